@@ -1,0 +1,36 @@
+# Wraps CMake. `make run` starts the program against the recorder simulator, `make test` runs the suite.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps build run test test-asan fuzz soak screenshots clean
+
+deps:
+	./scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	./scripts/run-demo.sh $(BUILD)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+
+test-asan: deps
+	cmake --preset asan
+	cmake --build build-asan -j$(JOBS)
+	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+
+fuzz: deps
+	./scripts/run-fuzz.sh $(or $(FUZZ_SECONDS),30)
+
+soak: build
+	./scripts/soak.sh $(BUILD)
+
+screenshots: build
+	./scripts/screenshots.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,190 @@
+#include "mainmodel.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcModel, "kt.model")
+
+MainModel::MainModel(QObject* parent)
+    : QObject(parent)
+{
+    // Page "实时采集"
+    addField("txtStationID", "2");
+    addField("txtStartID", "1");
+    addField("txtFunID", "3");
+    addField("txtDataLength", "2");
+    addField("lblCounter", "0");
+    addField("lblCicle", "0");
+    addField("lblValue(0)", "温度");
+    addField("lblValue(1)", "湿度");
+    addField("txtValue1(0)", "0");
+    addField("txtValue1(1)", "0");
+    addField("lblUnit(0)", "℃");
+    addField("lblUnit(1)", "℃");
+    addField("txtTimerSet(0)", "1000");
+
+    // Page "仪器设置"
+    addField("Combo1", "COM4");
+    for (int n = 1; n <= 25; ++n)
+        field("Combo1").items << QStringLiteral("COM%1").arg(n);
+    addField("Combo2", "9600");
+    field("Combo2").items = {"9600", "19200", "38400"};
+    addField("txtRecInt", "1");
+    for (int i = 0; i <= 6; ++i)
+        addField(QStringLiteral("txtTime(%1)").arg(i));
+    field("txtTime(3)").visible = false;
+    addField("txtDoADDress", "1");
+    addField("txtSensor1type", "3");
+    addField("txtSensor2type", "2");
+    addField("Label10", "测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
+                        "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");
+
+    // Page "记录操作"
+    addField("txtRecord", "0");
+    addField("txtRecPoint", "0");
+    addField("txtRecPages", "0");
+    addField("lblSearchAdd", "0");
+    addField("txtRecCount", "1");
+    addField("txtReceive");
+    addField("txtHaveDone");
+    addField("PicCounter");
+    field("PicCounter").visible = false;
+    addField("Label5(0)", "已处理");
+    addField("Label4(3)", " ");
+    addField("lblCountIC", "0");
+    addField("Label21", "系统正在读取并转换数据，请耐心等待...");
+
+    // Panel "命令状态"
+    addField("txtCommand");
+    addField("txtState");
+
+    m_timer2.setObjectName("Timer2");
+    m_timer2.setInterval(3000);
+    m_timer3.setObjectName("Timer3");
+    m_timer3.setInterval(300);
+}
+
+void MainModel::addField(const QString& name, const QString& text)
+{
+    Field f;
+    f.text = text;
+    m_fields.insert(name, f);
+    m_order << name;
+}
+
+bool MainModel::hasField(const QString& name) const { return m_fields.contains(name); }
+
+MainModel::Field& MainModel::field(const QString& name)
+{
+    auto it = m_fields.find(name);
+    Q_ASSERT_X(it != m_fields.end(), "MainModel::field", qPrintable(name));
+    if (it == m_fields.end()) {
+        qCCritical(lcModel) << "no such field" << name;
+        it = m_fields.insert(name, Field());
+    }
+    return *it;
+}
+
+const MainModel::Field& MainModel::field(const QString& name) const
+{
+    static const Field none;
+    const auto it = m_fields.constFind(name);
+    Q_ASSERT_X(it != m_fields.constEnd(), "MainModel::field", qPrintable(name));
+    return it == m_fields.constEnd() ? none : *it;
+}
+
+QString MainModel::text(const QString& name) const { return field(name).text; }
+
+void MainModel::setText(const QString& name, const QString& value)
+{
+    Field& f = field(name);
+    if (f.text == value)
+        return;
+    f.text = value;
+    emit textChanged(name, f.text);
+}
+
+void MainModel::appendText(const QString& name, const QString& chunk)
+{
+    if (chunk.isEmpty())
+        return;
+    field(name).text.append(chunk);
+    emit textAppended(name, chunk);
+}
+
+bool MainModel::isVisible(const QString& name) const { return field(name).visible; }
+
+void MainModel::setVisible(const QString& name, bool visible)
+{
+    Field& f = field(name);
+    if (f.visible == visible)
+        return;
+    f.visible = visible;
+    emit visibilityChanged(name, visible);
+}
+
+QStringList MainModel::fieldNames() const { return m_order; }
+
+QStringList MainModel::items(const QString& name) const { return field(name).items; }
+
+int MainModel::selectedIndex(const QString& name) const { return field(name).selected; }
+
+void MainModel::setSelectedIndex(const QString& name, int index)
+{
+    Field& f = field(name);
+    if (index < 0 || index >= f.items.size())
+        index = -1;
+    f.selected = index;
+    if (index >= 0)
+        f.text = f.items.at(index);
+    emit selectionChanged(name, index);
+    emit textChanged(name, f.text);
+}
+
+void MainModel::setCurrentPage(int page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit currentPageChanged(page);
+}
+
+void MainModel::setCurrentInnerPage(int page)
+{
+    if (m_innerPage == page)
+        return;
+    m_innerPage = page;
+    emit currentInnerPageChanged(page);
+}
+
+void MainModel::bringToFront(Indicator indicator)
+{
+    if (m_indicator == indicator)
+        return;
+    m_indicator = indicator;
+    emit indicatorChanged(indicator);
+}
+
+void MainModel::setCommand(const QString& name, std::function<void()> handler)
+{
+    m_commands.insert(name, std::move(handler));
+}
+
+bool MainModel::hasCommand(const QString& name) const { return m_commands.contains(name); }
+
+void MainModel::trigger(const QString& name)
+{
+    // A copy: the handler may run for seconds and process events that replace the table entry.
+    const auto handler = m_commands.value(name);
+    if (handler)
+        handler();
+    else
+        qCDebug(lcModel) << "command not wired:" << name;
+}
+
+void MainModel::showMessage(const Message& message) { emit messageRaised(message); }
+
+void MainModel::note(const QString& text)
+{
+    m_lastNote = text;
+    emit noted(text);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+// An operator message: the UI shows it as a modal box with an OK button, tests collect it.
+struct Message {
+    enum class Icon { None, Information, Warning, Critical };
+    QString caption;
+    QString text;
+    Icon icon = Icon::None;
+    QString informative; // extra detail (device, system reason) shown below the text
+};
+
+// Which of the three stacked link indicator images is in front.
+enum class Indicator { NotConnected, Yellow, Connected };
+
+// The main window's model: every named field of the window (text fields, label captions, combo lists),
+// their visibility, the selected pages, the two timers, the window-level values and the operator
+// messages. Commands change the model; the UI only binds widgets to it by name.
+//
+// Fields are addressed by the control's name, array controls with their index: "txtTime(3)".
+class MainModel : public QObject {
+    Q_OBJECT
+public:
+    explicit MainModel(QObject* parent = nullptr);
+
+    // Fields. Asking for a name the window does not have is a programming error (asserted).
+    bool hasField(const QString& name) const;
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& value);
+    // Appends without rebuilding: the UI appends to its widget, so growing data areas stay linear.
+    void appendText(const QString& name, const QString& chunk);
+    bool isVisible(const QString& name) const;
+    void setVisible(const QString& name, bool visible);
+    QStringList fieldNames() const;
+
+    // Drop-down lists: their entries and the selected entry (-1: none, the typed text stands).
+    QStringList items(const QString& name) const;
+    int selectedIndex(const QString& name) const;
+    // Selects the entry and sets the list's text to it; does not run any command.
+    void setSelectedIndex(const QString& name, int index);
+
+    // Pages: the outer tab set (0 "实时采集", 1 "仪器设置", 2 "记录操作") and the inner one of the
+    // third page (0 "数据显示", 1 "数据源").
+    int currentPage() const { return m_page; }
+    void setCurrentPage(int page);
+    int currentInnerPage() const { return m_innerPage; }
+    void setCurrentInnerPage(int page);
+
+    Indicator indicator() const { return m_indicator; }
+    void bringToFront(Indicator indicator);
+
+    // Timer2: cyclic live reading. Timer3: item download.
+    QTimer& timer2() { return m_timer2; }
+    QTimer& timer3() { return m_timer3; }
+
+    // Commands by control name ("cmdTimeRead", "Combo1"); the UI triggers them, tests too.
+    void setCommand(const QString& name, std::function<void()> handler);
+    bool hasCommand(const QString& name) const;
+    void trigger(const QString& name);
+
+    // Operator messages and the status line.
+    void showMessage(const Message& message);
+    void note(const QString& text);
+    QString lastNote() const { return m_lastNote; }
+
+    // Window-level values.
+    qint16 commPortNumber = 0;
+    qint32 baudRate = 0;
+    double sensor1Type = 0;
+    qint16 sensor2Type = 0;
+    qint16 stationAddress = 0;
+    qint16 channelCount = 2;
+    std::array<qint16, 3> channelDivisor{0, 0, 0};
+    QString requestText;
+    qint16 replyLength = 0;
+    bool keepReading = false;
+
+    // Decoded tables of the last decoding pass.
+    int rawRecordCount = 0;
+    QStringList recordTimes;
+    QVector<QVector<float>> recordValues; // [value index][chunk]
+
+signals:
+    void textChanged(const QString& name, const QString& text);
+    void textAppended(const QString& name, const QString& chunk);
+    void visibilityChanged(const QString& name, bool visible);
+    void selectionChanged(const QString& name, int index);
+    void currentPageChanged(int page);
+    void currentInnerPageChanged(int page);
+    void indicatorChanged(Indicator indicator);
+    void messageRaised(const Message& message);
+    void noted(const QString& text);
+
+private:
+    struct Field {
+        QString text;
+        bool visible = true;
+        QStringList items;
+        int selected = -1;
+    };
+    Field& field(const QString& name);
+    const Field& field(const QString& name) const;
+    void addField(const QString& name, const QString& text = {});
+
+    QHash<QString, Field> m_fields;
+    QStringList m_order;
+    QHash<QString, std::function<void()>> m_commands;
+    int m_page = 2;
+    int m_innerPage = 1;
+    Indicator m_indicator = Indicator::NotConnected;
+    QTimer m_timer2;
+    QTimer m_timer3;
+    QString m_lastNote;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class MainModel;
+
+// One entry of the recorder's measurement type table.
+struct MeasurementType {
+    int code;
+    QString caption;
+    QString unit;
+    int divisor;
+};
+
+// The type for a code, when the code is one of 0 to 11. Real-valued codes match only when whole.
+std::optional<MeasurementType> measurementType(double code);
+
+// Puts caption, unit and divisor of each channel's type in place; a channel whose code matches no
+// entry keeps what it shows.
+void SetChannelLabels(MainModel& model);

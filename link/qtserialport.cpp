@@ -1,0 +1,125 @@
+#include "qtserialport.h"
+
+#include "linklog.h"
+
+QtSerialPortService::QtSerialPortService(PortMap map, QObject* parent)
+    : SerialPortService(parent)
+    , m_map(std::move(map))
+{
+    connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortService::onError);
+}
+
+void QtSerialPortService::setSettings(const QString& settings)
+{
+    m_settings = settings;
+    if (m_port.isOpen())
+        applySettings();
+}
+
+void QtSerialPortService::applySettings()
+{
+    const QStringList parts = m_settings.split(u',');
+    bool ok = false;
+    const int baud = parts.value(0).toInt(&ok);
+    if (ok && baud > 0)
+        m_port.setBaudRate(baud);
+    const QString parity = parts.value(1).trimmed().toUpper();
+    m_port.setParity(parity == u"E"   ? QSerialPort::EvenParity
+                     : parity == u"O" ? QSerialPort::OddParity
+                                      : QSerialPort::NoParity);
+    const int dataBits = parts.value(2).toInt(&ok);
+    m_port.setDataBits(ok && dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits) : QSerialPort::Data8);
+    m_port.setStopBits(parts.value(3).trimmed() == u"2" ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool QtSerialPortService::open(QString* reason)
+{
+    if (m_port.isOpen())
+        return true;
+    m_port.setPortName(deviceName());
+    applySettings();
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QString why = describePortError(m_port.error(), m_port.errorString());
+        qCInfo(lcLink) << "cannot open" << deviceName() << why;
+        if (reason)
+            *reason = why;
+        m_port.clearError();
+        return false;
+    }
+    applySettings(); // some settings only reach the line once the port is open
+    qCInfo(lcLink) << "opened" << deviceName() << m_settings;
+    return true;
+}
+
+void QtSerialPortService::close()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.close();
+    qCInfo(lcLink) << "closed" << deviceName();
+}
+
+void QtSerialPortService::discardInput()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.readAll(); // what Qt already buffered
+    m_port.clear(QSerialPort::Input);
+}
+
+void QtSerialPortService::discardOutput()
+{
+    if (m_port.isOpen())
+        m_port.clear(QSerialPort::Output);
+}
+
+bool QtSerialPortService::write(const QByteArray& bytes)
+{
+    if (!m_port.isOpen())
+        return false;
+    if (m_port.write(bytes) != bytes.size())
+        return false;
+    m_port.flush(); // hands the bytes to the driver without waiting for the line
+    return true;
+}
+
+qint64 QtSerialPortService::bytesWaiting() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
+
+QByteArray QtSerialPortService::readAll() { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+
+void QtSerialPortService::onError(QSerialPort::SerialPortError error)
+{
+    // Errors while opening are reported by open(); these are the ones of a port in use.
+    if (error == QSerialPort::NoError || !m_port.isOpen())
+        return;
+    if (error == QSerialPort::ResourceError || error == QSerialPort::PermissionError ||
+        error == QSerialPort::DeviceNotFoundError) {
+        const QString why = describePortError(error, m_port.errorString());
+        qCWarning(lcLink) << "port lost:" << deviceName() << why;
+        m_port.clearError();
+        m_port.close();
+        emit portLost(why);
+        return;
+    }
+    qCInfo(lcLink) << "port error" << error << m_port.errorString();
+    m_port.clearError();
+}
+
+QString describePortError(QSerialPort::SerialPortError error, const QString& systemText)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("No such device.");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("Permission denied, or the port is held by another program. "
+                              "On Linux the user must be in the dialout group (sudo adduser $USER dialout, "
+                              "then log in again).");
+    case QSerialPort::OpenError:
+        return QStringLiteral("The port is already open.");
+    case QSerialPort::ResourceError:
+        return QStringLiteral("The device stopped answering or was removed (%1).").arg(systemText);
+    default:
+        return systemText;
+    }
+}

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs the Debian 12 packages the program, its tests and its tools need.
+# Packages already present are left alone; root runs apt-get directly, others go through sudo.
+set -eu
+
+PACKAGES="
+build-essential cmake make pkg-config git
+qt6-base-dev qt6-serialport-dev libqt6serialport6
+libgtest-dev libgmock-dev libbenchmark-dev
+libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
+libsecret-1-0 gnome-keyring dbus dbus-x11
+fonts-wqy-microhei
+xvfb xauth x11-apps imagemagick
+libreoffice-calc-nogui
+clang libclang-rt-14-dev
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+
+echo "Installing:$missing"
+$SUDO apt-get update
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "serialport.h"
+
+#include <QByteArray>
+#include <QList>
+
+// A serial port in memory: what the program writes is recorded, replies are queued by the test and
+// become readable when the event loop runs (as a real port's bytes arrive during a wait).
+class FakeSerialPort : public SerialPortService {
+    Q_OBJECT
+public:
+    using SerialPortService::SerialPortService;
+
+    void setPortNumber(int number) override { m_number = number; }
+    int portNumber() const override { return m_number; }
+    void setSettings(const QString& settings) override { m_settings = settings; }
+    QString settings() const override { return m_settings; }
+    bool open(QString* reason) override;
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    QString deviceName() const override { return QStringLiteral("fake%1").arg(m_number); }
+    void discardInput() override { m_input.clear(); }
+    void discardOutput() override {}
+    bool write(const QByteArray& bytes) override;
+    qint64 bytesWaiting() const override { return m_input.size(); }
+    QByteArray readAll() override { return std::exchange(m_input, {}); }
+    void setReceiveThreshold(int bytes) override { m_threshold = bytes; }
+    int receiveThreshold() const override { return m_threshold; }
+
+    // Test side.
+    void setOpenable(bool openable, const QString& reason = QStringLiteral("busy"))
+    {
+        m_openable = openable;
+        m_failReason = reason;
+    }
+    // Bytes that arrive right after the next write (delivered by the event loop).
+    void queueReply(const QByteArray& reply) { m_replies.append(reply); }
+    // Bytes that arrive now, as if from the line.
+    void deliver(const QByteArray& bytes) { m_input.append(bytes); }
+    QList<QByteArray> written() const { return m_written; }
+    void loseDevice(const QString& reason);
+
+private:
+    int m_number = 1;
+    QString m_settings = QStringLiteral("9600,N,8,1");
+    bool m_open = false;
+    bool m_openable = true;
+    QString m_failReason;
+    QByteArray m_input;
+    int m_threshold = 1;
+    QList<QByteArray> m_replies;
+    QList<QByteArray> m_written;
+};
