@@ -5,8 +5,7 @@
 Q_LOGGING_CATEGORY(lcModel, "kt.model")
 
 MainModel::MainModel(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     // Page "实时采集"
     addField("txtStationID", "2");
     addField("txtStartID", "1");
@@ -35,8 +34,9 @@ MainModel::MainModel(QObject* parent)
     addField("txtDoADDress", "1");
     addField("txtSensor1type", "3");
     addField("txtSensor2type", "2");
-    addField("Label10", "测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
-                        "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");
+    addField("Label10",
+             "测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
+             "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");
 
     // Page "记录操作"
     addField("txtRecord", "0");
@@ -63,18 +63,18 @@ MainModel::MainModel(QObject* parent)
     m_timer3.setInterval(300);
 }
 
-void MainModel::addField(const QString& name, const QString& text)
-{
+void MainModel::addField(const QString& name, const QString& text) {
     Field f;
     f.text = text;
     m_fields.insert(name, f);
     m_order << name;
 }
 
-bool MainModel::hasField(const QString& name) const { return m_fields.contains(name); }
+bool MainModel::hasField(const QString& name) const {
+    return m_fields.contains(name);
+}
 
-MainModel::Field& MainModel::field(const QString& name)
-{
+MainModel::Field& MainModel::field(const QString& name) {
     auto it = m_fields.find(name);
     Q_ASSERT_X(it != m_fields.end(), "MainModel::field", qPrintable(name));
     if (it == m_fields.end()) {
@@ -84,18 +84,18 @@ MainModel::Field& MainModel::field(const QString& name)
     return *it;
 }
 
-const MainModel::Field& MainModel::field(const QString& name) const
-{
+const MainModel::Field& MainModel::field(const QString& name) const {
     static const Field none;
     const auto it = m_fields.constFind(name);
     Q_ASSERT_X(it != m_fields.constEnd(), "MainModel::field", qPrintable(name));
     return it == m_fields.constEnd() ? none : *it;
 }
 
-QString MainModel::text(const QString& name) const { return field(name).text; }
+QString MainModel::text(const QString& name) const {
+    return field(name).text;
+}
 
-void MainModel::setText(const QString& name, const QString& value)
-{
+void MainModel::setText(const QString& name, const QString& value) {
     Field& f = field(name);
     if (f.text == value)
         return;
@@ -103,18 +103,18 @@ void MainModel::setText(const QString& name, const QString& value)
     emit textChanged(name, f.text);
 }
 
-void MainModel::appendText(const QString& name, const QString& chunk)
-{
+void MainModel::appendText(const QString& name, const QString& chunk) {
     if (chunk.isEmpty())
         return;
     field(name).text.append(chunk);
     emit textAppended(name, chunk);
 }
 
-bool MainModel::isVisible(const QString& name) const { return field(name).visible; }
+bool MainModel::isVisible(const QString& name) const {
+    return field(name).visible;
+}
 
-void MainModel::setVisible(const QString& name, bool visible)
-{
+void MainModel::setVisible(const QString& name, bool visible) {
     Field& f = field(name);
     if (f.visible == visible)
         return;
@@ -122,14 +122,19 @@ void MainModel::setVisible(const QString& name, bool visible)
     emit visibilityChanged(name, visible);
 }
 
-QStringList MainModel::fieldNames() const { return m_order; }
+QStringList MainModel::fieldNames() const {
+    return m_order;
+}
 
-QStringList MainModel::items(const QString& name) const { return field(name).items; }
+QStringList MainModel::items(const QString& name) const {
+    return field(name).items;
+}
 
-int MainModel::selectedIndex(const QString& name) const { return field(name).selected; }
+int MainModel::selectedIndex(const QString& name) const {
+    return field(name).selected;
+}
 
-void MainModel::setSelectedIndex(const QString& name, int index)
-{
+void MainModel::setSelectedIndex(const QString& name, int index) {
     Field& f = field(name);
     if (index < 0 || index >= f.items.size())
         index = -1;
@@ -140,39 +145,36 @@ void MainModel::setSelectedIndex(const QString& name, int index)
     emit textChanged(name, f.text);
 }
 
-void MainModel::setCurrentPage(int page)
-{
+void MainModel::setCurrentPage(int page) {
     if (m_page == page)
         return;
     m_page = page;
     emit currentPageChanged(page);
 }
 
-void MainModel::setCurrentInnerPage(int page)
-{
+void MainModel::setCurrentInnerPage(int page) {
     if (m_innerPage == page)
         return;
     m_innerPage = page;
     emit currentInnerPageChanged(page);
 }
 
-void MainModel::bringToFront(Indicator indicator)
-{
+void MainModel::bringToFront(Indicator indicator) {
     if (m_indicator == indicator)
         return;
     m_indicator = indicator;
     emit indicatorChanged(indicator);
 }
 
-void MainModel::setCommand(const QString& name, std::function<void()> handler)
-{
+void MainModel::setCommand(const QString& name, std::function<void()> handler) {
     m_commands.insert(name, std::move(handler));
 }
 
-bool MainModel::hasCommand(const QString& name) const { return m_commands.contains(name); }
+bool MainModel::hasCommand(const QString& name) const {
+    return m_commands.contains(name);
+}
 
-void MainModel::trigger(const QString& name)
-{
+void MainModel::trigger(const QString& name) {
     // A copy: the handler may run for seconds and process events that replace the table entry.
     const auto handler = m_commands.value(name);
     if (handler)
@@ -181,10 +183,11 @@ void MainModel::trigger(const QString& name)
         qCDebug(lcModel) << "command not wired:" << name;
 }
 
-void MainModel::showMessage(const Message& message) { emit messageRaised(message); }
+void MainModel::showMessage(const Message& message) {
+    emit messageRaised(message);
+}
 
-void MainModel::note(const QString& text)
-{
+void MainModel::note(const QString& text) {
     m_lastNote = text;
     emit noted(text);
 }

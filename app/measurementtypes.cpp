@@ -7,8 +7,7 @@
 
 namespace {
 // The captions are exact, spaces included: code 7's caption ends in a space and its unit is a space.
-const std::array<MeasurementType, 12>& table()
-{
+const std::array<MeasurementType, 12>& table() {
     static const std::array<MeasurementType, 12> types{{
         {0, "土壤温度", "℃", 100},
         {1, "环境温度", "℃", 100},
@@ -26,8 +25,7 @@ const std::array<MeasurementType, 12>& table()
     return types;
 }
 
-void applyChannel(MainModel& model, double code, int channel)
-{
+void applyChannel(MainModel& model, double code, int channel) {
     const auto type = measurementType(code);
     if (!type)
         return;
@@ -37,15 +35,13 @@ void applyChannel(MainModel& model, double code, int channel)
 }
 } // namespace
 
-std::optional<MeasurementType> measurementType(double code)
-{
+std::optional<MeasurementType> measurementType(double code) {
     if (!(code >= 0 && code <= 11) || std::floor(code) != code)
         return std::nullopt;
     return table()[static_cast<std::size_t>(code)];
 }
 
-void SetChannelLabels(MainModel& model)
-{
+void SetChannelLabels(MainModel& model) {
     applyChannel(model, model.sensor1Type, 0);
     applyChannel(model, model.sensor2Type, 1);
 }

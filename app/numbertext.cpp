@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-std::optional<double> parseNumber(const QString& text)
-{
+std::optional<double> parseNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -33,8 +32,7 @@ std::optional<double> parseNumber(const QString& text)
     return v;
 }
 
-static std::optional<std::int64_t> toInt64(double v)
-{
+static std::optional<std::int64_t> toInt64(double v) {
     // 2^62 keeps every caller's arithmetic (× 256, + 1) far from overflow.
     constexpr double limit = 4.6e18;
     if (!(v > -limit && v < limit))
@@ -42,27 +40,24 @@ static std::optional<std::int64_t> toInt64(double v)
     return static_cast<std::int64_t>(v);
 }
 
-std::optional<std::int64_t> wholePart(const QString& text)
-{
+std::optional<std::int64_t> wholePart(const QString& text) {
     const auto v = parseNumber(text);
     if (!v)
         return std::nullopt;
     return toInt64(std::floor(*v));
 }
 
-std::optional<std::int64_t> roundedHalfEven(const QString& text)
-{
+std::optional<std::int64_t> roundedHalfEven(const QString& text) {
     const auto v = parseNumber(text);
     if (!v)
         return std::nullopt;
     return toInt64(std::nearbyint(*v)); // the default rounding mode is to nearest, ties to even
 }
 
-QString formatHundredths(std::int64_t hundredths)
-{
+QString formatHundredths(std::int64_t hundredths) {
     const bool negative = hundredths < 0;
-    const std::uint64_t magnitude =
-        negative ? std::uint64_t(0) - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+    const std::uint64_t magnitude = negative ? std::uint64_t(0) - static_cast<std::uint64_t>(hundredths)
+                                             : static_cast<std::uint64_t>(hundredths);
     const std::uint64_t whole = magnitude / 100;
     const std::uint64_t cents = magnitude % 100;
     QString out;
@@ -72,8 +67,7 @@ QString formatHundredths(std::int64_t hundredths)
     return out;
 }
 
-QString formatQuotient(std::int64_t raw, std::int64_t divisor)
-{
+QString formatQuotient(std::int64_t raw, std::int64_t divisor) {
     if (divisor < 0) {
         raw = -raw;
         divisor = -divisor;
@@ -86,15 +80,13 @@ QString formatQuotient(std::int64_t raw, std::int64_t divisor)
     return formatHundredths(q);
 }
 
-QString formatFixed2(double value)
-{
+QString formatFixed2(double value) {
     const double scaled = std::round(value * 100.0); // std::round: halves away from zero
     const auto h = toInt64(scaled);
     return formatHundredths(h.value_or(0));
 }
 
-QString trimSpaces(const QString& text)
-{
+QString trimSpaces(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin) == u' ')

@@ -3,8 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
-{
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -25,8 +24,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
     return true;
 }
 
-bool appendToFile(const QString& path, const QByteArray& bytes, QString* error)
-{
+bool appendToFile(const QString& path, const QByteArray& bytes, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         if (error)
@@ -44,8 +42,7 @@ bool appendToFile(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-QByteArray readWholeFile(const QString& path, QString* error)
-{
+QByteArray readWholeFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -3,8 +3,7 @@
 #include "crc16.h"
 
 QByteArray readFrame(std::uint8_t station, std::uint8_t function, std::uint8_t b2, std::uint8_t b3,
-                     std::uint8_t b4, std::uint8_t b5)
-{
+                     std::uint8_t b4, std::uint8_t b5) {
     QByteArray frame;
     frame.reserve(8);
     for (const std::uint8_t b : {station, function, b2, b3, b4, b5})
@@ -14,18 +13,16 @@ QByteArray readFrame(std::uint8_t station, std::uint8_t function, std::uint8_t b
 }
 
 QByteArray writeRegisterFrame(std::uint8_t station, std::uint8_t addressHigh, std::uint8_t addressLow,
-                              std::uint8_t valueHigh, std::uint8_t valueLow)
-{
+                              std::uint8_t valueHigh, std::uint8_t valueLow) {
     return readFrame(station, 0x06, addressHigh, addressLow, valueHigh, valueLow);
 }
 
-QByteArray writeCoilFrame(std::uint8_t station, std::uint8_t addressHigh, std::uint8_t addressLow, bool on)
-{
+QByteArray writeCoilFrame(std::uint8_t station, std::uint8_t addressHigh, std::uint8_t addressLow, bool on) {
     return readFrame(station, 0x05, addressHigh, addressLow, on ? 0xFF : 0x00, 0x00);
 }
 
-QByteArray writeRegistersFrame(std::uint8_t station, int startRegister, int regCount, const QByteArray& dataBytes)
-{
+QByteArray writeRegistersFrame(std::uint8_t station, int startRegister, int regCount,
+                               const QByteArray& dataBytes) {
     QByteArray frame(9 + 2 * regCount, '\0');
     frame[0] = char(station);
     frame[1] = char(0x10);

@@ -18,4 +18,5 @@ QByteArray writeRegisterFrame(std::uint8_t station, std::uint8_t addressHigh, st
 QByteArray writeCoilFrame(std::uint8_t station, std::uint8_t addressHigh, std::uint8_t addressLow, bool on);
 
 // Function 16: consecutive holding registers, 9 + 2n bytes. dataBytes holds 2n bytes, high byte first.
-QByteArray writeRegistersFrame(std::uint8_t station, int startRegister, int regCount, const QByteArray& dataBytes);
+QByteArray writeRegistersFrame(std::uint8_t station, int startRegister, int regCount,
+                               const QByteArray& dataBytes);

@@ -14,22 +14,19 @@ Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex")
 Link::Link(MainModel& model, SerialPortService& port, QObject* parent)
     : QObject(parent)
     , m_model(model)
-    , m_port(port)
-{
+    , m_port(port) {
     connect(&m_port, &SerialPortService::portLost, this, [this](const QString& reason) {
         m_model.note(QStringLiteral("串口已断开（%1）：%2").arg(m_port.deviceName(), reason));
         emit portLost(reason);
     });
 }
 
-Link::CommandScope::~CommandScope()
-{
+Link::CommandScope::~CommandScope() {
     if (m_link)
         m_link->m_busy = false;
 }
 
-Link::CommandScope Link::beginCommand(const QString& command)
-{
+Link::CommandScope Link::beginCommand(const QString& command) {
     if (m_waiter.isShuttingDown())
         return {};
     if (m_busy) {
@@ -41,23 +38,20 @@ Link::CommandScope Link::beginCommand(const QString& command)
     return CommandScope(this);
 }
 
-Link::CommandScope Link::beginTick()
-{
+Link::CommandScope Link::beginTick() {
     if (m_busy || m_waiter.isShuttingDown())
         return {};
     m_busy = true;
     return CommandScope(this);
 }
 
-void Link::clearTexts()
-{
+void Link::clearTexts() {
     m_model.requestText.clear();
     m_model.setText("txtState", {});
     m_model.setText("txtCommand", {});
 }
 
-std::optional<std::uint8_t> Link::stationByte()
-{
+std::optional<std::uint8_t> Link::stationByte() {
     const QString text = m_model.text("txtStationID");
     const auto v = parseNumber(text);
     if (!v || *v != std::floor(*v) || *v < 1 || *v > 250) {
@@ -67,14 +61,12 @@ std::optional<std::uint8_t> Link::stationByte()
     return std::uint8_t(*v);
 }
 
-void Link::prepareInput()
-{
+void Link::prepareInput() {
     m_model.bringToFront(Indicator::Yellow);
     m_port.discardInput();
 }
 
-bool Link::send(const QByteArray& frame)
-{
+bool Link::send(const QByteArray& frame) {
     if (!m_busy) {
         qCCritical(lcLink) << "send outside a command scope refused";
         return false;
@@ -90,22 +82,22 @@ bool Link::send(const QByteArray& frame)
     return written;
 }
 
-QByteArray Link::takeReply()
-{
+QByteArray Link::takeReply() {
     const QByteArray reply = m_port.readAll();
     qCDebug(lcLinkHex).noquote() << "RX" << ShowHex(reply);
     return reply;
 }
 
-std::optional<QByteArray> Link::exchange(const Request& request, const std::function<void(const QByteArray&)>& decode)
-{
+std::optional<QByteArray> Link::exchange(const Request& request,
+                                         const std::function<void(const QByteArray&)>& decode) {
     if (!m_port.isOpen())
         return std::nullopt;
     const auto station = stationByte();
     if (!station)
         return std::nullopt;
     prepareInput();
-    const QByteArray frame = readFrame(*station, request.function, request.b2, request.b3, request.b4, request.b5);
+    const QByteArray frame =
+        readFrame(*station, request.function, request.b2, request.b3, request.b4, request.b5);
     if (request.setsReplyLength) {
         m_model.replyLength = qint16(2 * request.b5 + 5);
         m_port.setReceiveThreshold(m_model.replyLength);

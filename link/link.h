@@ -31,14 +31,16 @@ public:
     class CommandScope {
     public:
         CommandScope() = default;
-        CommandScope(CommandScope&& other) noexcept : m_link(std::exchange(other.m_link, nullptr)) {}
+        CommandScope(CommandScope&& other) noexcept
+            : m_link(std::exchange(other.m_link, nullptr)) {}
         CommandScope& operator=(CommandScope&&) = delete;
         ~CommandScope();
         explicit operator bool() const { return m_link != nullptr; }
 
     private:
         friend class Link;
-        explicit CommandScope(Link* link) : m_link(link) {}
+        explicit CommandScope(Link* link)
+            : m_link(link) {}
         Link* m_link = nullptr;
     };
 

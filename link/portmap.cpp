@@ -5,8 +5,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
-PortMap PortMap::load(const QString& path)
-{
+PortMap PortMap::load(const QString& path) {
     QFile file(path);
     if (!file.exists())
         return {};
@@ -17,8 +16,7 @@ PortMap PortMap::load(const QString& path)
     return parse(file.readAll());
 }
 
-PortMap PortMap::parse(const QByteArray& content)
-{
+PortMap PortMap::parse(const QByteArray& content) {
     QMap<int, QString> entries;
     for (QByteArray line : content.split('\n')) {
         line = line.trimmed();
@@ -39,8 +37,7 @@ PortMap PortMap::parse(const QByteArray& content)
     return PortMap(std::move(entries));
 }
 
-QString PortMap::deviceFor(int portNumber) const
-{
+QString PortMap::deviceFor(int portNumber) const {
     const auto it = m_entries.constFind(portNumber);
     if (it != m_entries.constEnd())
         return *it;

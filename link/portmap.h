@@ -8,7 +8,8 @@
 class PortMap {
 public:
     PortMap() = default;
-    explicit PortMap(QMap<int, QString> entries) : m_entries(std::move(entries)) {}
+    explicit PortMap(QMap<int, QString> entries)
+        : m_entries(std::move(entries)) {}
 
     // Reads ports.set; a missing file gives the default mapping, unreadable lines are skipped.
     static PortMap load(const QString& path);

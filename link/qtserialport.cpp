@@ -4,20 +4,17 @@
 
 QtSerialPortService::QtSerialPortService(PortMap map, QObject* parent)
     : SerialPortService(parent)
-    , m_map(std::move(map))
-{
+    , m_map(std::move(map)) {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortService::onError);
 }
 
-void QtSerialPortService::setSettings(const QString& settings)
-{
+void QtSerialPortService::setSettings(const QString& settings) {
     m_settings = settings;
     if (m_port.isOpen())
         applySettings();
 }
 
-void QtSerialPortService::applySettings()
-{
+void QtSerialPortService::applySettings() {
     const QStringList parts = m_settings.split(u',');
     bool ok = false;
     const int baud = parts.value(0).toInt(&ok);
@@ -28,13 +25,13 @@ void QtSerialPortService::applySettings()
                      : parity == u"O" ? QSerialPort::OddParity
                                       : QSerialPort::NoParity);
     const int dataBits = parts.value(2).toInt(&ok);
-    m_port.setDataBits(ok && dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits) : QSerialPort::Data8);
+    m_port.setDataBits(ok && dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits)
+                                                            : QSerialPort::Data8);
     m_port.setStopBits(parts.value(3).trimmed() == u"2" ? QSerialPort::TwoStop : QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
-bool QtSerialPortService::open(QString* reason)
-{
+bool QtSerialPortService::open(QString* reason) {
     if (m_port.isOpen())
         return true;
     m_port.setPortName(deviceName());
@@ -52,30 +49,26 @@ bool QtSerialPortService::open(QString* reason)
     return true;
 }
 
-void QtSerialPortService::close()
-{
+void QtSerialPortService::close() {
     if (!m_port.isOpen())
         return;
     m_port.close();
     qCInfo(lcLink) << "closed" << deviceName();
 }
 
-void QtSerialPortService::discardInput()
-{
+void QtSerialPortService::discardInput() {
     if (!m_port.isOpen())
         return;
     m_port.readAll(); // what Qt already buffered
     m_port.clear(QSerialPort::Input);
 }
 
-void QtSerialPortService::discardOutput()
-{
+void QtSerialPortService::discardOutput() {
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Output);
 }
 
-bool QtSerialPortService::write(const QByteArray& bytes)
-{
+bool QtSerialPortService::write(const QByteArray& bytes) {
     if (!m_port.isOpen())
         return false;
     if (m_port.write(bytes) != bytes.size())
@@ -84,12 +77,15 @@ bool QtSerialPortService::write(const QByteArray& bytes)
     return true;
 }
 
-qint64 QtSerialPortService::bytesWaiting() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
+qint64 QtSerialPortService::bytesWaiting() const {
+    return m_port.isOpen() ? m_port.bytesAvailable() : 0;
+}
 
-QByteArray QtSerialPortService::readAll() { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+QByteArray QtSerialPortService::readAll() {
+    return m_port.isOpen() ? m_port.readAll() : QByteArray();
+}
 
-void QtSerialPortService::onError(QSerialPort::SerialPortError error)
-{
+void QtSerialPortService::onError(QSerialPort::SerialPortError error) {
     // Errors while opening are reported by open(); these are the ones of a port in use.
     if (error == QSerialPort::NoError || !m_port.isOpen())
         return;
@@ -106,8 +102,7 @@ void QtSerialPortService::onError(QSerialPort::SerialPortError error)
     m_port.clearError();
 }
 
-QString describePortError(QSerialPort::SerialPortError error, const QString& systemText)
-{
+QString describePortError(QSerialPort::SerialPortError error, const QString& systemText) {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("No such device.");

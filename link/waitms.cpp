@@ -5,8 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-bool Waiter::WaitMs(std::int32_t ms)
-{
+bool Waiter::WaitMs(std::int32_t ms) {
     if (m_shuttingDown)
         return false;
     if (ms <= 0) {
@@ -30,8 +29,7 @@ bool Waiter::WaitMs(std::int32_t ms)
     return !m_shuttingDown;
 }
 
-void Waiter::shutdown()
-{
+void Waiter::shutdown() {
     m_shuttingDown = true;
     for (QEventLoop* loop : std::as_const(m_loops))
         loop->quit();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray bytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); }
+QByteArray bytes(const char* hex) {
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
 
 struct FrameCase {
     const char* name;
@@ -15,35 +17,33 @@ struct FrameCase {
 
 class FrameVectors : public ::testing::TestWithParam<FrameCase> {};
 
-TEST_P(FrameVectors, MatchTheWire)
-{
+TEST_P(FrameVectors, MatchTheWire) {
     EXPECT_EQ(GetParam().frame.toHex(' ').toUpper(), QByteArray(GetParam().wire));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameVectors,
-    ::testing::Values(FrameCase{"clockRead", readFrame(2, 3, 0x00, 0x1C, 0x00, 0x04), "02 03 00 1C 00 04 85 FC"},
-                      FrameCase{"setRegClockYear", writeRegisterFrame(2, 0, 37, 0x20, 0x24), "02 06 00 25 20 24 81 E9"},
-                      FrameCase{"coilOn", writeCoilFrame(2, 0, 8, true), "02 05 00 08 FF 00 0D CB"},
-                      FrameCase{"coilOff", writeCoilFrame(2, 0, 8, false), "02 05 00 08 00 00 4C 3B"},
-                      FrameCase{"clearCount", writeRegistersFrame(2, 38, 1, bytes("0000")),
-                                "02 10 00 26 00 01 02 00 00 B5 A6"},
-                      FrameCase{"clearPointer", writeRegistersFrame(2, 39, 2, bytes("00000000")),
-                                "02 10 00 27 00 02 04 00 00 00 00 BF 15"},
-                      FrameCase{"recordCount", readFrame(2, 3, 0x00, 0x26, 0x00, 0x01), "02 03 00 26 00 01 65 F2"},
-                      FrameCase{"recordPointer", readFrame(2, 3, 0x00, 0x27, 0x00, 0x02), "02 03 00 27 00 02 74 33"}),
+    ::testing::Values(
+        FrameCase{"clockRead", readFrame(2, 3, 0x00, 0x1C, 0x00, 0x04), "02 03 00 1C 00 04 85 FC"},
+        FrameCase{"setRegClockYear", writeRegisterFrame(2, 0, 37, 0x20, 0x24), "02 06 00 25 20 24 81 E9"},
+        FrameCase{"coilOn", writeCoilFrame(2, 0, 8, true), "02 05 00 08 FF 00 0D CB"},
+        FrameCase{"coilOff", writeCoilFrame(2, 0, 8, false), "02 05 00 08 00 00 4C 3B"},
+        FrameCase{"clearCount", writeRegistersFrame(2, 38, 1, bytes("0000")),
+                  "02 10 00 26 00 01 02 00 00 B5 A6"},
+        FrameCase{"clearPointer", writeRegistersFrame(2, 39, 2, bytes("00000000")),
+                  "02 10 00 27 00 02 04 00 00 00 00 BF 15"},
+        FrameCase{"recordCount", readFrame(2, 3, 0x00, 0x26, 0x00, 0x01), "02 03 00 26 00 01 65 F2"},
+        FrameCase{"recordPointer", readFrame(2, 3, 0x00, 0x27, 0x00, 0x02), "02 03 00 27 00 02 74 33"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Crc16, PublishedCheckValue)
-{
+TEST(Crc16, PublishedCheckValue) {
     const Crc crc = Crc16(QByteArray("123456789"), 8);
     EXPECT_EQ(crc.crcLow, 0x37);
     EXPECT_EQ(crc.crcHigh, 0x4B);
     EXPECT_EQ(crc16("123456789"), 0x4B37);
 }
 
-TEST(Crc16, CoversIndicesZeroToJ)
-{
+TEST(Crc16, CoversIndicesZeroToJ) {
     const Crc crc = Crc16(bytes("02 03 00 1C 00 04 FF FF"), 5);
     EXPECT_EQ(crc.crcLow, 0x85);
     EXPECT_EQ(crc.crcHigh, 0xFC);
@@ -51,8 +51,7 @@ TEST(Crc16, CoversIndicesZeroToJ)
     EXPECT_FALSE(hasValidCrc(bytes("02 03 00 1C 00 04 FC 85")));
 }
 
-TEST(HexText, Forms)
-{
+TEST(HexText, Forms) {
     EXPECT_EQ(FormatHex(10), "0A");
     EXPECT_EQ(FormatHex(0), "00");
     EXPECT_EQ(FormatHex(255), "FF");

@@ -2,8 +2,7 @@
 
 #include <QTimer>
 
-bool FakeSerialPort::open(QString* reason)
-{
+bool FakeSerialPort::open(QString* reason) {
     if (!m_openable) {
         if (reason)
             *reason = m_failReason;
@@ -13,8 +12,7 @@ bool FakeSerialPort::open(QString* reason)
     return true;
 }
 
-bool FakeSerialPort::write(const QByteArray& bytes)
-{
+bool FakeSerialPort::write(const QByteArray& bytes) {
     if (!m_open)
         return false;
     m_written.append(bytes);
@@ -28,8 +26,7 @@ bool FakeSerialPort::write(const QByteArray& bytes)
     return true;
 }
 
-void FakeSerialPort::loseDevice(const QString& reason)
-{
+void FakeSerialPort::loseDevice(const QString& reason) {
     m_open = false;
     emit portLost(reason);
 }

@@ -29,8 +29,7 @@ public:
     int receiveThreshold() const override { return m_threshold; }
 
     // Test side.
-    void setOpenable(bool openable, const QString& reason = QStringLiteral("busy"))
-    {
+    void setOpenable(bool openable, const QString& reason = QStringLiteral("busy")) {
         m_openable = openable;
         m_failReason = reason;
     }

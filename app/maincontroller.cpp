@@ -1,0 +1,231 @@
+#include "maincontroller.h"
+
+#include "link.h"
+#include "mainmodel.h"
+#include "measurementtypes.h"
+#include "numbertext.h"
+#include "settingsfiles.h"
+#include "textfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcApp, "kt.app")
+
+namespace {
+const QString kProgramTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
+const QString kPortInUse = QStringLiteral("Selected serial port has been used by other devices!");
+
+// Reads one settings file; a missing or unreadable file is logged and noted, never fatal.
+std::optional<QByteArray> readSettingsFile(MainModel& model, const QString& path) {
+    QString error;
+    if (!QFile::exists(path)) {
+        qCWarning(lcApp) << "settings file missing:" << path;
+        model.note(QStringLiteral("未找到设置文件 %1，使用默认设置").arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    }
+    QByteArray content = readWholeFile(path, &error);
+    if (!error.isEmpty()) {
+        qCWarning(lcApp) << "cannot read" << path << error;
+        model.note(QStringLiteral("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error));
+        return std::nullopt;
+    }
+    return content;
+}
+
+void noteGarbled(MainModel& model, const QString& path) {
+    qCWarning(lcApp) << "settings file not readable as numbers:" << path;
+    model.note(QStringLiteral("设置文件 %1 内容无效，使用默认设置").arg(QDir::toNativeSeparators(path)));
+}
+} // namespace
+
+MainController::MainController(MainModel& model, Link& link, ProgramEnvironment env)
+    : m_model(model)
+    , m_link(link)
+    , m_env(std::move(env))
+    , m_device(model, link, m_env)
+    , m_records(model, link, m_env)
+    , m_decoding(model, link, m_env) {
+    m_model.setCommand("Combo1", [this] { Combo1_Click(); });
+    m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
+    m_model.setCommand("cmdSaveSet", [this] { cmdSaveSet_Click(); });
+    m_device.wire();
+    m_records.wire();
+    m_decoding.wire();
+}
+
+void MainController::Form_Load() {
+    SerialPortService& port = m_link.port();
+
+    std::optional<CommSettings> comm;
+    const QString commPath = m_env.filePath("comm.set");
+    if (const auto content = readSettingsFile(m_model, commPath)) {
+        comm = parseCommSet(*content);
+        if (!comm)
+            noteGarbled(m_model, commPath);
+    }
+    if (comm) {
+        m_model.commPortNumber = comm->commPortNumber;
+        m_model.baudRate = comm->baudRate;
+    }
+
+    const QString modPath = m_env.filePath("ModSet.set");
+    std::optional<DeviceDefaults> defaults;
+    if (const auto content = readSettingsFile(m_model, modPath)) {
+        defaults = parseModSet(*content);
+        if (!defaults)
+            noteGarbled(m_model, modPath);
+    }
+    if (defaults) {
+        m_model.sensor1Type = defaults->sensor1Type;
+        m_model.sensor2Type = defaults->sensor2Type;
+        m_model.stationAddress = defaults->stationAddress;
+        SetChannelLabels(m_model);
+        m_model.setText("txtStationID", QString::number(m_model.stationAddress));
+    }
+
+    m_model.channelCount = 2;
+    m_model.setText("txtDataLength", "2");
+
+    m_model.setCurrentPage(2);
+    m_model.setCurrentInnerPage(1);
+    m_model.timer2().stop();
+    m_model.timer3().start(300);
+
+    // Without comm.set there is no port to open: the window keeps its start texts and the port stays closed.
+    if (!comm)
+        return;
+
+    port.setPortNumber(m_model.commPortNumber);
+    port.discardInput();
+    port.discardOutput();
+    port.setReceiveThreshold(1);
+    port.setSettings(QString::number(m_model.baudRate) + QStringLiteral(",N,8,1"));
+
+    const QStringList rates = m_model.items("Combo2");
+    for (int i = 0; i < rates.size(); ++i) {
+        if (rates.at(i).toInt() == m_model.baudRate) {
+            m_model.setSelectedIndex("Combo2", i);
+            break;
+        }
+    }
+
+    const int portIndex =
+        m_model.items("Combo1").indexOf(QStringLiteral("COM%1").arg(m_model.commPortNumber));
+    if (portIndex >= 0) {
+        m_model.setSelectedIndex("Combo1", portIndex);
+        Combo1_Click();
+    }
+}
+
+bool MainController::openPort() {
+    SerialPortService& port = m_link.port();
+    QString reason;
+    if (!port.open(&reason)) {
+        m_model.showMessage({QStringLiteral("System Information"), kPortInUse, Message::Icon::Warning,
+                             QStringLiteral("%1: %2").arg(port.deviceName(), reason)});
+        return false;
+    }
+    OpenOnComm();
+    return true;
+}
+
+void MainController::OpenOnComm() {
+    m_link.port().setReceiveThreshold(1);
+}
+
+void MainController::Combo1_Click() {
+    SerialPortService& port = m_link.port();
+    const int index = m_model.selectedIndex("Combo1");
+    if (index < 0)
+        return;
+    if (port.isOpen())
+        port.close();
+    port.setPortNumber(index + 1);
+    openPort();
+}
+
+void MainController::cmdCom_Click() {
+    SerialPortService& port = m_link.port();
+    if (port.isOpen())
+        port.close();
+    const int portIndex = m_model.selectedIndex("Combo1");
+    if (portIndex >= 0)
+        port.setPortNumber(portIndex + 1);
+    m_model.commPortNumber = qint16(port.portNumber());
+    const int rateIndex = m_model.selectedIndex("Combo2");
+    m_model.baudRate = rateIndex >= 0 ? m_model.items("Combo2").at(rateIndex).toInt() : 9600;
+    port.setSettings(QString::number(m_model.baudRate) + QStringLiteral(",N,8,1"));
+    if (!openPort())
+        return;
+
+    const QString path = m_env.filePath("comm.set");
+    QString error;
+    if (!writeFileAtomically(path, commSetLine({m_model.commPortNumber, m_model.baudRate}), &error)) {
+        qCWarning(lcApp) << "cannot write" << path << error;
+        m_model.showMessage(
+            {QStringLiteral("System Information"), QStringLiteral("The serial settings could not be saved."),
+             Message::Icon::Warning, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
+        return;
+    }
+    m_model.showMessage(
+        {QStringLiteral("System Prompted"), QStringLiteral("Save successfully"), Message::Icon::None});
+}
+
+void MainController::cmdSaveSet_Click() {
+    const auto refuse = [this](const QString& text) {
+        m_model.showMessage({kProgramTitle, text, Message::Icon::None});
+    };
+    const QString typeRange = QStringLiteral("测点类型数最大为11， 请检查后再保存");
+    const auto type1 = parseNumber(m_model.text("txtSensor1type"));
+    const auto type2 = parseNumber(m_model.text("txtSensor2type"));
+    const auto station = parseNumber(m_model.text("txtDoADDress"));
+    if (!type1 || !type2 || !station) {
+        refuse(QStringLiteral("通道类型和设备地址必须是数字， 请检查后再保存"));
+        return;
+    }
+    // Below the 16-bit range a type can neither be saved nor read back.
+    constexpr double lowest = -32768;
+    if (std::floor(*type1) > 11 || std::floor(*type1) < lowest) {
+        refuse(typeRange);
+        return;
+    }
+    if (std::floor(*type2) > 11 || std::floor(*type2) < lowest) {
+        refuse(typeRange);
+        return;
+    }
+    if (*station < 1 || *station > 250) {
+        refuse(QStringLiteral("设备地址最小值为1，最大为250，请检查后再保存"));
+        return;
+    }
+    const auto whole1 = qint64(std::floor(*type1));
+    const auto whole2 = qint64(std::floor(*type2));
+    const auto wholeStation = qint64(std::floor(*station));
+
+    const QString path = m_env.filePath("ModSet.set");
+    QString error;
+    if (!writeFileAtomically(path, modSetLine(whole1, whole2, wholeStation), &error)) {
+        qCWarning(lcApp) << "cannot write" << path << error;
+        m_model.showMessage({QStringLiteral("系统提示"), QStringLiteral("设备初始设置保存失败"),
+                             Message::Icon::Warning,
+                             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
+        return;
+    }
+    m_model.sensor1Type = double(whole1);
+    m_model.sensor2Type = qint16(whole2);
+    m_model.setText("txtStationID", QString::number(wholeStation));
+    SetChannelLabels(m_model);
+    m_model.showMessage(
+        {QStringLiteral("系统提示"), QStringLiteral("设备初始设置保存成功"), Message::Icon::None});
+}
+
+void MainController::shutdown() {
+    m_model.keepReading = false;
+    m_model.timer2().stop();
+    m_model.timer3().stop();
+    m_link.waiter().shutdown();
+    m_link.port().close();
+}

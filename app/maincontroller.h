@@ -1,0 +1,41 @@
+#pragma once
+
+#include "decodingcommands.h"
+#include "devicecommands.h"
+#include "programenvironment.h"
+#include "recordcommands.h"
+
+class MainModel;
+class Link;
+
+// The main window's commands: the load step, the serial settings and device defaults, and the commands of
+// the device and record areas, all attached to the window model by control name.
+class MainController {
+public:
+    MainController(MainModel& model, Link& link, ProgramEnvironment env);
+
+    // The load step: settings files, channel labels, station field, serial port set up and opened through
+    // the port selection. Runs once, before the window is shown.
+    void Form_Load();
+
+    // Port selection (picking an entry of Combo1), port save ("保存"), defaults save ("保存设置").
+    void Combo1_Click();
+    void cmdCom_Click();
+    void cmdSaveSet_Click();
+
+    // The window is closing: every wait ends at once, downloads and timers stop, nothing more is sent.
+    void shutdown();
+
+    const ProgramEnvironment& environment() const { return m_env; }
+
+private:
+    bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
+    void OpenOnComm();
+
+    MainModel& m_model;
+    Link& m_link;
+    ProgramEnvironment m_env;
+    DeviceCommands m_device;
+    RecordCommands m_records;
+    DecodingCommands m_decoding;
+};

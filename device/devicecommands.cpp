@@ -1,0 +1,12 @@
+#include "devicecommands.h"
+
+#include "link.h"
+#include "mainmodel.h"
+#include "programenvironment.h"
+
+DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
+    : m_model(model)
+    , m_link(link)
+    , m_env(env) {}
+
+void DeviceCommands::wire() {}

@@ -1,0 +1,18 @@
+#pragma once
+
+class MainModel;
+class Link;
+struct ProgramEnvironment;
+
+// The commands of the decoding pass and the spreadsheet export, attached to the window model by control name.
+class DecodingCommands {
+public:
+    DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
+    // Attaches every command to the model (MainModel::setCommand).
+    void wire();
+
+private:
+    MainModel& m_model;
+    Link& m_link;
+    const ProgramEnvironment& m_env;
+};
