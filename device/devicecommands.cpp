@@ -1,12 +1,12 @@
 #include "devicecommands.h"
 
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
-
 DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
-    : m_model(model)
-    , m_link(link)
-    , m_env(env) {}
+    : m_live(model, link)
+    , m_clock(model, link, env)
+    , m_interval(model, link) {}
 
-void DeviceCommands::wire() {}
+void DeviceCommands::wire() {
+    m_live.wire();
+    m_clock.wire();
+    m_interval.wire();
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "deviceclock.h"
+#include "livereading.h"
+#include "recordinginterval.h"
+
 class MainModel;
 class Link;
 struct ProgramEnvironment;
@@ -9,11 +13,15 @@ struct ProgramEnvironment;
 class DeviceCommands {
 public:
     DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
-    // Attaches every command to the model (MainModel::setCommand).
+    // Attaches every command to the model (MainModel::setCommand) and the cyclic reading to Timer2.
     void wire();
 
+    LiveReading& liveReading() { return m_live; }
+    DeviceClock& deviceClock() { return m_clock; }
+    RecordingInterval& recordingInterval() { return m_interval; }
+
 private:
-    MainModel& m_model;
-    Link& m_link;
-    const ProgramEnvironment& m_env;
+    LiveReading m_live;
+    DeviceClock m_clock;
+    RecordingInterval m_interval;
 };

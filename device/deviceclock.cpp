@@ -1,0 +1,128 @@
+#include "deviceclock.h"
+
+#include "link.h"
+#include "mainmodel.h"
+#include "numbertext.h"
+#include "programenvironment.h"
+#include "writes.h"
+
+namespace {
+QString timeField(int i) {
+    return QStringLiteral("txtTime(%1)").arg(i);
+}
+
+// The unit label beside each field; the hidden weekday has none of its own.
+const std::array<QString, 7>& fieldNames() {
+    static const std::array<QString, 7> names{
+        QStringLiteral("秒"), QStringLiteral("分"), QStringLiteral("时"), QStringLiteral("星期"),
+        QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("年"),
+    };
+    return names;
+}
+
+// Reply byte of each field: registers 28 to 31 hold minute|second, day|hour, weekday|month, century|year.
+constexpr std::array<int, 7> kReplyByte{4, 3, 6, 7, 5, 8, 10};
+
+constexpr int kWeekday = 3;
+
+// One or two decimal digits: read as hexadecimal they are the BCD byte the recorder expects.
+std::optional<std::uint8_t> bcdByte(const QString& text) {
+    const QString t = trimSpaces(text);
+    if (t.isEmpty() || t.size() > 2)
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return std::uint8_t(t.toUInt(nullptr, 16));
+}
+} // namespace
+
+void showClockReply(MainModel& model, const QByteArray& reply) {
+    if (reply.size() < 2 || reply.at(1) != 3)
+        return;
+    for (int i = 0; i < 7; ++i) {
+        if (kReplyByte[i] < reply.size())
+            model.setText(timeField(i), QString::number(std::uint8_t(reply.at(kReplyByte[i])), 16).toUpper());
+    }
+}
+
+std::array<QString, 7> clockFieldsOf(const QDateTime& time) {
+    const QDate d = time.date();
+    const QTime t = time.time();
+    // Qt counts Monday as 1 and Sunday as 7; the recorder counts Sunday as 1 and Saturday as 7.
+    const int weekday = d.dayOfWeek() % 7 + 1;
+    return {QString::number(t.second()),     QString::number(t.minute()), QString::number(t.hour()),
+            QString::number(weekday),        QString::number(d.day()),    QString::number(d.month()),
+            QString::number(d.year() - 2000)};
+}
+
+ClockBytes clockBytesOf(const std::array<QString, 7>& fields) {
+    ClockBytes out;
+    for (int i = 0; i < 7; ++i) {
+        if (const auto b = bcdByte(fields[i]))
+            out.bytes[i] = *b;
+        else
+            out.wrongFields << fieldNames()[i];
+    }
+    return out;
+}
+
+DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env)
+    : m_model(model)
+    , m_link(link)
+    , m_env(env) {}
+
+void DeviceClock::wire() {
+    m_model.setCommand(QStringLiteral("cmdTimeRead"), [this] { cmdTimeRead_Click(); });
+    m_model.setCommand(QStringLiteral("cmdCurrent"), [this] { cmdCurrent_Click(); });
+    m_model.setCommand(QStringLiteral("cmdTimeWrite"), [this] { cmdTimeWrite_Click(); });
+}
+
+void DeviceClock::cmdTimeRead_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("读时钟"));
+    if (!scope)
+        return;
+    m_link.clearTexts();
+    m_link.exchange({0x03, 0x00, 0x1C, 0x00, 0x04, 200, true},
+                    [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+}
+
+void DeviceClock::cmdCurrent_Click() {
+    const auto fields = clockFieldsOf(m_env.now());
+    for (int i = 0; i < 7; ++i)
+        m_model.setText(timeField(i), fields[i]);
+}
+
+void DeviceClock::cmdTimeWrite_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("写时钟"));
+    if (!scope)
+        return;
+    std::array<QString, 7> texts;
+    for (int i = 0; i < 7; ++i)
+        texts[i] = m_model.text(timeField(i));
+    // Every field is checked before the first frame: a half-written clock would be worse than none.
+    const ClockBytes clock = clockBytesOf(texts);
+    if (!clock.wrongFields.isEmpty()) {
+        QString text = QStringLiteral("时钟未写入：%1应为一到两位数字。").arg(clock.wrongFields.join(u'、'));
+        if (clock.wrongFields.contains(fieldNames()[kWeekday]))
+            text += QStringLiteral("星期由“读时钟”或“当前时间”填写，请先执行其中之一。");
+        m_model.showMessage({QStringLiteral("系统提示"), text, Message::Icon::Warning, {}});
+        return;
+    }
+    const auto& b = clock.bytes;
+    // Registers 37 to 34: century|year, weekday|month, day|hour, minute|second.
+    const std::array<std::array<int, 3>, 4> writes{{
+        {37, 0x20, b[6]},
+        {36, b[3], b[5]},
+        {35, b[4], b[2]},
+        {34, b[1], b[0]},
+    }};
+    for (const auto& [reg, high, low] : writes) {
+        ModbusSetReg(m_link, 0, reg, high, low);
+        if (!m_link.WaitMs(500))
+            return;
+    }
+    // Coil 8 is switched on once all four clock registers are written.
+    ModbusSetCoil(m_link, 0, 8, 1);
+}

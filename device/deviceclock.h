@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class MainModel;
+class Link;
+struct ProgramEnvironment;
+
+// The clock fields txtTime(0) to txtTime(6): second, minute, hour, weekday (1 = Sunday, hidden), day,
+// month, year within the century. The recorder holds each value as one BCD byte, so the fields show and
+// take its two digits.
+
+// Fills the clock fields from a clock read reply (function 03, registers 28 to 31), each as the byte's
+// upper-case hexadecimal digits without a leading zero. Only a reply whose function byte is 3 is used; a
+// field whose byte is missing keeps its text.
+void showClockReply(MainModel& model, const QByteArray& reply);
+
+// The seven field texts for a PC date and time, in decimal without leading zeros.
+std::array<QString, 7> clockFieldsOf(const QDateTime& time);
+
+// The BCD bytes of the seven field texts, or the names of the fields that do not hold one or two decimal
+// digits ("年", "星期", ...), in field order.
+struct ClockBytes {
+    std::array<std::uint8_t, 7> bytes{};
+    QStringList wrongFields;
+};
+ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
+
+// The panel "设备时钟".
+class DeviceClock {
+public:
+    DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env);
+
+    void wire();
+
+    void cmdTimeRead_Click();  // "读时钟"
+    void cmdCurrent_Click();   // "当前时间"
+    void cmdTimeWrite_Click(); // "写时钟"
+
+private:
+    MainModel& m_model;
+    Link& m_link;
+    const ProgramEnvironment& m_env;
+};

@@ -1,0 +1,161 @@
+#include "livereading.h"
+
+#include "frames.h"
+#include "hextext.h"
+#include "link.h"
+#include "mainmodel.h"
+#include "numbertext.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+const QString kDoOnce = QStringLiteral("单次");
+const QString kCyclic = QStringLiteral("循环");
+
+// The counter runs up to 65536; the tick after that starts again from 1.
+constexpr std::int64_t kCounterLimit = 65535;
+} // namespace
+
+std::int32_t signedReading(std::uint16_t raw) {
+    if (raw == 0xFFFF)
+        return 0;
+    if (raw > 40000)
+        return std::int32_t(raw) - 65536;
+    return raw;
+}
+
+void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
+    if (reply.size() < 6)
+        return;
+    for (std::int64_t k = 0; k < count; ++k) {
+        const qsizetype low = 4 + 2 * k;
+        if (low >= reply.size())
+            return;
+        const auto raw = std::uint16_t(std::uint8_t(reply.at(low - 1)) * 256 + std::uint8_t(reply.at(low)));
+        const std::int32_t reading = signedReading(raw);
+        if (k < 2 && model.channelDivisor[k] != 0)
+            model.setText(QStringLiteral("txtValue1(%1)").arg(k),
+                          formatQuotient(reading, model.channelDivisor[k]));
+    }
+}
+
+LiveReading::LiveReading(MainModel& model, Link& link)
+    : m_model(model)
+    , m_link(link) {}
+
+LiveReading::~LiveReading() {
+    QObject::disconnect(m_tick);
+}
+
+void LiveReading::wire() {
+    m_model.setCommand(QStringLiteral("comDoOnce"), [this] { comDoOnce_Click(); });
+    m_model.setCommand(QStringLiteral("cmdOneM"), [this] { cmdOneM_Click(); });
+    m_model.setCommand(QStringLiteral("cmdStopOnce"), [this] { cmdStopOnce_Click(); });
+    QObject::disconnect(m_tick);
+    m_tick = QObject::connect(&m_model.timer2(), &QTimer::timeout, [this] { Timer2_Timer(); });
+}
+
+std::optional<LiveReading::LiveRequest> LiveReading::requestFields(const QString& command) {
+    struct Entry {
+        const char* field;
+        QString label;
+        std::int64_t lowest;
+    };
+    // The first register counts from 1: its address byte is the value minus 1.
+    const Entry entries[] = {
+        {"txtStationID", QStringLiteral("设备地址"), 0},
+        {"txtFunID", QStringLiteral("功能号"), 0},
+        {"txtStartID", QStringLiteral("起始地址"), 1},
+        {"txtDataLength", QStringLiteral("数据长度"), 0},
+    };
+    std::uint8_t bytes[4] = {};
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& e = entries[i];
+        const QString text = m_model.text(QString::fromLatin1(e.field));
+        const auto v = wholePart(text);
+        if (!v || *v < e.lowest || *v > 255) {
+            m_model.note(QStringLiteral("“%1”未发送：%2“%3”应为%4到255的数")
+                             .arg(command, e.label, text)
+                             .arg(e.lowest));
+            return std::nullopt;
+        }
+        bytes[i] = std::uint8_t(*v);
+    }
+    return LiveRequest{bytes[0], bytes[1], std::uint8_t(bytes[2] - 1), bytes[3]};
+}
+
+std::int64_t LiveReading::counterValue() const {
+    return wholePart(m_model.text(QStringLiteral("lblCounter"))).value_or(0);
+}
+
+void LiveReading::comDoOnce_Click() {
+    const auto scope = m_link.beginCommand(kDoOnce);
+    if (!scope)
+        return;
+    const auto request = requestFields(kDoOnce);
+    if (!request)
+        return;
+    ReadModule(request->station, request->function, request->addressLow, request->count, 0);
+}
+
+void LiveReading::cmdOneM_Click() {
+    const QString text = m_model.text(QStringLiteral("txtTimerSet(0)"));
+    const auto v = parseNumber(text);
+    if (!v || *v != std::floor(*v) || *v < 0 || *v > 65535) {
+        m_model.note(QStringLiteral("“%1”未启动：定时(ms)“%2”应为0到65535的整数").arg(kCyclic, text));
+        return;
+    }
+    m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+    QTimer& timer = m_model.timer2();
+    const int interval = int(*v);
+    timer.setInterval(interval);
+    // An interval of 0 gives no ticks at all, not ticks as fast as the event loop turns.
+    if (interval == 0)
+        timer.stop();
+    else
+        timer.start();
+}
+
+void LiveReading::cmdStopOnce_Click() {
+    m_model.timer2().stop();
+    m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+}
+
+void LiveReading::Timer2_Timer() {
+    // A tick that finds an exchange under way is skipped: the port carries one request at a time.
+    const auto scope = m_link.beginTick();
+    if (!scope)
+        return;
+    const auto request = requestFields(kCyclic);
+    if (!request)
+        return;
+    if (counterValue() > kCounterLimit)
+        m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+    ReadModule(request->station, request->function, request->addressLow, request->count, 0);
+}
+
+void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::uint8_t addressLow,
+                             std::uint8_t count, std::uint8_t addressHigh) {
+    m_link.clearTexts();
+    if (!m_link.port().isOpen()) {
+        m_model.bringToFront(Indicator::NotConnected);
+        return;
+    }
+    m_link.prepareInput();
+    m_model.replyLength = qint16(2 * count + 5);
+    m_link.port().setReceiveThreshold(m_model.replyLength);
+    if (!m_link.send(readFrame(station, function, addressHigh, addressLow, 0, count)))
+        return;
+    if (!m_link.WaitMs(100))
+        return;
+    m_model.bringToFront(Indicator::Connected);
+    if (!m_link.WaitMs(100))
+        return;
+    m_model.setText(QStringLiteral("lblCounter"), QString::number(counterValue() + 1));
+    const QByteArray reply = m_link.takeReply();
+    if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength"))))
+        DoData(m_model, reply, *n);
+    m_model.setText(QStringLiteral("txtState"), ShowHex(reply));
+}

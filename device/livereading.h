@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaObject>
+
+#include <cstdint>
+#include <optional>
+
+class MainModel;
+class Link;
+
+// The recorder's raw 16-bit reading as a signed value: 65535 (no sensor) reads as 0, and values above 40000
+// are negative (raw − 65536); 32768 to 40000 stay positive.
+std::int32_t signedReading(std::uint16_t raw);
+
+// Decodes the live values of a read reply: value k is bytes 3 + 2k (high) and 4 + 2k. Channels 1 and 2 show
+// their value in txtValue1(0) and txtValue1(1) when their divisor is set; later values have no field.
+// A reply of fewer than 6 bytes decodes nothing; decoding stops at the first value whose bytes are missing.
+void DoData(MainModel& model, const QByteArray& reply, std::int64_t count);
+
+// The live data tab: single and cyclic reading of the current values.
+class LiveReading {
+public:
+    LiveReading(MainModel& model, Link& link);
+    ~LiveReading();
+    LiveReading(const LiveReading&) = delete;
+    LiveReading& operator=(const LiveReading&) = delete;
+
+    // Attaches the three buttons and the Timer2 tick.
+    void wire();
+
+    void comDoOnce_Click();   // "单次"
+    void cmdOneM_Click();     // "循环"
+    void cmdStopOnce_Click(); // "停止"
+    void Timer2_Timer();
+
+    // One live request; the caller holds the link's command scope.
+    void ReadModule(std::uint8_t station, std::uint8_t function, std::uint8_t addressLow, std::uint8_t count,
+                    std::uint8_t addressHigh);
+
+private:
+    struct LiveRequest {
+        std::uint8_t station;
+        std::uint8_t function;
+        std::uint8_t addressLow;
+        std::uint8_t count;
+    };
+    // The four request fields as whole bytes; a note names the first field that does not give one.
+    std::optional<LiveRequest> requestFields(const QString& command);
+    std::int64_t counterValue() const;
+
+    MainModel& m_model;
+    Link& m_link;
+    QMetaObject::Connection m_tick;
+};

@@ -1,0 +1,89 @@
+#include "recordinginterval.h"
+
+#include "link.h"
+#include "mainmodel.h"
+#include "numbertext.h"
+#include "writes.h"
+
+#include <limits>
+
+namespace {
+constexpr int kIntervalRegister = 45;
+
+// An interval outside 0 to 65535 still goes out: a value byte outside 0 to 255 is sent as 0 (70000 writes
+// 112, -5 writes 0) where ModbusSetReg would refuse the frame. The status line says what the register gets.
+std::uint8_t wireByte(std::int64_t value) {
+    return (value < 0 || value > 255) ? 0 : std::uint8_t(value);
+}
+} // namespace
+
+std::optional<int> intervalOfReply(const QByteArray& reply) {
+    if (reply.size() < 5 || reply.at(1) != 3)
+        return std::nullopt;
+    const auto high = std::uint8_t(reply.at(3));
+    if (high >= 0x80)
+        return std::nullopt;
+    return high * 256 + std::uint8_t(reply.at(4));
+}
+
+IntervalWrite intervalWriteOf(const QString& text) {
+    IntervalWrite w;
+    const auto n = roundedHalfEven(text);
+    if (!n) {
+        w.refusal = IntervalWrite::Refusal::NotANumber;
+        return w;
+    }
+    w.n = *n;
+    // Truncating division: the remainder keeps the sign of n.
+    const std::int64_t high = w.n / 256;
+    const std::int64_t low = w.n % 256;
+    if (w.n < std::numeric_limits<std::int32_t>::min() || w.n > std::numeric_limits<std::int32_t>::max() ||
+        high < std::numeric_limits<std::int16_t>::min() || high > std::numeric_limits<std::int16_t>::max()) {
+        w.refusal = IntervalWrite::Refusal::OutOfRange;
+        return w;
+    }
+    w.high = wireByte(high);
+    w.low = wireByte(low);
+    w.truncated = w.n < 0 || w.n > 65535;
+    return w;
+}
+
+RecordingInterval::RecordingInterval(MainModel& model, Link& link)
+    : m_model(model)
+    , m_link(link) {}
+
+void RecordingInterval::wire() {
+    m_model.setCommand(QStringLiteral("cmdReadInterv"), [this] { cmdReadInterv_Click(); });
+    m_model.setCommand(QStringLiteral("cmdSetRecInt"), [this] { cmdSetRecInt_Click(); });
+}
+
+void RecordingInterval::cmdReadInterv_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("读参数"));
+    if (!scope)
+        return;
+    m_link.clearTexts();
+    m_link.exchange({0x03, 0x00, 0x2D, 0x00, 0x01, 200, true}, [this](const QByteArray& reply) {
+        if (const auto interval = intervalOfReply(reply))
+            m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval));
+    });
+}
+
+void RecordingInterval::cmdSetRecInt_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("写参数"));
+    if (!scope)
+        return;
+    const QString text = m_model.text(QStringLiteral("txtRecInt"));
+    const IntervalWrite w = intervalWriteOf(text);
+    if (w.refusal != IntervalWrite::Refusal::None) {
+        const QString why = w.refusal == IntervalWrite::Refusal::NotANumber
+                                ? QStringLiteral("时间间隔“%1”不是数字，未写入。").arg(text)
+                                : QStringLiteral("时间间隔“%1”超出范围，未写入。").arg(text);
+        m_model.showMessage(
+            {QStringLiteral("系统提示"), why + QStringLiteral("值范围：1-9999"), Message::Icon::Warning, {}});
+        return;
+    }
+    if (w.truncated)
+        m_model.note(
+            QStringLiteral("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
+    ModbusSetReg(m_link, 0, kIntervalRegister, w.high, w.low);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class MainModel;
+class Link;
+
+// The recording interval in seconds, holding register 45 (0x002D).
+
+// The interval of a read reply: bytes 3 (high) and 4 (low) when the function byte is 3. A value of 32768
+// or more is not an interval and gives nothing.
+std::optional<int> intervalOfReply(const QByteArray& reply);
+
+// What the interval write sends for the text of txtRecInt.
+struct IntervalWrite {
+    enum class Refusal { None, NotANumber, OutOfRange };
+    Refusal refusal = Refusal::None;
+    std::int64_t n = 0;    // the text rounded, halves to the even neighbour
+    std::uint8_t high = 0; // value bytes as they go out
+    std::uint8_t low = 0;
+    bool truncated = false; // n is outside 0 to 65535, so the register does not receive n
+};
+IntervalWrite intervalWriteOf(const QString& text);
+
+// The panel "记录时间间隔".
+class RecordingInterval {
+public:
+    RecordingInterval(MainModel& model, Link& link);
+
+    void wire();
+
+    void cmdReadInterv_Click(); // "读参数"
+    void cmdSetRecInt_Click();  // "写参数"
+
+private:
+    MainModel& m_model;
+    Link& m_link;
+};
