@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// login.set, startlogin.set and initial-account.set: one entry per line, two fields each enclosed in double
+// quotes and separated by a comma, the line ended by CR LF. Files are UTF-8.
+
+inline constexpr auto kAccountFileName = "login.set";
+inline constexpr auto kRememberedFileName = "startlogin.set";
+inline constexpr auto kInitialAccountFileName = "initial-account.set";
+
+struct LoginEntry {
+    QString name;
+    QString password;
+
+    friend bool operator==(const LoginEntry&, const LoginEntry&) = default;
+};
+
+// An entry and the index of the line it was read from, so a rewrite can replace exactly that line.
+struct NumberedEntry {
+    qsizetype lineIndex;
+    LoginEntry entry;
+};
+
+// A field can be written when it holds no double quote and no line break.
+bool isWritableField(const QString& field);
+
+// The entry of one line without its terminator. Nothing when the line does not hold exactly two quoted
+// fields (spaces and tabs around the fields are allowed) or is not valid UTF-8.
+std::optional<LoginEntry> parseLoginLine(QByteArrayView line);
+
+// "name","password" CR LF. Both fields must be writable.
+QByteArray formatLoginEntry(const LoginEntry& entry);
+
+// The lines of a file, each with its own terminator (CR LF, LF or none at the end), so that joining them
+// gives the content back byte for byte.
+QList<QByteArray> splitLines(const QByteArray& content);
+
+// A line without its CR LF or LF.
+QByteArrayView withoutTerminator(const QByteArray& line);
+
+// The entries of a file's content in file order, at most maxEntries of them; lines after the last entry
+// taken are not looked at. Lines that are not entries are reported under lcLogin by file name and line
+// number and skipped; blank lines are skipped quietly.
+QList<NumberedEntry> readLoginEntries(const QByteArray& content, const QString& fileName,
+                                      qsizetype maxEntries = -1);

@@ -1,0 +1,87 @@
+#include "passwordhash.h"
+
+#include "loginlog.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+
+#include <sodium.h>
+
+#include <array>
+
+namespace {
+
+bool sodiumReady() {
+    static const bool ready = [] {
+        const bool initialised = sodium_init() >= 0;
+        if (!initialised)
+            qCWarning(lcLogin) << "libsodium could not be initialised; passwords cannot be hashed or checked";
+        return initialised;
+    }();
+    return ready;
+}
+
+const QRegularExpression& phcPattern() {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(\A\$argon2(?:id|i)\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,3})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+\z)"));
+    return pattern;
+}
+
+// The password's UTF-8 bytes, wiped when the scope ends.
+class SecretBytes {
+public:
+    explicit SecretBytes(const QString& text)
+        : m_bytes(text.toUtf8()) {}
+    ~SecretBytes() { sodium_memzero(m_bytes.data(), size_t(m_bytes.size())); }
+    SecretBytes(const SecretBytes&) = delete;
+    SecretBytes& operator=(const SecretBytes&) = delete;
+
+    const char* data() const { return m_bytes.constData(); }
+    unsigned long long size() const { return static_cast<unsigned long long>(m_bytes.size()); }
+
+private:
+    QByteArray m_bytes;
+};
+
+bool withinLimits(const QRegularExpressionMatch& match) {
+    const qulonglong memoryKiB = match.captured(1).toULongLong();
+    const qulonglong passes = match.captured(2).toULongLong();
+    return memoryKiB * 1024 <= crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE &&
+           passes <= crypto_pwhash_argon2i_OPSLIMIT_SENSITIVE;
+}
+
+} // namespace
+
+bool isPasswordHash(const QString& field) {
+    return field.size() < qsizetype(crypto_pwhash_STRBYTES) && phcPattern().match(field).hasMatch();
+}
+
+QString hashPassword(const QString& password) {
+    if (!sodiumReady())
+        return {};
+    const SecretBytes secret(password);
+    std::array<char, crypto_pwhash_STRBYTES> out{};
+    if (crypto_pwhash_str(out.data(), secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        qCWarning(lcLogin) << "hashing a password failed (out of memory)";
+        return {};
+    }
+    return QString::fromLatin1(out.data());
+}
+
+bool passwordMatches(const QString& field, const QString& typed) {
+    if (!isPasswordHash(field))
+        return field == typed;
+    if (!withinLimits(phcPattern().match(field))) {
+        qCWarning(lcLogin) << "a password hash asks for more memory or passes than allowed; it never matches";
+        return false;
+    }
+    if (!sodiumReady())
+        return false;
+    // crypto_pwhash_str_verify reads a full crypto_pwhash_STRBYTES buffer.
+    std::array<char, crypto_pwhash_STRBYTES> stored{};
+    const QByteArray fieldBytes = field.toLatin1();
+    std::copy(fieldBytes.begin(), fieldBytes.end(), stored.begin());
+    const SecretBytes secret(typed);
+    return crypto_pwhash_str_verify(stored.data(), secret.data(), secret.size()) == 0;
+}
