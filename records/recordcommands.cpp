@@ -1,12 +1,323 @@
 #include "recordcommands.h"
 
+#include "crc16.h"
+#include "frames.h"
+#include "hextext.h"
+#include "itemline.h"
 #include "link.h"
 #include "mainmodel.h"
+#include "numbertext.h"
 #include "programenvironment.h"
+#include "textfiles.h"
+#include "writes.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace {
+Q_LOGGING_CATEGORY(lcRecordDownload, "kt.records.download")
+
+const QString kPageFile = QStringLiteral("page.txt");
+const QString kDataFile = QStringLiteral("data.txt");
+constexpr std::int64_t kHighestAddress = 0xFFFF;
+constexpr std::int32_t kBlockPauseMs = 600;
+
+// The first register of a read reply (bytes 3 and 4, high byte first), when those bytes arrived.
+std::optional<int> firstRegister(const QByteArray& reply) {
+    if (reply.size() < 5)
+        return std::nullopt;
+    return std::uint8_t(reply.at(3)) * 256 + std::uint8_t(reply.at(4));
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+QByteArray quotedLine(const QString& text) {
+    return (u'"' + text + u'"' + QStringLiteral("\r\n")).toUtf8();
+}
+} // namespace
 
 RecordCommands::RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
     : m_model(model)
     , m_link(link)
     , m_env(env) {}
 
-void RecordCommands::wire() {}
+void RecordCommands::wire() {
+    m_model.setCommand("cmdPoint", [this] { cmdPoint_Click(); });
+    m_model.setCommand("cmdWriteREC", [this] { cmdWriteREC_Click(); });
+    m_model.setCommand("cmdClearRecCount", [this] { cmdClearRecCount_Click(); });
+    m_model.setCommand("Command1", [this] { Command1_Click(); });
+    m_model.setCommand("Command2", [this] { Command2_Click(); });
+    m_model.setCommand("CmdReadByPage", [this] { CmdReadByPage_Click(); });
+    m_model.setCommand("cmdStopGet", [this] { cmdStopGet_Click(); });
+    m_model.setCommand("cmdReadOneRec", [this] { cmdReadOneRec_Click(); });
+    m_model.setCommand("cmdRedall", [this] { cmdRedall_Click(); });
+    QObject::connect(&m_model.timer3(), &QTimer::timeout, &m_receiver, [this] { Timer3_Timer(); });
+    // A lost port ends the downloads: the blocks and ticks left would only wait and log empty reads.
+    QObject::connect(&m_link, &Link::portLost, &m_receiver, [this] {
+        m_model.keepReading = false;
+        endItemDownload();
+    });
+}
+
+void RecordCommands::cmdPoint_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("读记录信息"));
+    if (!scope)
+        return;
+    m_link.clearTexts();
+    m_model.setText("txtRecord", {});
+    if (!m_link.port().isOpen())
+        return;
+
+    const auto count =
+        m_link.exchange({0x03, 0x00, 0x26, 0x00, 0x01, 200, true}, [this](const QByteArray& reply) {
+            if (const auto value = firstRegister(reply))
+                m_model.setText("txtRecord", QString::number(*value));
+        });
+    if (!count)
+        return; // nothing went out (station field, port): the second request would not either
+    m_link.exchange({0x03, 0x00, 0x27, 0x00, 0x02, 400, true}, [this](const QByteArray& reply) {
+        const auto value = firstRegister(reply);
+        m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
+    });
+
+    if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {
+        const std::int64_t pageBytes = (m_model.channelCount * 2 + 8) * 10;
+        m_model.setText("txtRecPages", QString::number(floorDiv(*pointer, pageBytes) + 1));
+    }
+}
+
+void RecordCommands::cmdWriteREC_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("清指针"));
+    if (!scope)
+        return;
+    m_model.setText("txtState", ModbusSetRegs(m_link, 39, 2, QByteArray(4, '\0')));
+}
+
+void RecordCommands::cmdClearRecCount_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("清条数"));
+    if (!scope)
+        return;
+    m_model.setText("txtState", ModbusSetRegs(m_link, 38, 1, QByteArray(2, '\0')));
+    ModbusSetCoil(m_link, 0, 3, 1);
+}
+
+void RecordCommands::Command1_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("手动记录"));
+    if (!scope)
+        return;
+    ModbusSetCoil(m_link, 0, 0, 1);
+}
+
+QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t registerCount) {
+    m_model.requestText.clear();
+    m_model.setText("txtCommand", {});
+    if (!m_link.port().isOpen())
+        return {};
+    if (startAddress < 0 || startAddress > kHighestAddress || registerCount < 1 || registerCount > 0xFF) {
+        m_model.note(QStringLiteral("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
+                         .arg(startAddress)
+                         .arg(registerCount));
+        return {};
+    }
+    const auto station = m_link.stationByte();
+    if (!station)
+        return {};
+    m_link.prepareInput();
+    m_link.send(readFrame(*station, 0x04, std::uint8_t(startAddress / 256), std::uint8_t(startAddress % 256),
+                          0x00, std::uint8_t(registerCount)));
+    if (!m_link.WaitMs(registerCount >= 100 ? registerCount * 5 : 300))
+        return {}; // the program is closing; the read is incomplete
+    const QByteArray reply = m_link.takeReply();
+    if (hasValidCrc(reply))
+        m_model.setText("txtState", ShowHex(reply));
+    const QString page = ShowModbusDateHex(reply);
+    appendLog(kPageFile, quotedLine(page));
+    return page;
+}
+
+std::int64_t RecordCommands::readableBlocks(std::int64_t pages) {
+    return std::clamp<std::int64_t>(pages, 0, kHighestAddress / kBlockBytes + 1);
+}
+
+void RecordCommands::Command2_Click() {
+    const auto scope = m_link.beginCommand(QStringLiteral("单页"));
+    if (!scope)
+        return;
+    beginReports();
+    const std::int64_t pageBytes = 10 * (m_model.channelCount * 2 + 8);
+    std::int64_t n = 0;
+    if (gateSingleRead(QStringLiteral("单页"), pageBytes, &n) != Gate::Read)
+        return;
+    const std::int64_t address = (n - 1) * pageBytes;
+    const QString page = ReadRecordPage(std::int32_t(address), m_model.channelCount * 10 + 40);
+    m_model.setText("lblSearchAdd", QString::number(address));
+    m_model.setText("lblCountIC", m_model.text("txtRecCount"));
+    m_model.setText("txtState", page);
+    appendRawText(page);
+    m_model.setText("txtRecCount", QString::number(n + 1));
+}
+
+void RecordCommands::CmdReadByPage_Click() {
+    const QString command = QStringLiteral("按页读取所有记录");
+    const auto scope = m_link.beginCommand(command);
+    if (!scope)
+        return;
+    const QString pagesText = m_model.text("txtRecPages");
+    const auto pages = roundedHalfEven(pagesText);
+    if (!pages) {
+        m_model.note(QStringLiteral("“页数”的内容“%1”不是数字，“%2”未执行").arg(pagesText, command));
+        return;
+    }
+    beginReports();
+    m_model.timer3().stop(); // a running item download ends: its ticks would add records to the page text
+    m_model.keepReading = true;
+    m_model.setText("txtReceive", {});
+    m_model.setText("txtHaveDone", {});
+    m_model.setVisible("PicCounter", true);
+
+    const std::int64_t readable = readableBlocks(*pages);
+    for (std::int64_t i = 0; i < *pages; ++i) {
+        m_model.setText("lblCountIC", QString::number(i));
+        if (!m_model.keepReading)
+            break;
+        if (i >= readable) {
+            m_model.note(
+                QStringLiteral("“%1”在第%2块前结束：起始地址%3超过65535，无法读取；已读取%4块（地址0到%5）")
+                    .arg(command)
+                    .arg(i + 1)
+                    .arg(i * kBlockBytes)
+                    .arg(i)
+                    .arg(i * kBlockBytes - 1));
+            break;
+        }
+        m_model.appendText("txtReceive", ReadRecordPage(std::int32_t(i * kBlockBytes), kBlockRegisters));
+        if (!m_link.WaitMs(kBlockPauseMs))
+            break;
+    }
+    m_model.setVisible("PicCounter", false);
+}
+
+void RecordCommands::cmdStopGet_Click() {
+    m_model.keepReading = false;
+    endItemDownload();
+}
+
+void RecordCommands::cmdReadOneRec_Click() {
+    const QString command = QStringLiteral("单条");
+    const auto scope = m_link.beginCommand(command);
+    if (!scope)
+        return;
+    beginReports();
+    readOneRecord(command, false);
+}
+
+void RecordCommands::cmdRedall_Click() {
+    const QString command = QStringLiteral("按条读取所有记录");
+    const auto scope = m_link.beginCommand(command);
+    if (!scope)
+        return;
+    if (!m_model.text("txtRecord").isEmpty() && !numberIn("txtRecord", QStringLiteral("条数"), command))
+        return;
+    if (!numberIn("txtRecCount", QStringLiteral("读取序号"), command))
+        return;
+    beginReports();
+    m_model.keepReading = true;
+    m_model.setText("txtReceive", {});
+    m_model.setText("txtHaveDone", {});
+    m_model.setVisible("PicCounter", true);
+    m_model.timer3().setInterval(500);
+    m_model.timer3().start();
+}
+
+void RecordCommands::Timer3_Timer() {
+    const auto scope = m_link.beginTick();
+    if (!scope)
+        return;
+    readOneRecord(QStringLiteral("按条读取所有记录"), true);
+}
+
+RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std::int64_t stride,
+                                                    std::int64_t* n) {
+    if (m_model.text("txtRecord").isEmpty())
+        return Gate::Idle;
+    const auto records = numberIn("txtRecord", QStringLiteral("条数"), command);
+    if (!records)
+        return Gate::Refused;
+    const auto number = numberIn("txtRecCount", QStringLiteral("读取序号"), command);
+    if (!number)
+        return Gate::Refused;
+    if (*records < *number || *records == 0) {
+        endItemDownload();
+        return Gate::Finished;
+    }
+    if (*number < 1) {
+        m_model.note(QStringLiteral("读取序号%1无效：从1开始计数，“%2”未执行").arg(*number).arg(command));
+        return Gate::Refused;
+    }
+    const std::int64_t address = (*number - 1) * stride;
+    if (address > kHighestAddress) {
+        m_model.note(QStringLiteral("读取序号%1的起始地址%2超过65535，无法读取，“%3”未执行")
+                         .arg(*number)
+                         .arg(address)
+                         .arg(command));
+        return Gate::Refused;
+    }
+    *n = *number;
+    return Gate::Read;
+}
+
+void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
+    const std::int64_t recordBytes = m_model.channelCount * 2 + 8;
+    std::int64_t n = 0;
+    const Gate gate = gateSingleRead(command, recordBytes, &n);
+    if (gate == Gate::Refused && fromTimer)
+        endItemDownload(); // the next ticks would refuse the same fields again
+    if (gate != Gate::Read)
+        return;
+    const std::int64_t address = (n - 1) * recordBytes;
+    const QString record = ReadRecordPage(std::int32_t(address), std::int32_t(recordBytes / 2));
+    m_model.setText("lblSearchAdd", QString::number(address));
+    m_model.appendText("txtHaveDone", DoneData(record) + QStringLiteral("\r\n"));
+    appendLog(kDataFile, quotedLine(m_model.text("txtHaveDone")));
+    m_model.setText("lblCountIC", m_model.text("txtRecCount"));
+    m_model.setText("txtState", record);
+    appendRawText(record);
+    m_model.setText("txtRecCount", QString::number(n + 1));
+}
+
+void RecordCommands::appendRawText(const QString& piece) {
+    const QString current = m_model.text("txtReceive");
+    if (current.startsWith(u' ') || current.endsWith(u' '))
+        m_model.setText("txtReceive", trimSpaces(current) + piece);
+    else
+        m_model.appendText("txtReceive", piece);
+}
+
+void RecordCommands::appendLog(const QString& fileName, const QByteArray& bytes) {
+    QString error;
+    if (appendToFile(m_env.filePath(fileName), bytes, &error))
+        return;
+    qCWarning(lcRecordDownload).noquote() << "cannot append to" << m_env.filePath(fileName) << error;
+    if (m_reportedFiles.contains(fileName))
+        return;
+    m_reportedFiles.insert(fileName);
+    m_model.note(QStringLiteral("无法写入%1（%2），读取继续进行").arg(fileName, error));
+}
+
+void RecordCommands::endItemDownload() {
+    m_model.setVisible("PicCounter", false);
+    m_model.timer3().stop();
+}
+
+std::optional<std::int64_t> RecordCommands::numberIn(const QString& field, const QString& label,
+                                                     const QString& command) {
+    const QString text = m_model.text(field);
+    const auto value = wholePart(text);
+    if (!value)
+        m_model.note(QStringLiteral("“%1”的内容“%2”不是数字，“%3”未执行").arg(label, text, command));
+    return value;
+}
