@@ -1,12 +1,150 @@
 #include "decodingcommands.h"
 
+#include "exportfiles.h"
 #include "link.h"
 #include "mainmodel.h"
+#include "numbertext.h"
 #include "programenvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcDecoding, "kt.records.decoding")
+
+const QString kCaption = QStringLiteral("系统提示");
+const QString kEmptySource = QStringLiteral("数据源为空，请先读取记录仪数据!");
+
+// Clears the running flag however the pass ends.
+class PassScope {
+public:
+    explicit PassScope(bool& running)
+        : m_running(running) {
+        m_running = true;
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+    ~PassScope() { m_running = false; }
+
+private:
+    bool& m_running;
+};
+} // namespace
 
 DecodingCommands::DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
     : m_model(model)
     , m_link(link)
     , m_env(env) {}
 
-void DecodingCommands::wire() {}
+void DecodingCommands::wire() {
+    m_model.setCommand("Command3", [this] { Command3_Click(); });
+    m_model.setCommand("Command4", [this] { Command4_Click(); });
+    m_model.setCommand("cmdDoWithData", [this] { cmdDoWithData_Click(); });
+}
+
+bool DecodingCommands::beginPass(const QString& command) {
+    if (!m_passRunning)
+        return true;
+    qCInfo(lcDecoding) << "refused while a pass runs:" << command;
+    m_model.note(QStringLiteral("数据处理进行中，“%1”未执行").arg(command));
+    return false;
+}
+
+void DecodingCommands::showStrip() {
+    m_model.setText("txtHaveDone", {});
+    m_model.setVisible("PicCounter", true);
+    m_model.setText("Label5(0)", QStringLiteral("正在处理"));
+}
+
+void DecodingCommands::hideStrip() {
+    m_model.setVisible("PicCounter", false);
+}
+
+void DecodingCommands::showRecordCount(int rawRecordCount) {
+    m_model.rawRecordCount = rawRecordCount;
+    m_model.setText("Label4(3)", QStringLiteral("共%1条").arg(rawRecordCount));
+}
+
+void DecodingCommands::tell(const QString& text, Message::Icon icon, const QString& informative) {
+    m_model.showMessage(Message{kCaption, text, icon, informative});
+}
+
+DecodingResult DecodingCommands::runPass(const QString& rawText) {
+    DecodingCallbacks callbacks;
+    callbacks.recordLimit = [this] { return parseNumber(m_model.text("txtRecord")); };
+    callbacks.chunksCut = [this](int rawRecordCount) {
+        showRecordCount(rawRecordCount);
+        m_model.setText("lblCountIC", QStringLiteral("1"));
+    };
+    callbacks.chunkStarted = [this](int chunk) { m_model.setText("lblCountIC", QString::number(chunk)); };
+    callbacks.recordDecoded = [this](const DecodedRecord& record) {
+        m_model.appendText("txtHaveDone", record.line.toString());
+        m_link.WaitMs(0); // repaints the counter and the text, lets "停止" or "清空数据" through
+    };
+    DecodingResult result = decodeRecords(rawText, m_model.channelCount, callbacks);
+    m_model.rawRecordCount = result.rawRecordCount;
+    m_model.recordTimes = result.recordTimes;
+    m_model.recordValues = result.recordValues;
+    if (result.end == DecodingEnd::EmptySource)
+        tell(kEmptySource, Message::Icon::Information);
+    return result;
+}
+
+void DecodingCommands::Command3_Click() {
+    if (!beginPass(QStringLiteral("处理数据")))
+        return;
+    const PassScope scope(m_passRunning);
+    showStrip();
+    runPass(m_model.text("txtReceive"));
+    hideStrip();
+    m_link.WaitMs(0);
+}
+
+void DecodingCommands::Command4_Click() {
+    m_model.setText("txtReceive", {});
+}
+
+void DecodingCommands::cmdDoWithData_Click() {
+    if (!beginPass(QStringLiteral("处理并导出EXCEL")))
+        return;
+    const PassScope scope(m_passRunning);
+    showStrip();
+    const QString rawText = m_model.text("txtReceive");
+    showRecordCount(countRecordMarkers(rawText));
+
+    QString dataDir = m_env.filePath(QStringLiteral("data"));
+    QString dirFailure;
+    if (!QFileInfo(dataDir).isDir())
+        CreateNewDirectory(dataDir, &dirFailure);
+    m_model.setText("lblCountIC", QStringLiteral("1"));
+
+    if (QFileInfo::exists(markerFilePath(m_env.programDir))) {
+        tell(QStringLiteral("EXCEL已打开"), Message::Icon::Information);
+        m_link.WaitMs(0);
+        hideStrip();
+        return;
+    }
+    const QString path = QDir(dataDir).absoluteFilePath(exportFileName(m_env.now()));
+
+    const DecodingResult result = runPass(rawText);
+    hideStrip();
+    if (result.end != DecodingEnd::Normal)
+        return; // an empty source was reported; a record limit that is no number ends the export quietly
+
+    QString reason;
+    if (!QFileInfo(dataDir).isDir()) {
+        reason = dirFailure.isEmpty() ? QStringLiteral("目录不存在") : dirFailure;
+        tell(QStringLiteral("无法创建数据目录") + QDir::toNativeSeparators(QDir::cleanPath(dataDir)) +
+                 QStringLiteral("，EXCEL数据表未生成"),
+             Message::Icon::Warning, reason);
+    } else if (!writeRecordWorkbook(path, m_model.channelCount, result, &reason)) {
+        tell(QStringLiteral("EXCEL数据表未能生成，文件位置为") + QDir::toNativeSeparators(path),
+             Message::Icon::Warning, reason);
+    } else {
+        tell(QStringLiteral("EXCEL数据表已成功生成，文件所在位置为") + QDir::toNativeSeparators(path),
+             Message::Icon::Information);
+    }
+    m_link.WaitMs(0);
+    hideStrip();
+}

@@ -1,18 +1,44 @@
 #pragma once
 
-class MainModel;
+#include "decoding.h"
+#include "mainmodel.h"
+
+#include <QString>
+
 class Link;
 struct ProgramEnvironment;
 
 // The commands of the decoding pass and the spreadsheet export, attached to the window model by control name.
+//
+// "处理数据" and "处理并导出EXCEL" run one pass each, appending a line per record to txtHaveDone and
+// processing pending events after it. While a pass runs a second one is refused (it would mix its lines into
+// the running one); "清空数据" stays available and does not disturb the pass, which took the raw text when it
+// started.
 class DecodingCommands {
 public:
     DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
     // Attaches every command to the model (MainModel::setCommand).
     void wire();
 
+    // "处理数据": decodes txtReceive into txtHaveDone and the decoded tables.
+    void Command3_Click();
+    // "清空数据": empties txtReceive only.
+    void Command4_Click();
+    // "处理并导出EXCEL": the same pass, then the workbook data/<month>-<day>-<hour>-<minute>.xls.
+    void cmdDoWithData_Click();
+
 private:
+    bool beginPass(const QString& command);
+    void showStrip();
+    void hideStrip();
+    void showRecordCount(int rawRecordCount);
+    // The pass with its progress display; the decoded tables land on the model. Tells the operator about an
+    // empty raw data area.
+    DecodingResult runPass(const QString& rawText);
+    void tell(const QString& text, Message::Icon icon, const QString& informative = {});
+
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
+    bool m_passRunning = false;
 };
