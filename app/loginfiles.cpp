@@ -113,7 +113,7 @@ QList<NumberedEntry> readLoginEntries(const QByteArray& content, const QString& 
         if (auto entry = parseLoginLine(line))
             entries.append({i, std::move(*entry)});
         else
-            qCWarning(lcLogin).nospace()
+            qCWarning(lcLogin).nospace().noquote()
                 << fileName << " line " << i + 1 << ": not two quoted fields separated by a comma; skipped";
     }
     return entries;

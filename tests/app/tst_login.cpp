@@ -1,0 +1,673 @@
+#include "logincontroller.h"
+#include "loginfiles.h"
+#include "passwordhash.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kWrongLogin = QStringLiteral("用户名或密码错误!");
+const QString kEmptyName = QStringLiteral("用户名不能为空!");
+const QString kLoginFailed = QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
+const QString kErrorCaption = QStringLiteral("系统出错提示");
+
+// A keyring in memory that can be switched off.
+class FakeCredentialStore : public CredentialStore {
+public:
+    QHash<QString, QString> passwords;
+    bool reachable = true;
+    int reads = 0;
+    int writes = 0;
+
+    ReadResult readPassword(const QString& userName) override {
+        ++reads;
+        if (!reachable)
+            return {ReadStatus::Failed, {}, QStringLiteral("no keyring on this desktop")};
+        if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
+            return {ReadStatus::Found, *it, {}};
+        return {ReadStatus::NotFound, {}, {}};
+    }
+
+    bool writePassword(const QString& userName, const QString& password, QString* error) override {
+        if (!reachable) {
+            *error = QStringLiteral("no keyring on this desktop");
+            return false;
+        }
+        ++writes;
+        passwords.insert(userName, password);
+        return true;
+    }
+};
+
+// The warnings of the login category while it lives.
+class LoginWarnings {
+public:
+    LoginWarnings() {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&LoginWarnings::handle);
+    }
+    ~LoginWarnings() { qInstallMessageHandler(m_previous); }
+    LoginWarnings(const LoginWarnings&) = delete;
+    LoginWarnings& operator=(const LoginWarnings&) = delete;
+
+    const QStringList& messages() const { return s_messages; }
+    bool contains(const QString& part) const {
+        return std::any_of(s_messages.begin(), s_messages.end(),
+                           [&](const QString& m) { return m.contains(part); });
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg && qstrcmp(context.category, "kt.login") == 0)
+            s_messages.append(message);
+    }
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QByteArray entryLine(const QString& name, const QString& password) {
+    return formatLoginEntry({name, password});
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString programDir() const { return m_dir.path(); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void write(const QString& name, const QByteArray& content) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray read(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    bool exists(const QString& name) const { return QFile::exists(path(name)); }
+
+    // A login window opening on the program's folder, as at a new start of the program.
+    std::unique_ptr<LoginController> start(LoginBoxes* boxes = nullptr) {
+        auto login = std::make_unique<LoginController>(ProgramEnvironment{programDir()}, store);
+        const LoginBoxes opened = login->open();
+        if (boxes)
+            *boxes = opened;
+        return login;
+    }
+
+    // Every file under the program's folder that holds the text.
+    QStringList filesContaining(const QString& text) const {
+        QStringList found;
+        QDirIterator it(programDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8()))
+                found.append(file.fileName());
+        }
+        return found;
+    }
+
+    FakeCredentialStore store;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void expectMessage(const LoginOutcome& outcome, const QString& caption, const QString& text) {
+    ASSERT_TRUE(outcome.message.has_value());
+    EXPECT_EQ(outcome.message->caption, caption);
+    EXPECT_EQ(outcome.message->text, text);
+    EXPECT_EQ(outcome.message->icon, Message::Icon::Warning);
+}
+
+// ---- Password fields ----
+
+TEST(PasswordHash, NewHashesAreArgon2idWithASaltOfTheirOwn) {
+    const QString first = hashPassword(QStringLiteral("温度 pw"));
+    const QString second = hashPassword(QStringLiteral("温度 pw"));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("$argon2id$v=19$")));
+    EXPECT_TRUE(isPasswordHash(first));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(passwordMatches(first, QStringLiteral("温度 pw")));
+    EXPECT_TRUE(passwordMatches(second, QStringLiteral("温度 pw")));
+    EXPECT_FALSE(passwordMatches(first, QStringLiteral("温度 PW")));
+    EXPECT_FALSE(passwordMatches(first, first));
+}
+
+struct FieldFormRow {
+    const char* name;
+    QString field;
+    bool isHash;
+};
+
+class PasswordFieldForm : public ::testing::TestWithParam<FieldFormRow> {};
+
+TEST_P(PasswordFieldForm, HashOrClear) {
+    EXPECT_EQ(isPasswordHash(GetParam().field), GetParam().isHash) << qPrintable(GetParam().field);
+}
+
+const QString kArgon2id = QStringLiteral(
+    "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$QWJjZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXoxMjM0NTY");
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PasswordFieldForm,
+    ::testing::Values(
+        FieldFormRow{"Argon2idString", kArgon2id, true},
+        FieldFormRow{
+            "Argon2iString",
+            QStringLiteral(
+                "$argon2i$v=19$m=32768,t=4,p=1$c2FsdHNhbHRzYWx0c2FsdA$QWJjZGVmZ2hpamtsbW5vcHFyc3R1dg"),
+            true},
+        FieldFormRow{"Argon2dIsNotSupported",
+                     QString(kArgon2id).replace(QStringLiteral("argon2id"), QStringLiteral("argon2d")),
+                     false},
+        FieldFormRow{"BcryptIsNotSupported",
+                     QStringLiteral("$2b$10$N9qo8uLOickgx2ZMRZoMyeIjZAgcfl7p92ldGxad68LJZdL17lhWy"), false},
+        FieldFormRow{"HashPartMissing",
+                     QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA"), false},
+        FieldFormRow{"StrayCharacterInHash", kArgon2id + u'!', false},
+        FieldFormRow{"OtherVersion",
+                     QString(kArgon2id).replace(QStringLiteral("v=19"), QStringLiteral("v=16")), false},
+        FieldFormRow{"TooLongForTheBuffer", kArgon2id + QString(40, u'A'), false},
+        FieldFormRow{"ClearPassword", QStringLiteral("Secret"), false},
+        FieldFormRow{"Empty", QString(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PasswordHash, ClearFieldsCompareExactly) {
+    EXPECT_TRUE(passwordMatches(QStringLiteral("Secret"), QStringLiteral("Secret")));
+    EXPECT_FALSE(passwordMatches(QStringLiteral("Secret"), QStringLiteral("secret")));
+    EXPECT_FALSE(passwordMatches(QStringLiteral("Secret"), QStringLiteral("Secret ")));
+    const QString bcrypt = QStringLiteral("$2b$10$N9qo8uLOickgx2ZMRZoMyeIjZAgcfl7p92ldGxad68LJZdL17lhWy");
+    EXPECT_TRUE(passwordMatches(bcrypt, bcrypt));
+}
+
+TEST(PasswordHash, HashAskingForTooMuchMemoryNeverMatches) {
+    const LoginWarnings warnings;
+    const QString greedy = QString(kArgon2id).replace(QStringLiteral("m=65536"), QStringLiteral("m=4194304"));
+    ASSERT_TRUE(isPasswordHash(greedy));
+    EXPECT_FALSE(passwordMatches(greedy, QStringLiteral("anything")));
+    EXPECT_FALSE(warnings.messages().isEmpty());
+}
+
+// ---- Lines of the login files ----
+
+struct LineRow {
+    const char* name;
+    QByteArray line;
+    std::optional<LoginEntry> entry;
+};
+
+class LoginLine : public ::testing::TestWithParam<LineRow> {};
+
+TEST_P(LoginLine, Parses) {
+    EXPECT_EQ(parseLoginLine(GetParam().line), GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LoginLine,
+    ::testing::Values(LineRow{"TwoQuotedFields", R"("Admin","Secret")", LoginEntry{"Admin", "Secret"}},
+                      LineRow{"EmptyFields", R"("","")", LoginEntry{}},
+                      LineRow{"BlanksAroundFields", "  \"a b\" ,\t\"c, d\" ", LoginEntry{"a b", "c, d"}},
+                      LineRow{"ChineseName", "\"\xe6\x93\x8d\xe4\xbd\x9c\xe5\x91\x98\",\"pw\"",
+                              LoginEntry{"操作员", "pw"}},
+                      LineRow{"OneField", R"("Admin")", std::nullopt},
+                      LineRow{"ThreeFields", R"("a","b","c")", std::nullopt},
+                      LineRow{"UnquotedField", R"(Admin,"Secret")", std::nullopt},
+                      LineRow{"StrayAfterQuote", R"("Admin"x,"Secret")", std::nullopt},
+                      LineRow{"StrayAtEnd", R"("Admin","Secret";)", std::nullopt},
+                      LineRow{"QuoteInsideField", R"("Ad"min","Secret")", std::nullopt},
+                      LineRow{"MissingComma", R"("Admin" "Secret")", std::nullopt},
+                      LineRow{"UnclosedQuote", R"("Admin","Secret)", std::nullopt},
+                      LineRow{"NotUtf8", "\"\xb2\xd9\xd7\xf7\",\"pw\"", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Opening ----
+
+TEST_F(LoginTest, MissingFilesAreCreatedAndTheFirstAccountIsAskedFor) {
+    LoginBoxes boxes{QStringLiteral("x"), QStringLiteral("y")};
+    const auto login = start(&boxes);
+    EXPECT_EQ(read(kRememberedFileName), QByteArray("\"\",\"\"\r\n"));
+    EXPECT_FALSE(exists(kAccountFileName));
+    EXPECT_TRUE(login->needsFirstAccount());
+    EXPECT_TRUE(boxes.userName.isEmpty());
+    EXPECT_TRUE(boxes.password.isEmpty());
+    EXPECT_EQ(login->accountCount, 0);
+    EXPECT_EQ(store.reads, 0);
+    const LoginOutcome outcome = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false);
+    EXPECT_FALSE(outcome.loggedIn);
+    expectMessage(outcome, kErrorCaption, kWrongLogin);
+}
+
+TEST_F(LoginTest, InitialAccountIsHashedIntoLoginSetAndRemoved) {
+    write(kInitialAccountFileName, "\"admin\",\"s3cret pw\"\r\n");
+    const auto login = start();
+    EXPECT_FALSE(exists(kInitialAccountFileName));
+    EXPECT_FALSE(login->needsFirstAccount());
+    const QList<NumberedEntry> entries = readLoginEntries(read(kAccountFileName), kAccountFileName);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].entry.name, QStringLiteral("admin"));
+    EXPECT_TRUE(entries[0].entry.password.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_TRUE(read(kAccountFileName).endsWith("\"\r\n"));
+    EXPECT_TRUE(filesContaining(QStringLiteral("s3cret pw")).isEmpty());
+    EXPECT_TRUE(login->attempt(QStringLiteral("admin"), QStringLiteral("s3cret pw"), false).loggedIn);
+    EXPECT_EQ(login->currentUser, QStringLiteral("admin"));
+}
+
+TEST_F(LoginTest, InitialAccountGivenAsHashIsTakenAsItIs) {
+    const QString hash = hashPassword(QStringLiteral("pre-hashed"));
+    write(kInitialAccountFileName, entryLine(QStringLiteral("admin"), hash));
+    const auto login = start();
+    EXPECT_EQ(read(kAccountFileName), entryLine(QStringLiteral("admin"), hash));
+    EXPECT_FALSE(exists(kInitialAccountFileName));
+    EXPECT_TRUE(login->attempt(QStringLiteral("admin"), QStringLiteral("pre-hashed"), false).loggedIn);
+}
+
+struct UnusableInitialRow {
+    const char* name;
+    QByteArray content;
+};
+
+class UnusableInitialAccount : public LoginTest, public ::testing::WithParamInterface<UnusableInitialRow> {};
+
+TEST_P(UnusableInitialAccount, IsLeftAloneAndTheFirstAccountIsAskedFor) {
+    write(kInitialAccountFileName, GetParam().content);
+    const LoginWarnings warnings;
+    const auto login = start();
+    EXPECT_TRUE(login->needsFirstAccount());
+    EXPECT_FALSE(exists(kAccountFileName));
+    EXPECT_EQ(read(kInitialAccountFileName), GetParam().content);
+    EXPECT_TRUE(warnings.contains(kInitialAccountFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Initial, UnusableInitialAccount,
+                         ::testing::Values(UnusableInitialRow{"TwoEntries", "\"a\",\"1\"\r\n\"b\",\"2\"\r\n"},
+                                           UnusableInitialRow{"EmptyPassword", "\"admin\",\"\"\r\n"},
+                                           UnusableInitialRow{"EmptyName", "\"\",\"pw\"\r\n"},
+                                           UnusableInitialRow{"NotAnEntry", "admin pw\r\n"},
+                                           UnusableInitialRow{"EmptyFile", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, InitialAccountBesideAnExistingLoginSetIsRemovedUnused) {
+    const QByteArray accounts = entryLine(QStringLiteral("Admin"), QStringLiteral("Secret"));
+    write(kAccountFileName, accounts);
+    write(kInitialAccountFileName, "\"intruder\",\"pw\"\r\n");
+    const LoginWarnings warnings;
+    const auto login = start();
+    EXPECT_FALSE(exists(kInitialAccountFileName));
+    EXPECT_EQ(read(kAccountFileName), accounts);
+    EXPECT_FALSE(login->attempt(QStringLiteral("intruder"), QStringLiteral("pw"), false).loggedIn);
+    EXPECT_TRUE(warnings.contains(kInitialAccountFileName));
+}
+
+TEST_F(LoginTest, InitialAccountThatCannotBeSavedHoldsForThisRun) {
+    // login.set is a link into a folder that does not exist: it does not exist and cannot be created.
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("missing/login.set")), path(kAccountFileName)));
+    write(kInitialAccountFileName, "\"admin\",\"pw\"\r\n");
+    const LoginWarnings warnings;
+    const auto login = start();
+    EXPECT_FALSE(login->needsFirstAccount());
+    EXPECT_TRUE(exists(kInitialAccountFileName));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("login.set could not be created")));
+    EXPECT_TRUE(login->attempt(QStringLiteral("admin"), QStringLiteral("pw"), false).loggedIn);
+}
+
+TEST_F(LoginTest, BadLinesAreSkippedAndReported) {
+    write(kAccountFileName, "\"first\",\"1\"\r\n"
+                            "only one field\r\n"
+                            "\"second\",\"2\",\"extra\"\r\n"
+                            "\r\n"
+                            "\"third\" ,\"3\"\n"
+                            "\"fourth\",\"4\"x\r\n"
+                            "\"fifth\",\"5\"");
+    const LoginWarnings warnings;
+    const auto login = start();
+    EXPECT_EQ(login->accountCount, 3);
+    EXPECT_EQ(login->accountNames[0], QStringLiteral("first"));
+    EXPECT_EQ(login->accountNames[1], QStringLiteral("third"));
+    EXPECT_EQ(login->accountNames[2], QStringLiteral("fifth"));
+    EXPECT_EQ(login->accountPasswords[2], QStringLiteral("5"));
+    EXPECT_TRUE(login->accountNames[3].isEmpty());
+    EXPECT_EQ(warnings.messages().size(), 3) << qPrintable(warnings.messages().join(u'\n'));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 2")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 3")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 6")));
+    EXPECT_FALSE(login->attempt(QStringLiteral("second"), QStringLiteral("2"), false).loggedIn);
+    EXPECT_TRUE(login->attempt(QStringLiteral("third"), QStringLiteral("3"), false).loggedIn);
+}
+
+TEST_F(LoginTest, UnreadableAccountFileLeavesNoAccount) {
+    ASSERT_TRUE(QDir(programDir()).mkdir(kAccountFileName));
+    const LoginWarnings warnings;
+    const auto login = start();
+    EXPECT_FALSE(login->needsFirstAccount());
+    EXPECT_EQ(login->accountCount, 0);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("could not be read")));
+    expectMessage(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false), kErrorCaption,
+                  kWrongLogin);
+}
+
+TEST_F(LoginTest, ProgramFolderThatCannotBeWrittenStillOpens) {
+    auto login =
+        std::make_unique<LoginController>(ProgramEnvironment{path(QStringLiteral("missing"))}, store);
+    const LoginWarnings warnings;
+    const LoginBoxes boxes = login->open();
+    EXPECT_TRUE(boxes.userName.isEmpty());
+    EXPECT_TRUE(login->needsFirstAccount());
+    EXPECT_TRUE(warnings.contains(QStringLiteral("startlogin.set")));
+    const LoginOutcome outcome =
+        login->createFirstAccount(QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("pw"), false);
+    EXPECT_FALSE(outcome.loggedIn);
+    expectMessage(outcome, QStringLiteral("提示"), kLoginFailed);
+    EXPECT_TRUE(login->currentUser.isEmpty());
+}
+
+// ---- The remembered login ----
+
+TEST_F(LoginTest, LastRememberedEntryWithAPasswordFillsBothBoxes) {
+    write(kRememberedFileName, "\"\",\"\"\r\n\"old\",\"oldpw\"\r\n\"Admin\",\"Secret\"\r\n");
+    store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("from the keyring"));
+    LoginBoxes boxes;
+    start(&boxes);
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_EQ(boxes.password, QStringLiteral("Secret"));
+    EXPECT_EQ(store.reads, 0);
+}
+
+struct RememberedRow {
+    const char* name;
+    bool reachable;
+    bool held;
+    QString expectedPassword;
+    bool warned;
+};
+
+class RememberedPassword : public LoginTest, public ::testing::WithParamInterface<RememberedRow> {};
+
+TEST_P(RememberedPassword, ComesFromTheKeyring) {
+    write(kRememberedFileName, "\"\",\"\"\r\n\"Admin\",\"\"\r\n");
+    store.reachable = GetParam().reachable;
+    if (GetParam().held)
+        store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("kept in the keyring"));
+    const LoginWarnings warnings;
+    LoginBoxes boxes;
+    start(&boxes);
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_EQ(boxes.password, GetParam().expectedPassword);
+    EXPECT_EQ(!warnings.messages().isEmpty(), GetParam().warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyring, RememberedPassword,
+                         ::testing::Values(RememberedRow{"HeldInTheKeyring", true, true,
+                                                         QStringLiteral("kept in the keyring"), false},
+                                           RememberedRow{"NotInTheKeyring", true, false, QString(), false},
+                                           RememberedRow{"KeyringUnreachable", false, true, QString(), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, RememberedLoginFillsBothBoxesAtTheNextStartAndNoFileHoldsThePassword) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), hashPassword(QStringLiteral("Secret pw"))));
+    {
+        const auto login = start();
+        ASSERT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret pw"), true).loggedIn);
+    }
+    EXPECT_EQ(read(kRememberedFileName), QByteArray("\"\",\"\"\r\n\"Admin\",\"\"\r\n"));
+    EXPECT_EQ(store.passwords.value(QStringLiteral("Admin")), QStringLiteral("Secret pw"));
+    EXPECT_TRUE(filesContaining(QStringLiteral("Secret pw")).isEmpty());
+    LoginBoxes boxes;
+    start(&boxes);
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_EQ(boxes.password, QStringLiteral("Secret pw"));
+}
+
+TEST_F(LoginTest, UntickedLoginWritesNothingAndTheLastRememberedLoginStays) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")) +
+                                entryLine(QStringLiteral("Other"), QStringLiteral("pw")));
+    const QByteArray remembered("\"\",\"\"\r\n\"Admin\",\"\"\r\n");
+    write(kRememberedFileName, remembered);
+    store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("Secret"));
+    const auto login = start();
+    ASSERT_TRUE(login->attempt(QStringLiteral("Other"), QStringLiteral("pw"), false).loggedIn);
+    EXPECT_EQ(read(kRememberedFileName), remembered);
+    EXPECT_EQ(store.writes, 0);
+    LoginBoxes boxes;
+    start(&boxes);
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_EQ(boxes.password, QStringLiteral("Secret"));
+}
+
+TEST_F(LoginTest, TwoEqualEntriesLogInAndAreRememberedTwice) {
+    write(kAccountFileName, entryLine(QStringLiteral("twin"), QStringLiteral("pw")) +
+                                entryLine(QStringLiteral("twin"), QStringLiteral("pw")));
+    const auto login = start();
+    ASSERT_TRUE(login->attempt(QStringLiteral("twin"), QStringLiteral("pw"), true).loggedIn);
+    EXPECT_EQ(read(kRememberedFileName), QByteArray("\"\",\"\"\r\n\"twin\",\"\"\r\n\"twin\",\"\"\r\n"));
+    EXPECT_EQ(store.writes, 2);
+    const QList<NumberedEntry> entries = readLoginEntries(read(kAccountFileName), kAccountFileName);
+    ASSERT_EQ(entries.size(), 2);
+    for (const NumberedEntry& e : entries)
+        EXPECT_TRUE(passwordMatches(e.entry.password, QStringLiteral("pw")) &&
+                    isPasswordHash(e.entry.password));
+}
+
+TEST_F(LoginTest, RememberingWithoutAKeyringFailsAndAnUntickedLoginStillWorks) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    store.reachable = false;
+    const auto login = start();
+    const QByteArray remembered = read(kRememberedFileName);
+    const LoginOutcome failed = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), true);
+    EXPECT_FALSE(failed.loggedIn);
+    expectMessage(failed, QStringLiteral("提示"), kLoginFailed);
+    EXPECT_FALSE(failed.message->informative.contains(QStringLiteral("Secret")));
+    EXPECT_TRUE(login->currentUser.isEmpty());
+    EXPECT_EQ(read(kRememberedFileName), remembered);
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    EXPECT_EQ(login->currentUser, QStringLiteral("Admin"));
+}
+
+TEST_F(LoginTest, RememberedFileThatCannotBeWrittenFailsTheLogin) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    ASSERT_TRUE(QDir(programDir()).mkdir(kRememberedFileName));
+    const auto login = start();
+    const LoginOutcome failed = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), true);
+    EXPECT_FALSE(failed.loggedIn);
+    expectMessage(failed, QStringLiteral("提示"), kLoginFailed);
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+}
+
+// ---- The login attempt ----
+
+TEST_F(LoginTest, EmptyUserNameIsRefusedWhateverThePasswordBoxHolds) {
+    write(kAccountFileName, entryLine(QString(), QString()) + entryLine(QString(), QStringLiteral("pw")));
+    const auto login = start();
+    const QByteArray remembered = read(kRememberedFileName);
+    for (const QString& password : {QString(), QStringLiteral("pw")}) {
+        const LoginOutcome outcome = login->attempt(QString(), password, true);
+        EXPECT_FALSE(outcome.loggedIn);
+        expectMessage(outcome, kErrorCaption, kEmptyName);
+        EXPECT_TRUE(login->currentUser.isEmpty());
+    }
+    EXPECT_EQ(read(kRememberedFileName), remembered);
+    EXPECT_EQ(store.writes, 0);
+}
+
+struct AttemptRow {
+    const char* name;
+    QString userName;
+    QString password;
+    bool loggedIn;
+};
+
+const QString kHashedUserPassword = QStringLiteral("Hash pw 温");
+
+class LoginAttempt : public LoginTest, public ::testing::WithParamInterface<AttemptRow> {
+protected:
+    static void SetUpTestSuite() { s_hash = hashPassword(kHashedUserPassword); }
+    static inline QString s_hash;
+};
+
+TEST_P(LoginAttempt, MatchesExactly) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")) +
+                                entryLine(QStringLiteral("hashed"), s_hash));
+    const auto login = start();
+    const QString typed = GetParam().password == u"<the stored hash>" ? s_hash : GetParam().password;
+    const LoginOutcome outcome = login->attempt(GetParam().userName, typed, false);
+    EXPECT_EQ(outcome.loggedIn, GetParam().loggedIn);
+    if (GetParam().loggedIn) {
+        EXPECT_FALSE(outcome.message.has_value());
+        EXPECT_EQ(login->currentUser, GetParam().userName);
+    } else {
+        expectMessage(outcome, kErrorCaption, kWrongLogin);
+        EXPECT_TRUE(login->currentUser.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LoginAttempt,
+    ::testing::Values(
+        AttemptRow{"ClearEntryTypedExactly", QStringLiteral("Admin"), QStringLiteral("Secret"), true},
+        AttemptRow{"UserNameDiffersInCase", QStringLiteral("admin"), QStringLiteral("Secret"), false},
+        AttemptRow{"ClearPasswordDiffersInCase", QStringLiteral("Admin"), QStringLiteral("secret"), false},
+        AttemptRow{"ClearPasswordEmpty", QStringLiteral("Admin"), QString(), false},
+        AttemptRow{"HashedEntryWithItsPassword", QStringLiteral("hashed"), kHashedUserPassword, true},
+        AttemptRow{"HashedEntryWithAnotherPassword", QStringLiteral("hashed"), QStringLiteral("hash pw 温"),
+                   false},
+        AttemptRow{"HashedEntryWithTheHashTyped", QStringLiteral("hashed"),
+                   QStringLiteral("<the stored hash>"), false},
+        AttemptRow{"UnknownUser", QStringLiteral("nobody"), QStringLiteral("Secret"), false},
+        AttemptRow{"PasswordOfAnotherAccount", QStringLiteral("Admin"), kHashedUserPassword, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, EmptyAccountFileLetsNobodyIn) {
+    write(kAccountFileName, "");
+    const auto login = start();
+    EXPECT_FALSE(login->needsFirstAccount());
+    expectMessage(login->attempt(QStringLiteral("Admin"), QString(), false), kErrorCaption, kWrongLogin);
+}
+
+TEST_F(LoginTest, OnlyTheFirst101EntriesAreRead) {
+    QByteArray accounts;
+    for (int n = 1; n <= 150; ++n)
+        accounts += entryLine(QStringLiteral("user%1").arg(n), QStringLiteral("pw%1").arg(n));
+    write(kAccountFileName, accounts);
+    const auto login = start();
+    EXPECT_EQ(login->accountCount, 101);
+    EXPECT_EQ(login->accountNames[100], QStringLiteral("user101"));
+    EXPECT_TRUE(login->attempt(QStringLiteral("user1"), QStringLiteral("pw1"), false).loggedIn);
+    EXPECT_TRUE(login->attempt(QStringLiteral("user101"), QStringLiteral("pw101"), false).loggedIn);
+    for (const int n : {102, 150})
+        expectMessage(login->attempt(QStringLiteral("user%1").arg(n), QStringLiteral("pw%1").arg(n), false),
+                      kErrorCaption, kWrongLogin);
+}
+
+TEST_F(LoginTest, ClearEntryIsRewrittenAsAHashAndEveryOtherLineStays) {
+    const QList<QByteArray> before{"\"first\",\"one\"\r\n",
+                                   "garbage line\r\n",
+                                   "\"bob\",\"Bob's pw\"\r\n",
+                                   "\"lf only\",\"x\"\n",
+                                   "\r\n",
+                                   "\"bob\",\"other\"\r\n",
+                                   "\"last\",\"no line end\""};
+    write(kAccountFileName, before.join());
+    {
+        const auto login = start();
+        ASSERT_TRUE(login->attempt(QStringLiteral("bob"), QStringLiteral("Bob's pw"), false).loggedIn);
+        EXPECT_TRUE(isPasswordHash(login->accountPasswords[1]));
+    }
+    const QList<QByteArray> after = splitLines(read(kAccountFileName));
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (i != 2) {
+            EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+        }
+    }
+    EXPECT_TRUE(after[2].endsWith("\r\n"));
+    const auto rewritten = parseLoginLine(withoutTerminator(after[2]));
+    ASSERT_TRUE(rewritten.has_value());
+    EXPECT_EQ(rewritten->name, QStringLiteral("bob"));
+    EXPECT_TRUE(isPasswordHash(rewritten->password));
+    EXPECT_TRUE(filesContaining(QStringLiteral("Bob's pw")).isEmpty());
+
+    const QByteArray hashedFile = read(kAccountFileName);
+    const auto login = start();
+    EXPECT_TRUE(login->attempt(QStringLiteral("bob"), QStringLiteral("Bob's pw"), false).loggedIn);
+    EXPECT_EQ(read(kAccountFileName), hashedFile);
+}
+
+TEST_F(LoginTest, AccountFileChangedSinceOpeningIsNotRewritten) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    const auto login = start();
+    const QByteArray edited = entryLine(QStringLiteral("Someone"), QStringLiteral("else"));
+    write(kAccountFileName, edited);
+    const LoginWarnings warnings;
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    EXPECT_EQ(read(kAccountFileName), edited);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("changed since it was read")));
+}
+
+// ---- The first account ----
+
+struct FirstAccountRow {
+    const char* name;
+    QString userName;
+    QString password;
+    QString repeated;
+    QString message;
+};
+
+class FirstAccountRefused : public LoginTest, public ::testing::WithParamInterface<FirstAccountRow> {};
+
+TEST_P(FirstAccountRefused, WritesNothing) {
+    const auto login = start();
+    ASSERT_TRUE(login->needsFirstAccount());
+    const LoginOutcome outcome =
+        login->createFirstAccount(GetParam().userName, GetParam().password, GetParam().repeated, false);
+    EXPECT_FALSE(outcome.loggedIn);
+    expectMessage(outcome, kErrorCaption, GetParam().message);
+    EXPECT_FALSE(exists(kAccountFileName));
+    EXPECT_TRUE(login->needsFirstAccount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, FirstAccountRefused,
+    ::testing::Values(
+        FirstAccountRow{"EmptyName", QString(), QStringLiteral("pw"), QStringLiteral("pw"), kEmptyName},
+        FirstAccountRow{"QuoteInName", QStringLiteral("ad\"min"), QStringLiteral("pw"), QStringLiteral("pw"),
+                        QStringLiteral("The user name must not contain double quotes or line breaks.")},
+        FirstAccountRow{"EmptyPassword", QStringLiteral("admin"), QString(), QString(),
+                        QStringLiteral("The password must not be empty.")},
+        FirstAccountRow{"PasswordsDiffer", QStringLiteral("admin"), QStringLiteral("pw"),
+                        QStringLiteral("pW"), QStringLiteral("The two passwords do not match.")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, FirstAccountIsStoredHashedAndLogsIn) {
+    const auto login = start();
+    ASSERT_TRUE(login->needsFirstAccount());
+    const QString password = QStringLiteral("pw with \"quotes\"");
+    const LoginOutcome outcome = login->createFirstAccount(QStringLiteral("admin"), password, password, true);
+    EXPECT_TRUE(outcome.loggedIn);
+    EXPECT_FALSE(login->needsFirstAccount());
+    EXPECT_EQ(login->currentUser, QStringLiteral("admin"));
+    const QList<NumberedEntry> entries = readLoginEntries(read(kAccountFileName), kAccountFileName);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].entry.name, QStringLiteral("admin"));
+    EXPECT_TRUE(passwordMatches(entries[0].entry.password, password) &&
+                isPasswordHash(entries[0].entry.password));
+    EXPECT_EQ(store.passwords.value(QStringLiteral("admin")), password);
+    EXPECT_TRUE(filesContaining(password).isEmpty());
+
+    const auto next = start();
+    EXPECT_FALSE(next->needsFirstAccount());
+    EXPECT_TRUE(next->attempt(QStringLiteral("admin"), password, false).loggedIn);
+}
+
+} // namespace
