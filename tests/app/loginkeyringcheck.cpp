@@ -1,0 +1,78 @@
+// Drives the login against the real desktop keyring, one step per run, so that each step is a new start
+// of the program: loginkeyringcheck remember|recall|unreachable PROGRAM_DIR PASSWORD
+// The user is "operator"; the caller supplies the initial account. Exit code 0 when the step held.
+
+#include "credentialstore.h"
+#include "logincontroller.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <chrono>
+
+namespace {
+
+const QString kUser = QStringLiteral("operator");
+
+int fail(const QString& what) {
+    QTextStream(stderr) << "FAIL: " << what << '\n';
+    return 1;
+}
+
+int remember(LoginController& login, const QString& password) {
+    login.open();
+    if (login.needsFirstAccount())
+        return fail(QStringLiteral("the initial account was not taken"));
+    const LoginOutcome outcome = login.attempt(kUser, password, true);
+    if (!outcome.loggedIn)
+        return fail(QStringLiteral("remembering the login failed: ") +
+                    (outcome.message ? outcome.message->informative : QString()));
+    return 0;
+}
+
+int recall(LoginController& login, const QString& password) {
+    const LoginBoxes boxes = login.open();
+    if (boxes.userName != kUser)
+        return fail(QStringLiteral("the user name box holds \"%1\"").arg(boxes.userName));
+    if (boxes.password != password)
+        return fail(QStringLiteral("the password box does not hold the remembered password"));
+    if (!login.attempt(boxes.userName, boxes.password, false).loggedIn)
+        return fail(QStringLiteral("the filled boxes do not log in"));
+    return 0;
+}
+
+int unreachable(LoginController& login, const QString& password) {
+    login.open();
+    const LoginOutcome refused = login.attempt(kUser, password, true);
+    if (refused.loggedIn || !refused.message)
+        return fail(QStringLiteral("remembering without a keyring did not fail"));
+    if (refused.message->caption != QStringLiteral("提示") ||
+        refused.message->text != QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！"))
+        return fail(QStringLiteral("wrong failure message: ") + refused.message->text);
+    if (!login.currentUser.isEmpty())
+        return fail(QStringLiteral("currentUser is set after the failed login"));
+    if (!login.attempt(kUser, password, false).loggedIn)
+        return fail(QStringLiteral("the unticked login failed"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return fail(
+            QStringLiteral("usage: loginkeyringcheck remember|recall|unreachable PROGRAM_DIR PASSWORD"));
+    KeychainCredentialStore store(QStringLiteral("KT3650"), std::chrono::seconds(20));
+    LoginController login(ProgramEnvironment{args[2]}, store);
+    const QString& step = args[1];
+    const QString& password = args[3];
+    if (step == u"remember")
+        return remember(login, password);
+    if (step == u"recall")
+        return recall(login, password);
+    if (step == u"unreachable")
+        return unreachable(login, password);
+    return fail(QStringLiteral("unknown step ") + step);
+}
