@@ -1,0 +1,59 @@
+#pragma once
+
+#include "fault.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+class QSocketNotifier;
+
+// The recorder's end of the serial line: the master side of a pseudo-terminal whose slave is reached
+// through a symlink. Replies go out at the pace of the line (10 bits per byte at the baud rate); the end of
+// a request is also told by the line falling silent for 3.5 byte times.
+class PtyLine : public QObject {
+    Q_OBJECT
+public:
+    explicit PtyLine(int baud, QObject* parent = nullptr);
+    ~PtyLine() override;
+
+    // Creates the pty, puts the slave in raw mode at the baud rate and points linkPath at it (a stale
+    // link there is replaced; any other file is left alone and the open fails).
+    bool open(const QString& linkPath, QString* why);
+    QString slaveName() const { return m_slaveName; }
+    // Takes the link away if it still points at this pty.
+    void removeLink();
+
+    // Queues reply parts; each starts delayMs after now, and never before the bytes queued earlier.
+    void send(const QList<ReplyPart>& parts);
+
+signals:
+    void received(const QByteArray& bytes);
+    void fellSilent();
+
+private:
+    void readMaster();
+    void writeDue();
+    qint64 byteTimeNs() const;
+
+    int m_baud;
+    int m_master = -1;
+    int m_slave = -1; // kept open so the master stays usable while the program has the port closed
+    QString m_slaveName;
+    QString m_link;
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    QTimer m_silenceTimer;
+    QTimer m_writeTimer;
+    QElapsedTimer m_clock;
+    struct Pending {
+        qint64 dueNs;
+        char byte;
+    };
+    std::deque<Pending> m_pending;
+};

@@ -1,0 +1,77 @@
+#include "simoptions.h"
+
+#include "controlcommand.h"
+#include "recorder.h"
+
+namespace {
+std::optional<int> wholeNumber(const QString& text, int min, int max) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+QString SimOptions::usage() {
+    return QStringLiteral(
+        "usage: kt3650-sim --link PATH [--station N(2)] [--records N(0)] [--interval S(0)]\n"
+        "                  [--time \"yyyy-MM-dd hh:mm:ss\"] [--fault SPEC] [--baud B(9600)]\n");
+}
+
+std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QString* why) {
+    SimOptions o;
+    const auto fail = [why](const QString& reason) -> std::optional<SimOptions> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString option = arguments.at(i);
+        static const QStringList kOptions{"--link", "--station", "--records", "--interval",
+                                          "--time", "--fault",   "--baud"};
+        if (!kOptions.contains(option))
+            return fail(QStringLiteral("unknown option %1").arg(option));
+        if (i + 1 >= arguments.size())
+            return fail(QStringLiteral("%1 needs a value").arg(option));
+        const QString value = arguments.at(++i);
+        if (option == u"--link") {
+            if (value.isEmpty())
+                return fail(QStringLiteral("--link needs a path"));
+            o.link = value;
+        } else if (option == u"--station") {
+            const auto v = wholeNumber(value, 1, 247);
+            if (!v)
+                return fail(QStringLiteral("--station takes 1 to 247"));
+            o.station = *v;
+        } else if (option == u"--records") {
+            const auto v = wholeNumber(value, 0, Recorder::kCapacity);
+            if (!v)
+                return fail(QStringLiteral("--records takes 0 to %1").arg(Recorder::kCapacity));
+            o.records = *v;
+        } else if (option == u"--interval") {
+            const auto v = wholeNumber(value, 0, 65535);
+            if (!v)
+                return fail(QStringLiteral("--interval takes 0 to 65535 seconds"));
+            o.interval = *v;
+        } else if (option == u"--time") {
+            o.time = parseRecorderTime(value);
+            if (!o.time)
+                return fail(QStringLiteral("--time takes \"yyyy-MM-dd hh:mm:ss\""));
+        } else if (option == u"--fault") {
+            QString reason;
+            const auto f = Fault::parse(value, &reason);
+            if (!f)
+                return fail(QStringLiteral("--fault: ") + reason);
+            o.fault = *f;
+        } else if (option == u"--baud") {
+            const auto v = wholeNumber(value, 50, 4000000);
+            if (!v)
+                return fail(QStringLiteral("--baud takes a line speed in bit/s"));
+            o.baud = *v;
+        }
+    }
+    if (o.link.isEmpty())
+        return fail(QStringLiteral("--link PATH is required"));
+    return o;
+}

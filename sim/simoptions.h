@@ -1,0 +1,26 @@
+#pragma once
+
+#include "fault.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The simulator's command line:
+//   kt3650-sim --link PATH [--station N] [--records N] [--interval S] [--time "yyyy-MM-dd hh:mm:ss"]
+//              [--fault SPEC] [--baud B]
+struct SimOptions {
+    QString link;
+    int station = 2;
+    int records = 0;
+    int interval = 0; // seconds; 0: no automatic records
+    std::optional<QDateTime> time;
+    Fault fault;
+    int baud = 9600;
+
+    // arguments without the program name. On failure *why holds the reason.
+    static std::optional<SimOptions> parse(const QStringList& arguments, QString* why);
+    static QString usage();
+};

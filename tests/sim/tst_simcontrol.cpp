@@ -1,0 +1,177 @@
+#include "controlcommand.h"
+#include "modbuscrc.h"
+#include "recorder.h"
+#include "requestframer.h"
+#include "simoptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+std::string spaced(const QByteArray& bytes) {
+    return bytes.toHex(' ').toUpper().toStdString();
+}
+
+const QByteArray kClockRead = hex("02 03 00 1C 00 04 85 FC");
+const QByteArray kClearCount = hex("02 10 00 26 00 01 02 00 00 B5 A6");
+
+TEST(RequestFramer, ARequestFedByteByByteComesOutWhole) {
+    RequestFramer framer;
+    QList<QByteArray> frames;
+    for (const char b : kClockRead)
+        frames += framer.feed(QByteArray(1, b));
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0], kClockRead);
+    EXPECT_FALSE(framer.hasPartial());
+}
+
+TEST(RequestFramer, BackToBackRequestsAreCutByTheirLengths) {
+    RequestFramer framer;
+    const QList<QByteArray> frames = framer.feed(kClearCount + kClockRead + kClockRead.left(3));
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0], kClearCount) << "function 16 is 9 + its byte count long";
+    EXPECT_EQ(frames[1], kClockRead);
+    EXPECT_TRUE(framer.hasPartial());
+    EXPECT_EQ(framer.silence(), kClockRead.left(3)) << "the silence ends the broken frame";
+    EXPECT_FALSE(framer.hasPartial());
+}
+
+TEST(RequestFramer, NoiseBeforeARequestIsDropped) {
+    for (const QByteArray& noise : {hex("00"), hex("FF 5A"), hex("02 03 07"), hex("02 03 00 1C 00 04 00")}) {
+        RequestFramer framer;
+        const QList<QByteArray> frames = framer.feed(noise + kClockRead);
+        ASSERT_EQ(frames.size(), 1) << spaced(noise);
+        EXPECT_EQ(frames[0], kClockRead) << spaced(noise);
+        EXPECT_EQ(framer.droppedBytes(), noise.size()) << spaced(noise);
+    }
+}
+
+TEST(RequestFramer, AFunctionOfUnknownLengthWaitsForTheSilence) {
+    RequestFramer framer;
+    QByteArray request = hex("02 2B 0E 01 00");
+    appendModbusCrc(request);
+    EXPECT_TRUE(framer.feed(request).isEmpty());
+    EXPECT_EQ(framer.silence(), request);
+}
+
+struct CommandCase {
+    const char* name;
+    const char* line;
+    const char* firstAnswer; // "OK", "ERR" (any reason) or "END"
+};
+
+class ControlCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ControlCommands, AnswerOkOrErr) {
+    Recorder recorder;
+    const QStringList out = runControlCommand(recorder, GetParam().line);
+    ASSERT_FALSE(out.isEmpty());
+    const QString expected = GetParam().firstAnswer;
+    if (expected == u"ERR")
+        EXPECT_TRUE(out.last().startsWith("ERR ")) << out.last().toStdString();
+    else
+        EXPECT_EQ(out.last(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ControlCommands,
+    ::testing::Values(
+        CommandCase{"faultNone", "fault none", "OK"}, CommandCase{"faultLate", "fault late 3 200", "OK"},
+        CommandCase{"faultUnknown", "fault sometimes", "ERR"}, CommandCase{"faultMissing", "fault", "ERR"},
+        CommandCase{"records", "records 5", "OK"}, CommandCase{"recordsTooMany", "records 6000", "ERR"},
+        CommandCase{"recordsNotANumber", "records five", "ERR"},
+        CommandCase{"time", "time 2024-11-15 09:15:30", "OK"},
+        CommandCase{"timeImpossible", "time 2024-13-15 09:15:30", "ERR"},
+        CommandCase{"reg", "reg 100 1234", "OK"}, CommandCase{"regHex", "reg 0x64 0xFFFF", "OK"},
+        CommandCase{"regClock", "reg 28 1", "ERR"}, CommandCase{"regTooBig", "reg 100 65536", "ERR"},
+        CommandCase{"regAddressTooBig", "reg 65536 1", "ERR"}, CommandCase{"live", "live 2534 -5", "OK"},
+        CommandCase{"liveOneValue", "live 2534", "ERR"}, CommandCase{"dumpEmpty", "dump", "END"},
+        CommandCase{"unknown", "explode", "ERR"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlCommandsEffect, ReachTheRecorder) {
+    Recorder recorder;
+    runControlCommand(recorder, "live 100 -5");
+    EXPECT_EQ(recorder.live(0), 100);
+    EXPECT_EQ(recorder.live(1), 65531);
+    runControlCommand(recorder, "reg 45 30");
+    EXPECT_EQ(recorder.interval(), 30);
+    runControlCommand(recorder, "reg 38 7");
+    EXPECT_EQ(recorder.recordCount(), 7);
+    runControlCommand(recorder, "reg 100 4660");
+    EXPECT_EQ(recorder.handle(hex("02 03 00 64 00 01 C5 E6")).reply, hex("02 03 02 12 34 F1 33"));
+    runControlCommand(recorder, "fault badcrc");
+    EXPECT_EQ(recorder.fault().kind, Fault::Kind::BadCrc);
+    runControlCommand(recorder, "time 2024-11-15 09:15:30");
+    EXPECT_LE(qAbs(recorder.now().secsTo(QDateTime(QDate(2024, 11, 15), QTime(9, 15, 30)))), 1);
+}
+
+TEST(ControlCommandsEffect, DumpListsTheStoredRecords) {
+    Recorder recorder;
+    runControlCommand(recorder, "time 2024-05-17 08:30:00");
+    runControlCommand(recorder, "live 2590 6000");
+    recorder.handle(hex("02 05 00 00 FF 00 8C 09"));
+    const QStringList out = runControlCommand(recorder, "dump");
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_TRUE(out[0].startsWith("RECORD 5B5D240517083000")) << out[0].toStdString();
+    EXPECT_EQ(out[0].size(), QStringLiteral("RECORD ").size() + 24);
+    EXPECT_TRUE(out[0].endsWith("0A1E1770"));
+    EXPECT_EQ(out[1], "END");
+}
+
+struct OptionsCase {
+    const char* name;
+    QStringList arguments;
+    bool valid;
+};
+
+class SimulatorOptions : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(SimulatorOptions, Parse) {
+    QString why;
+    const auto o = SimOptions::parse(GetParam().arguments, &why);
+    EXPECT_EQ(o.has_value(), GetParam().valid) << why.toStdString();
+    EXPECT_EQ(why.isEmpty(), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, SimulatorOptions,
+    ::testing::Values(OptionsCase{"linkOnly", {"--link", "/tmp/x"}, true},
+                      OptionsCase{"everything",
+                                  {"--link", "/tmp/x", "--station", "7", "--records", "120", "--interval",
+                                   "60", "--time", "2024-11-15 09:15:30", "--fault", "late 3 300", "--baud",
+                                   "19200"},
+                                  true},
+                      OptionsCase{"noLink", {"--station", "2"}, false},
+                      OptionsCase{"missingValue", {"--link"}, false},
+                      OptionsCase{"stationZero", {"--link", "/tmp/x", "--station", "0"}, false},
+                      OptionsCase{"badTime", {"--link", "/tmp/x", "--time", "yesterday"}, false},
+                      OptionsCase{"badFault", {"--link", "/tmp/x", "--fault", "late"}, false},
+                      OptionsCase{"unknownOption", {"--link", "/tmp/x", "--verbose"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimulatorOptionsValues, AreTaken) {
+    const auto o =
+        SimOptions::parse({"--link", "/tmp/x", "--station", "7", "--records", "120", "--interval", "60",
+                           "--time", "2024-11-15 09:15:30", "--fault", "exception 2", "--baud", "19200"},
+                          nullptr);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->link, "/tmp/x");
+    EXPECT_EQ(o->station, 7);
+    EXPECT_EQ(o->records, 120);
+    EXPECT_EQ(o->interval, 60);
+    EXPECT_EQ(o->time, QDateTime(QDate(2024, 11, 15), QTime(9, 15, 30)));
+    EXPECT_EQ(o->fault.text(), "exception 2");
+    EXPECT_EQ(o->baud, 19200);
+    const auto defaults = SimOptions::parse({"--link", "/tmp/x"}, nullptr);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->station, 2);
+    EXPECT_EQ(defaults->records, 0);
+    EXPECT_EQ(defaults->interval, 0);
+    EXPECT_EQ(defaults->baud, 9600);
+    EXPECT_EQ(defaults->fault.kind, Fault::Kind::None);
+}
+} // namespace
