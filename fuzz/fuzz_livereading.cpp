@@ -1,0 +1,34 @@
+// The live reading's reply ("单次"): the bytes the recorder sends back, decoded by DoData into the value
+// fields, with the register count and the channels' divisors as the operator and the settings left them.
+#include "fakeserialport.h"
+#include "fuzzsupport.h"
+#include "hextext.h"
+#include "livereading.h"
+#include "mainmodel.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    initFuzzApplication(argc, argv);
+    enableClockWarp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    CommandBench bench;
+    MainModel& model = *bench.model;
+    model.channelDivisor[0] = input.PickValueInArray<qint16>({0, 1, 100, 1000, -1, 32767, -32768});
+    model.channelDivisor[1] = input.ConsumeIntegral<qint16>();
+    model.setText(QStringLiteral("txtDataLength"),
+                  QString::fromStdString(input.ConsumeRandomLengthString(8)));
+    const QByteArray reply = QByteArray::fromStdString(input.ConsumeRemainingBytesAsString());
+
+    LiveReading live(model, *bench.link);
+    bench.port->queueReply(reply);
+    live.comDoOnce_Click();
+
+    if (!bench.port->written().isEmpty()) {
+        require(model.text(QStringLiteral("txtState")) == ShowHex(reply), "txtState shows the reply");
+        require(model.text(QStringLiteral("lblCounter")) == QStringLiteral("1"), "one request counted");
+    }
+    return 0;
+}
