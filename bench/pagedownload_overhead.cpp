@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -44,6 +45,7 @@ bool startSimulator(QProcess& sim, const QString& linkPath, int records) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("kt.*.debug=false\nkt.*.info=false"));
     const int blocks = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 6;
 
     QTemporaryDir dir;
@@ -68,14 +70,14 @@ int main(int argc, char** argv) {
     RecordCommands records(model, link, env);
     records.wire();
 
+    model.setText("lblCountIC", "-");
+    model.setText("txtRecPages", QString::number(blocks));
     QElapsedTimer clock;
     std::vector<double> blockStarts;
     QObject::connect(&model, &MainModel::textChanged, [&](const QString& name, const QString&) {
         if (name == u"lblCountIC")
             blockStarts.push_back(double(clock.nsecsElapsed()) / 1e6);
     });
-    model.setText("lblCountIC", "-");
-    model.setText("txtRecPages", QString::number(blocks));
     clock.start();
     model.trigger("CmdReadByPage");
     const double totalMs = double(clock.nsecsElapsed()) / 1e6;
