@@ -1,0 +1,140 @@
+// The decoding pass, the workbook writer and the two commands that run them ("处理数据",
+// "处理并导出EXCEL") on a full record memory: 65,600 bytes, 5,466 records of 12 bytes, about 197,000
+// characters of raw text.
+#include "decoding.h"
+#include "decodingcommands.h"
+#include "exportfiles.h"
+#include "fakeserialport.h"
+#include "link.h"
+#include "mainmodel.h"
+#include "numbertext.h"
+#include "programenvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kMemoryBytes = 65600;
+constexpr int kRecords = kMemoryBytes / 12;
+
+QString hexByte(int b) {
+    return QStringLiteral(" %1").arg(b, 2, 16, QChar(u'0')).toUpper();
+}
+
+int bcd(int n) {
+    return (n / 10) * 16 + n % 10;
+}
+
+// The record memory as the all-pages download leaves it, minute records from 2024-05-17 00:00 on, the
+// bytes after the last record erased (FF).
+QString fullMemory() {
+    QString text;
+    text.reserve(kMemoryBytes * 3);
+    for (int r = 0; r < kRecords; ++r) {
+        const int minutes = r;
+        const int temperature = 1500 + (r * 7) % 2000 - 300; // -3.00 .. 16.99 °C: negative words too
+        const int moisture = 2000 + (r * 13) % 4000;
+        const int tWord = temperature < 0 ? 65536 + temperature : temperature;
+        const int bytes[12] = {0x5B,
+                               0x5D,
+                               0x24,
+                               0x05,
+                               bcd(17 + minutes / 1440),
+                               bcd(minutes / 60 % 24),
+                               bcd(minutes % 60),
+                               0x00,
+                               tWord >> 8,
+                               tWord & 0xFF,
+                               moisture >> 8,
+                               moisture & 0xFF};
+        for (const int b : bytes)
+            text += hexByte(b);
+    }
+    for (int b = kRecords * 12; b < kMemoryBytes; ++b)
+        text += hexByte(0xFF);
+    return text;
+}
+
+const QString& memoryText() {
+    static const QString text = fullMemory();
+    return text;
+}
+
+void BM_DecodingPass(benchmark::State& state) {
+    const QString record = QString::number(kRecords);
+    DecodingCallbacks callbacks;
+    callbacks.recordLimit = [&] { return parseNumber(record); };
+    for (auto _ : state) {
+        DecodingResult result = decodeRecords(memoryText(), 2, callbacks);
+        benchmark::DoNotOptimize(result.lines.data());
+    }
+    state.counters["chars"] = double(memoryText().size());
+    state.counters["records"] = kRecords;
+}
+BENCHMARK(BM_DecodingPass)->Unit(benchmark::kMillisecond);
+
+void BM_WorkbookWriter(benchmark::State& state) {
+    const DecodingResult records = decodeRecords(memoryText(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("3-5-14-7.xls"));
+    for (auto _ : state) {
+        QString error;
+        if (!writeRecordWorkbook(path, 2, records, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["rows"] = double(records.rows.size());
+}
+BENCHMARK(BM_WorkbookWriter)->Unit(benchmark::kMillisecond);
+
+// A window model with the decoding commands; events are processed after every record as in the program.
+struct Window {
+    QTemporaryDir dir;
+    MainModel model;
+    FakeSerialPort port;
+    Link link{model, port};
+    ProgramEnvironment env{dir.path(), [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7)); }};
+    DecodingCommands commands{model, link, env};
+
+    Window() {
+        commands.wire();
+        model.setText("txtReceive", memoryText());
+        model.setText("txtRecord", QString::number(kRecords));
+    }
+};
+
+void BM_Command3(benchmark::State& state) {
+    Window window;
+    for (auto _ : state)
+        window.model.trigger("Command3");
+    if (window.model.text("txtHaveDone").count(u'@') != kRecords)
+        state.SkipWithError("not every record decoded");
+}
+BENCHMARK(BM_Command3)->Unit(benchmark::kMillisecond);
+
+void BM_cmdDoWithData(benchmark::State& state) {
+    Window window;
+    QString lastMessage;
+    QObject::connect(&window.model, &MainModel::messageRaised,
+                     [&](const Message& m) { lastMessage = m.text; });
+    for (auto _ : state)
+        window.model.trigger("cmdDoWithData");
+    if (!lastMessage.startsWith(QStringLiteral("EXCEL数据表已成功生成")))
+        state.SkipWithError(lastMessage.toUtf8().constData());
+}
+BENCHMARK(BM_cmdDoWithData)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
