@@ -1,0 +1,423 @@
+#include "mainwindow.h"
+
+#include "captionwithfield.h"
+#include "mainmodel.h"
+#include "modelbinding.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
+const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
+// Qt's device-independent pixels are pixels at 96 dots per inch.
+constexpr QSize kClientSize{717, 625};
+constexpr int kNumberFieldWidth = 70;
+
+QLineEdit* field(const QString& name, int maximumWidth = kNumberFieldWidth) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    if (maximumWidth > 0)
+        edit->setMaximumWidth(maximumWidth);
+    return edit;
+}
+
+// The caption before or beside a field: its buddy, and the field's name for assistive tools.
+QLabel* labelFor(const QString& caption, QWidget* target) {
+    auto* label = new QLabel(caption);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(target);
+    target->setAccessibleName(caption);
+    return label;
+}
+
+// A label whose caption is a field of the model.
+QLabel* modelLabel(const QString& name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* command(const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    return button;
+}
+
+// Large data areas: appends must stay cheap, so no undo history is kept.
+QPlainTextEdit* textArea(const QString& name) {
+    auto* area = new QPlainTextEdit;
+    area->setObjectName(name);
+    area->setUndoRedoEnabled(false);
+    area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return area;
+}
+
+QComboBox* dropDown(const QString& name) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    // Typed text is the list's text only: it never becomes an entry or picks one by completion.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setMaximumWidth(120);
+    return combo;
+}
+
+QFont sized(QFont font, int points, bool bold = false) {
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPixmap indicatorImage(const QColor& colour) {
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shine(QPointF(6, 5), 9);
+    shine.setColorAt(0, colour.lighter(170));
+    shine.setColorAt(1, colour);
+    painter.setBrush(shine);
+    painter.setPen(QPen(colour.darker(160), 1));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return image;
+}
+
+QLabel* image(const QString& name, const QColor& colour) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setPixmap(indicatorImage(colour));
+    label->setFixedSize(16, 16);
+    label->setToolTip(kIndicatorTip);
+    return label;
+}
+
+// The link indicator: three images on one spot, the one in front shown.
+QStackedWidget* indicator() {
+    auto* stack = new QStackedWidget;
+    stack->addWidget(image(QStringLiteral("imgNotConnected"), QColor(0xd0, 0x20, 0x20)));
+    stack->addWidget(image(QStringLiteral("ImgYellow"), QColor(0xe8, 0xc0, 0x00)));
+    stack->addWidget(image(QStringLiteral("imgConnected"), QColor(0x20, 0xa0, 0x20)));
+    stack->setFixedSize(16, 16);
+    stack->setToolTip(kIndicatorTip);
+    return stack;
+}
+
+// Widgets side by side, from the left.
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+    auto* layout = new QHBoxLayout;
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch(1);
+    return layout;
+}
+
+// A labelled field as a row of its own: caption, then field.
+QHBoxLayout* labelled(const QString& caption, QWidget* target) {
+    return row({labelFor(caption, target), target});
+}
+
+QMessageBox::Icon iconOf(Message::Icon icon) {
+    switch (icon) {
+    case Message::Icon::Information:
+        return QMessageBox::Information;
+    case Message::Icon::Warning:
+        return QMessageBox::Warning;
+    case Message::Icon::Critical:
+        return QMessageBox::Critical;
+    case Message::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget* parent)
+    : QMainWindow(parent)
+    , m_model(model)
+    , m_onClose(std::move(onClose)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kTitle);
+    setCentralWidget(buildClientArea());
+    new ModelBinding(m_model, *this, this);
+
+    connect(&m_model, &MainModel::messageRaised, this, &MainWindow::showMessage);
+    QStatusBar* status = statusBar();
+    status->showMessage(m_model.lastNote());
+    connect(&m_model, &MainModel::noted, status,
+            [status](const QString& text) { status->showMessage(text); });
+
+    resize(kClientSize);
+    QRect frame(QPoint(), kClientSize);
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+QWidget* MainWindow::buildClientArea() {
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    tabs->addTab(buildLivePage(), QStringLiteral("实时采集"));
+    tabs->addTab(buildSettingsPage(), QStringLiteral("仪器设置"));
+    tabs->addTab(buildRecordsPage(), QStringLiteral("记录操作"));
+    // The tab set fills the client area at the start size; the status panel lies below it and comes into
+    // view when the operator enlarges the window.
+    tabs->setMinimumHeight(kClientSize.height() - statusBar()->sizeHint().height());
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(tabs);
+    column->addWidget(buildStatusPanel(), 1);
+
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+QWidget* MainWindow::buildLivePage() {
+    auto* request = new QGroupBox;
+    auto* requestLayout = new QVBoxLayout(request);
+    auto* fields = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         {std::pair{"txtStationID", "设备地址"}, std::pair{"txtStartID", "起始地址"},
+          std::pair{"txtFunID", "功能号"}, std::pair{"txtDataLength", "数据长度"}}) {
+        QLineEdit* edit = field(QString::fromLatin1(name), 50);
+        fields->addWidget(labelFor(QString::fromUtf8(caption), edit));
+        fields->addWidget(edit);
+        fields->addSpacing(8);
+    }
+    fields->addStretch(1);
+    fields->addWidget(indicator());
+    fields->addSpacing(8);
+    fields->addWidget(modelLabel(QStringLiteral("lblCounter")));
+    fields->addWidget(new QLabel(QStringLiteral("/")));
+    fields->addWidget(modelLabel(QStringLiteral("lblCicle")));
+    requestLayout->addLayout(fields);
+
+    auto* values = new QGridLayout;
+    for (int k = 0; k < 2; ++k) {
+        QLabel* caption = modelLabel(QStringLiteral("lblValue(%1)").arg(k));
+        caption->setFont(sized(caption->font(), 24));
+        QLineEdit* value = field(QStringLiteral("txtValue1(%1)").arg(k), 0);
+        value->setFrame(false);
+        value->setFont(sized(value->font(), 48, true));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00")));
+        caption->setBuddy(value);
+        QLabel* unit = modelLabel(QStringLiteral("lblUnit(%1)").arg(k));
+        unit->setFont(sized(unit->font(), 24));
+        values->addWidget(caption, k, 0);
+        values->addWidget(value, k, 1);
+        values->addWidget(unit, k, 2);
+    }
+    values->setColumnStretch(3, 1);
+    requestLayout->addLayout(values);
+    requestLayout->addStretch(1);
+
+    auto* cycle = new QGroupBox(QStringLiteral("数据实时采集操作"));
+    QLineEdit* interval = field(QStringLiteral("txtTimerSet(0)"));
+    cycle->setLayout(row({command(QStringLiteral("comDoOnce"), QStringLiteral("单次")),
+                          command(QStringLiteral("cmdOneM"), QStringLiteral("循环")),
+                          command(QStringLiteral("cmdStopOnce"), QStringLiteral("停止")),
+                          labelFor(QStringLiteral("定时(ms)"), interval), interval}));
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(request, 1);
+    layout->addWidget(cycle);
+    return page;
+}
+
+QWidget* MainWindow::buildSettingsPage() {
+    auto* port = new QGroupBox(QStringLiteral("串口设置"));
+    auto* portLayout = new QVBoxLayout(port);
+    portLayout->addLayout(labelled(QStringLiteral("串口号"), dropDown(QStringLiteral("Combo1"))));
+    portLayout->addLayout(labelled(QStringLiteral("波特率"), dropDown(QStringLiteral("Combo2"))));
+    portLayout->addLayout(row({command(QStringLiteral("cmdCom"), QStringLiteral("保存"))}));
+
+    auto* interval = new QGroupBox(QStringLiteral("记录时间间隔"));
+    auto* intervalLayout = new QVBoxLayout(interval);
+    QLineEdit* recInt = field(QStringLiteral("txtRecInt"));
+    intervalLayout->addLayout(
+        row({labelFor(QStringLiteral("时间间隔"), recInt), recInt, new QLabel(QStringLiteral("秒"))}));
+    intervalLayout->addWidget(new QLabel(QStringLiteral("    值范围：1-9999")));
+    intervalLayout->addLayout(row({command(QStringLiteral("cmdReadInterv"), QStringLiteral("读参数")),
+                                   command(QStringLiteral("cmdSetRecInt"), QStringLiteral("写参数"))}));
+
+    auto* clock = new QGroupBox(QStringLiteral("设备时钟"));
+    auto* clockLayout = new QVBoxLayout(clock);
+    auto* clockFields = new QHBoxLayout;
+    for (const auto& [index, unit] :
+         {std::pair{6, "年"}, std::pair{5, "月"}, std::pair{4, "日"}, std::pair{3, ""}, std::pair{2, "时"},
+          std::pair{1, "分"}, std::pair{0, "秒"}}) {
+        QLineEdit* edit = field(QStringLiteral("txtTime(%1)").arg(index), 50);
+        clockFields->addWidget(edit);
+        if (*unit)
+            clockFields->addWidget(labelFor(QString::fromUtf8(unit), edit));
+    }
+    clockFields->addStretch(1);
+    clockLayout->addLayout(clockFields);
+    clockLayout->addLayout(row({command(QStringLiteral("cmdTimeRead"), QStringLiteral("读时钟")),
+                                command(QStringLiteral("cmdCurrent"), QStringLiteral("当前时间")),
+                                command(QStringLiteral("cmdTimeWrite"), QStringLiteral("写时钟"))}));
+
+    auto* software = new QGroupBox(QStringLiteral("软件设置"));
+    auto* softwareLayout = new QVBoxLayout(software);
+    auto* defaults = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         {std::pair{"txtDoADDress", "默认操作设备地址"}, std::pair{"txtSensor1type", "通道1类型"},
+          std::pair{"txtSensor2type", "通道2类型"}}) {
+        QLineEdit* edit = field(QString::fromLatin1(name), 50);
+        defaults->addWidget(labelFor(QString::fromUtf8(caption), edit));
+        defaults->addWidget(edit);
+        defaults->addSpacing(8);
+    }
+    defaults->addStretch(1);
+    softwareLayout->addLayout(defaults);
+    QLabel* legend = modelLabel(QStringLiteral("Label10"));
+    legend->setWordWrap(true);
+    softwareLayout->addWidget(legend);
+    softwareLayout->addLayout(row({command(QStringLiteral("cmdSaveSet"), QStringLiteral("保存设置"))}));
+
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(port, 0, 0);
+    layout->addWidget(interval, 0, 1);
+    layout->addWidget(clock, 1, 0, 1, 2);
+    layout->addWidget(software, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+    return page;
+}
+
+QWidget* MainWindow::buildRecordsPage() {
+    auto* counters = new QGroupBox(QStringLiteral("有效记录总数（及指针）"));
+    auto* countersLayout = new QVBoxLayout(counters);
+    auto* counterFields = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"txtRecord", "条数"}, std::pair{"txtRecPoint", "指针"},
+                                        std::pair{"txtRecPages", "页数"}}) {
+        QLineEdit* edit = field(QString::fromLatin1(name));
+        counterFields->addWidget(labelFor(QString::fromUtf8(caption), edit));
+        counterFields->addWidget(edit);
+        counterFields->addSpacing(8);
+    }
+    counterFields->addStretch(1);
+    countersLayout->addLayout(counterFields);
+    countersLayout->addLayout(row({command(QStringLiteral("cmdPoint"), QStringLiteral("读记录信息")),
+                                   command(QStringLiteral("cmdClearRecCount"), QStringLiteral("清条数")),
+                                   command(QStringLiteral("cmdWriteREC"), QStringLiteral("清指针")),
+                                   command(QStringLiteral("Command1"), QStringLiteral("手动记录"))}));
+
+    auto* download =
+        new QGroupBox(QStringLiteral("按记录按条读取（建议数据量较小及记录未中断过的情况下使用）"));
+    download->setObjectName(QStringLiteral("Frame15"));
+    auto* downloadLayout = new QVBoxLayout(download);
+    QLabel* searchAdd = modelLabel(QStringLiteral("lblSearchAdd"));
+    searchAdd->setMinimumWidth(kNumberFieldWidth);
+    searchAdd->setFrameShape(QFrame::StyledPanel);
+    downloadLayout->addLayout(row({labelFor(QStringLiteral("起始指针"), searchAdd), searchAdd,
+                                   new CaptionWithField(QStringLiteral("正在读取第          页"),
+                                                        field(QStringLiteral("txtRecCount"), 0))}));
+    downloadLayout->addLayout(
+        row({command(QStringLiteral("cmdReadOneRec"), QStringLiteral("单条")),
+             command(QStringLiteral("cmdRedall"), QStringLiteral("按条读取所有记录")),
+             command(QStringLiteral("Command2"), QStringLiteral("单页")),
+             command(QStringLiteral("CmdReadByPage"), QStringLiteral("按页读取所有记录")),
+             command(QStringLiteral("cmdStopGet"), QStringLiteral("停止"))}));
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(counters);
+    layout->addWidget(download);
+    layout->addWidget(buildDataTabs(), 1);
+    return page;
+}
+
+QWidget* MainWindow::buildDataTabs() {
+    auto* processed = new QWidget;
+    auto* processedLayout = new QVBoxLayout(processed);
+    QPlainTextEdit* haveDone = textArea(QStringLiteral("txtHaveDone"));
+    haveDone->setAccessibleName(QStringLiteral("数据显示"));
+    processedLayout->addWidget(haveDone, 1);
+    processedLayout->addLayout(
+        row({command(QStringLiteral("cmdDoWithData"), QStringLiteral("处理并导出EXCEL"))}));
+
+    // The progress strip shown while downloads, decoding and export run.
+    auto* strip = new QFrame;
+    strip->setObjectName(QStringLiteral("PicCounter"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    QLabel* counter = modelLabel(QStringLiteral("lblCountIC"));
+    QPalette red = counter->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    counter->setPalette(red);
+    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter,
+                             modelLabel(QStringLiteral("Label4(3)")), modelLabel(QStringLiteral("Label21"))});
+    stripLayout->setContentsMargins(6, 2, 6, 2);
+    strip->setLayout(stripLayout);
+
+    auto* raw = new QWidget;
+    auto* rawLayout = new QVBoxLayout(raw);
+    QPlainTextEdit* receive = textArea(QStringLiteral("txtReceive"));
+    receive->setAccessibleName(QStringLiteral("数据源"));
+    rawLayout->addWidget(receive, 1);
+    rawLayout->addWidget(strip);
+    rawLayout->addLayout(row({command(QStringLiteral("Command3"), QStringLiteral("处理数据")),
+                              command(QStringLiteral("Command4"), QStringLiteral("清空数据"))}));
+
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("SSTab2"));
+    tabs->addTab(processed, QStringLiteral("数据显示"));
+    tabs->addTab(raw, QStringLiteral("数据源"));
+    return tabs;
+}
+
+QWidget* MainWindow::buildStatusPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("命令状态"));
+    panel->setObjectName(QStringLiteral("commandStatus"));
+    auto* layout = new QGridLayout(panel);
+    QLineEdit* sent = field(QStringLiteral("txtCommand"), 0);
+    QPlainTextEdit* received = textArea(QStringLiteral("txtState"));
+    received->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    received->setMinimumHeight(80);
+    layout->addWidget(labelFor(QStringLiteral("发送命令"), sent), 0, 0);
+    layout->addWidget(sent, 0, 1);
+    layout->addWidget(labelFor(QStringLiteral("接收命令"), received), 1, 0, Qt::AlignTop);
+    layout->addWidget(received, 1, 1);
+    return panel;
+}
+
+void MainWindow::showMessage(const Message& message) {
+    // A message that names no caption carries the program's title.
+    QMessageBox box(iconOf(message.icon), message.caption.isEmpty() ? windowTitle() : message.caption,
+                    message.text, QMessageBox::Ok, this);
+    box.setInformativeText(message.informative);
+    box.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_onClose)
+        m_onClose();
+    event->accept();
+    // Ends every event loop, the nested ones of waiting commands included.
+    QApplication::quit();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class MainModel;
+struct Message;
+
+// frmMain: the three pages "实时采集", "仪器设置" and "记录操作", and below them, outside the area shown at
+// the start size, the command-status panel "命令状态". Every field, label and command carries its control's
+// name as object name and is bound to the window model by it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // onClose runs when the operator closes the window, before the program ends; it must end every wait
+    // in progress so that a command caught in one returns at once.
+    explicit MainWindow(MainModel& model, std::function<void()> onClose = {}, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildClientArea();
+    QWidget* buildLivePage();
+    QWidget* buildSettingsPage();
+    QWidget* buildRecordsPage();
+    QWidget* buildDataTabs();
+    QWidget* buildStatusPanel();
+    void showMessage(const Message& message);
+
+    MainModel& m_model;
+    std::function<void()> m_onClose;
+};

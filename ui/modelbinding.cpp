@@ -1,0 +1,170 @@
+#include "modelbinding.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextCursor>
+
+namespace {
+// In Indicator order.
+constexpr std::array kImageNames{"imgNotConnected", "ImgYellow", "imgConnected"};
+
+// Multi-line fields hold CR LF line breaks (the processed record lines end with them); the text document
+// keeps paragraphs instead, so an edit is written back with CR LF between its lines.
+QString textOf(const QPlainTextEdit* edit) {
+    return edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+} // namespace
+
+ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
+    : QObject(parent)
+    , m_model(model) {
+    const auto widgets = root.findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        const QString name = widget->objectName();
+        if (name.isEmpty())
+            continue;
+        if (m_model.hasField(name))
+            bindField(widget);
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            connect(button, &QPushButton::clicked, this, [this, name] { m_model.trigger(name); });
+    }
+    if (auto* tabs = root.findChild<QTabWidget*>(QStringLiteral("SSTab1")))
+        bindTabs(tabs, m_model.currentPage(), &MainModel::setCurrentPage, &MainModel::currentPageChanged);
+    if (auto* tabs = root.findChild<QTabWidget*>(QStringLiteral("SSTab2")))
+        bindTabs(tabs, m_model.currentInnerPage(), &MainModel::setCurrentInnerPage,
+                 &MainModel::currentInnerPageChanged);
+    bindIndicator(root);
+
+    connect(&m_model, &MainModel::textChanged, this, &ModelBinding::applyText);
+    connect(&m_model, &MainModel::textAppended, this, &ModelBinding::applyAppend);
+    connect(&m_model, &MainModel::selectionChanged, this, &ModelBinding::applySelection);
+    connect(&m_model, &MainModel::visibilityChanged, this, &ModelBinding::applyVisibility);
+}
+
+void ModelBinding::bindField(QWidget* widget) {
+    const QString name = widget->objectName();
+    m_fields.insert(name, widget);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        bindLineEdit(edit);
+    else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
+        bindPlainTextEdit(area);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        bindComboBox(combo);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setTextFormat(Qt::PlainText);
+    applyText(name, m_model.text(name));
+    applyVisibility(name, m_model.isVisible(name));
+}
+
+void ModelBinding::bindLineEdit(QLineEdit* edit) {
+    const QString name = edit->objectName();
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, name](const QString& text) { writeBack(name, [&] { m_model.setText(name, text); }); });
+}
+
+void ModelBinding::bindPlainTextEdit(QPlainTextEdit* edit) {
+    const QString name = edit->objectName();
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, name] {
+        if (!m_applying)
+            writeBack(name, [&] { m_model.setText(name, textOf(edit)); });
+    });
+}
+
+void ModelBinding::bindComboBox(QComboBox* combo) {
+    const QString name = combo->objectName();
+    combo->addItems(m_model.items(name));
+    applySelection(name, m_model.selectedIndex(name));
+
+    connect(combo, &QComboBox::activated, this, [this, name](int index) {
+        writeBack(name, [&] { m_model.setSelectedIndex(name, index); });
+        if (m_model.hasCommand(name))
+            m_model.trigger(name);
+    });
+    // Typed text stands for itself: no entry is selected while it is there.
+    if (QLineEdit* line = combo->lineEdit()) {
+        connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+            writeBack(name, [&] {
+                m_model.setSelectedIndex(name, -1);
+                m_model.setText(name, text);
+            });
+        });
+    }
+}
+
+void ModelBinding::bindTabs(QTabWidget* tabs, int page, void (MainModel::*setPage)(int),
+                            void (MainModel::*pageChanged)(int)) {
+    tabs->setCurrentIndex(page);
+    connect(tabs, &QTabWidget::currentChanged, &m_model, setPage);
+    connect(&m_model, pageChanged, tabs, &QTabWidget::setCurrentIndex);
+}
+
+void ModelBinding::bindIndicator(QWidget& root) {
+    for (std::size_t i = 0; i < kImageNames.size(); ++i)
+        m_images.at(i) = root.findChild<QWidget*>(QString::fromLatin1(kImageNames.at(i)));
+    applyIndicator(m_model.indicator());
+    connect(&m_model, &MainModel::indicatorChanged, this, &ModelBinding::applyIndicator);
+}
+
+void ModelBinding::applyText(const QString& name, const QString& text) {
+    QWidget* widget = m_fields.value(name);
+    if (!widget || name == m_echo)
+        return;
+    const QScopedValueRollback applying(m_applying, true);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->text() != text)
+            edit->setText(text);
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+        area->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setEditText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+        if (QWidget* buddy = label->buddy())
+            buddy->setAccessibleName(text);
+    }
+}
+
+void ModelBinding::applyAppend(const QString& name, const QString& chunk) {
+    QWidget* widget = m_fields.value(name);
+    if (!widget || name == m_echo)
+        return;
+    auto* area = qobject_cast<QPlainTextEdit*>(widget);
+    if (!area) {
+        applyText(name, m_model.text(name));
+        return;
+    }
+    const QScopedValueRollback applying(m_applying, true);
+    QTextCursor end(area->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(chunk);
+}
+
+void ModelBinding::applySelection(const QString& name, int index) {
+    auto* combo = qobject_cast<QComboBox*>(m_fields.value(name));
+    if (combo && name != m_echo)
+        combo->setCurrentIndex(index);
+}
+
+void ModelBinding::applyVisibility(const QString& name, bool visible) {
+    if (QWidget* widget = m_fields.value(name))
+        widget->setVisible(visible);
+}
+
+void ModelBinding::applyIndicator(Indicator indicator) {
+    QWidget* image = m_images.at(static_cast<std::size_t>(indicator));
+    if (!image)
+        return;
+    if (auto* stack = qobject_cast<QStackedWidget*>(image->parentWidget()))
+        stack->setCurrentWidget(image);
+}
+
+void ModelBinding::writeBack(const QString& name, const std::function<void()>& change) {
+    const QScopedValueRollback echo(m_echo, name);
+    change();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "mainmodel.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+
+// Binds a widget tree to the window model by object name. A widget named like a model field shows the
+// field's text and visibility and writes the operator's edits back; a button named like a control triggers
+// the command of that name; the tab sets "SSTab1" and "SSTab2" follow the outer and inner page; the images
+// "imgNotConnected", "ImgYellow" and "imgConnected" (pages of one QStackedWidget) follow the indicator.
+//
+// Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
+// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox.
+// Any other widget follows the field's visibility only.
+class ModelBinding : public QObject {
+    Q_OBJECT
+public:
+    ModelBinding(MainModel& model, QWidget& root, QObject* parent = nullptr);
+
+private:
+    void bindField(QWidget* widget);
+    void bindLineEdit(QLineEdit* edit);
+    void bindPlainTextEdit(QPlainTextEdit* edit);
+    void bindComboBox(QComboBox* combo);
+    void bindTabs(QTabWidget* tabs, int page, void (MainModel::*setPage)(int),
+                  void (MainModel::*pageChanged)(int));
+    void bindIndicator(QWidget& root);
+
+    void applyText(const QString& name, const QString& text);
+    void applyAppend(const QString& name, const QString& chunk);
+    void applySelection(const QString& name, int index);
+    void applyVisibility(const QString& name, bool visible);
+    void applyIndicator(Indicator indicator);
+
+    // Runs a change of the model made by an edit of `name`; the model's echo of it is not applied back to
+    // the widget, so the operator's cursor and selection stay where they are.
+    void writeBack(const QString& name, const std::function<void()>& change);
+
+    MainModel& m_model;
+    QHash<QString, QWidget*> m_fields;
+    std::array<QWidget*, 3> m_images{}; // by Indicator
+    QString m_echo;
+    bool m_applying = false;
+};
