@@ -1,4 +1,7 @@
+#include "credentialstore.h"
 #include "link.h"
+#include "logincontroller.h"
+#include "loginwindow.h"
 #include "maincontroller.h"
 #include "mainmodel.h"
 #include "mainwindow.h"
@@ -7,6 +10,8 @@
 #include "qtserialport.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -18,8 +23,16 @@ int main(int argc, char* argv[]) {
     Link link(model, port);
     MainController controller(model, link, env);
 
-    MainWindow window(model, [&controller] { controller.shutdown(); });
-    controller.Form_Load();
-    window.show();
+    // The main window opens only after a successful login; leaving the login window ends the program.
+    KeychainCredentialStore keyring;
+    LoginController login(env, keyring);
+    std::optional<MainWindow> window;
+    LoginWindow frmLogin(login, [&] {
+        window.emplace(model, [&controller] { controller.shutdown(); });
+        controller.Form_Load();
+        window->show();
+    });
+    if (frmLogin.exec() != QDialog::Accepted)
+        return 0;
     return QApplication::exec();
 }
