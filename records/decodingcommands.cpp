@@ -135,7 +135,7 @@ void DecodingCommands::cmdDoWithData_Click() {
     QString reason;
     if (!QFileInfo(dataDir).isDir()) {
         reason = dirFailure.isEmpty() ? QStringLiteral("目录不存在") : dirFailure;
-        tell(QStringLiteral("无法创建数据目录") + QDir::toNativeSeparators(QDir::cleanPath(dataDir)) +
+        tell(QStringLiteral("无法创建数据目录") + QDir::toNativeSeparators(QDir(dataDir).absolutePath()) +
                  QStringLiteral("，EXCEL数据表未生成"),
              Message::Icon::Warning, reason);
     } else if (!writeRecordWorkbook(path, m_model.channelCount, result, &reason)) {
