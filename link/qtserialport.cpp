@@ -2,6 +2,10 @@
 
 #include "linklog.h"
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 QtSerialPortService::QtSerialPortService(PortMap map, QObject* parent)
     : SerialPortService(parent)
     , m_map(std::move(map)) {
@@ -85,13 +89,26 @@ QByteArray QtSerialPortService::readAll() {
     return m_port.isOpen() ? m_port.readAll() : QByteArray();
 }
 
+bool QtSerialPortService::lineHungUp() const {
+#ifdef Q_OS_UNIX
+    pollfd p{int(m_port.handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    return false;
+#endif
+}
+
 void QtSerialPortService::onError(QSerialPort::SerialPortError error) {
     // Errors while opening are reported by open(); these are the ones of a port in use.
     if (error == QSerialPort::NoError || !m_port.isOpen())
         return;
-    if (error == QSerialPort::ResourceError || error == QSerialPort::PermissionError ||
+    // A device that hung up (a pty whose other end closed, an adapter pulled out) may show only as reads
+    // that return nothing, again and again: the port is gone all the same.
+    const bool hungUp = error == QSerialPort::ReadError && lineHungUp();
+    if (hungUp || error == QSerialPort::ResourceError || error == QSerialPort::PermissionError ||
         error == QSerialPort::DeviceNotFoundError) {
-        const QString why = describePortError(error, m_port.errorString());
+        const QString why = hungUp ? describePortError(QSerialPort::ResourceError, QStringLiteral("hang-up"))
+                                   : describePortError(error, m_port.errorString());
         qCWarning(lcLink) << "port lost:" << deviceName() << why;
         m_port.clearError();
         m_port.close();

@@ -32,6 +32,7 @@ public:
 private:
     void applySettings();
     void onError(QSerialPort::SerialPortError error);
+    bool lineHungUp() const;
 
     QSerialPort m_port;
     PortMap m_map;

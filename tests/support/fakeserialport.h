@@ -17,7 +17,11 @@ public:
     void setSettings(const QString& settings) override { m_settings = settings; }
     QString settings() const override { return m_settings; }
     bool open(QString* reason) override;
-    void close() override { m_open = false; }
+    // Like a real port, closing drops what was received.
+    void close() override {
+        m_open = false;
+        m_input.clear();
+    }
     bool isOpen() const override { return m_open; }
     QString deviceName() const override { return QStringLiteral("fake%1").arg(m_number); }
     void discardInput() override { m_input.clear(); }

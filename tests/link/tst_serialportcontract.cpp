@@ -1,0 +1,221 @@
+// One contract for the serial port service, run against the in-memory port the other tests use and
+// against the QSerialPort service on a real pseudo-terminal, so the two cannot drift apart.
+#include "fakeserialport.h"
+#include "ptypair.h"
+#include "qtserialport.h"
+#include "waitms.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// A port and the far end of its line.
+class PortRig {
+public:
+    virtual ~PortRig() = default;
+    virtual SerialPortService& port() = 0;
+    // Points the port at a device that exists, or at one that does not.
+    virtual void selectPresentDevice() = 0;
+    virtual void selectAbsentDevice() = 0;
+    // The far end puts bytes on the line.
+    virtual void peerSends(const QByteArray& bytes) = 0;
+    // What reached the far end within waitMs (sooner once expected bytes came).
+    virtual QByteArray peerReceived(int waitMs, qsizetype expected = 0) = 0;
+    // The device goes away while the port is open.
+    virtual void deviceVanishes() = 0;
+};
+
+class FakeRig : public PortRig {
+public:
+    SerialPortService& port() override { return m_port; }
+    void selectPresentDevice() override { m_port.setOpenable(true); }
+    void selectAbsentDevice() override { m_port.setOpenable(false, QStringLiteral("No such device.")); }
+    void peerSends(const QByteArray& bytes) override { m_port.deliver(bytes); }
+    QByteArray peerReceived(int, qsizetype) override {
+        QByteArray all;
+        const QList<QByteArray> written = m_port.written();
+        for (qsizetype i = m_taken; i < written.size(); ++i)
+            all += written.at(i);
+        m_taken = written.size();
+        return all;
+    }
+    void deviceVanishes() override { m_port.loseDevice(QStringLiteral("The device stopped answering.")); }
+
+private:
+    FakeSerialPort m_port;
+    qsizetype m_taken = 0;
+};
+
+class PtyRig : public PortRig {
+public:
+    PtyRig()
+        : m_port(PortMap({{3, m_pty.linkPath()}, {4, m_absent.filePath(QStringLiteral("ttyGone"))}})) {
+        EXPECT_TRUE(m_pty.isValid());
+    }
+    SerialPortService& port() override { return m_port; }
+    void selectPresentDevice() override { m_port.setPortNumber(3); }
+    void selectAbsentDevice() override { m_port.setPortNumber(4); }
+    void peerSends(const QByteArray& bytes) override { EXPECT_TRUE(m_pty.writeToProgram(bytes)); }
+    QByteArray peerReceived(int waitMs, qsizetype expected) override {
+        return m_pty.readFromProgram(waitMs, expected);
+    }
+    void deviceVanishes() override { m_pty.closeMaster(); }
+
+private:
+    PtyPair m_pty;
+    QTemporaryDir m_absent;
+    QtSerialPortService m_port;
+};
+
+struct RigKind {
+    const char* name;
+    std::function<std::unique_ptr<PortRig>()> make;
+};
+
+class SerialPortContract : public ::testing::TestWithParam<RigKind> {
+protected:
+    void SetUp() override { rig = GetParam().make(); }
+    SerialPortService& port() { return rig->port(); }
+    void openPresent() {
+        rig->selectPresentDevice();
+        QString reason;
+        ASSERT_TRUE(port().open(&reason)) << reason.toStdString();
+    }
+    // Lets the line deliver what is under way, as the exchange's wait does.
+    void letBytesArrive() { waiter.WaitMs(100); }
+
+    std::unique_ptr<PortRig> rig;
+    Waiter waiter;
+};
+
+const QByteArray kRequest = hex("02 03 00 1C 00 04 85 FC");
+const QByteArray kReply = hex("02 03 08 15 30 15 09 06 11 20 24 FC 31");
+
+TEST_P(SerialPortContract, OpensClosesAndReopens) {
+    EXPECT_FALSE(port().isOpen());
+    openPresent();
+    EXPECT_TRUE(port().isOpen());
+    QString reason;
+    EXPECT_TRUE(port().open(&reason)) << "opening an open port is no error";
+    port().close();
+    EXPECT_FALSE(port().isOpen());
+    port().close();
+    EXPECT_FALSE(port().isOpen());
+    openPresent();
+    EXPECT_TRUE(port().isOpen());
+}
+
+TEST_P(SerialPortContract, OpeningAnAbsentDeviceFailsWithAReason) {
+    rig->selectAbsentDevice();
+    QString reason;
+    EXPECT_FALSE(port().open(&reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(port().isOpen());
+    EXPECT_FALSE(port().write(kRequest));
+    EXPECT_TRUE(port().readAll().isEmpty());
+    EXPECT_EQ(port().bytesWaiting(), 0);
+}
+
+TEST_P(SerialPortContract, AWriteReachesThePeer) {
+    openPresent();
+    EXPECT_TRUE(port().write(kRequest));
+    EXPECT_EQ(rig->peerReceived(1000, kRequest.size()), kRequest);
+}
+
+TEST_P(SerialPortContract, AClosedPortSendsNothing) {
+    openPresent();
+    port().close();
+    EXPECT_FALSE(port().write(kRequest));
+    EXPECT_TRUE(rig->peerReceived(100).isEmpty());
+}
+
+TEST_P(SerialPortContract, BytesArriveDuringAnEventProcessingWaitAndAreReadWhole) {
+    openPresent();
+    rig->peerSends(kReply.left(5));
+    rig->peerSends(kReply.mid(5));
+    letBytesArrive();
+    EXPECT_EQ(port().bytesWaiting(), kReply.size());
+    EXPECT_EQ(port().readAll(), kReply);
+    EXPECT_EQ(port().bytesWaiting(), 0) << "a read empties the buffer";
+    EXPECT_TRUE(port().readAll().isEmpty());
+}
+
+TEST_P(SerialPortContract, DiscardInputDropsWaitingBytesAndTheLineGoesOn) {
+    openPresent();
+    rig->peerSends(kReply);
+    letBytesArrive();
+    port().discardInput();
+    EXPECT_EQ(port().bytesWaiting(), 0);
+    letBytesArrive();
+    EXPECT_TRUE(port().readAll().isEmpty()) << "nothing of the discarded bytes comes back";
+    rig->peerSends(kRequest);
+    letBytesArrive();
+    EXPECT_EQ(port().readAll(), kRequest);
+}
+
+TEST_P(SerialPortContract, ClosingDropsReceivedBytes) {
+    openPresent();
+    rig->peerSends(kReply);
+    letBytesArrive();
+    port().close();
+    EXPECT_EQ(port().bytesWaiting(), 0);
+    EXPECT_TRUE(port().readAll().isEmpty());
+}
+
+TEST_P(SerialPortContract, SettingsRoundTripClosedAndOpen) {
+    port().setPortNumber(7);
+    EXPECT_EQ(port().portNumber(), 7);
+    port().setSettings(QStringLiteral("19200,N,8,1"));
+    EXPECT_EQ(port().settings(), QStringLiteral("19200,N,8,1"));
+    openPresent();
+    port().setSettings(QStringLiteral("38400,N,8,1"));
+    EXPECT_EQ(port().settings(), QStringLiteral("38400,N,8,1"));
+    port().setReceiveThreshold(13);
+    EXPECT_EQ(port().receiveThreshold(), 13);
+    EXPECT_TRUE(port().isOpen());
+}
+
+TEST_P(SerialPortContract, AVanishedDeviceClosesThePortAndSaysWhy) {
+    openPresent();
+    QStringList reasons;
+    QObject::connect(&port(), &SerialPortService::portLost, [&](const QString& why) { reasons << why; });
+    rig->deviceVanishes();
+    for (int i = 0; i < 20 && reasons.isEmpty(); ++i)
+        letBytesArrive();
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_FALSE(reasons.first().isEmpty());
+    EXPECT_FALSE(port().isOpen());
+    EXPECT_FALSE(port().write(kRequest));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, SerialPortContract,
+    ::testing::Values(RigKind{"FakeSerialPort", [] { return std::make_unique<FakeRig>(); }},
+                      RigKind{"QtSerialPortOnPty", [] { return std::make_unique<PtyRig>(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What only a real line has: the settings reach the device.
+TEST(QtSerialPortOnPty, LineSettingsReachTheDevice) {
+    PtyPair pty;
+    QtSerialPortService port(PortMap({{1, pty.linkPath()}}));
+    port.setPortNumber(1);
+    port.setSettings(QStringLiteral("19200,N,8,1"));
+    QString reason;
+    ASSERT_TRUE(port.open(&reason)) << reason.toStdString();
+    termios line = pty.termiosOfSlave();
+    EXPECT_EQ(PtyPair::baudOf(line), 19200);
+    EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
+    port.setSettings(QStringLiteral("38400,N,8,1"));
+    EXPECT_EQ(PtyPair::baudOf(pty.termiosOfSlave()), 38400) << "applied at once while open";
+    EXPECT_EQ(port.deviceName(), pty.linkPath());
+}
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The recorder simulator kt3650-sim (from $KT_BIN_DIR) run by a test, on a pty linked from a folder of its
+// own:
+//
+//   SimulatorProcess sim;
+//   ASSERT_TRUE(sim.start({"--records", "3"}));   // --link is added; waits for READY
+//   port map: COM1 -> sim.linkPath();  ... the program talks to the recorder ...
+//   sim.receivedFrames() == QStringList{"02 03 00 1C 00 04 85 FC"}
+//   sim.command("fault silent");                  // true on OK
+//   sim.kill();                                   // SIGKILL: the device vanishes, the link dangles
+//
+// The destructor ends a running simulator with SIGTERM, which removes its link.
+class SimulatorProcess {
+public:
+    SimulatorProcess();
+    ~SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    // Starts the simulator with the arguments besides --link; true once it printed "READY <link>".
+    bool start(const QStringList& arguments = {}, int timeoutMs = 10000);
+    QString linkPath() const { return m_linkPath; }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Sends one control command and waits for its answer; true on "OK" ("END" for dump).
+    bool command(const QString& line, int timeoutMs = 5000);
+    // The last answer ("OK", "ERR reason") or why there was none.
+    QString lastAnswer() const { return m_lastAnswer; }
+    // The stored records as the dump prints them (24 hex digits each).
+    QStringList dump();
+
+    // The requests the recorder took so far, as "02 03 00 1C 00 04 85 FC", oldest first.
+    QStringList receivedFrames();
+    // Waits until at least count requests were taken; false when the time ran out.
+    bool waitForFrames(qsizetype count, int timeoutMs = 5000);
+    void clearReceivedFrames();
+
+    // SIGKILL: the simulator ends at once, the pty goes away and the link is left dangling.
+    void kill();
+    // SIGTERM: the simulator ends and takes its link away.
+    void stop();
+    // What the simulator wrote to stderr.
+    QString errorOutput();
+
+    static QString executable();
+
+private:
+    // Sorts what the simulator printed into requests and other lines.
+    void takeOutput();
+    // Waits for more output; false once the deadline passed or the simulator ended.
+    bool waitForOutput(const QDeadlineTimer& deadline);
+
+    QTemporaryDir m_dir;
+    QString m_linkPath;
+    QProcess m_process;
+    QByteArray m_partialLine;
+    QStringList m_frames;
+    QStringList m_pendingLines; // lines other than requests, not yet taken by a command
+    QStringList m_commandData;  // the data lines of the last command (RECORD ...)
+    QString m_lastAnswer;
+    QByteArray m_errors;
+};
