@@ -14,7 +14,6 @@ mkdir -p "$work/home" "$work/run" "$work/data" "$work/program" "$work/program-no
 chmod 700 "$work/run"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_LOGGING_RULES='kt.login.debug=true'
 
 printf '"operator","%s"\r\n' "$password" > "$work/program/initial-account.set"
 printf '"operator","%s"\r\n' "$password" > "$work/program-nobus/initial-account.set"
