@@ -10,7 +10,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
 libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei
-xvfb xauth x11-apps x11-utils imagemagick
+xvfb xauth x11-apps x11-utils xdotool imagemagick
 libreoffice-calc-nogui
 clang libclang-rt-14-dev
 "

@@ -17,9 +17,12 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# The program keeps its settings beside itself: it gets a folder of its own.
+# The program keeps its settings beside itself: it gets a folder of its own, with one account whose
+# login is remembered, so that Enter in the login window opens the main window.
 cp "$build/bin/kt3650" "$work/"
 printf '1,2,2\r\n' >"$work/ModSet.set"
+printf '"demo","demo"\r\n' >"$work/login.set"
+printf '"demo","demo"\r\n' >"$work/startlogin.set"
 
 if [ -x "$build/bin/kt3650-sim" ]; then
     mkfifo "$work/sim.in"
@@ -47,20 +50,22 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
     work=$1
     "$work/kt3650" &
     app=$!
+    trap "kill $app 2>/dev/null || true" EXIT
+    login=$(timeout 20 xdotool search --sync --onlyvisible --name "^Login$" | head -n 1)
+    # Enter logs in; the window may take a moment before it takes keys.
     tries=0
-    until geometry=$(xwininfo -root -children | grep "(\"kt3650\" \"kt3650\")" | grep -o "[0-9]*x[0-9]*+[0-9]*+[0-9]*" | head -n 1) && [ -n "$geometry" ]; do
+    until main=$(xdotool search --onlyvisible --name "Tarvelin" | head -n 1) && [ -n "$main" ]; do
         tries=$((tries + 1))
-        if [ "$tries" -gt 200 ]; then
-            echo "the main window did not appear" >&2
-            kill "$app"
+        if [ "$tries" -gt 40 ]; then
+            echo "the main window did not open" >&2
             exit 1
         fi
-        sleep 0.1
+        xdotool key --window "$login" Return 2>/dev/null || true
+        sleep 0.5
     done
     sleep 2 # the first paint
-    xwd -root -silent | /usr/bin/convert xwd:- -crop "$geometry" +repage "$work/mainwindow.png"
-    kill "$app"
-    wait "$app" || true
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xwd -root -silent | /usr/bin/convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/mainwindow.png"
 ' sh "$work"
 
 mkdir -p "$repo/docs"
