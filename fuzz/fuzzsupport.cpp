@@ -31,7 +31,7 @@ void fuzzMessageHandler(QtMsgType type, const QMessageLogContext&, const QString
 // time limits use the wall clock and stay true.
 extern "C" int clock_gettime(clockid_t clock, struct timespec* ts) {
     const long rc = syscall(SYS_clock_gettime, clock, ts);
-    if (rc == 0 && ts && g_warp.load(std::memory_order_relaxed) &&
+    if (rc == 0 && g_warp.load(std::memory_order_relaxed) &&
         (clock == CLOCK_MONOTONIC || clock == CLOCK_MONOTONIC_COARSE || clock == CLOCK_MONOTONIC_RAW ||
          clock == CLOCK_BOOTTIME))
         ts->tv_sec += g_warpSeconds.fetch_add(1, std::memory_order_relaxed) + 1;
