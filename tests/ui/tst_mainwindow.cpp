@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 const QString kNoPanel = QStringLiteral("(none)");
