@@ -26,6 +26,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FrameCase{"clockRead", readFrame(2, 3, 0x00, 0x1C, 0x00, 0x04), "02 03 00 1C 00 04 85 FC"},
         FrameCase{"setRegClockYear", writeRegisterFrame(2, 0, 37, 0x20, 0x24), "02 06 00 25 20 24 81 E9"},
+        FrameCase{"setRegClockYear2025", writeRegisterFrame(2, 0, 37, 0x20, 0x25), "02 06 00 25 20 25 40 29"},
+        FrameCase{"setRegClockWeekdayMonth", writeRegisterFrame(2, 0, 36, 0x01, 0x03),
+                  "02 06 00 24 01 03 88 63"},
+        FrameCase{"setRegClockDayHour", writeRegisterFrame(2, 0, 35, 0x02, 0x08), "02 06 00 23 02 08 78 95"},
+        FrameCase{"setRegClockMinuteSecond", writeRegisterFrame(2, 0, 34, 0x05, 0x09),
+                  "02 06 00 22 05 09 EA A5"},
         FrameCase{"coilOn", writeCoilFrame(2, 0, 8, true), "02 05 00 08 FF 00 0D CB"},
         FrameCase{"coilOff", writeCoilFrame(2, 0, 8, false), "02 05 00 08 00 00 4C 3B"},
         FrameCase{"clearCount", writeRegistersFrame(2, 38, 1, bytes("0000")),

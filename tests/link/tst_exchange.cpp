@@ -1,0 +1,411 @@
+// The request/response exchange and the writes against the recorder simulator on a real pty, through the
+// QSerialPort service, with the window model and no window.
+#include "hextext.h"
+#include "link.h"
+#include "mainmodel.h"
+#include "qtserialport.h"
+#include "simulatorprocess.h"
+#include "writes.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+std::string spaced(const QByteArray& bytes) {
+    return bytes.toHex(' ').toUpper().toStdString();
+}
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Clock read and interval read as their commands make them.
+const Link::Request kClockRead{0x03, 0x00, 0x1C, 0x00, 0x04, 200, true};
+const Link::Request kIntervalRead{0x03, 0x00, 0x2D, 0x00, 0x01, 200, true};
+const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
+// The recorder's answer to the interval read with an interval of 60 s.
+const QByteArray kIntervalReply = hex("02 03 02 00 3C FC 55");
+
+class Exchange : public ::testing::Test {
+protected:
+    void start(const QStringList& arguments = {}) {
+        ASSERT_TRUE(sim.start(arguments)) << sim.lastAnswer().toStdString();
+        port = std::make_unique<QtSerialPortService>(PortMap({{1, sim.linkPath()}}));
+        port->setPortNumber(1);
+        QString reason;
+        ASSERT_TRUE(port->open(&reason)) << reason.toStdString();
+        link = std::make_unique<Link>(model, *port);
+    }
+
+    // One command routine of a single exchange: scope, texts emptied, exchange.
+    std::optional<QByteArray> command(const Link::Request& request,
+                                      const std::function<void(const QByteArray&)>& decode = {}) {
+        const auto scope = link->beginCommand(QStringLiteral("读参数"));
+        EXPECT_TRUE(scope);
+        link->clearTexts();
+        return link->exchange(request, decode);
+    }
+
+    // Proves that nothing went out before: a known request afterwards must be the only one the recorder
+    // took since the frames were last cleared (the line keeps the order of what was sent).
+    void expectNothingSentBefore() {
+        model.setText("txtStationID", "2");
+        if (!port->isOpen()) {
+            QString reason;
+            ASSERT_TRUE(port->open(&reason)) << reason.toStdString();
+        }
+        command(kIntervalRead);
+        ASSERT_TRUE(sim.waitForFrames(1));
+        EXPECT_EQ(sim.receivedFrames(), QStringList{kIntervalReadWire});
+    }
+
+    SimulatorProcess sim;
+    MainModel model;
+    std::unique_ptr<QtSerialPortService> port;
+    std::unique_ptr<Link> link;
+};
+
+TEST_F(Exchange, ClockReadShowsItsRequestTextAndThirteenReplyValues) {
+    start({"--time", "2024-11-15 09:15:30"});
+    QByteArray decoded = "not called";
+    const auto reply = command(kClockRead, [&](const QByteArray& r) { decoded = r; });
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(model.text("txtCommand"), "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(model.text("txtState").size(), 13 * 3);
+    EXPECT_EQ(model.text("txtState"), ShowHex(*reply));
+    EXPECT_EQ(decoded, *reply);
+    EXPECT_EQ(spaced(reply->left(3)), "02 03 08");
+    EXPECT_EQ(spaced(reply->mid(5, 6)), "15 09 06 11 20 24") << "day, hour, weekday, month, century, year";
+    EXPECT_EQ(model.replyLength, 13);
+    EXPECT_EQ(port->receiveThreshold(), 13);
+    EXPECT_EQ(model.indicator(), Indicator::Yellow);
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
+}
+
+TEST_F(Exchange, NoReplyLeavesTheReplyTextEmptyAndTheFieldsAsTheyWere) {
+    start({"--fault", "silent"});
+    model.setText("txtTime(0)", "7");
+    model.setText("txtState", "old");
+    const auto reply = command(kClockRead, [&](const QByteArray& r) {
+        if (r.size() > 4)
+            model.setText("txtTime(0)", QString::number(std::uint8_t(r[4]), 16).toUpper());
+    });
+    ASSERT_TRUE(reply) << "the request went out";
+    EXPECT_TRUE(reply->isEmpty());
+    EXPECT_EQ(model.text("txtState"), "");
+    EXPECT_EQ(model.text("txtTime(0)"), "7");
+    EXPECT_EQ(model.text("txtCommand"), "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(model.indicator(), Indicator::Yellow);
+    EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
+}
+
+struct OddReply {
+    const char* name;
+    const char* fault;
+    QByteArray reply;
+};
+
+class OddReplies : public Exchange, public ::testing::WithParamInterface<OddReply> {};
+
+TEST_P(OddReplies, AreShownAsTheyCame) {
+    start({"--interval", "60"});
+    ASSERT_TRUE(sim.command(utf8(GetParam().fault))) << sim.lastAnswer().toStdString();
+    const auto reply = command(kIntervalRead);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(spaced(*reply), spaced(GetParam().reply));
+    EXPECT_EQ(model.text("txtState"), ShowHex(GetParam().reply));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OddReplies,
+    ::testing::Values(OddReply{"exception", "fault exception 2", hex("02 83 02 30 F1")},
+                      OddReply{"shortReply", "fault short 4", kIntervalReply.left(4)},
+                      OddReply{"badCrc", "fault badcrc", hex("02 03 02 00 3C 03 AA")},
+                      OddReply{"wrongStation", "fault wrongstation", hex("03 03 02 00 3C C1 95")},
+                      OddReply{"noise", "fault noise", hex("00 FF 5A") + kIntervalReply + hex("A5 00")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Exchange, AReplyInTwoPartsGivesTheFirstAndTheNextExchangeDropsTheRest) {
+    start({"--interval", "60", "--fault", "late 3 400"});
+    const auto first = command(kIntervalRead);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(spaced(*first), spaced(kIntervalReply.left(3)));
+    EXPECT_EQ(model.text("txtState"), ShowHex(kIntervalReply.left(3)));
+
+    link->WaitMs(800);
+    EXPECT_EQ(port->bytesWaiting(), kIntervalReply.size() - 3) << "the late part is waiting in the port";
+    ASSERT_TRUE(sim.command("fault none"));
+    const auto second = command(kIntervalRead);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(spaced(*second), spaced(kIntervalReply)) << "nothing of the late part is left in front";
+}
+
+TEST_F(Exchange, AClosedPortSendsNothingAndEmptiesBothTexts) {
+    start();
+    port->close();
+    model.bringToFront(Indicator::Connected);
+    const auto scope = link->beginCommand(QStringLiteral("读时钟"));
+    ASSERT_TRUE(scope);
+    model.setText("txtCommand", "old request");
+    model.setText("txtState", "old reply");
+    link->clearTexts();
+    EXPECT_FALSE(link->exchange(kClockRead));
+    EXPECT_EQ(model.text("txtCommand"), "");
+    EXPECT_EQ(model.text("txtState"), "");
+    EXPECT_EQ(model.indicator(), Indicator::Connected) << "the indicator is left alone";
+
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [&] { ModbusSetReg(*link, 0, 45, 0, 60); }, [&] { ModbusSetCoil(*link, 0, 0, 1); },
+             [&] { EXPECT_EQ(ModbusSetRegs(*link, 38, 1, hex("00 00")), ""); }}) {
+        model.setText("txtCommand", "old request");
+        model.setText("txtState", "old reply");
+        write();
+        EXPECT_EQ(model.text("txtCommand"), "");
+        EXPECT_EQ(model.text("txtState"), "");
+    }
+    EXPECT_EQ(model.indicator(), Indicator::Connected);
+}
+
+TEST_F(Exchange, AClosedPortSentNothing) {
+    start();
+    port->close();
+    {
+        const auto scope = link->beginCommand(QStringLiteral("读时钟"));
+        link->exchange(kClockRead);
+        ModbusSetReg(*link, 0, 45, 0, 60);
+        ModbusSetCoil(*link, 0, 0, 1);
+        ModbusSetRegs(*link, 38, 1, hex("00 00"));
+    }
+    expectNothingSentBefore();
+}
+
+TEST_F(Exchange, ASecondCommandWhileOneWaitsIsRefusedWithANote) {
+    start();
+    bool secondRefused = false;
+    bool tickRefused = false;
+    QTimer::singleShot(50, [&] {
+        const auto second = link->beginCommand(QStringLiteral("读参数"));
+        secondRefused = !second;
+        if (second)
+            link->exchange(kIntervalRead);
+        tickRefused = !link->beginTick();
+    });
+    {
+        const auto first = link->beginCommand(QStringLiteral("读时钟"));
+        ASSERT_TRUE(first);
+        link->clearTexts();
+        ASSERT_TRUE(link->exchange(kClockRead));
+    }
+    EXPECT_TRUE(secondRefused);
+    EXPECT_TRUE(tickRefused);
+    EXPECT_TRUE(model.lastNote().contains("读参数")) << model.lastNote().toStdString();
+    EXPECT_EQ(model.text("txtCommand"), "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(model.text("txtState").size(), 13 * 3);
+    EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
+    EXPECT_TRUE(link->beginCommand(QStringLiteral("读参数"))) << "the port is free again";
+}
+
+TEST_F(Exchange, ASendWithoutACommandScopeIsRefused) {
+    start();
+    EXPECT_FALSE(link->exchange(kClockRead));
+    sim.clearReceivedFrames();
+    expectNothingSentBefore();
+}
+
+struct WriteCase {
+    const char* name;
+    std::function<QString(Link&)> write; // returns the reply text the routine gives its caller
+    const char* wire;
+    QByteArray reply;
+};
+
+class Writes : public Exchange, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(Writes, SendTheExactFrameAndShowTheReply) {
+    start();
+    QString replyText;
+    {
+        const auto scope = link->beginCommand(QStringLiteral("写参数"));
+        replyText = GetParam().write(*link);
+    }
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(sim.receivedFrames(), QStringList{GetParam().wire});
+    EXPECT_EQ(model.text("txtCommand"), QString(GetParam().wire) + " ");
+    EXPECT_EQ(replyText, ShowHex(GetParam().reply));
+}
+
+QString stateText(Link& link) {
+    return link.model().text("txtState");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Writes,
+    ::testing::Values(WriteCase{"setRegClockYear",
+                                [](Link& l) {
+                                    ModbusSetReg(l, 0, 37, 0x20, 0x24);
+                                    return stateText(l);
+                                },
+                                "02 06 00 25 20 24 81 E9", hex("02 06 00 25 20 24 81 E9")},
+                      WriteCase{"setRegInterval600",
+                                [](Link& l) {
+                                    ModbusSetReg(l, 0, 45, 0x02, 0x58);
+                                    return stateText(l);
+                                },
+                                "02 06 00 2D 02 58 19 6A", hex("02 06 00 2D 02 58 19 6A")},
+                      WriteCase{"coil8OnWithoutAClockToSet",
+                                [](Link& l) {
+                                    ModbusSetCoil(l, 0, 8, 1);
+                                    return stateText(l);
+                                },
+                                "02 05 00 08 FF 00 0D CB", hex("02 85 03 F2 91")},
+                      WriteCase{"coil8ValueZeroIsOff",
+                                [](Link& l) {
+                                    ModbusSetCoil(l, 0, 8, 0);
+                                    return stateText(l);
+                                },
+                                "02 05 00 08 00 00 4C 3B", hex("02 05 00 08 00 00 4C 3B")},
+                      WriteCase{"coil8ValueTwoIsOff",
+                                [](Link& l) {
+                                    ModbusSetCoil(l, 0, 8, 2);
+                                    return stateText(l);
+                                },
+                                "02 05 00 08 00 00 4C 3B", hex("02 05 00 08 00 00 4C 3B")},
+                      WriteCase{"coil0ManualRecord",
+                                [](Link& l) {
+                                    ModbusSetCoil(l, 0, 0, 1);
+                                    return stateText(l);
+                                },
+                                "02 05 00 00 FF 00 8C 09", hex("02 05 00 00 FF 00 8C 09")},
+                      WriteCase{"clearRecordCount",
+                                [](Link& l) { return ModbusSetRegs(l, 38, 1, hex("00 00")); },
+                                "02 10 00 26 00 01 02 00 00 B5 A6", hex("02 10 00 26 00 01 E0 31")},
+                      WriteCase{"clearRecordPointer",
+                                [](Link& l) { return ModbusSetRegs(l, 39, 2, hex("00 00 00 00")); },
+                                "02 10 00 27 00 02 04 00 00 00 00 BF 15", hex("02 10 00 27 00 02 F1 F0")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Exchange, AManualRecordReachesTheRecorder) {
+    start({"--records", "2"});
+    {
+        const auto scope = link->beginCommand(QStringLiteral("手动记录"));
+        ModbusSetCoil(*link, 0, 0, 1);
+    }
+    EXPECT_EQ(sim.dump().size(), 3);
+}
+
+struct Refusal {
+    const char* name;
+    const char* station;
+    std::function<void(Link&)> attempt;
+};
+
+class Refusals : public Exchange, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
+    start();
+    model.setText("txtStationID", utf8(GetParam().station));
+    model.setText("txtCommand", "old request");
+    model.setText("txtState", "old reply");
+    {
+        const auto scope = link->beginCommand(QStringLiteral("写参数"));
+        ASSERT_TRUE(scope);
+        link->clearTexts();
+        GetParam().attempt(*link);
+    }
+    EXPECT_FALSE(model.lastNote().isEmpty());
+    EXPECT_EQ(model.text("txtCommand"), "");
+    EXPECT_EQ(model.text("txtState"), "");
+    expectNothingSentBefore();
+}
+
+void setRegister45(Link& l) {
+    ModbusSetReg(l, 0, 45, 0, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Refusals,
+    ::testing::Values(
+        Refusal{"setRegAddressAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 256, 0, 1); }},
+        Refusal{"setRegNegativeValue", "2", [](Link& l) { ModbusSetReg(l, 0, 45, -1, 0); }},
+        Refusal{"setRegValueAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 45, 0, 300); }},
+        Refusal{"setCoilAddressAbove255", "2", [](Link& l) { ModbusSetCoil(l, 300, 0, 1); }},
+        Refusal{"setRegsNoRegisters", "2", [](Link& l) { ModbusSetRegs(l, 38, 0, {}); }},
+        Refusal{"setRegsDataOfAnotherLength", "2", [](Link& l) { ModbusSetRegs(l, 39, 2, hex("00 00")); }},
+        Refusal{"setRegsTooManyRegisters", "2",
+                [](Link& l) { ModbusSetRegs(l, 0, 124, QByteArray(248, '\0')); }},
+        Refusal{"setRegsAddressAbove65535", "2", [](Link& l) { ModbusSetRegs(l, 65536, 1, hex("00 00")); }},
+        Refusal{"stationZero", "0", setRegister45}, Refusal{"stationAbove250", "251", setRegister45},
+        Refusal{"stationNotANumber", "abc", [](Link& l) { ModbusSetCoil(l, 0, 0, 1); }},
+        Refusal{"stationFraction", "2.5", [](Link& l) { ModbusSetRegs(l, 38, 1, hex("00 00")); }},
+        Refusal{"stationEmpty", "", [](Link& l) { l.exchange(kClockRead); }},
+        Refusal{"stationNegative", "-2", [](Link& l) { l.exchange(kClockRead); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitMs, ZeroProcessesThePendingEventsOnce) {
+    Waiter waiter;
+    QObject context;
+    int first = 0;
+    int queuedByFirst = 0;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            ++first;
+            QMetaObject::invokeMethod(
+                &context, [&] { ++queuedByFirst; }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(waiter.WaitMs(0));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(queuedByFirst, 0) << "an event posted during the pass waits for the next one";
+    EXPECT_TRUE(waiter.WaitMs(0));
+    EXPECT_EQ(queuedByFirst, 1);
+}
+
+TEST(WaitMs, TimerTicksRunDuringTheWait) {
+    Waiter waiter;
+    QTimer ticker;
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    EXPECT_TRUE(waiter.WaitMs(300));
+    EXPECT_GE(ticks, 2);
+}
+
+TEST(WaitMs, ShutdownEndsAWaitInProgressAndLaterWaits) {
+    Waiter waiter;
+    bool laterTimerFired = false;
+    QTimer::singleShot(50, [&] { waiter.shutdown(); });
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [&] { laterTimerFired = true; });
+    later.start(3000);
+    EXPECT_FALSE(waiter.WaitMs(10000));
+    EXPECT_FALSE(laterTimerFired) << "the wait ended long before its time";
+    EXPECT_TRUE(waiter.isShuttingDown());
+    EXPECT_FALSE(waiter.WaitMs(5000));
+    EXPECT_FALSE(laterTimerFired);
+}
+
+TEST_F(Exchange, AfterShutdownNoCommandStarts) {
+    start();
+    QTimer::singleShot(50, [&] { link->waiter().shutdown(); });
+    {
+        const auto scope = link->beginCommand(QStringLiteral("读时钟"));
+        link->clearTexts();
+        EXPECT_TRUE(link->exchange(kClockRead)) << "the request went out before the shutdown";
+    }
+    EXPECT_FALSE(link->beginCommand(QStringLiteral("读参数")));
+    EXPECT_FALSE(link->beginTick());
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
+}
+} // namespace
