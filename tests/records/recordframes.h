@@ -35,6 +35,11 @@ inline QString pageTextOf(const QByteArray& bytes) {
     return text;
 }
 
+// The bytes of a page text.
+inline QByteArray bytesOfPageText(const QString& text) {
+    return QByteArray::fromHex(text.toLatin1().replace(' ', ""));
+}
+
 // The request frame of a record-memory read.
 inline QByteArray recordRead(int address, int registers) {
     QByteArray frame;
