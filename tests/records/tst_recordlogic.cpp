@@ -284,6 +284,36 @@ private slots:
         QVERIFY(rig.port.written().isEmpty());
     }
 
+    // With the port closed the download still walks through its blocks, the page count rounded half to
+    // even, and appends nothing.
+    void allPagesWithPortClosed() {
+        Rig rig;
+        rig.port.close();
+        rig.model.setText("txtRecPages", "2.5");
+        rig.model.setText("lblCountIC", "-");
+        QStringList counters;
+        QObject::connect(&rig.model, &MainModel::textChanged, [&](const QString& name, const QString& text) {
+            if (name == u"lblCountIC")
+                counters << text;
+        });
+        rig.model.trigger("CmdReadByPage");
+        QCOMPARE(counters, QStringList({"0", "1"}));
+        QCOMPARE(rig.model.text("txtReceive"), QString());
+        QVERIFY(!QFile::exists(rig.file("page.txt")));
+        QVERIFY(rig.notes.isEmpty());
+    }
+
+    // The all-pages download ends a running item download, whose ticks would add records to its text.
+    void allPagesEndsItemDownload() {
+        Rig rig;
+        rig.model.setText("txtRecord", "3");
+        rig.model.trigger("cmdRedall");
+        QVERIFY(rig.model.timer3().isActive());
+        rig.model.setText("txtRecPages", "0");
+        rig.model.trigger("CmdReadByPage");
+        QVERIFY(!rig.model.timer3().isActive());
+    }
+
     void stopClearsFlagStripAndTimer() {
         Rig rig;
         rig.model.keepReading = true;
