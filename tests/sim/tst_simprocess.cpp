@@ -1,0 +1,200 @@
+// kt3650-sim as a process: its command line, its stdout protocol, its pty and link, its faults on the line.
+#include "simulatorprocess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+std::string spaced(const QByteArray& bytes) {
+    return bytes.toHex(' ').toUpper().toStdString();
+}
+
+// The program's end of the line, opened through the link as a port would be.
+class LineEnd {
+public:
+    explicit LineEnd(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        termios tio{};
+        if (m_fd >= 0 && ::tcgetattr(m_fd, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(m_fd, TCSANOW, &tio);
+        }
+    }
+    ~LineEnd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    void send(const QByteArray& bytes) {
+        ASSERT_EQ(::write(m_fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    }
+    // What arrives within waitMs; sooner once expected bytes came.
+    QByteArray receive(int waitMs, qsizetype expected) {
+        QByteArray bytes;
+        const QDeadlineTimer deadline(waitMs);
+        while (bytes.size() < expected && !deadline.hasExpired()) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
+                continue;
+            char buffer[256];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0)
+                bytes.append(buffer, n);
+        }
+        return bytes;
+    }
+
+private:
+    int m_fd;
+};
+
+const QByteArray kClockRead = hex("02 03 00 1C 00 04 85 FC");
+const QByteArray kIntervalRead = hex("02 03 00 2D 00 01 14 30");
+const QByteArray kIntervalReply = hex("02 03 02 00 3C FC 55");
+
+TEST(SimulatorProcess, AnswersOnItsLinkAndReportsWhatItTook) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--time", "2024-11-15 09:15:30"})) << sim.lastAnswer().toStdString();
+    EXPECT_TRUE(QFileInfo(sim.linkPath()).isSymLink());
+    LineEnd line(sim.linkPath());
+    ASSERT_TRUE(line.isOpen());
+    line.send(kClockRead);
+    const QByteArray reply = line.receive(2000, 13);
+    ASSERT_EQ(reply.size(), 13);
+    EXPECT_EQ(spaced(reply.left(3)), "02 03 08");
+    EXPECT_EQ(spaced(reply.mid(5, 6)), "15 09 06 11 20 24");
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
+}
+
+TEST(SimulatorProcess, OnlyItsStationIsAnswered) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--station", "7", "--interval", "60"}));
+    LineEnd line(sim.linkPath());
+    line.send(kIntervalRead);
+    EXPECT_TRUE(line.receive(300, 1).isEmpty());
+    line.send(hex("07 03 00 2D 00 01 14 65"));
+    EXPECT_EQ(spaced(line.receive(2000, 7)), "07 03 02 00 3C 30 55");
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(sim.receivedFrames(), QStringList{"07 03 00 2D 00 01 14 65"});
+}
+
+TEST(SimulatorProcess, ALateReplyComesInTwoParts) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--interval", "60", "--fault", "late 3 500"}));
+    LineEnd line(sim.linkPath());
+    line.send(kIntervalRead);
+    EXPECT_EQ(spaced(line.receive(200, 7)), spaced(kIntervalReply.left(3)));
+    EXPECT_EQ(spaced(line.receive(3000, 4)), spaced(kIntervalReply.mid(3)));
+    ASSERT_TRUE(sim.command("fault none"));
+    line.send(kIntervalRead);
+    EXPECT_EQ(spaced(line.receive(2000, 7)), spaced(kIntervalReply));
+}
+
+TEST(SimulatorProcess, NoiseOnTheLineBeforeARequestIsSkipped) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--interval", "60"}));
+    LineEnd line(sim.linkPath());
+    line.send(hex("FF 00") + kIntervalRead);
+    EXPECT_EQ(spaced(line.receive(2000, 7)), spaced(kIntervalReply));
+}
+
+TEST(SimulatorProcess, ControlCommandsAnswerOkOrErrAndDumpListsRecords) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--records", "3"}));
+    EXPECT_EQ(sim.dump().size(), 3);
+    EXPECT_TRUE(sim.command("records 5"));
+    EXPECT_EQ(sim.lastAnswer(), "OK");
+    const QStringList records = sim.dump();
+    ASSERT_EQ(records.size(), 5);
+    EXPECT_EQ(records.first().size(), 24);
+    EXPECT_TRUE(records.first().startsWith("5B5D"));
+    EXPECT_FALSE(sim.command("fault sometimes"));
+    EXPECT_TRUE(sim.lastAnswer().startsWith("ERR ")) << sim.lastAnswer().toStdString();
+    EXPECT_TRUE(sim.command("live 2590 6000"));
+    EXPECT_TRUE(sim.command("reg 45 30"));
+    LineEnd line(sim.linkPath());
+    line.send(hex("02 03 00 00 00 02 C4 38"));
+    EXPECT_EQ(spaced(line.receive(2000, 9).left(7)), "02 03 04 0A 1E 17 70");
+}
+
+TEST(SimulatorProcess, TheBaudRateIsTheLineSpeedOfTheSlave) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--baud", "19200"}));
+    LineEnd line(sim.linkPath());
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), speed_t(B19200));
+}
+
+TEST(SimulatorProcess, ReplacesAStaleLinkAndLeavesOtherFilesAlone) {
+    SimulatorProcess stale;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/pts/99"), stale.linkPath()));
+    ASSERT_TRUE(stale.start());
+    EXPECT_TRUE(QFileInfo(stale.linkPath()).exists()) << "the link points at a live pty now";
+
+    SimulatorProcess blocked;
+    QFile file(blocked.linkPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    EXPECT_FALSE(blocked.start());
+    EXPECT_FALSE(blocked.isRunning());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep");
+}
+
+TEST(SimulatorProcess, EndingTakesTheLinkAwayButAKillLeavesItDangling) {
+    SimulatorProcess stopped;
+    ASSERT_TRUE(stopped.start());
+    stopped.stop();
+    EXPECT_FALSE(QFileInfo(stopped.linkPath()).isSymLink());
+
+    SimulatorProcess killed;
+    ASSERT_TRUE(killed.start());
+    killed.kill();
+    EXPECT_TRUE(QFileInfo(killed.linkPath()).isSymLink());
+    EXPECT_FALSE(QFileInfo(killed.linkPath()).exists()) << "the device vanished";
+}
+
+TEST(SimulatorProcess, EndsWhenItsControlPipeCloses) {
+    QProcess process;
+    const QString link =
+        QFileInfo(QDir::tempPath() + "/kt3650-sim-pipe-" + QString::number(getpid())).filePath();
+    process.start(SimulatorProcess::executable(), {"--link", link});
+    ASSERT_TRUE(process.waitForReadyRead(10000));
+    EXPECT_EQ(process.readLine().trimmed(), "READY " + link.toUtf8());
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+TEST(SimulatorProcess, ABadCommandLineExitsWithUsage) {
+    for (const QStringList& arguments :
+         {QStringList{"--station", "2"}, QStringList{"--link", "/tmp/x", "--station", "0"},
+          QStringList{"--link", "/tmp/x", "--fault", "late"}}) {
+        QProcess process;
+        process.start(SimulatorProcess::executable(), arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(process.readAllStandardError().contains("usage: kt3650-sim"));
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    }
+}
+} // namespace
