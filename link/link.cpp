@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcLink, "kt.link")
-Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex")
+Q_LOGGING_CATEGORY(lcLink, "kt.link", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
 
 Link::Link(MainModel& model, SerialPortService& port, QObject* parent)
     : QObject(parent)

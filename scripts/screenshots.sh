@@ -1,5 +1,6 @@
 #!/bin/sh
-# Takes a picture of the main window as it opens, under a virtual X server: docs/mainwindow.png.
+# Takes a picture of the main window as it opens, under a virtual X server: docs/mainwindow.png, and
+# with the simulator pictures of the pages at work: docs/livepage.png, settingspage.png, recordspage.png.
 # With the recorder simulator built (bin/kt3650-sim) the program opens its port on a simulated recorder.
 # Usage: scripts/screenshots.sh BUILD_DIR
 set -eu
@@ -26,7 +27,7 @@ printf '"demo","demo"\r\n' >"$work/startlogin.set"
 
 if [ -x "$build/bin/kt3650-sim" ]; then
     mkfifo "$work/sim.in"
-    "$build/bin/kt3650-sim" --link "$work/ttyKT" --station 2 --records 25 <"$work/sim.in" >"$work/sim.out" &
+    "$build/bin/kt3650-sim" --link "$work/ttyKT" --station 2 --records 25 --interval 60 <"$work/sim.in" >"$work/sim.out" &
     sim_pid=$!
     exec 3>"$work/sim.in" # holds the simulator's command input open
     tries=0
@@ -71,3 +72,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
 mkdir -p "$repo/docs"
 cp "$work/mainwindow.png" "$repo/docs/mainwindow.png"
 echo "wrote $repo/docs/mainwindow.png"
+
+# The pages at work: a live reading, the clock and interval read, records downloaded and decoded.
+if [ -n "$sim_pid" ]; then
+    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
+fi

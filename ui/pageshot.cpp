@@ -1,0 +1,74 @@
+// Pictures of the main window's pages at work, for the documentation: the program assembled as it runs,
+// without the login, against a recorder (normally the simulator) on COM1.
+// Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER
+#include "link.h"
+#include "maincontroller.h"
+#include "mainmodel.h"
+#include "mainwindow.h"
+#include "qtserialport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
+bool savePicture(QWidget& window, const QString& path) {
+    const bool saved = window.grab().save(path);
+    std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString device = QString::fromLocal8Bit(argv[1]);
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+
+    QTemporaryDir programDir;
+    writeFile(programDir.filePath("comm.set"), "1,9600\r\n");
+    writeFile(programDir.filePath("ModSet.set"), "3,2,2\r\n");
+    QtSerialPortService port(PortMap({{1, device}}));
+    MainModel model;
+    Link link(model, port);
+    MainController controller(model, link, ProgramEnvironment{programDir.path()});
+    MainWindow window(model, [&controller] { controller.shutdown(); });
+    controller.Form_Load();
+    window.show();
+
+    bool ok = true;
+    QTimer::singleShot(0, &window, [&] {
+        model.setCurrentPage(0);
+        model.trigger("comDoOnce");
+        ok &= savePicture(window, out.filePath("livepage.png"));
+
+        model.setCurrentPage(1);
+        model.trigger("cmdTimeRead");
+        model.trigger("cmdReadInterv");
+        ok &= savePicture(window, out.filePath("settingspage.png"));
+
+        model.setCurrentPage(2);
+        model.trigger("cmdPoint");
+        model.setText("txtRecPages", "1");
+        model.trigger("CmdReadByPage");
+        model.trigger("Command3");
+        model.setCurrentInnerPage(0);
+        ok &= savePicture(window, out.filePath("recordspage.png"));
+        window.close();
+    });
+    QApplication::exec();
+    return ok ? 0 : 1;
+}
