@@ -57,7 +57,7 @@ void LiveReading::wire() {
     m_tick = QObject::connect(&m_model.timer2(), &QTimer::timeout, [this] { Timer2_Timer(); });
 }
 
-std::optional<LiveReading::LiveRequest> LiveReading::requestFields(const QString& command) {
+std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* problem) {
     struct Entry {
         const char* field;
         QString label;
@@ -73,17 +73,24 @@ std::optional<LiveReading::LiveRequest> LiveReading::requestFields(const QString
     std::uint8_t bytes[4] = {};
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const Entry& e = entries[i];
-        const QString text = m_model.text(QString::fromLatin1(e.field));
+        const QString text = model.text(QString::fromLatin1(e.field));
         const auto v = wholePart(text);
         if (!v || *v < e.lowest || *v > 255) {
-            m_model.note(QStringLiteral("“%1”未发送：%2“%3”应为%4到255的数")
-                             .arg(command, e.label, text)
-                             .arg(e.lowest));
+            if (problem)
+                *problem = QStringLiteral("%1“%2”应为%3到255的数").arg(e.label, text).arg(e.lowest);
             return std::nullopt;
         }
         bytes[i] = std::uint8_t(*v);
     }
     return LiveRequest{bytes[0], bytes[1], std::uint8_t(bytes[2] - 1), bytes[3]};
+}
+
+std::optional<LiveRequest> LiveReading::requestFields(const QString& command) {
+    QString problem;
+    const auto request = liveRequestFields(m_model, &problem);
+    if (!request)
+        m_model.note(QStringLiteral("“%1”未发送：%2").arg(command, problem));
+    return request;
 }
 
 std::int64_t LiveReading::counterValue() const {

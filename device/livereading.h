@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMetaObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,18 @@ std::int32_t signedReading(std::uint16_t raw);
 // their value in txtValue1(0) and txtValue1(1) when their divisor is set; later values have no field.
 // A reply of fewer than 6 bytes decodes nothing; decoding stops at the first value whose bytes are missing.
 void DoData(MainModel& model, const QByteArray& reply, std::int64_t count);
+
+// The request of a live reading as the four fields of the live data tab give it.
+struct LiveRequest {
+    std::uint8_t station;
+    std::uint8_t function;
+    std::uint8_t addressLow; // first register − 1
+    std::uint8_t count;
+};
+
+// txtStationID, txtFunID, txtStartID and txtDataLength, each rounded down to a whole number 0 to 255 (the
+// first register 1 to 255). When a field gives none, *problem names it and its text.
+std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* problem);
 
 // The live data tab: single and cyclic reading of the current values.
 class LiveReading {
@@ -39,13 +52,7 @@ public:
                     std::uint8_t addressHigh);
 
 private:
-    struct LiveRequest {
-        std::uint8_t station;
-        std::uint8_t function;
-        std::uint8_t addressLow;
-        std::uint8_t count;
-    };
-    // The four request fields as whole bytes; a note names the first field that does not give one.
+    // The request fields; a note names the first field that gives no byte.
     std::optional<LiveRequest> requestFields(const QString& command);
     std::int64_t counterValue() const;
 

@@ -148,6 +148,55 @@ TEST(LiveDisplay, ChannelWithoutTypeShowsNothing) {
     EXPECT_EQ(model.text("lblValue(1)"), "湿度");
 }
 
+struct RequestCase {
+    const char* name;
+    std::array<const char*, 4> fields; // station, function, first register, count
+    const char* request;               // station, function, address low, count; nullptr when refused
+    const char* problem;               // the field named when refused
+};
+
+class LiveRequestFields : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(LiveRequestFields, GiveWholeBytes) {
+    const RequestCase& c = GetParam();
+    MainModel model;
+    const char* names[] = {"txtStationID", "txtFunID", "txtStartID", "txtDataLength"};
+    for (int i = 0; i < 4; ++i)
+        model.setText(names[i], QString::fromUtf8(c.fields[i]));
+    QString problem;
+    const auto request = liveRequestFields(model, &problem);
+    if (c.request) {
+        ASSERT_TRUE(request.has_value()) << problem.toStdString();
+        QByteArray got;
+        got.append(char(request->station)).append(char(request->function));
+        got.append(char(request->addressLow)).append(char(request->count));
+        EXPECT_EQ(got.toHex(' ').toUpper(), QByteArray(c.request));
+    } else {
+        EXPECT_FALSE(request.has_value());
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problem))) << problem.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LiveRequestFields,
+    ::testing::Values(RequestCase{"designValues", {"2", "3", "1", "2"}, "02 03 00 02", nullptr},
+                      RequestCase{
+                          "fractionsRoundDown", {"2.9", "3.7", "1.99", "2.5"}, "02 03 00 02", nullptr},
+                      RequestCase{"spacesAround", {" 2 ", "3", "1", "2"}, "02 03 00 02", nullptr},
+                      RequestCase{"lastRegister", {"17", "4", "255", "3"}, "11 04 FE 03", nullptr},
+                      RequestCase{"largestBytes", {"255", "255", "1", "255"}, "FF FF 00 FF", nullptr},
+                      RequestCase{"zeroStationAndCount", {"0", "0", "1", "0"}, "00 00 00 00", nullptr},
+                      RequestCase{"stationNotANumber", {"abc", "3", "1", "2"}, nullptr, "设备地址"},
+                      RequestCase{"stationAbove255", {"256", "3", "1", "2"}, nullptr, "设备地址"},
+                      RequestCase{"functionNegative", {"2", "-1", "1", "2"}, nullptr, "功能号"},
+                      RequestCase{"functionEmpty", {"2", "", "1", "2"}, nullptr, "功能号"},
+                      RequestCase{"firstRegisterZero", {"2", "3", "0", "2"}, nullptr, "起始地址"},
+                      RequestCase{"firstRegisterBelowOne", {"2", "3", "0.5", "2"}, nullptr, "起始地址"},
+                      RequestCase{"firstRegister256", {"2", "3", "256", "2"}, nullptr, "起始地址"},
+                      RequestCase{"countAbove255", {"2", "3", "1", "300"}, nullptr, "数据长度"},
+                      RequestCase{"countHex", {"2", "3", "1", "0x10"}, nullptr, "数据长度"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- clock ------------------------------------------------------------------------------------------------
 
 std::array<QString, 7> clockFields(const MainModel& model) {
