@@ -14,8 +14,8 @@ std::optional<int> number(const QString& text, int min, int max) {
 }
 } // namespace
 
-std::optional<Fault> Fault::parse(const QString& spec, QString* why) {
-    const QStringList words = spec.simplified().split(u' ', Qt::SkipEmptyParts);
+std::optional<Fault> Fault::parse(const QString& text, QString* why) {
+    const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
     const QString name = words.value(0).toLower();
     const auto fail = [why](const QString& reason) -> std::optional<Fault> {
         if (why)
@@ -68,7 +68,7 @@ std::optional<Fault> Fault::parse(const QString& spec, QString* why) {
         f.code = *code;
         return f;
     }
-    return fail(QStringLiteral("unknown fault \"%1\"").arg(spec.simplified()));
+    return fail(QStringLiteral("unknown fault \"%1\"").arg(text.simplified()));
 }
 
 QString Fault::text() const {

@@ -15,7 +15,7 @@ struct Fault {
     int code = 0;    // exception: the exception code
 
     // "none", "silent", "short N", "late N MS", "badcrc", "exception CODE", "wrongstation", "noise".
-    static std::optional<Fault> parse(const QString& spec, QString* why);
+    static std::optional<Fault> parse(const QString& text, QString* why);
     QString text() const;
 };
 

@@ -16,7 +16,7 @@ std::optional<int> wholeNumber(const QString& text, int min, int max) {
 QString SimOptions::usage() {
     return QStringLiteral(
         "usage: kt3650-sim --link PATH [--station N(2)] [--records N(0)] [--interval S(0)]\n"
-        "                  [--time \"yyyy-MM-dd hh:mm:ss\"] [--fault SPEC] [--baud B(9600)]\n");
+        "                  [--time \"yyyy-MM-dd hh:mm:ss\"] [--fault FAULT] [--baud B(9600)]\n");
 }
 
 std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QString* why) {

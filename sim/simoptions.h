@@ -10,7 +10,7 @@
 
 // The simulator's command line:
 //   kt3650-sim --link PATH [--station N] [--records N] [--interval S] [--time "yyyy-MM-dd hh:mm:ss"]
-//              [--fault SPEC] [--baud B]
+//              [--fault FAULT] [--baud B]
 struct SimOptions {
     QString link;
     int station = 2;

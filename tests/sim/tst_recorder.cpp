@@ -277,12 +277,12 @@ TEST(RecorderFaultsEffect, AnExceptionFaultLeavesTheRequestUndone) {
     EXPECT_EQ(rig.recorder.recordCount(), 1) << "a lost reply does not undo the request";
 }
 
-TEST(FaultSpec, RejectsMalformedSpecs) {
-    for (const char* spec : {"", "bogus", "short", "short x", "late 3", "late 3 -1", "exception 0",
+TEST(FaultText, RejectsMalformedFaults) {
+    for (const char* text : {"", "bogus", "short", "short x", "late 3", "late 3 -1", "exception 0",
                              "exception", "silent 3", "short 5000"}) {
         QString why;
-        EXPECT_FALSE(Fault::parse(spec, &why)) << spec;
-        EXPECT_FALSE(why.isEmpty()) << spec;
+        EXPECT_FALSE(Fault::parse(text, &why)) << text;
+        EXPECT_FALSE(why.isEmpty()) << text;
     }
     EXPECT_EQ(Fault::parse("  LATE   3  250 ", nullptr)->text(), "late 3 250");
 }
