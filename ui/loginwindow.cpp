@@ -1,5 +1,7 @@
 #include "loginwindow.h"
 
+#include "messagebox.h"
+
 #include "logincontroller.h"
 
 #include <QCheckBox>
@@ -8,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -33,20 +34,6 @@ QLineEdit* textBox(const QString& name, QLineEdit::EchoMode echo) {
     box->setEchoMode(echo);
     box->setMinimumWidth(220);
     return box;
-}
-
-QMessageBox::Icon iconOf(Message::Icon icon) {
-    switch (icon) {
-    case Message::Icon::Information:
-        return QMessageBox::Information;
-    case Message::Icon::Warning:
-        return QMessageBox::Warning;
-    case Message::Icon::Critical:
-        return QMessageBox::Critical;
-    case Message::Icon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
 }
 
 } // namespace
@@ -174,7 +161,5 @@ bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LoginWindow::showMessage(const Message& message) {
-    QMessageBox box(iconOf(message.icon), message.caption, message.text, QMessageBox::Ok, this);
-    box.setInformativeText(message.informative);
-    box.exec();
+    showMessageBox(this, message, windowTitle());
 }

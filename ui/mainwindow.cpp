@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "messagebox.h"
+
 #include "captionwithfield.h"
 #include "mainmodel.h"
 #include "modelbinding.h"
@@ -12,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,19 +136,6 @@ QHBoxLayout* labelled(const QString& caption, QWidget* target) {
     return row({labelFor(caption, target), target});
 }
 
-QMessageBox::Icon iconOf(Message::Icon icon) {
-    switch (icon) {
-    case Message::Icon::Information:
-        return QMessageBox::Information;
-    case Message::Icon::Warning:
-        return QMessageBox::Warning;
-    case Message::Icon::Critical:
-        return QMessageBox::Critical;
-    case Message::Icon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
 } // namespace
 
 MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget* parent)
@@ -408,10 +396,7 @@ QWidget* MainWindow::buildStatusPanel() {
 
 void MainWindow::showMessage(const Message& message) {
     // A message that names no caption carries the program's title.
-    QMessageBox box(iconOf(message.icon), message.caption.isEmpty() ? windowTitle() : message.caption,
-                    message.text, QMessageBox::Ok, this);
-    box.setInformativeText(message.informative);
-    box.exec();
+    showMessageBox(this, message, windowTitle());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
