@@ -16,7 +16,8 @@
 
 // The program as it starts (port service, window model, link, main controller, load step), without its
 // windows, in a program folder of its own, with COM1 on the line of a recorder simulator. comm.set selects
-// COM1 at 9600 bit/s and ModSet.set station 2, so the load step opens the simulator's line.
+// COM1 at 9600 bit/s and ModSet.set station 2, so the load step opens the simulator's line. A test may
+// point env.programDir at another folder before start().
 //
 //   ProgramRig rig;
 //   QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
@@ -81,7 +82,7 @@ public:
         return true;
     }
 
-    QString file(const QString& name) const { return dir.filePath(name); }
+    QString file(const QString& name) const { return env.filePath(name); }
 
     QByteArray fileContent(const QString& name) const {
         QFile f(file(name));

@@ -1,0 +1,274 @@
+#include "hextext.h"
+#include "itemline.h"
+#include "programrig.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+// Faults of the disk under the downloads, with the program assembled as it starts: a read-only program
+// folder, a full disk (a small tmpfs when the test may mount one, else a file-size limit), and a log file
+// that turns unwritable in the middle of a download. The download goes on, the operator is told on the status
+// line, and what the files held before stays as it was, in whole lines.
+namespace {
+constexpr int kRecords = 20; // three blocks of 200 bytes
+
+// The entries of page.txt or data.txt; nothing when the file holds a broken entry.
+std::optional<QStringList> quotedEntries(const QByteArray& content) {
+    static const QRegularExpression entry(QStringLiteral("\\G\"([^\"]*)\"\\r\\n"));
+    QStringList entries;
+    const QString text = QString::fromUtf8(content);
+    qsizetype at = 0;
+    for (auto m = entry.match(text, at); m.hasMatch() && m.capturedStart() == at; m = entry.match(text, at)) {
+        entries << m.captured(1);
+        at = m.capturedEnd();
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return entries;
+}
+
+QByteArray memoryOf(SimulatorProcess& sim) {
+    QByteArray memory;
+    for (const QString& hex : sim.dump())
+        memory += QByteArray::fromHex(hex.toLatin1());
+    return memory;
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Earlier entries of a log, 4000 bytes in whole lines: the next entry starts 96 bytes before the end of a
+// 4 KiB page, so a disk that is full beyond that page takes only part of it.
+QByteArray earlierLog() {
+    QByteArray log;
+    while (log.size() < 4000 - 6)
+        log += "\" 5B 5D\"\r\n"; // 10 bytes each
+    while (log.size() < 4000)
+        log += "\"\"\r\n";
+    return log.left(4000 - (4000 - log.size()) % 4);
+}
+
+// A tmpfs mounted on a folder for the test's lifetime; only root (with the mount capability) gets one.
+class TmpfsMount {
+public:
+    TmpfsMount(const QString& path, const char* options)
+        : m_path(QFile::encodeName(path)) {
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options) == 0;
+    }
+    ~TmpfsMount() {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() {
+        return ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+// Fills the file system that holds the folder until it takes no more.
+void fillDisk(const QString& folder) {
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+}
+
+// The soft file-size limit for the test's lifetime; writes beyond it fail with EFBIG (SIGXFSZ ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_before); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+} // namespace
+
+class TestDiskFaults : public QObject {
+    Q_OBJECT
+
+    // The all-pages download; its text in txtReceive is checked against the recorder's memory.
+    static void downloadAllPages(ProgramRig& rig, const QByteArray& memory) {
+        rig.model.trigger("cmdPoint");
+        QCOMPARE(rig.model.text("txtRecPages"), QString("3"));
+        rig.model.trigger("CmdReadByPage");
+        const QString text = rig.model.text("txtReceive");
+        QCOMPARE(text.size(), 3 * 600);
+        QVERIFY(text.startsWith(ShowHex(memory.left(200))));
+        QVERIFY(!rig.model.isVisible("PicCounter"));
+    }
+
+    static int notesNaming(const ProgramRig& rig, const QString& file) {
+        return int(rig.notes.filter(file).size());
+    }
+
+private slots:
+    void fullDisk_data() {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::newRow("smallTmpfs") << true;
+        QTest::newRow("fileSizeLimit") << false;
+    }
+
+    // page.txt on a full disk: the next entry fits only in part. The download goes on, the operator is told
+    // once, and page.txt keeps its earlier entries with nothing of the new ones.
+    void fullDisk() {
+        QFETCH(bool, tmpfs);
+        QTemporaryDir base;
+        const QString folder = base.filePath("program");
+        QVERIFY(QDir().mkdir(folder));
+        std::optional<TmpfsMount> mount;
+        if (tmpfs) {
+            mount.emplace(folder, "size=64k");
+            if (!mount->mounted())
+                QSKIP("no tmpfs: the test may not mount one (root with the mount capability only)");
+        }
+        ProgramRig rig;
+        rig.env.programDir = folder;
+        QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
+        const QByteArray memory = memoryOf(rig.sim);
+        const QByteArray earlier = earlierLog();
+        QVERIFY(writeFile(rig.file("page.txt"), earlier));
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs)
+            fillDisk(folder);
+        else
+            QVERIFY(limit.emplace(earlier.size() + 96).isSet());
+
+        downloadAllPages(rig, memory);
+        limit.reset();
+
+        QCOMPARE(notesNaming(rig, "page.txt"), 1);
+        const QString note = rig.notes.filter("page.txt").first();
+        QVERIFY2(!note.contains("Unknown error"), qPrintable(note)); // the note names the reason
+        QCOMPARE(readFile(rig.file("page.txt")), earlier);
+    }
+
+    // A read-only program folder: nothing can be logged; the downloads go on and the operator is told.
+    void readOnlyFolder() {
+        QTemporaryDir base;
+        const QString folder = base.filePath("program");
+        QVERIFY(QDir().mkdir(folder));
+        TmpfsMount mount(folder, "size=1m");
+        ProgramRig rig;
+        rig.env.programDir = folder;
+        QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
+        const QByteArray memory = memoryOf(rig.sim);
+        std::optional<QScopeGuard<std::function<void()>>> restore;
+        if (mount.mounted()) {
+            QVERIFY(mount.makeReadOnly());
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            restore.emplace([folder] {
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            });
+            if (QFileInfo(folder).isWritable() || writeFile(QDir(folder).filePath("probe"), "x"))
+                QSKIP("the folder stays writable for this user and no read-only tmpfs can be mounted");
+        }
+
+        downloadAllPages(rig, memory);
+        QCOMPARE(notesNaming(rig, "page.txt"), 1);
+        QVERIFY(!QFile::exists(rig.file("page.txt")));
+
+        rig.model.setText("txtRecCount", "1");
+        rig.model.setText("txtRecord", "3");
+        rig.model.trigger("cmdRedall");
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QString lines;
+        for (int i = 0; i < 3; ++i)
+            lines += DoneData(ShowHex(memory.mid(12 * i, 12))) + "\r\n";
+        QCOMPARE(rig.model.text("txtHaveDone"), lines);
+        QCOMPARE(notesNaming(rig, "data.txt"), 1);
+        QVERIFY(!QFile::exists(rig.file("data.txt")));
+
+        // A settings save that cannot write tells the operator and changes nothing.
+        rig.model.trigger("cmdSaveSet");
+        QCOMPARE(rig.messages.size(), 1);
+        QCOMPARE(rig.messages.first().text, QString("设备初始设置保存失败"));
+        QCOMPARE(readFile(rig.file("ModSet.set")), QByteArray("1,2,2\r\n"));
+    }
+
+    // page.txt replaced by a folder after the first block: the other blocks are read, the operator is told
+    // once, and the entry written before is kept whole.
+    void pageFileTurnsUnwritable() {
+        ProgramRig rig;
+        QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
+        const QByteArray memory = memoryOf(rig.sim);
+        bool replaced = false;
+        connect(&rig.model, &MainModel::textAppended, this, [&](const QString& name) {
+            if (name != u"txtReceive" || replaced)
+                return;
+            replaced = QFile::rename(rig.file("page.txt"), rig.file("page.txt.before")) &&
+                       QDir(rig.env.programDir).mkdir("page.txt");
+        });
+        downloadAllPages(rig, memory);
+        QVERIFY(replaced);
+        QCOMPARE(notesNaming(rig, "page.txt"), 1);
+        QCOMPARE(quotedEntries(readFile(rig.file("page.txt.before"))),
+                 QStringList{ShowHex(memory.left(200))});
+    }
+
+    // data.txt replaced by a folder after the second record of an item download.
+    void dataFileTurnsUnwritable() {
+        ProgramRig rig;
+        QVERIFY2(rig.start({"--records", "4"}), qPrintable(rig.why));
+        const QByteArray memory = memoryOf(rig.sim);
+        rig.model.trigger("cmdPoint");
+        bool replaced = false;
+        connect(&rig.model, &MainModel::textChanged, this, [&](const QString& name, const QString& text) {
+            if (name != u"txtRecCount" || text != u"3" || replaced)
+                return;
+            replaced = QFile::rename(rig.file("data.txt"), rig.file("data.txt.before")) &&
+                       QDir(rig.env.programDir).mkdir("data.txt");
+        });
+        rig.model.trigger("cmdRedall");
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(replaced);
+        QStringList lines;
+        for (int i = 0; i < 4; ++i)
+            lines << DoneData(ShowHex(memory.mid(12 * i, 12))) + "\r\n";
+        QCOMPARE(rig.model.text("txtHaveDone"), lines.join(QString()));
+        QCOMPARE(notesNaming(rig, "data.txt"), 1);
+        QCOMPARE(quotedEntries(readFile(rig.file("data.txt.before"))),
+                 (QStringList{lines[0], lines[0] + lines[1]}));
+        QCOMPARE(quotedEntries(rig.fileContent("page.txt")).value_or(QStringList()).size(), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiskFaults)
+#include "tst_diskfaults.moc"
