@@ -358,6 +358,9 @@ QWidget* MainWindow::buildDataTabs() {
     QPalette red = counter->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     counter->setPalette(red);
+    // Fixed, so that the count changing after every record does not lay out and repaint the whole page.
+    counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000")),
+                          counter->sizeHint().height());
     auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter,
                              modelLabel(QStringLiteral("Label4(3)")), modelLabel(QStringLiteral("Label21"))});
     stripLayout->setContentsMargins(6, 2, 6, 2);

@@ -9,8 +9,13 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
+// A text area that receives appends paints at most once in this time: a pass that appends a line per
+// record would otherwise repaint it thousands of times.
+constexpr int kAppendPaintMs = 40;
+
 // In Indicator order.
 constexpr std::array kImageNames{"imgNotConnected", "ImgYellow", "imgConnected"};
 
@@ -40,6 +45,10 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
         bindTabs(tabs, m_model.currentInnerPage(), &MainModel::setCurrentInnerPage,
                  &MainModel::currentInnerPageChanged);
     bindIndicator(root);
+
+    m_paintTimer.setSingleShot(true);
+    m_paintTimer.setInterval(kAppendPaintMs);
+    connect(&m_paintTimer, &QTimer::timeout, this, &ModelBinding::paintAppendedAreas);
 
     connect(&m_model, &MainModel::textChanged, this, &ModelBinding::applyText);
     connect(&m_model, &MainModel::textAppended, this, &ModelBinding::applyAppend);
@@ -140,9 +149,27 @@ void ModelBinding::applyAppend(const QString& name, const QString& chunk) {
         return;
     }
     const QScopedValueRollback applying(m_applying, true);
+    holdPainting(area);
     QTextCursor end(area->document());
     end.movePosition(QTextCursor::End);
     end.insertText(chunk);
+}
+
+void ModelBinding::holdPainting(QWidget* area) {
+    if (!area->updatesEnabled())
+        return;
+    area->setUpdatesEnabled(false);
+    m_heldAreas.append(area);
+    if (!m_paintTimer.isActive())
+        m_paintTimer.start();
+}
+
+void ModelBinding::paintAppendedAreas() {
+    for (const QPointer<QWidget>& area : std::as_const(m_heldAreas)) {
+        if (area)
+            area->setUpdatesEnabled(true); // repaints it once, with everything appended meanwhile
+    }
+    m_heldAreas.clear();
 }
 
 void ModelBinding::applySelection(const QString& name, int index) {

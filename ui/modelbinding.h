@@ -3,8 +3,11 @@
 #include "mainmodel.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -22,8 +25,9 @@ class QWidget;
 // "imgNotConnected", "ImgYellow" and "imgConnected" (pages of one QStackedWidget) follow the indicator.
 //
 // Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
-// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox.
-// Any other widget follows the field's visibility only.
+// rebuilding it; the area repaints at most every 40 ms while they stream in), QLabel (plain text; its buddy's
+// accessible name follows the caption), editable QComboBox. Any other widget follows the field's visibility
+// only.
 class ModelBinding : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +48,10 @@ private:
     void applyVisibility(const QString& name, bool visible);
     void applyIndicator(Indicator indicator);
 
+    // Appends land in the document at once; the area's painting waits for the paint timer.
+    void holdPainting(QWidget* area);
+    void paintAppendedAreas();
+
     // Runs a change of the model made by an edit of `name`; the model's echo of it is not applied back to
     // the widget, so the operator's cursor and selection stay where they are.
     void writeBack(const QString& name, const std::function<void()>& change);
@@ -53,4 +61,6 @@ private:
     std::array<QWidget*, 3> m_images{}; // by Indicator
     QString m_echo;
     bool m_applying = false;
+    QTimer m_paintTimer;
+    QList<QPointer<QWidget>> m_heldAreas;
 };

@@ -141,6 +141,7 @@ private slots:
     void fonts();
     void chineseCaptionsHaveAFont();
     void appendsGoToTheEnd();
+    void streamedAppendsRepaintOnceInAWhile();
     void modelTextReachesWidgets();
     void editsReachTheModel();
     void multiLineEditKeepsCursorAndLineBreaks();
@@ -500,6 +501,38 @@ void MainWindowTest::appendsGoToTheEnd() {
     // The model keeps its own text; the widget's display does not flow back.
     QCOMPARE(m_model->text("txtHaveDone"), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\r\n"
                                                           "2024年05月17日08时31分00秒 25.80 60.10 @2\r\n"));
+}
+
+void MainWindowTest::streamedAppendsRepaintOnceInAWhile() {
+    m_model->setCurrentPage(2);
+    m_model->setCurrentInnerPage(0);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* done = find<QPlainTextEdit>("txtHaveDone");
+    QVERIFY(done->isVisible());
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QTRY_VERIFY(done->updatesEnabled());
+    done->viewport()->installEventFilter(&counter);
+
+    // A decoding pass appends a line and processes events after every record.
+    constexpr int kLines = 500;
+    for (int i = 0; i < kLines; ++i) {
+        m_model->appendText("txtHaveDone",
+                            QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @%1\r\n").arg(i));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(done->document()->blockCount(), kLines + 1);
+    // The area paints again once the lines stop, and did not paint for every line.
+    QTRY_VERIFY(done->updatesEnabled());
+    QTRY_VERIFY(counter.paints > 0);
+    QVERIFY2(counter.paints < kLines / 2, qPrintable(QString::number(counter.paints)));
 }
 
 void MainWindowTest::modelTextReachesWidgets() {

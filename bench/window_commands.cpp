@@ -1,0 +1,74 @@
+// "处理数据" and "处理并导出EXCEL" through the main window on a full record memory: the progress strip,
+// events processed after each record and every decoded line appended to the processed data area, as the
+// operator runs them. Peak memory of the whole process is reported as a counter.
+#include "fakeserialport.h"
+#include "link.h"
+#include "maincontroller.h"
+#include "mainmodel.h"
+#include "mainwindow.h"
+#include "recordmemory.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+struct WindowRig {
+    QTemporaryDir dir;
+    MainModel model;
+    FakeSerialPort port;
+    Link link{model, port};
+    MainController controller{model, link, ProgramEnvironment{dir.path()}};
+    MainWindow window{model};
+
+    WindowRig() {
+        // The closing message box would wait for the operator.
+        QObject::disconnect(&model, &MainModel::messageRaised, nullptr, nullptr);
+        window.show();
+        model.setText("txtRecord", QString::number(kRecords));
+        model.setText("txtReceive", fullMemory());
+        QApplication::processEvents();
+    }
+};
+
+// Runs `command` with the records page and the inner page `innerPage` in view, as the operator does.
+void runCommand(benchmark::State& state, const char* command, int innerPage) {
+    WindowRig rig;
+    rig.model.setCurrentPage(2);
+    rig.model.setCurrentInnerPage(innerPage);
+    for (auto _ : state) {
+        rig.model.trigger(command);
+        QApplication::processEvents();
+    }
+    if (rig.model.text("txtHaveDone").count(u'@') != kRecords)
+        state.SkipWithError("not every record was decoded");
+    state.counters["records"] = kRecords;
+    state.counters["peakMB"] = peakMegabytes();
+}
+
+void BM_WindowDecoding(benchmark::State& state) {
+    runCommand(state, "Command3", 1); // on the raw data page
+}
+void BM_WindowExport(benchmark::State& state) {
+    runCommand(state, "cmdDoWithData", 0); // on the processed data page
+}
+
+BENCHMARK(BM_WindowDecoding)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
