@@ -12,8 +12,8 @@
 #include <QTimer>
 
 namespace {
-// A text area that receives appends paints at most once in this time: a pass that appends a line per
-// record would otherwise repaint it thousands of times.
+// A text area that receives appends, or a label that changes, paints at most once in this time: a pass
+// that appends a line and counts per record would otherwise repaint them thousands of times.
 constexpr int kAppendPaintMs = 40;
 
 // In Indicator order.
@@ -133,6 +133,7 @@ void ModelBinding::applyText(const QString& name, const QString& text) {
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setEditText(text);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        holdPainting(label); // counters change after every record of a pass
         label->setText(text);
         if (QWidget* buddy = label->buddy())
             buddy->setAccessibleName(text);

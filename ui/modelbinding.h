@@ -25,9 +25,9 @@ class QWidget;
 // "imgNotConnected", "ImgYellow" and "imgConnected" (pages of one QStackedWidget) follow the indicator.
 //
 // Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
-// rebuilding it; the area repaints at most every 40 ms while they stream in), QLabel (plain text; its buddy's
-// accessible name follows the caption), editable QComboBox. Any other widget follows the field's visibility
-// only.
+// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox.
+// Any other widget follows the field's visibility only. Text areas that receive appends and labels repaint at
+// most every 40 ms; their texts change at once.
 class ModelBinding : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ private:
     void applyVisibility(const QString& name, bool visible);
     void applyIndicator(Indicator indicator);
 
-    // Appends land in the document at once; the area's painting waits for the paint timer.
+    // Appends and label texts land at once; the widget's painting waits for the paint timer.
     void holdPainting(QWidget* area);
     void paintAppendedAreas();
 
