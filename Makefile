@@ -24,7 +24,7 @@ test-asan: deps
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
 
 fuzz: deps
-	./scripts/run-fuzz.sh $(or $(FUZZ_SECONDS),30)
+	JOBS=$(JOBS) ./scripts/run-fuzz.sh $(or $(FUZZ_SECONDS),30)
 
 soak: build
 	./scripts/soak.sh $(BUILD)
