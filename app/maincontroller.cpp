@@ -172,12 +172,12 @@ void MainController::cmdCom_Click() {
         return;
     }
     m_model.showMessage(
-        {QStringLiteral("System Prompted"), QStringLiteral("Save successfully"), Message::Icon::None});
+        {QStringLiteral("System Prompted"), QStringLiteral("Save successfully"), Message::Icon::None, {}});
 }
 
 void MainController::cmdSaveSet_Click() {
     const auto refuse = [this](const QString& text) {
-        m_model.showMessage({kProgramTitle, text, Message::Icon::None});
+        m_model.showMessage({kProgramTitle, text, Message::Icon::None, {}});
     };
     const QString typeRange = QStringLiteral("测点类型数最大为11， 请检查后再保存");
     const auto type1 = parseNumber(m_model.text("txtSensor1type"));
@@ -219,7 +219,7 @@ void MainController::cmdSaveSet_Click() {
     m_model.setText("txtStationID", QString::number(wholeStation));
     SetChannelLabels(m_model);
     m_model.showMessage(
-        {QStringLiteral("系统提示"), QStringLiteral("设备初始设置保存成功"), Message::Icon::None});
+        {QStringLiteral("系统提示"), QStringLiteral("设备初始设置保存成功"), Message::Icon::None, {}});
 }
 
 void MainController::shutdown() {
