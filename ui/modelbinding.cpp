@@ -1,6 +1,7 @@
 #include "modelbinding.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,8 +96,10 @@ void ModelBinding::bindComboBox(QComboBox* combo) {
         if (m_model.hasCommand(name))
             m_model.trigger(name);
     });
-    // Typed text stands for itself: no entry is selected while it is there.
+    // Typed text stands for itself: no entry is selected while it is there, and Enter does not make it a
+    // pick (Qt would select an entry of the same text and report it as activated).
     if (QLineEdit* line = combo->lineEdit()) {
+        line->installEventFilter(this);
         connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) {
             writeBack(name, [&] {
                 m_model.setSelectedIndex(name, -1);
@@ -104,6 +107,15 @@ void ModelBinding::bindComboBox(QComboBox* combo) {
             });
         });
     }
+}
+
+bool ModelBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ModelBinding::bindTabs(QTabWidget* tabs, int page, void (MainModel::*setPage)(int),

@@ -33,6 +33,10 @@ class ModelBinding : public QObject {
 public:
     ModelBinding(MainModel& model, QWidget& root, QObject* parent = nullptr);
 
+protected:
+    // Swallows Enter in the text of the editable lists.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void bindField(QWidget* widget);
     void bindLineEdit(QLineEdit* edit);

@@ -146,6 +146,7 @@ private slots:
     void editsReachTheModel();
     void multiLineEditKeepsCursorAndLineBreaks();
     void pickingAPortRunsThePortSelection();
+    void typedPortTextSelectsNothing_data();
     void typedPortTextSelectsNothing();
     void secondListHasNoAction();
     void buttonsTriggerTheirCommands();
@@ -606,23 +607,41 @@ void MainWindowTest::pickingAPortRunsThePortSelection() {
     QCOMPARE(combo->currentText(), QStringLiteral("COM3"));
 }
 
+void MainWindowTest::typedPortTextSelectsNothing_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("portThatIsNoEntry") << "Combo1"
+                                       << "COM30";
+    QTest::newRow("portThatNamesAnEntry") << "Combo1"
+                                          << "COM3";
+    QTest::newRow("baudRateThatNamesAnEntry") << "Combo2"
+                                              << "19200";
+}
+
+// Typed text, Enter included, never selects an entry nor runs the list's command: only a pick does.
 void MainWindowTest::typedPortTextSelectsNothing() {
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_model->setCurrentPage(1);
     int runs = 0;
-    m_model->setCommand("Combo1", [&] { ++runs; });
-    m_model->setSelectedIndex("Combo1", 2);
-    auto* combo = find<QComboBox>("Combo1");
+    if (m_model->hasCommand(list))
+        m_model->setCommand(list, [&] { ++runs; });
+    m_model->setSelectedIndex(list, 0);
+    auto* combo = find<QComboBox>(list);
+    const int entries = combo->count();
     combo->setFocus();
     combo->lineEdit()->selectAll();
-    QTest::keyClicks(combo->lineEdit(), "COM30");
-    QCOMPARE(m_model->text("Combo1"), QStringLiteral("COM30"));
-    QCOMPARE(m_model->selectedIndex("Combo1"), -1);
-    QCOMPARE(combo->currentText(), QStringLiteral("COM30"));
+    QTest::keyClicks(combo->lineEdit(), typed);
+    QCOMPARE(m_model->text(list), typed);
+    QCOMPARE(m_model->selectedIndex(list), -1);
+    QCOMPARE(combo->currentText(), typed);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    QCOMPARE(combo->count(), 25);
-    QCOMPARE(m_model->text("Combo1"), QStringLiteral("COM30"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Enter);
+    QCOMPARE(combo->count(), entries);
+    QCOMPARE(m_model->text(list), typed);
+    QCOMPARE(m_model->selectedIndex(list), -1);
     QCOMPARE(runs, 0);
 }
 
