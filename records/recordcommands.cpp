@@ -77,12 +77,14 @@ void RecordCommands::cmdPoint_Click() {
             if (const auto value = firstRegister(reply))
                 m_model.setText("txtRecord", QString::number(*value));
         });
-    if (!count)
-        return; // nothing went out (station field, port): the second request would not either
-    m_link.exchange({0x03, 0x00, 0x27, 0x00, 0x02, 400, true}, [this](const QByteArray& reply) {
-        const auto value = firstRegister(reply);
-        m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
-    });
+    // When nothing went out (station field, port) the pointer request would not either; the page count
+    // still follows from the pointer field.
+    if (count) {
+        m_link.exchange({0x03, 0x00, 0x27, 0x00, 0x02, 400, true}, [this](const QByteArray& reply) {
+            const auto value = firstRegister(reply);
+            m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
+        });
+    }
 
     if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {
         const std::int64_t pageBytes = (m_model.channelCount * 2 + 8) * 10;

@@ -64,6 +64,21 @@ private slots:
         QCOMPARE(rig.receivedFrames().size(), 2);
     }
 
+    // A station field that is no number sends nothing; the page count still follows the pointer field.
+    void recordInformationWithAStationFieldThatIsNoNumber() {
+        SimRig rig;
+        QVERIFY(rig.start());
+        rig.model.setText("txtStationID", "x");
+        rig.model.setText("txtRecord", "9");
+        rig.model.setText("txtRecPoint", "240");
+        rig.model.trigger("cmdPoint");
+        QCOMPARE(rig.model.text("txtRecord"), QString());
+        QCOMPARE(rig.model.text("txtRecPoint"), QString("240"));
+        QCOMPARE(rig.model.text("txtRecPages"), QString("3"));
+        QVERIFY(rig.receivedFrames().isEmpty());
+        QCOMPARE(rig.notes.size(), 1);
+    }
+
     // The writes go out in their order; the recorder's answer stands in txtState.
     void counterWrites_data() {
         QTest::addColumn<QString>("command");
