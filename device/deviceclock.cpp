@@ -95,9 +95,6 @@ void DeviceClock::cmdCurrent_Click() {
 }
 
 void DeviceClock::cmdTimeWrite_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("写时钟"));
-    if (!scope)
-        return;
     std::array<QString, 7> texts;
     for (int i = 0; i < 7; ++i)
         texts[i] = m_model.text(timeField(i));
@@ -110,6 +107,10 @@ void DeviceClock::cmdTimeWrite_Click() {
         m_model.showMessage({QStringLiteral("系统提示"), text, Message::Icon::Warning, {}});
         return;
     }
+    // Taken after the check, so that the cyclic reading goes on while the operator reads the refusal.
+    const auto scope = m_link.beginCommand(QStringLiteral("写时钟"));
+    if (!scope)
+        return;
     const auto& b = clock.bytes;
     // Registers 37 to 34: century|year, weekday|month, day|hour, minute|second.
     const std::array<std::array<int, 3>, 4> writes{{

@@ -69,9 +69,6 @@ void RecordingInterval::cmdReadInterv_Click() {
 }
 
 void RecordingInterval::cmdSetRecInt_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("写参数"));
-    if (!scope)
-        return;
     const QString text = m_model.text(QStringLiteral("txtRecInt"));
     const IntervalWrite w = intervalWriteOf(text);
     if (w.refusal != IntervalWrite::Refusal::None) {
@@ -82,6 +79,10 @@ void RecordingInterval::cmdSetRecInt_Click() {
             {QStringLiteral("系统提示"), why + QStringLiteral("值范围：1-9999"), Message::Icon::Warning, {}});
         return;
     }
+    // Taken after the check, so that the cyclic reading goes on while the operator reads the refusal.
+    const auto scope = m_link.beginCommand(QStringLiteral("写参数"));
+    if (!scope)
+        return;
     if (w.truncated)
         m_model.note(
             QStringLiteral("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));

@@ -121,12 +121,16 @@ private slots:
         rig.model.trigger("cmdCurrent");
         rig.model.setText(QStringLiteral("txtTime(%1)").arg(field), text);
         rig.model.setText("txtState", "kept");
+        // The refusal box is modal: while the operator reads it the port stays free for the cyclic reading.
+        bool busyWhileTold = true;
+        QObject::connect(&rig.model, &MainModel::messageRaised, [&] { busyWhileTold = rig.link->busy(); });
         rig.model.trigger("cmdTimeWrite");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("txtState"), QString("kept"));
         QCOMPARE(rig.messages.size(), 1);
         QCOMPARE(rig.messages[0].caption, QString("系统提示"));
         QVERIFY2(rig.messages[0].text.contains(named), qPrintable(rig.messages[0].text));
+        QVERIFY(!busyWhileTold);
         QVERIFY(!rig.link->busy());
     }
 
@@ -249,12 +253,15 @@ private slots:
         START_RIG(rig);
         rig.model.setText("txtRecInt", text);
         rig.model.setText("txtCommand", "kept");
+        bool busyWhileTold = true;
+        QObject::connect(&rig.model, &MainModel::messageRaised, [&] { busyWhileTold = rig.link->busy(); });
         rig.model.trigger("cmdSetRecInt");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("txtCommand"), QString("kept"));
         QCOMPARE(rig.messages.size(), 1);
         QCOMPARE(rig.messages[0].caption, QString("系统提示"));
         QVERIFY2(rig.messages[0].text.contains(reason), qPrintable(rig.messages[0].text));
+        QVERIFY(!busyWhileTold);
         QVERIFY(!rig.link->busy());
     }
 
