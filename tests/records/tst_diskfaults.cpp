@@ -1,9 +1,9 @@
 #include "hextext.h"
 #include "itemline.h"
 #include "programrig.h"
+#include "recordfiles.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -20,28 +20,6 @@
 // line, and what the files held before stays as it was, in whole lines.
 namespace {
 constexpr int kRecords = 20; // three blocks of 200 bytes
-
-// The entries of page.txt or data.txt; nothing when the file holds a broken entry.
-std::optional<QStringList> quotedEntries(const QByteArray& content) {
-    static const QRegularExpression entry(QStringLiteral("\\G\"([^\"]*)\"\\r\\n"));
-    QStringList entries;
-    const QString text = QString::fromUtf8(content);
-    qsizetype at = 0;
-    for (auto m = entry.match(text, at); m.hasMatch() && m.capturedStart() == at; m = entry.match(text, at)) {
-        entries << m.captured(1);
-        at = m.capturedEnd();
-    }
-    if (at != text.size())
-        return std::nullopt;
-    return entries;
-}
-
-QByteArray memoryOf(SimulatorProcess& sim) {
-    QByteArray memory;
-    for (const QString& hex : sim.dump())
-        memory += QByteArray::fromHex(hex.toLatin1());
-    return memory;
-}
 
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);

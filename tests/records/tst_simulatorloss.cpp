@@ -1,8 +1,8 @@
 #include "hextext.h"
 #include "itemline.h"
 #include "programrig.h"
+#include "recordfiles.h"
 
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -10,32 +10,6 @@
 // with the program assembled as it starts. The download ends without harm, what was read before stays in
 // the data areas and the files, whose lines stay whole, the window keeps working, and once a recorder is
 // back on the same line, picking the port again makes the next command work.
-namespace {
-// The entries of page.txt or data.txt: a double quote, the text, a double quote, CR LF; nothing when the
-// file holds anything else (a broken entry).
-std::optional<QStringList> quotedEntries(const QByteArray& content) {
-    static const QRegularExpression entry(QStringLiteral("\\G\"([^\"]*)\"\\r\\n"));
-    QStringList entries;
-    const QString text = QString::fromUtf8(content);
-    qsizetype at = 0;
-    for (auto m = entry.match(text, at); m.hasMatch() && m.capturedStart() == at; m = entry.match(text, at)) {
-        entries << m.captured(1);
-        at = m.capturedEnd();
-    }
-    if (at != text.size())
-        return std::nullopt;
-    return entries;
-}
-
-// The stored records of the simulator, 12 bytes each, as one piece of memory.
-QByteArray memoryOf(SimulatorProcess& sim) {
-    QByteArray memory;
-    for (const QString& hex : sim.dump())
-        memory += QByteArray::fromHex(hex.toLatin1());
-    return memory;
-}
-} // namespace
-
 class TestSimulatorLoss : public QObject {
     Q_OBJECT
 
