@@ -1,12 +1,14 @@
-#include "logincontroller.h"
+#include "app/logincontroller.h"
 
-#include "loginfiles.h"
-#include "loginlog.h"
-#include "passwordhash.h"
-#include "textfiles.h"
+#include "login/loginfiles.h"
+#include "login/loginlog.h"
+#include "login/passwordhash.h"
+#include "model/textfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+namespace kt {
 
 namespace {
 
@@ -267,3 +269,5 @@ LoginOutcome LoginController::createFirstAccount(const QString& userName, const 
     readAccounts();
     return attempt(userName, password, remember);
 }
+
+} // namespace kt

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "credentialstore.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
+#include "login/credentialstore.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+
+namespace kt {
 
 // What the login window shows in its two boxes when it opens.
 struct LoginBoxes {
@@ -77,3 +79,5 @@ private:
     // The login.set line each slot was read from.
     std::array<qsizetype, kAccountSlots> m_accountLines{};
 };
+
+} // namespace kt

@@ -1,17 +1,19 @@
-#include "maincontroller.h"
+#include "app/maincontroller.h"
 
-#include "link.h"
-#include "mainmodel.h"
-#include "measurementtypes.h"
-#include "numbertext.h"
-#include "settingsfiles.h"
-#include "textfiles.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/measurementtypes.h"
+#include "model/numbertext.h"
+#include "model/settingsfiles.h"
+#include "model/textfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 
 #include <cmath>
+
+namespace kt {
 
 Q_LOGGING_CATEGORY(lcApp, "kt.app")
 
@@ -229,3 +231,5 @@ void MainController::shutdown() {
     m_link.waiter().shutdown();
     m_link.port().close();
 }
+
+} // namespace kt

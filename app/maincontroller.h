@@ -1,9 +1,11 @@
 #pragma once
 
-#include "decodingcommands.h"
-#include "devicecommands.h"
-#include "programenvironment.h"
-#include "recordcommands.h"
+#include "records/decodingcommands.h"
+#include "device/devicecommands.h"
+#include "model/programenvironment.h"
+#include "records/recordcommands.h"
+
+namespace kt {
 
 class MainModel;
 class Link;
@@ -39,3 +41,5 @@ private:
     RecordCommands m_records;
     DecodingCommands m_decoding;
 };
+
+} // namespace kt

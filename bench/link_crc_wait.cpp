@@ -1,13 +1,15 @@
 // The link's costs: CRC-16 throughput, and the processor time a long WaitMs takes while it keeps the
 // window's events flowing.
-#include "crc16.h"
-#include "waitms.h"
+#include "link/crc16.h"
+#include "link/waitms.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+using namespace kt;
 
 namespace {
 QByteArray sampleBytes(qsizetype size) {

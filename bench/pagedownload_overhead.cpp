@@ -6,11 +6,11 @@
 // The simulator is taken from the folder of this program. Prints the time between the starts of
 // consecutive blocks less 1100 ms (mean, min, max) and the whole run less BLOCKS × 1100 ms.
 
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
-#include "qtserialport.h"
-#include "recordcommands.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "link/qtserialport.h"
+#include "records/recordcommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <numeric>
 #include <vector>
+
+using namespace kt;
 
 namespace {
 constexpr double kFixedWaitsMs = 500 + 600;

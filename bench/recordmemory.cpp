@@ -1,4 +1,6 @@
-#include "recordmemory.h"
+#include "bench/recordmemory.h"
+
+namespace kt {
 
 namespace {
 QString hexByte(int b) {
@@ -39,3 +41,5 @@ QString fullMemory() {
         text += hexByte(0xFF);
     return text;
 }
+
+} // namespace kt

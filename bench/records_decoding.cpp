@@ -1,21 +1,23 @@
 // The decoding pass, the workbook writer and the two commands that run them ("处理数据",
 // "处理并导出EXCEL") on a full record memory: 65,600 bytes, 5,466 records of 12 bytes, about 197,000
 // characters of raw text.
-#include "decoding.h"
-#include "decodingcommands.h"
-#include "exportfiles.h"
-#include "fakeserialport.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "numbertext.h"
-#include "programenvironment.h"
-#include "recordmemory.h"
+#include "records/decoding.h"
+#include "records/decodingcommands.h"
+#include "records/exportfiles.h"
+#include "tests/support/fakeserialport.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
+#include "model/programenvironment.h"
+#include "bench/recordmemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+using namespace kt;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "deviceclock.h"
+#include "device/deviceclock.h"
 
-#include "link.h"
-#include "mainmodel.h"
-#include "numbertext.h"
-#include "programenvironment.h"
-#include "writes.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
+#include "model/programenvironment.h"
+#include "link/writes.h"
+
+namespace kt {
 
 namespace {
 QString timeField(int i) {
@@ -127,3 +129,5 @@ void DeviceClock::cmdTimeWrite_Click() {
     // Coil 8 is switched on once all four clock registers are written.
     ModbusSetCoil(m_link, 0, 8, 1);
 }
+
+} // namespace kt

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kt {
+
 class MainModel;
 class Link;
 struct ProgramEnvironment;
@@ -48,3 +50,5 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
 };
+
+} // namespace kt

@@ -1,4 +1,6 @@
-#include "devicecommands.h"
+#include "device/devicecommands.h"
+
+namespace kt {
 
 DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
     : m_live(model, link)
@@ -10,3 +12,5 @@ void DeviceCommands::wire() {
     m_clock.wire();
     m_interval.wire();
 }
+
+} // namespace kt

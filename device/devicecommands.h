@@ -1,8 +1,10 @@
 #pragma once
 
-#include "deviceclock.h"
-#include "livereading.h"
-#include "recordinginterval.h"
+#include "device/deviceclock.h"
+#include "device/livereading.h"
+#include "device/recordinginterval.h"
+
+namespace kt {
 
 class MainModel;
 class Link;
@@ -25,3 +27,5 @@ private:
     DeviceClock m_clock;
     RecordingInterval m_interval;
 };
+
+} // namespace kt

@@ -1,14 +1,16 @@
-#include "livereading.h"
+#include "device/livereading.h"
 
-#include "frames.h"
-#include "hextext.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "numbertext.h"
+#include "link/frames.h"
+#include "link/hextext.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
 
 #include <QTimer>
 
 #include <cmath>
+
+namespace kt {
 
 namespace {
 const QString kDoOnce = QStringLiteral("单次");
@@ -166,3 +168,5 @@ void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::u
         DoData(m_model, reply, *n);
     m_model.setText(QStringLiteral("txtState"), ShowHex(reply));
 }
+
+} // namespace kt

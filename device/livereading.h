@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kt {
+
 class MainModel;
 class Link;
 
@@ -60,3 +62,5 @@ private:
     Link& m_link;
     QMetaObject::Connection m_tick;
 };
+
+} // namespace kt

@@ -1,11 +1,13 @@
-#include "recordinginterval.h"
+#include "device/recordinginterval.h"
 
-#include "link.h"
-#include "mainmodel.h"
-#include "numbertext.h"
-#include "writes.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
+#include "link/writes.h"
 
 #include <limits>
+
+namespace kt {
 
 namespace {
 constexpr int kIntervalRegister = 45;
@@ -88,3 +90,5 @@ void RecordingInterval::cmdSetRecInt_Click() {
             QStringLiteral("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
     ModbusSetReg(m_link, 0, kIntervalRegister, w.high, w.low);
 }
+
+} // namespace kt

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kt {
+
 class MainModel;
 class Link;
 
@@ -40,3 +42,5 @@ private:
     MainModel& m_model;
     Link& m_link;
 };
+
+} // namespace kt

@@ -1,10 +1,12 @@
 // The clock read's reply ("读时钟"): whatever arrives fills the clock fields by byte position.
-#include "deviceclock.h"
-#include "fakeserialport.h"
-#include "fuzzsupport.h"
-#include "hextext.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
+#include "device/deviceclock.h"
+#include "tests/support/fakeserialport.h"
+#include "fuzz/fuzzsupport.h"
+#include "link/hextext.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

@@ -1,11 +1,13 @@
 // The decoding pass ("处理数据") over any text the raw data area can hold, with a record limit that changes
 // while the pass runs (the operator may edit txtRecord in the middle).
-#include "decoding.h"
-#include "fuzzsupport.h"
+#include "records/decoding.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

@@ -1,6 +1,8 @@
 // DoneData: the readable line of a record read on its own, from any record text.
-#include "fuzzsupport.h"
-#include "itemline.h"
+#include "fuzz/fuzzsupport.h"
+#include "records/itemline.h"
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

@@ -1,7 +1,9 @@
 // The text forms of frames and the CRC check that the replies of the recorder go through.
-#include "crc16.h"
-#include "fuzzsupport.h"
-#include "hextext.h"
+#include "link/crc16.h"
+#include "fuzz/fuzzsupport.h"
+#include "link/hextext.h"
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

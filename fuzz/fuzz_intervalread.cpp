@@ -1,9 +1,11 @@
 // The interval read's reply ("读参数"): bytes 3 and 4 become txtRecInt when the function byte is 3.
-#include "fakeserialport.h"
-#include "fuzzsupport.h"
-#include "hextext.h"
-#include "mainmodel.h"
-#include "recordinginterval.h"
+#include "tests/support/fakeserialport.h"
+#include "fuzz/fuzzsupport.h"
+#include "link/hextext.h"
+#include "model/mainmodel.h"
+#include "device/recordinginterval.h"
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

@@ -1,10 +1,12 @@
 // The live reading's reply ("单次"): the bytes the recorder sends back, decoded by DoData into the value
 // fields, with the register count and the channels' divisors as the operator and the settings left them.
-#include "fakeserialport.h"
-#include "fuzzsupport.h"
-#include "hextext.h"
-#include "livereading.h"
-#include "mainmodel.h"
+#include "tests/support/fakeserialport.h"
+#include "fuzz/fuzzsupport.h"
+#include "link/hextext.h"
+#include "device/livereading.h"
+#include "model/mainmodel.h"
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

@@ -1,10 +1,12 @@
 // login.set and startlogin.set as the login window reads them when it opens: any bytes, any lines.
-#include "fuzzsupport.h"
-#include "logincontroller.h"
-#include "loginfiles.h"
+#include "fuzz/fuzzsupport.h"
+#include "app/logincontroller.h"
+#include "login/loginfiles.h"
 
 #include <QDir>
 #include <QFile>
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

@@ -1,8 +1,10 @@
 // The password field of a login.set entry: the PHC string check and the comparison of a typed password.
-#include "fuzzsupport.h"
-#include "passwordhash.h"
+#include "fuzz/fuzzsupport.h"
+#include "login/passwordhash.h"
 
 #include <QRegularExpression>
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

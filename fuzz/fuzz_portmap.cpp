@@ -1,6 +1,8 @@
 // ports.set: which device each COM number stands for.
-#include "fuzzsupport.h"
-#include "portmap.h"
+#include "fuzz/fuzzsupport.h"
+#include "link/portmap.h"
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

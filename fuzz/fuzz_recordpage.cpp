@@ -1,15 +1,17 @@
 // ReadRecordPage: a reply to a record-memory read (function 04) becomes page text, the reply is shown only
 // when its CRC checks, and page.txt receives one whole line.
-#include "crc16.h"
-#include "fakeserialport.h"
-#include "fuzzsupport.h"
-#include "hextext.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
-#include "recordcommands.h"
+#include "link/crc16.h"
+#include "tests/support/fakeserialport.h"
+#include "fuzz/fuzzsupport.h"
+#include "link/hextext.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "records/recordcommands.h"
 
 #include <QFile>
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

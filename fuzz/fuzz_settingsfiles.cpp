@@ -1,8 +1,10 @@
 // comm.set and ModSet.set as the load step reads them.
-#include "fuzzsupport.h"
-#include "settingsfiles.h"
+#include "fuzz/fuzzsupport.h"
+#include "model/settingsfiles.h"
 
 #include <cmath>
+
+using namespace kt;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initFuzzApplication(argc, argv);

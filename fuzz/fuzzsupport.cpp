@@ -1,8 +1,8 @@
-#include "fuzzsupport.h"
+#include "fuzz/fuzzsupport.h"
 
-#include "fakeserialport.h"
-#include "link.h"
-#include "mainmodel.h"
+#include "tests/support/fakeserialport.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+namespace kt {
 
 namespace {
 std::atomic<bool> g_warp{false};
@@ -73,3 +75,5 @@ const QTemporaryDir& fuzzProgramDir() {
     static const QTemporaryDir dir;
     return dir;
 }
+
+} // namespace kt

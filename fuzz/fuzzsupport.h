@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kt {
+
 class FakeSerialPort;
 class Link;
 class MainModel;
@@ -46,3 +48,5 @@ struct CommandBench {
 
 // A program folder for the targets that write files; made once, emptied between inputs by the target.
 const QTemporaryDir& fuzzProgramDir();
+
+} // namespace kt

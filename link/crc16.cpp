@@ -1,6 +1,8 @@
-#include "crc16.h"
+#include "link/crc16.h"
 
 #include <array>
+
+namespace kt {
 
 namespace {
 constexpr std::array<std::uint16_t, 256> makeTable() {
@@ -42,3 +44,5 @@ bool hasValidCrc(QByteArrayView frame) {
     return std::uint8_t(frame[frame.size() - 2]) == (r & 0xFF) &&
            std::uint8_t(frame[frame.size() - 1]) == (r >> 8);
 }
+
+} // namespace kt

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kt {
+
 // CRC-16/MODBUS: polynomial 0xA001 (reflected 0x8005), start 0xFFFF. On the wire the low byte
 // comes first.
 struct Crc {
@@ -23,3 +25,5 @@ void appendCrc(QByteArray& frame);
 
 // Whether the last two bytes are the CRC of everything before them.
 bool hasValidCrc(QByteArrayView frame);
+
+} // namespace kt

@@ -1,6 +1,8 @@
-#include "frames.h"
+#include "link/frames.h"
 
-#include "crc16.h"
+#include "link/crc16.h"
+
+namespace kt {
 
 QByteArray readFrame(std::uint8_t station, std::uint8_t function, std::uint8_t b2, std::uint8_t b3,
                      std::uint8_t b4, std::uint8_t b5) {
@@ -37,3 +39,5 @@ QByteArray writeRegistersFrame(std::uint8_t station, int startRegister, int regC
     appendCrc(frame);
     return frame;
 }
+
+} // namespace kt

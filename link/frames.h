@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kt {
+
 // Request frames, each ending in its CRC (low byte first).
 
 // Functions 03 and 04: station, function, address high and low, count high and low, CRC. 8 bytes.
@@ -20,3 +22,5 @@ QByteArray writeCoilFrame(std::uint8_t station, std::uint8_t addressHigh, std::u
 // Function 16: consecutive holding registers, 9 + 2n bytes. dataBytes holds 2n bytes, high byte first.
 QByteArray writeRegistersFrame(std::uint8_t station, int startRegister, int regCount,
                                const QByteArray& dataBytes);
+
+} // namespace kt

@@ -1,4 +1,6 @@
-#include "hextext.h"
+#include "link/hextext.h"
+
+namespace kt {
 
 namespace {
 constexpr char16_t kDigits[] = u"0123456789ABCDEF";
@@ -44,3 +46,5 @@ QString requestTextOf(QByteArrayView frame) {
     }
     return out;
 }
+
+} // namespace kt

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kt {
+
 // Byte text: two upper-case hexadecimal digits, "00" to "FF".
 QString FormatHex(std::uint8_t bb);
 
@@ -17,3 +19,5 @@ QString ShowModbusDateHex(QByteArrayView inx);
 
 // Request text: each byte as its byte text and a space ("02 03 00 1C 00 04 85 FC ").
 QString requestTextOf(QByteArrayView frame);
+
+} // namespace kt

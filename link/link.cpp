@@ -1,12 +1,14 @@
-#include "link.h"
+#include "link/link.h"
 
-#include "frames.h"
-#include "hextext.h"
-#include "linklog.h"
-#include "mainmodel.h"
-#include "numbertext.h"
+#include "link/frames.h"
+#include "link/hextext.h"
+#include "link/linklog.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
 
 #include <cmath>
+
+namespace kt {
 
 Q_LOGGING_CATEGORY(lcLink, "kt.link", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
@@ -111,3 +113,5 @@ std::optional<QByteArray> Link::exchange(const Request& request,
     m_model.setText("txtState", ShowHex(reply));
     return reply;
 }
+
+} // namespace kt

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serialport.h"
-#include "waitms.h"
+#include "link/serialport.h"
+#include "link/waitms.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+namespace kt {
 
 class MainModel;
 
@@ -88,3 +90,5 @@ private:
     Waiter m_waiter;
     bool m_busy = false;
 };
+
+} // namespace kt

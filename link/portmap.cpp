@@ -1,7 +1,9 @@
-#include "portmap.h"
+#include "link/portmap.h"
 
 #include <QFile>
 #include <QLoggingCategory>
+
+namespace kt {
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
@@ -47,3 +49,5 @@ QString PortMap::deviceFor(int portNumber) const {
     return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
 #endif
 }
+
+} // namespace kt

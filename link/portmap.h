@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+namespace kt {
+
 // Maps port numbers to device paths. ports.set in the program's folder may name a device per number,
 // one line each: 3,"/dev/ttyUSB0" and CR LF. Without an entry COMn is /dev/ttyS<n-1>.
 class PortMap {
@@ -20,3 +22,5 @@ public:
 private:
     QMap<int, QString> m_entries;
 };
+
+} // namespace kt

@@ -1,10 +1,12 @@
-#include "qtserialport.h"
+#include "link/qtserialport.h"
 
-#include "linklog.h"
+#include "link/linklog.h"
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
+
+namespace kt {
 
 QtSerialPortService::QtSerialPortService(PortMap map, QObject* parent)
     : SerialPortService(parent)
@@ -135,3 +137,5 @@ QString describePortError(QSerialPort::SerialPortError error, const QString& sys
         return systemText;
     }
 }
+
+} // namespace kt

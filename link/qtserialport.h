@@ -1,9 +1,11 @@
 #pragma once
 
-#include "portmap.h"
-#include "serialport.h"
+#include "link/portmap.h"
+#include "link/serialport.h"
 
 #include <QSerialPort>
+
+namespace kt {
 
 // The serial port service on QSerialPort.
 class QtSerialPortService : public SerialPortService {
@@ -43,3 +45,5 @@ private:
 
 // The one place where the port layer's errors become the operator's words.
 QString describePortError(QSerialPort::SerialPortError error, const QString& systemText);
+
+} // namespace kt

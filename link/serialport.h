@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+namespace kt {
+
 // The serial port as the program uses it: a numbered port ("COM" n) with line settings such as
 // "9600,N,8,1", opened and closed on request, with non-blocking writes and a receive buffer that is
 // read whole. Received bytes are buffered while the event loop runs; nothing is read by notification.
@@ -42,3 +44,5 @@ signals:
     // The open port stopped working (the device vanished, an I/O error); the port is closed now.
     void portLost(const QString& reason);
 };
+
+} // namespace kt

@@ -1,9 +1,11 @@
-#include "waitms.h"
+#include "link/waitms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+
+namespace kt {
 
 bool Waiter::WaitMs(std::int32_t ms) {
     if (m_shuttingDown)
@@ -34,3 +36,5 @@ void Waiter::shutdown() {
     for (QEventLoop* loop : std::as_const(m_loops))
         loop->quit();
 }
+
+} // namespace kt

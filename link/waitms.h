@@ -6,6 +6,8 @@
 
 class QEventLoop;
 
+namespace kt {
+
 // Waits while the window keeps working: pending events (clicks, timer ticks, serial input) are processed
 // until the time has passed on a monotonic clock. The wait sleeps in a nested event loop, so it costs no
 // processor time of its own.
@@ -23,3 +25,5 @@ private:
     QList<QEventLoop*> m_loops;
     bool m_shuttingDown = false;
 };
+
+} // namespace kt

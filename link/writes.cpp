@@ -1,11 +1,13 @@
-#include "writes.h"
+#include "link/writes.h"
 
-#include "frames.h"
-#include "hextext.h"
-#include "link.h"
-#include "mainmodel.h"
+#include "link/frames.h"
+#include "link/hextext.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
 
 #include <initializer_list>
+
+namespace kt {
 
 namespace {
 bool bytesInRange(Link& link, std::initializer_list<int> values) {
@@ -72,3 +74,5 @@ QString ModbusSetRegs(Link& link, int startRegister, int regCount, const QByteAr
                          },
                          200, {});
 }
+
+} // namespace kt

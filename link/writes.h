@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace kt {
+
 class Link;
 
 // Register and coil writes. Each is one exchange of the calling command routine (which holds the link's
@@ -17,3 +19,5 @@ void ModbusSetCoil(Link& link, int StartaddressH, int StartAddL, int value);
 
 // Function 16, wait 200 ms; dataBytes holds 2 × regCount bytes. Returns the reply's frame text.
 QString ModbusSetRegs(Link& link, int startRegister, int regCount, const QByteArray& dataBytes);
+
+} // namespace kt

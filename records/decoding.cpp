@@ -1,8 +1,10 @@
-#include "decoding.h"
+#include "records/decoding.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+namespace kt {
 
 namespace {
 
@@ -276,3 +278,5 @@ double readingValue(float reading) {
         return double(reading);
     return scaled / 100.0;
 }
+
+} // namespace kt

@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+namespace kt {
+
 // The decoding pass over the raw data text: the recorder's memory as " XX" hex bytes. The text is cut at
 // every record marker "5B 5D "; chunk k (from 1) holds record k's bytes from the date onward, chunk 0 (what
 // precedes the first marker) is never decoded. A chunk becomes one decoded line:
@@ -75,3 +77,5 @@ DecodingResult decodeRecords(const QString& rawText, int channelCount,
 QString readingText(float reading);
 // The same reading rounded to hundredths as a number, for cells that show it with two decimals.
 double readingValue(float reading);
+
+} // namespace kt

@@ -1,14 +1,16 @@
-#include "decodingcommands.h"
+#include "records/decodingcommands.h"
 
-#include "exportfiles.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "numbertext.h"
-#include "programenvironment.h"
+#include "records/exportfiles.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
+#include "model/programenvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+namespace kt {
 
 namespace {
 Q_LOGGING_CATEGORY(lcDecoding, "kt.records.decoding")
@@ -148,3 +150,5 @@ void DecodingCommands::cmdDoWithData_Click() {
     m_link.WaitMs(0);
     hideStrip();
 }
+
+} // namespace kt

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "decoding.h"
-#include "mainmodel.h"
+#include "records/decoding.h"
+#include "model/mainmodel.h"
 
 #include <QString>
+
+namespace kt {
 
 class Link;
 struct ProgramEnvironment;
@@ -42,3 +44,5 @@ private:
     const ProgramEnvironment& m_env;
     bool m_passRunning = false;
 };
+
+} // namespace kt

@@ -1,4 +1,4 @@
-#include "exportfiles.h"
+#include "records/exportfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+namespace kt {
 
 Q_LOGGING_CATEGORY(lcExport, "kt.records.export")
 
@@ -165,3 +167,5 @@ bool writeRecordWorkbook(const QString& path, int channelCount, const DecodingRe
     temporary.release();
     return true;
 }
+
+} // namespace kt

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "decoding.h"
+#include "records/decoding.h"
 
 #include <QDateTime>
 #include <QString>
+
+namespace kt {
 
 // The files of the spreadsheet export: the data folder, the marker file that refuses exports, the export
 // file's name and the workbook itself.
@@ -26,3 +28,5 @@ QString exportFileName(const QDateTime& time);
 // old content or the new workbook. On failure *error names the reason and no temporary file stays behind.
 bool writeRecordWorkbook(const QString& path, int channelCount, const DecodingResult& records,
                          QString* error);
+
+} // namespace kt

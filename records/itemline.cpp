@@ -1,10 +1,12 @@
-#include "itemline.h"
+#include "records/itemline.h"
 
-#include "numbertext.h"
+#include "model/numbertext.h"
 
 #include <QStringList>
 
 #include <optional>
+
+namespace kt {
 
 namespace {
 constexpr qsizetype kRecordBytes = 12; // two marker bytes, six date and time bytes, two words
@@ -44,3 +46,5 @@ QString DoneData(const QString& recordText) {
     }
     return line;
 }
+
+} // namespace kt

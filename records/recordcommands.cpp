@@ -1,19 +1,21 @@
-#include "recordcommands.h"
+#include "records/recordcommands.h"
 
-#include "crc16.h"
-#include "frames.h"
-#include "hextext.h"
-#include "itemline.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "numbertext.h"
-#include "programenvironment.h"
-#include "textfiles.h"
-#include "writes.h"
+#include "link/crc16.h"
+#include "link/frames.h"
+#include "link/hextext.h"
+#include "records/itemline.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
+#include "model/programenvironment.h"
+#include "model/textfiles.h"
+#include "link/writes.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
+
+namespace kt {
 
 namespace {
 Q_LOGGING_CATEGORY(lcRecordDownload, "kt.records.download")
@@ -323,3 +325,5 @@ std::optional<std::int64_t> RecordCommands::numberIn(const QString& field, const
         m_model.note(QStringLiteral("“%1”的内容“%2”不是数字，“%3”未执行").arg(label, text, command));
     return value;
 }
+
+} // namespace kt

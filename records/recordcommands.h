@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kt {
+
 class MainModel;
 class Link;
 struct ProgramEnvironment;
@@ -75,3 +77,5 @@ private:
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
 };
+
+} // namespace kt

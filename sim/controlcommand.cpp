@@ -1,6 +1,8 @@
-#include "controlcommand.h"
+#include "sim/controlcommand.h"
 
-#include "recorder.h"
+#include "sim/recorder.h"
+
+namespace kt {
 
 namespace {
 QStringList error(const QString& reason) {
@@ -90,3 +92,5 @@ QStringList runControlCommand(Recorder& recorder, const QString& line) {
         return error(QStringLiteral("empty command"));
     return error(QStringLiteral("unknown command \"%1\"").arg(name));
 }
+
+} // namespace kt

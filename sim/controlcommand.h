@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kt {
+
 class Recorder;
 
 // The simulator's control channel: one command per line, answered by the lines to print. Every command
@@ -19,3 +21,5 @@ std::optional<QDateTime> parseRecorderTime(const QString& text);
 
 // A register value: 0 to 65535, or -32768 to -1 for the same word in two's complement.
 std::optional<int> parseWord(const QString& text);
+
+} // namespace kt

@@ -1,8 +1,10 @@
-#include "fault.h"
+#include "sim/fault.h"
 
-#include "modbuscrc.h"
+#include "sim/modbuscrc.h"
 
 #include <QStringList>
+
+namespace kt {
 
 namespace {
 std::optional<int> number(const QString& text, int min, int max) {
@@ -140,3 +142,5 @@ QList<ReplyPart> applyLineFault(const Fault& fault, const QByteArray& reply) {
     }
     return {ReplyPart{0, reply}};
 }
+
+} // namespace kt

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kt {
+
 // A fault of the line or of the recorder, applied to every reply until it is changed.
 struct Fault {
     enum class Kind { None, Silent, Short, Late, BadCrc, Exception, WrongStation, Noise };
@@ -33,3 +35,5 @@ QByteArray noiseAfter();
 // What the line makes of a reply under the fault. An exception fault is not a line fault: the recorder
 // builds that reply itself (see Recorder), so here it passes the reply unchanged.
 QList<ReplyPart> applyLineFault(const Fault& fault, const QByteArray& reply);
+
+} // namespace kt

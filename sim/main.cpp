@@ -3,11 +3,11 @@
 // stdout: "READY <link>" once the line is up, "RX <hex bytes>" for every request the recorder takes, and
 // the answers to the control commands read from stdin (see controlcommand.h). Diagnostics go to stderr.
 
-#include "controlcommand.h"
-#include "ptyline.h"
-#include "recorder.h"
-#include "requestframer.h"
-#include "simoptions.h"
+#include "sim/controlcommand.h"
+#include "sim/ptyline.h"
+#include "sim/recorder.h"
+#include "sim/requestframer.h"
+#include "sim/simoptions.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -20,7 +20,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace kt;
+
+namespace kt {
 Q_LOGGING_CATEGORY(lcSim, "kt.sim")
+} // namespace kt
 
 namespace {
 int g_signalPipe[2] = {-1, -1};

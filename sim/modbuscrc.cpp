@@ -1,4 +1,6 @@
-#include "modbuscrc.h"
+#include "sim/modbuscrc.h"
+
+namespace kt {
 
 std::uint16_t modbusCrc(QByteArrayView bytes) {
     std::uint16_t r = 0xFFFF;
@@ -23,3 +25,5 @@ bool endsInModbusCrc(QByteArrayView frame) {
     return std::uint8_t(frame[frame.size() - 2]) == (r & 0xFF) &&
            std::uint8_t(frame[frame.size() - 1]) == (r >> 8);
 }
+
+} // namespace kt

@@ -1,4 +1,4 @@
-#include "ptyline.h"
+#include "sim/ptyline.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +11,8 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+namespace kt {
 
 Q_DECLARE_LOGGING_CATEGORY(lcSim)
 
@@ -165,3 +167,5 @@ void PtyLine::writeDue() {
         m_writeTimer.start(int(std::max<qint64>(0, (waitNs + 999'999) / 1'000'000)));
     }
 }
+
+} // namespace kt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fault.h"
+#include "sim/fault.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -13,6 +13,8 @@
 #include <memory>
 
 class QSocketNotifier;
+
+namespace kt {
 
 // The recorder's end of the serial line: the master side of a pseudo-terminal whose slave is reached
 // through a symlink. Replies go out at the pace of the line (10 bits per byte at the baud rate); the end of
@@ -57,3 +59,5 @@ private:
     };
     std::deque<Pending> m_pending;
 };
+
+} // namespace kt

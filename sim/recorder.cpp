@@ -1,7 +1,9 @@
-#include "recorder.h"
+#include "sim/recorder.h"
 
-#include "modbuscrc.h"
-#include "requestframer.h"
+#include "sim/modbuscrc.h"
+#include "sim/requestframer.h"
+
+namespace kt {
 
 namespace {
 constexpr int kClockRead = 28;
@@ -351,3 +353,5 @@ QByteArray Recorder::writeRegisters(const QByteArray& request) {
     appendModbusCrc(reply);
     return reply;
 }
+
+} // namespace kt

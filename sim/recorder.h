@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fault.h"
+#include "sim/fault.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+namespace kt {
 
 // The KT3650 recorder as a Modbus RTU slave, without any I/O: requests in, replies out.
 //
@@ -113,3 +115,5 @@ private:
     int m_pointer = 0;
     Fault m_fault;
 };
+
+} // namespace kt

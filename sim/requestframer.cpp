@@ -1,6 +1,8 @@
-#include "requestframer.h"
+#include "sim/requestframer.h"
 
-#include "modbuscrc.h"
+#include "sim/modbuscrc.h"
+
+namespace kt {
 
 std::optional<qsizetype> RequestFramer::requestLength(QByteArrayView head) {
     if (head.size() < 2)
@@ -58,3 +60,5 @@ bool RequestFramer::skipToLaterFrame() {
 QByteArray RequestFramer::silence() {
     return std::exchange(m_buffer, {});
 }
+
+} // namespace kt

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kt {
+
 // Cuts the byte stream from the master into request frames. A request ends when its known length has
 // arrived (8 bytes for functions 01 to 06, 9 + byte count for 15 and 16) and its CRC holds, or when the
 // line falls silent for 3.5 byte times. Bytes that cannot start a valid frame are dropped one at a time,
@@ -30,3 +32,5 @@ private:
     QByteArray m_buffer;
     qsizetype m_dropped = 0;
 };
+
+} // namespace kt

@@ -1,7 +1,9 @@
-#include "simoptions.h"
+#include "sim/simoptions.h"
 
-#include "controlcommand.h"
-#include "recorder.h"
+#include "sim/controlcommand.h"
+#include "sim/recorder.h"
+
+namespace kt {
 
 namespace {
 std::optional<int> wholeNumber(const QString& text, int min, int max) {
@@ -75,3 +77,5 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
         return fail(QStringLiteral("--link PATH is required"));
     return o;
 }
+
+} // namespace kt

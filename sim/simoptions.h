@@ -1,12 +1,14 @@
 #pragma once
 
-#include "fault.h"
+#include "sim/fault.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+namespace kt {
 
 // The simulator's command line:
 //   kt3650-sim --link PATH [--station N] [--records N] [--interval S] [--time "yyyy-MM-dd hh:mm:ss"]
@@ -24,3 +26,5 @@ struct SimOptions {
     static std::optional<SimOptions> parse(const QStringList& arguments, QString* why);
     static QString usage();
 };
+
+} // namespace kt

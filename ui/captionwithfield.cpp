@@ -1,7 +1,9 @@
-#include "captionwithfield.h"
+#include "ui/captionwithfield.h"
 
 #include <QEvent>
 #include <QLabel>
+
+namespace kt {
 
 namespace {
 // The longest run of spaces: where the field goes.
@@ -71,3 +73,5 @@ void CaptionWithField::placeField() {
     const int height = std::min(m_field->sizeHint().height(), area.height());
     m_field->setGeometry(left, area.top() + (area.height() - height) / 2, width, height);
 }
+
+} // namespace kt

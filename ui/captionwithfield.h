@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace kt {
+
 // A caption with a field sitting on its run of spaces: "正在读取第          页" shows the page field where
 // the spaces are. The caption is the field's buddy and gives it its accessible name.
 class CaptionWithField : public QWidget {
@@ -26,3 +28,5 @@ private:
     qsizetype m_gapStart;
     qsizetype m_gapLength;
 };
+
+} // namespace kt

@@ -1,8 +1,8 @@
-#include "loginwindow.h"
+#include "ui/loginwindow.h"
 
-#include "messagebox.h"
+#include "ui/messagebox.h"
 
-#include "logincontroller.h"
+#include "app/logincontroller.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+
+namespace kt {
 
 namespace {
 
@@ -163,3 +165,5 @@ bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
 void LoginWindow::showMessage(const Message& message) {
     showMessageBox(this, message, windowTitle());
 }
+
+} // namespace kt

@@ -4,11 +4,14 @@
 
 #include <functional>
 
-class LoginController;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace kt {
+
+class LoginController;
 struct Message;
 
 // frmLogin: the program's first window. Its opening fills the boxes from the remembered login; a
@@ -43,3 +46,5 @@ private:
     QCheckBox* m_remember;
     bool m_attempting = false;
 };
+
+} // namespace kt

@@ -1,17 +1,19 @@
-#include "credentialstore.h"
-#include "link.h"
-#include "logincontroller.h"
-#include "loginwindow.h"
-#include "maincontroller.h"
-#include "mainmodel.h"
-#include "mainwindow.h"
-#include "portmap.h"
-#include "programenvironment.h"
-#include "qtserialport.h"
+#include "login/credentialstore.h"
+#include "link/link.h"
+#include "app/logincontroller.h"
+#include "ui/loginwindow.h"
+#include "app/maincontroller.h"
+#include "model/mainmodel.h"
+#include "ui/mainwindow.h"
+#include "link/portmap.h"
+#include "model/programenvironment.h"
+#include "link/qtserialport.h"
 
 #include <QApplication>
 
 #include <optional>
+
+using namespace kt;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

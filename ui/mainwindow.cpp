@@ -1,10 +1,10 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "messagebox.h"
+#include "ui/messagebox.h"
 
-#include "captionwithfield.h"
-#include "mainmodel.h"
-#include "modelbinding.h"
+#include "ui/captionwithfield.h"
+#include "model/mainmodel.h"
+#include "ui/modelbinding.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +24,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace kt {
 
 namespace {
 const QString kTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
@@ -409,3 +411,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Ends every event loop, the nested ones of waiting commands included.
     QApplication::quit();
 }
+
+} // namespace kt

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kt {
+
 class MainModel;
 struct Message;
 
@@ -32,3 +34,5 @@ private:
     MainModel& m_model;
     std::function<void()> m_onClose;
 };
+
+} // namespace kt

@@ -1,8 +1,10 @@
-#include "messagebox.h"
+#include "ui/messagebox.h"
 
-#include "mainmodel.h"
+#include "model/mainmodel.h"
 
 #include <QMessageBox>
+
+namespace kt {
 
 namespace {
 QMessageBox::Icon iconOf(Message::Icon icon) {
@@ -26,3 +28,5 @@ void showMessageBox(QWidget* parent, const Message& message, const QString& fall
     box.setInformativeText(message.informative);
     box.exec();
 }
+
+} // namespace kt

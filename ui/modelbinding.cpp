@@ -1,4 +1,4 @@
-#include "modelbinding.h"
+#include "ui/modelbinding.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
+
+namespace kt {
 
 namespace {
 // A text area that receives appends, or a label that changes, paints at most once in this time: a pass
@@ -208,3 +210,5 @@ void ModelBinding::writeBack(const QString& name, const std::function<void()>& c
     const QScopedValueRollback echo(m_echo, name);
     change();
 }
+
+} // namespace kt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainmodel.h"
+#include "model/mainmodel.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +18,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
+
+namespace kt {
 
 // Binds a widget tree to the window model by object name. A widget named like a model field shows the
 // field's text and visibility and writes the operator's edits back; a button named like a control triggers
@@ -68,3 +70,5 @@ private:
     QTimer m_paintTimer;
     QList<QPointer<QWidget>> m_heldAreas;
 };
+
+} // namespace kt

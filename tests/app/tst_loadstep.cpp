@@ -1,14 +1,16 @@
-#include "link.h"
-#include "maincontroller.h"
-#include "mainmodel.h"
-#include "ptypair.h"
-#include "qtserialport.h"
+#include "link/link.h"
+#include "app/maincontroller.h"
+#include "model/mainmodel.h"
+#include "tests/support/ptypair.h"
+#include "link/qtserialport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+using namespace kt;
 
 // The load step against a real pseudo-terminal standing in for the saved port.
 class TestLoadStep : public QObject {

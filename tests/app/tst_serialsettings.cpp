@@ -1,7 +1,7 @@
-#include "fakeserialport.h"
-#include "link.h"
-#include "maincontroller.h"
-#include "mainmodel.h"
+#include "tests/support/fakeserialport.h"
+#include "link/link.h"
+#include "app/maincontroller.h"
+#include "model/mainmodel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <unistd.h>
+
+using namespace kt;
 
 // The port save and the defaults save with their messages and files, on an in-memory port.
 class TestSerialSettings : public QObject {

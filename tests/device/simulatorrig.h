@@ -1,17 +1,19 @@
 #pragma once
 
-#include "devicecommands.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
-#include "qtserialport.h"
-#include "simulatorprocess.h"
+#include "device/devicecommands.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "link/qtserialport.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
 
 #include <memory>
+
+namespace kt {
 
 // The device commands on COM1, which is the line of a recorder simulator. The PC clock is fixed at
 // Sunday 2 March 2025 08:05:09.
@@ -61,3 +63,5 @@ struct SimulatorRig {
         QString why_;                                                                                        \
         QVERIFY2(rig.start(QStringList{__VA_ARGS__}, &why_), qPrintable(why_));                              \
     } while (false)
+
+} // namespace kt

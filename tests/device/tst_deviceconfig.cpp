@@ -1,7 +1,9 @@
-#include "hextext.h"
-#include "simulatorrig.h"
+#include "link/hextext.h"
+#include "tests/device/simulatorrig.h"
 
 #include <QTest>
+
+using namespace kt;
 
 // The recorder's clock and recording interval against the recorder simulator.
 namespace {

@@ -1,9 +1,9 @@
-#include "crc16.h"
-#include "deviceclock.h"
-#include "livereading.h"
-#include "mainmodel.h"
-#include "measurementtypes.h"
-#include "recordinginterval.h"
+#include "link/crc16.h"
+#include "device/deviceclock.h"
+#include "device/livereading.h"
+#include "model/mainmodel.h"
+#include "model/measurementtypes.h"
+#include "device/recordinginterval.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <vector>
+
+using namespace kt;
 
 // Decoding of live values, clock replies, clock fields and interval values; no port involved.
 namespace {

@@ -1,7 +1,9 @@
-#include "programrig.h"
+#include "tests/support/programrig.h"
 
 #include <QTest>
 #include <QTimer>
+
+using namespace kt;
 
 // Faults of the line while the cyclic live reading runs, against the recorder simulator on a pty and the
 // program assembled as it starts. Each tick is one whole exchange: the counter and the requests the

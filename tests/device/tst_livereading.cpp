@@ -1,9 +1,11 @@
-#include "hextext.h"
-#include "measurementtypes.h"
-#include "simulatorrig.h"
+#include "link/hextext.h"
+#include "model/measurementtypes.h"
+#include "tests/device/simulatorrig.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace kt;
 
 // Single and cyclic live reading against the recorder simulator (live values 2534 and 6000 unless a test
 // sets others).

@@ -1,8 +1,10 @@
-#include "crc16.h"
-#include "frames.h"
-#include "hextext.h"
+#include "link/crc16.h"
+#include "link/frames.h"
+#include "link/hextext.h"
 
 #include <gtest/gtest.h>
+
+using namespace kt;
 
 namespace {
 QByteArray bytes(const char* hex) {

@@ -1,11 +1,11 @@
 // The request/response exchange and the writes against the recorder simulator on a real pty, through the
 // QSerialPort service, with the window model and no window.
-#include "hextext.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "qtserialport.h"
-#include "simulatorprocess.h"
-#include "writes.h"
+#include "link/hextext.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "link/qtserialport.h"
+#include "tests/support/simulatorprocess.h"
+#include "link/writes.h"
 
 #include <QTimer>
 
@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace kt;
 
 namespace {
 QByteArray hex(const char* text) {

@@ -1,9 +1,9 @@
 // One contract for the serial port service, run against the in-memory port the other tests use and
 // against the QSerialPort service on a real pseudo-terminal, so the two cannot drift apart.
-#include "fakeserialport.h"
-#include "ptypair.h"
-#include "qtserialport.h"
-#include "waitms.h"
+#include "tests/support/fakeserialport.h"
+#include "tests/support/ptypair.h"
+#include "link/qtserialport.h"
+#include "link/waitms.h"
 
 #include <QTemporaryDir>
 
@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace kt;
 
 namespace {
 QByteArray hex(const char* text) {

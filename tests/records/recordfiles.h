@@ -1,12 +1,14 @@
 #pragma once
 
-#include "simulatorprocess.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <optional>
+
+namespace kt {
 
 // What the download tests compare: the entries of the program's log files and the simulator's memory.
 
@@ -33,3 +35,5 @@ inline QByteArray memoryOf(SimulatorProcess& sim) {
         memory += QByteArray::fromHex(hex.toLatin1());
     return memory;
 }
+
+} // namespace kt

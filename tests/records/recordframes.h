@@ -1,10 +1,12 @@
 #pragma once
 
-#include "crc16.h"
+#include "link/crc16.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+namespace kt {
 
 // Frames and texts the record tests build and compare.
 
@@ -56,3 +58,5 @@ inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+} // namespace kt

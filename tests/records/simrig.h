@@ -1,16 +1,18 @@
 #pragma once
 
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
-#include "qtserialport.h"
-#include "recordcommands.h"
-#include "simulatorprocess.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "link/qtserialport.h"
+#include "records/recordcommands.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+
+namespace kt {
 
 // The record commands on a real serial port, talking to the recorder simulator over a pseudo-terminal,
 // with the program's files in a folder of their own.
@@ -70,3 +72,5 @@ struct SimRig {
         return reads;
     }
 };
+
+} // namespace kt

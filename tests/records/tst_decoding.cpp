@@ -1,9 +1,11 @@
-#include "decoding.h"
+#include "records/decoding.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+using namespace kt;
 
 namespace {
 

@@ -1,13 +1,15 @@
-#include "decodingcommands.h"
-#include "fakeserialport.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
+#include "records/decodingcommands.h"
+#include "tests/support/fakeserialport.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace kt;
 
 // "处理数据" and "清空数据" on the window model: the processed text, the progress strip, the decoded tables
 // and what the operator may do while a pass runs.

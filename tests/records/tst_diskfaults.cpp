@@ -1,7 +1,7 @@
-#include "hextext.h"
-#include "itemline.h"
-#include "programrig.h"
-#include "recordfiles.h"
+#include "link/hextext.h"
+#include "records/itemline.h"
+#include "tests/support/programrig.h"
+#include "tests/records/recordfiles.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -13,6 +13,8 @@
 
 #include <csignal>
 #include <functional>
+
+using namespace kt;
 
 // Faults of the disk under the downloads, with the program assembled as it starts: a read-only program
 // folder, a full disk (a small tmpfs when the test may mount one, else a file-size limit), and a log file

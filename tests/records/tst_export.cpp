@@ -1,9 +1,9 @@
-#include "decodingcommands.h"
-#include "exportfiles.h"
-#include "fakeserialport.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
+#include "records/decodingcommands.h"
+#include "records/exportfiles.h"
+#include "tests/support/fakeserialport.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,8 @@
 #include <QUrl>
 
 #include <unistd.h>
+
+using namespace kt;
 
 // "处理并导出EXCEL": the workbook is read back by LibreOffice, a reader that shares nothing with the writer.
 class TestExport : public QObject {

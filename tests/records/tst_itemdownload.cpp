@@ -1,10 +1,12 @@
-#include "itemline.h"
-#include "numbertext.h"
-#include "recordframes.h"
-#include "simrig.h"
+#include "records/itemline.h"
+#include "model/numbertext.h"
+#include "tests/records/recordframes.h"
+#include "tests/records/simrig.h"
 
 #include <QDir>
 #include <QTest>
+
+using namespace kt;
 
 // "单条", "按条读取所有记录" and the item timer against the recorder simulator.
 class TestItemDownload : public QObject {

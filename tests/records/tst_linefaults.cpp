@@ -1,10 +1,12 @@
-#include "crc16.h"
-#include "hextext.h"
-#include "programrig.h"
+#include "link/crc16.h"
+#include "link/hextext.h"
+#include "tests/support/programrig.h"
 
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+using namespace kt;
 
 // Faults of the line in the middle of an all-pages download, against the recorder simulator on a pty and
 // the program assembled as it starts: the first block comes whole, then the simulator's fault applies to

@@ -1,10 +1,12 @@
-#include "decoding.h"
-#include "hextext.h"
-#include "recordframes.h"
-#include "simrig.h"
+#include "records/decoding.h"
+#include "link/hextext.h"
+#include "tests/records/recordframes.h"
+#include "tests/records/simrig.h"
 
 #include <QDir>
 #include <QTest>
+
+using namespace kt;
 
 // "单页", "按页读取所有记录", "停止" and the record-memory read against the recorder simulator.
 class TestPageDownload : public QObject {

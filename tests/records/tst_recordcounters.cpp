@@ -1,8 +1,10 @@
-#include "hextext.h"
-#include "recordframes.h"
-#include "simrig.h"
+#include "link/hextext.h"
+#include "tests/records/recordframes.h"
+#include "tests/records/simrig.h"
 
 #include <QTest>
+
+using namespace kt;
 
 // "读记录信息", "清指针", "清条数" and "手动记录" against the recorder simulator.
 class TestRecordCounters : public QObject {

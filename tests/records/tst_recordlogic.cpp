@@ -1,14 +1,16 @@
-#include "fakeserialport.h"
-#include "itemline.h"
-#include "link.h"
-#include "mainmodel.h"
-#include "programenvironment.h"
-#include "recordcommands.h"
-#include "recordframes.h"
+#include "tests/support/fakeserialport.h"
+#include "records/itemline.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "records/recordcommands.h"
+#include "tests/records/recordframes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace kt;
 
 // The record commands' own rules, where nothing reaches the recorder: the item line, the block limit, the
 // fields that stop a read before it is sent and the closed port.

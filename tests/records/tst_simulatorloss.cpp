@@ -1,10 +1,12 @@
-#include "hextext.h"
-#include "itemline.h"
-#include "programrig.h"
-#include "recordfiles.h"
+#include "link/hextext.h"
+#include "records/itemline.h"
+#include "tests/support/programrig.h"
+#include "tests/records/recordfiles.h"
 
 #include <QTest>
 #include <QTimer>
+
+using namespace kt;
 
 // The recorder's line vanishes (the simulator is killed, its pty goes away) in the middle of a download,
 // with the program assembled as it starts. The download ends without harm, what was read before stays in

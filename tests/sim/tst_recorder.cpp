@@ -1,11 +1,13 @@
-#include "modbuscrc.h"
-#include "recorder.h"
+#include "sim/modbuscrc.h"
+#include "sim/recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
 #include <memory>
+
+using namespace kt;
 
 namespace {
 QByteArray hex(const char* text) {

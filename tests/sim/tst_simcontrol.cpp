@@ -1,10 +1,12 @@
-#include "controlcommand.h"
-#include "modbuscrc.h"
-#include "recorder.h"
-#include "requestframer.h"
-#include "simoptions.h"
+#include "sim/controlcommand.h"
+#include "sim/modbuscrc.h"
+#include "sim/recorder.h"
+#include "sim/requestframer.h"
+#include "sim/simoptions.h"
 
 #include <gtest/gtest.h>
+
+using namespace kt;
 
 namespace {
 QByteArray hex(const char* text) {

@@ -1,5 +1,5 @@
 // kt3650-sim as a process: its command line, its stdout protocol, its pty and link, its faults on the line.
-#include "simulatorprocess.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+using namespace kt;
 
 namespace {
 QByteArray hex(const char* text) {

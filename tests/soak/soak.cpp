@@ -4,9 +4,9 @@
 // requests against the program's counters.
 //
 //   kt_soak [--cyclic-seconds S(600)] [--records N(1000)]
-#include "hextext.h"
-#include "itemline.h"
-#include "programrig.h"
+#include "link/hextext.h"
+#include "records/itemline.h"
+#include "tests/support/programrig.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace kt;
 
 namespace {
 qint64 residentKiB() {

@@ -1,6 +1,8 @@
-#include "fakeserialport.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QTimer>
+
+namespace kt {
 
 bool FakeSerialPort::open(QString* reason) {
     if (!m_openable) {
@@ -30,3 +32,5 @@ void FakeSerialPort::loseDevice(const QString& reason) {
     m_open = false;
     emit portLost(reason);
 }
+
+} // namespace kt

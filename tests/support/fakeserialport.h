@@ -1,9 +1,11 @@
 #pragma once
 
-#include "serialport.h"
+#include "link/serialport.h"
 
 #include <QByteArray>
 #include <QList>
+
+namespace kt {
 
 // A serial port in memory: what the program writes is recorded, replies are queued by the test and
 // become readable when the event loop runs (as a real port's bytes arrive during a wait).
@@ -55,3 +57,5 @@ private:
     QList<QByteArray> m_replies;
     QList<QByteArray> m_written;
 };
+
+} // namespace kt

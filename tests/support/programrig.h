@@ -1,18 +1,20 @@
 #pragma once
 
-#include "link.h"
-#include "maincontroller.h"
-#include "mainmodel.h"
-#include "portmap.h"
-#include "programenvironment.h"
-#include "qtserialport.h"
-#include "simulatorprocess.h"
+#include "link/link.h"
+#include "app/maincontroller.h"
+#include "model/mainmodel.h"
+#include "link/portmap.h"
+#include "model/programenvironment.h"
+#include "link/qtserialport.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <optional>
+
+namespace kt {
 
 // The program as it starts (port service, window model, link, main controller, load step), without its
 // windows, in a program folder of its own, with COM1 on the line of a recorder simulator. comm.set selects
@@ -99,3 +101,5 @@ private:
         return true;
     }
 };
+
+} // namespace kt

@@ -1,4 +1,4 @@
-#include "ptypair.h"
+#include "tests/support/ptypair.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,6 +11,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
+
+namespace kt {
 
 PtyPair::PtyPair() {
     char name[256] = {};
@@ -101,3 +103,5 @@ int PtyPair::baudOf(const termios& settings) {
         return 0;
     }
 }
+
+} // namespace kt

@@ -6,6 +6,8 @@
 
 #include <termios.h>
 
+namespace kt {
+
 // A pseudo-terminal made by the test, standing in for a serial device: the program opens the slave (or
 // the symlink to it) as its port; the test is the other end of the line at the master.
 //
@@ -52,3 +54,5 @@ private:
     QString m_slavePath;
     QString m_linkPath;
 };
+
+} // namespace kt

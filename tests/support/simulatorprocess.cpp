@@ -1,9 +1,11 @@
-#include "simulatorprocess.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+
+namespace kt {
 
 SimulatorProcess::SimulatorProcess() {
     // The serial port layer locks a device by the file name of its path: a name per simulator.
@@ -144,3 +146,5 @@ QString SimulatorProcess::errorOutput() {
     m_errors += m_process.readAllStandardError();
     return QString::fromUtf8(m_errors);
 }
+
+} // namespace kt

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace kt {
+
 // The recorder simulator kt3650-sim (from $KT_BIN_DIR) run by a test, on a pty linked from a folder of its
 // own:
 //
@@ -68,3 +70,5 @@ private:
     QString m_lastAnswer;
     QByteArray m_errors;
 };
+
+} // namespace kt

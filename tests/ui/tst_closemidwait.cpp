@@ -1,9 +1,9 @@
-#include "link.h"
-#include "maincontroller.h"
-#include "mainmodel.h"
-#include "mainwindow.h"
-#include "qtserialport.h"
-#include "simulatorprocess.h"
+#include "link/link.h"
+#include "app/maincontroller.h"
+#include "model/mainmodel.h"
+#include "ui/mainwindow.h"
+#include "link/qtserialport.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace kt;
 
 // Closing the main window while a command waits for the recorder ends the program's event loop at once;
 // the command does not go on sending, and the files it wrote hold whole lines.

@@ -1,7 +1,7 @@
-#include "credentialstore.h"
-#include "logincontroller.h"
-#include "loginfiles.h"
-#include "loginwindow.h"
+#include "login/credentialstore.h"
+#include "app/logincontroller.h"
+#include "login/loginfiles.h"
+#include "ui/loginwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using namespace kt;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "mainmodel.h"
-#include "mainwindow.h"
-#include "waitms.h"
+#include "model/mainmodel.h"
+#include "ui/mainwindow.h"
+#include "link/waitms.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +23,8 @@
 
 #include <memory>
 #include <optional>
+
+using namespace kt;
 
 namespace {
 const QString kNoPanel = QStringLiteral("(none)");

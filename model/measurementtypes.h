@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace kt {
+
 class MainModel;
 
 // One entry of the recorder's measurement type table.
@@ -20,3 +22,5 @@ std::optional<MeasurementType> measurementType(double code);
 // Puts caption, unit and divisor of each channel's type in place; a channel whose code matches no
 // entry keeps what it shows.
 void SetChannelLabels(MainModel& model);
+
+} // namespace kt

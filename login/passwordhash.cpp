@@ -1,6 +1,6 @@
-#include "passwordhash.h"
+#include "login/passwordhash.h"
 
-#include "loginlog.h"
+#include "login/loginlog.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -8,6 +8,8 @@
 #include <sodium.h>
 
 #include <array>
+
+namespace kt {
 
 namespace {
 
@@ -85,3 +87,5 @@ bool passwordMatches(const QString& field, const QString& typed) {
     const SecretBytes secret(typed);
     return crypto_pwhash_str_verify(stored.data(), secret.data(), secret.size()) == 0;
 }
+
+} // namespace kt

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace kt {
+
 // The program's small files. Each call opens, writes and closes; nothing is held open.
 
 // Replaces the file whole through a temporary file in the same folder and a rename, so a crash or a full
@@ -15,3 +17,5 @@ bool appendToFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // The whole file; empty with *error set when it cannot be read.
 QByteArray readWholeFile(const QString& path, QString* error);
+
+} // namespace kt

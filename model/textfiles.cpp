@@ -1,9 +1,11 @@
-#include "textfiles.h"
+#include "model/textfiles.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
+
+namespace kt {
 
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error) {
     QSaveFile file(path);
@@ -58,3 +60,5 @@ QByteArray readWholeFile(const QString& path, QString* error) {
     }
     return file.readAll();
 }
+
+} // namespace kt

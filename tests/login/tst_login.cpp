@@ -1,6 +1,6 @@
-#include "logincontroller.h"
-#include "loginfiles.h"
-#include "passwordhash.h"
+#include "app/logincontroller.h"
+#include "login/loginfiles.h"
+#include "login/passwordhash.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+using namespace kt;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+namespace kt {
+
 // An operator message: the UI shows it as a modal box with an OK button, tests collect it.
 struct Message {
     enum class Icon { None, Information, Warning, Critical };
@@ -121,3 +123,5 @@ private:
     QTimer m_timer3;
     QString m_lastNote;
 };
+
+} // namespace kt

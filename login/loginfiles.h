@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace kt {
+
 // login.set, startlogin.set and initial-account.set: one entry per line, two fields each enclosed in double
 // quotes and separated by a comma, the line ended by CR LF. Files are UTF-8.
 
@@ -49,3 +51,5 @@ QByteArrayView withoutTerminator(const QByteArray& line);
 // number and skipped; blank lines are skipped quietly.
 QList<NumberedEntry> readLoginEntries(const QByteArray& content, const QString& fileName,
                                       qsizetype maxEntries = -1);
+
+} // namespace kt

@@ -1,9 +1,11 @@
-#include "settingsfiles.h"
+#include "model/settingsfiles.h"
 
-#include "numbertext.h"
+#include "model/numbertext.h"
 
 #include <cmath>
 #include <limits>
+
+namespace kt {
 
 std::optional<QVector<double>> readSettingItems(const QByteArray& content, int count) {
     QVector<double> values;
@@ -66,3 +68,5 @@ QByteArray modSetLine(qint64 sensor1Type, qint64 sensor2Type, qint64 stationAddr
     return QByteArray::number(sensor1Type) + ',' + QByteArray::number(sensor2Type) + ',' +
            QByteArray::number(stationAddress) + "\r\n";
 }
+
+} // namespace kt

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kt {
+
 // Password fields of login.set. A field the program writes is an Argon2id hash in the PHC string format
 // ("$argon2id$v=19$m=...,t=...,p=...$salt$hash") with its own random salt. Any field that is not such a
 // string (Argon2id or Argon2i) is a password in clear form.
@@ -18,3 +20,5 @@ QString hashPassword(const QString& password);
 // memory or passes than libsodium's sensitive limits never match (reported), so a hand-edited entry
 // cannot make a login attempt exhaust the machine.
 bool passwordMatches(const QString& field, const QString& typed);
+
+} // namespace kt

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace kt {
+
 // The protected per-user store of remembered passwords, one per user name.
 class CredentialStore {
 public:
@@ -36,3 +38,5 @@ private:
     QString m_service;
     std::chrono::milliseconds m_timeout;
 };
+
+} // namespace kt

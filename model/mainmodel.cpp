@@ -1,6 +1,8 @@
-#include "mainmodel.h"
+#include "model/mainmodel.h"
 
 #include <QLoggingCategory>
+
+namespace kt {
 
 Q_LOGGING_CATEGORY(lcModel, "kt.model")
 
@@ -191,3 +193,5 @@ void MainModel::note(const QString& text) {
     m_lastNote = text;
     emit noted(text);
 }
+
+} // namespace kt

@@ -1,4 +1,4 @@
-#include "credentialstore.h"
+#include "login/credentialstore.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -6,6 +6,8 @@
 #include <qt6keychain/keychain.h>
 
 #include <functional>
+
+namespace kt {
 
 namespace {
 
@@ -83,3 +85,5 @@ bool KeychainCredentialStore::writePassword(const QString& userName, const QStri
         *error = result.errorString;
     return false;
 }
+
+} // namespace kt

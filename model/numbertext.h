@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kt {
+
 // Numbers as the operator types them into the window's fields: decimal text, an optional sign and
 // decimal point, spaces around it allowed. Anything else (letters, empty text) is not a number.
 std::optional<double> parseNumber(const QString& text);
@@ -27,3 +29,5 @@ QString formatFixed2(double value);
 
 // Text without the leading and trailing spaces (only the space character, as the fields use it).
 QString trimSpaces(const QString& text);
+
+} // namespace kt

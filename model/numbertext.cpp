@@ -1,9 +1,11 @@
-#include "numbertext.h"
+#include "model/numbertext.h"
 
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
+
+namespace kt {
 
 std::optional<double> parseNumber(const QString& text) {
     const QString t = text.trimmed();
@@ -95,3 +97,5 @@ QString trimSpaces(const QString& text) {
         --end;
     return text.mid(begin, end - begin);
 }
+
+} // namespace kt

@@ -1,10 +1,12 @@
-#include "loginfiles.h"
+#include "login/loginfiles.h"
 
-#include "loginlog.h"
+#include "login/loginlog.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
+
+namespace kt {
 
 Q_LOGGING_CATEGORY(lcLogin, "kt.login")
 
@@ -118,3 +120,5 @@ QList<NumberedEntry> readLoginEntries(const QByteArray& content, const QString& 
     }
     return entries;
 }
+
+} // namespace kt

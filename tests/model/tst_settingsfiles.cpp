@@ -1,6 +1,8 @@
-#include "settingsfiles.h"
+#include "model/settingsfiles.h"
 
 #include <gtest/gtest.h>
+
+using namespace kt;
 
 namespace {
 struct CommCase {

@@ -1,9 +1,11 @@
-#include "measurementtypes.h"
+#include "model/measurementtypes.h"
 
-#include "mainmodel.h"
+#include "model/mainmodel.h"
 
 #include <array>
 #include <cmath>
+
+namespace kt {
 
 namespace {
 // The captions are exact, spaces included: code 7's caption ends in a space and its unit is a space.
@@ -45,3 +47,5 @@ void SetChannelLabels(MainModel& model) {
     applyChannel(model, model.sensor1Type, 0);
     applyChannel(model, model.sensor2Type, 1);
 }
+
+} // namespace kt

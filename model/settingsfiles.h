@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kt {
+
 // comm.set and ModSet.set: one line of comma-separated decimal numbers ended by CR LF, rewritten whole.
 
 struct CommSettings {
@@ -30,3 +32,5 @@ std::optional<DeviceDefaults> parseModSet(const QByteArray& content);
 // "4,9600\r\n" and "3,2,1\r\n".
 QByteArray commSetLine(const CommSettings& settings);
 QByteArray modSetLine(qint64 sensor1Type, qint64 sensor2Type, qint64 stationAddress);
+
+} // namespace kt

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace kt {
+
 // Where the program keeps its files (the folder that holds the executable, or a test's folder) and the
 // PC clock the commands read (replaced by a fixed clock in tests).
 struct ProgramEnvironment {
@@ -13,3 +15,5 @@ struct ProgramEnvironment {
 
     QString filePath(const QString& name) const { return programDir + u'/' + name; }
 };
+
+} // namespace kt
