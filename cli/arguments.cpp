@@ -1,0 +1,218 @@
+#include "cli/arguments.h"
+
+#include <QCommandLineParser>
+
+#include <array>
+
+namespace kt {
+
+namespace {
+
+struct Subcommand {
+    CliArguments::Command command;
+    const char* name;
+    const char* summary;
+};
+
+const std::array<Subcommand, 4> kSubcommands{{
+    {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
+    {CliArguments::Command::Download, "download", "读取全部记录，解码，检查，写出原始数据和EXCEL数据表"},
+    {CliArguments::Command::Clock, "clock",
+     "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
+    {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
+}};
+
+const Subcommand* subcommandNamed(const QString& name) {
+    for (const Subcommand& s : kSubcommands) {
+        if (name == QLatin1String(s.name))
+            return &s;
+    }
+    return nullptr;
+}
+
+QString tr(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The options every subcommand takes.
+void addCommonOptions(QCommandLineParser& parser) {
+    parser.addOptions({
+        {"port", tr("串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。"),
+         "PORT"},
+        {"baud", tr("波特率：9600、19200 或 38400。默认取 comm.set。"), "RATE"},
+        {"station", tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
+        {"dir",
+         tr("程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。"
+            "默认为 kt3650ctl 所在目录。"),
+         "DIR"},
+        {"json", tr("以 JSON 输出（live 为每行一个 JSON 对象）。")},
+        {"verbose", tr("在标准错误上输出 kt.* 日志的详细信息。")},
+    });
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+void addSubcommandOptions(QCommandLineParser& parser, CliArguments::Command command) {
+    switch (command) {
+    case CliArguments::Command::Clock:
+        parser.addOptions({
+            {"sync", tr("偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。")},
+            {"max-offset", tr("允许的偏差（秒），默认 2。"), "SECONDS", "2"},
+        });
+        break;
+    case CliArguments::Command::Live:
+        parser.addOptions({
+            {"count", tr("读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。"), "N", "0"},
+            {"interval", tr("两次读数开始之间的毫秒数，默认 1000。"), "MS", "1000"},
+        });
+        break;
+    case CliArguments::Command::Download:
+        parser.addOptions({
+            {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件。"), "FILE"},
+            {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
+        });
+        break;
+    case CliArguments::Command::Info:
+        break;
+    }
+}
+
+void addAllOptions(QCommandLineParser& parser) {
+    addCommonOptions(parser);
+    for (const Subcommand& s : kSubcommands)
+        addSubcommandOptions(parser, s.command);
+}
+
+QString toolDescription() {
+    QString text = tr("KT3650 温湿度记录仪命令行工具：无人值守的下载、校时和实时采集。\n\n子命令：\n");
+    for (const Subcommand& s : kSubcommands)
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(s.name), -9).arg(tr(s.summary));
+    text += tr("\n“kt3650ctl 子命令 --help”列出该子命令的选项。\n"
+               "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查。");
+    return text;
+}
+
+void describeTool(QCommandLineParser& parser) {
+    parser.setApplicationDescription(toolDescription());
+    parser.addPositionalArgument("subcommand", tr("info、download、clock 或 live"), "<subcommand> [options]");
+}
+
+void describeSubcommand(QCommandLineParser& parser, const Subcommand& s) {
+    parser.setApplicationDescription(tr(s.summary));
+    parser.addPositionalArgument(QLatin1String(s.name), tr(s.summary), QLatin1String(s.name));
+}
+
+ParsedArguments usageError(const QString& reason) {
+    return {ParsedArguments::Kind::UsageError, {}, reason};
+}
+
+// A whole number from the option's value, within the range.
+bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64 lowest, qint64 highest,
+                 qint64* value, QString* reason) {
+    const QString text = parser.value(option);
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v < lowest || v > highest) {
+        *reason = QStringLiteral("--%1 “%2”应为%3到%4的整数").arg(option, text).arg(lowest).arg(highest);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+QString helpText(const QString& subcommand) {
+    QCommandLineParser parser;
+    addCommonOptions(parser);
+    if (const Subcommand* s = subcommandNamed(subcommand)) {
+        describeSubcommand(parser, *s);
+        addSubcommandOptions(parser, s->command);
+    } else {
+        describeTool(parser);
+    }
+    return parser.helpText();
+}
+
+ParsedArguments parseArguments(const QStringList& arguments) {
+    // First pass: find the subcommand among the options of all subcommands.
+    QCommandLineParser any;
+    addAllOptions(any);
+    if (!any.parse(arguments))
+        return usageError(any.errorText());
+    const QStringList positional = any.positionalArguments();
+    if (positional.isEmpty()) {
+        if (any.isSet("version"))
+            return {ParsedArguments::Kind::Version, {}, {}};
+        if (any.isSet("help"))
+            return {ParsedArguments::Kind::Help, {}, helpText({})};
+        return usageError(QStringLiteral("缺少子命令（info、download、clock、live）"));
+    }
+    const Subcommand* subcommand = subcommandNamed(positional.first());
+    if (!subcommand)
+        return usageError(QStringLiteral("未知的子命令“%1”").arg(positional.first()));
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("多余的参数“%1”").arg(positional.at(1)));
+
+    // Second pass: only the options this subcommand takes.
+    QCommandLineParser parser;
+    addCommonOptions(parser);
+    addSubcommandOptions(parser, subcommand->command);
+    describeSubcommand(parser, *subcommand);
+    if (!parser.parse(arguments))
+        return usageError(
+            QStringLiteral("%1（%2 不接受此选项）").arg(parser.errorText(), positional.first()));
+    if (parser.isSet("help"))
+        return {ParsedArguments::Kind::Help, {}, helpText(positional.first())};
+    if (parser.isSet("version"))
+        return {ParsedArguments::Kind::Version, {}, {}};
+
+    CliArguments a;
+    a.command = subcommand->command;
+    a.port = parser.value("port");
+    a.dir = parser.value("dir");
+    a.json = parser.isSet("json");
+    a.verbose = parser.isSet("verbose");
+    QString reason;
+    qint64 v = 0;
+    if (parser.isSet("baud")) {
+        if (!wholeNumber(parser, "baud", 0, 38400, &v, &reason))
+            return usageError(reason);
+        if (v != 9600 && v != 19200 && v != 38400)
+            return usageError(QStringLiteral("--baud “%1”应为9600、19200或38400").arg(v));
+        a.baud = qint32(v);
+    }
+    if (parser.isSet("station")) {
+        if (!wholeNumber(parser, "station", 1, 250, &v, &reason))
+            return usageError(reason);
+        a.station = int(v);
+    }
+    if (parser.isSet("port") && a.port.trimmed().isEmpty())
+        return usageError(QStringLiteral("--port 需要设备路径或 COMn"));
+
+    switch (a.command) {
+    case CliArguments::Command::Clock:
+        a.sync = parser.isSet("sync");
+        if (!wholeNumber(parser, "max-offset", 0, 86400, &v, &reason))
+            return usageError(reason);
+        a.maxOffsetSeconds = int(v);
+        break;
+    case CliArguments::Command::Live:
+        if (!wholeNumber(parser, "count", 0, 1000000000, &v, &reason))
+            return usageError(reason);
+        a.count = int(v);
+        if (!wholeNumber(parser, "interval", 0, 3600000, &v, &reason))
+            return usageError(reason);
+        a.intervalMs = int(v);
+        break;
+    case CliArguments::Command::Download:
+        a.rawFile = parser.value("raw");
+        a.xlsxFile = parser.value("xlsx");
+        break;
+    case CliArguments::Command::Info:
+        break;
+    }
+    return {ParsedArguments::Kind::Run, a, {}};
+}
+
+} // namespace kt

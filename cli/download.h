@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cli/recorderreads.h"
+#include "cli/session.h"
+#include "records/decoding.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kt {
+
+class Output;
+
+// The steps of a download, each replaceable on its own: the record memory read, the decoding pass and the
+// check of the whole.
+
+// The record memory that holds the valid records, as raw data text (the text of the window's data area).
+struct MemoryRead {
+    QString rawText;
+    int blocks = 0;           // blocks requested
+    qint64 bytes = 0;         // data bytes received in valid replies
+    QStringList failedBlocks; // "第 3 块（地址 400）：无回复"
+};
+StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
+                            MemoryRead* read);
+
+// The decoding pass of "处理数据" over the raw text, limited to the recorder's number of valid records.
+DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount);
+
+// What is wrong with a download: every block must have come whole and the pass must have decoded one line per
+// valid record. Empty when it passed.
+QStringList checkDownload(const Counters& counters, const MemoryRead& read, const DecodingResult& decoded);
+
+} // namespace kt
