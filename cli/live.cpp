@@ -83,6 +83,7 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
     int missed = 0;
     int good = 0;
     QString lastProblem;
+    qint64 lastWaitMs = 0;
     QElapsedTimer clock;
     clock.start();
     for (qint64 n = 0; arguments.count == 0 || n < arguments.count; ++n) {
@@ -108,6 +109,7 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
             continue;
         }
         lastProblem = verdict.reason;
+        lastWaitMs = e.waitMs();
         printReading(out, e.sentAt, {}, lastProblem);
         if (++missed == kMissesInARow)
             return {ExitStatus::NoAnswer,
@@ -120,8 +122,10 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
     }
     if (good == 0 && !lastProblem.isEmpty())
         return {ExitStatus::NoAnswer,
-                QStringLiteral("记录仪无应答：没有一次读数得到有效回复（%1；最后一次：%2）")
-                    .arg(session.lineDescription(), lastProblem)};
+                QStringLiteral("记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）")
+                    .arg(session.lineDescription())
+                    .arg(lastWaitMs)
+                    .arg(lastProblem)};
     return {};
 }
 

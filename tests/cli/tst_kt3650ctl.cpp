@@ -1,0 +1,448 @@
+#include "link/frames.h"
+#include "link/hextext.h"
+#include "records/decoding.h"
+#include "tests/cli/ctlprocess.h"
+#include "tests/support/simulatorprocess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace kt;
+
+namespace {
+// A program folder whose settings point COM1 at a simulator's line: 9600 bit/s, station 2, channel types 1
+// (环境温度) and 2 (环境湿度) unless a test writes others.
+struct Site {
+    QTemporaryDir dir;
+    SimulatorProcess sim;
+    QString why;
+
+    bool start(const QStringList& simArguments, const QByteArray& modSet = "1,2,2\r\n") {
+        if (!sim.start(simArguments)) {
+            why = sim.lastAnswer();
+            return false;
+        }
+        return write("comm.set", "1,9600\r\n") && write("ModSet.set", modSet) &&
+               write("ports.set", "1,\"" + sim.linkPath().toUtf8() + "\"\r\n");
+    }
+    bool write(const QString& name, const QByteArray& content) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
+            why = f.errorString();
+            return false;
+        }
+        return true;
+    }
+    // The tool on this folder.
+    CtlRun run(const QStringList& arguments, int timeoutMs = 60000) {
+        return runCtl(arguments + QStringList{QStringLiteral("--dir"), dir.path()}, timeoutMs);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // The requests of a function code the simulator took.
+    QStringList framesOf(const QString& function) {
+        sim.dump(); // every request taken before it has been printed
+        QStringList frames;
+        for (const QString& f : sim.receivedFrames()) {
+            if (f.mid(3, 2) == function)
+                frames << f;
+        }
+        return frames;
+    }
+};
+
+#define START_SITE(site, ...)                                                                                \
+    Site site;                                                                                               \
+    QVERIFY2(site.start(__VA_ARGS__), qPrintable(site.why))
+
+QString describe(const CtlRun& r) {
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
+}
+
+#define VERIFY_EXIT(run, code) QVERIFY2((run).finished && (run).exitCode == (code), qPrintable(describe(run)))
+
+// The records of the simulator's dump as the raw data text shows them.
+QString rawTextOf(const QStringList& dump) {
+    QByteArray bytes;
+    for (const QString& hex : dump)
+        bytes += QByteArray::fromHex(hex.toLatin1());
+    return ShowHex(bytes);
+}
+} // namespace
+
+class TestKt3650ctl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void infoPrintsCountersIntervalAndClock() {
+        START_SITE(site, {"--records", "25", "--interval", "60"});
+        const CtlRun r = site.run({"info"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.value(0),
+                 QStringLiteral("串口：COM1 (%1)，9600 bit/s，站号 2").arg(site.sim.linkPath()));
+        QCOMPARE(lines.mid(1, 4), (QStringList{"条数：25", "指针：300", "页数：3", "时间间隔：60 秒"}));
+        QVERIFY2(lines.value(5).startsWith("记录仪时钟：20"), qPrintable(r.out));
+        QVERIFY2(lines.value(6).startsWith("偏差："), qPrintable(r.out));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(r.err, QString()); // nothing to report, no progress off a terminal
+    }
+
+    void infoJsonGivesTheSameFigures() {
+        START_SITE(site, {"--records", "120", "--interval", "30"});
+        const CtlRun r = site.run({"info", "--json"});
+        VERIFY_EXIT(r, 0);
+        const QJsonObject o = r.json();
+        QCOMPARE(o.value("records").toInt(), 120);
+        QCOMPARE(o.value("pointer").toInt(), 1440);
+        QCOMPARE(o.value("pages").toInt(), 13);
+        QCOMPARE(o.value("intervalSeconds").toInt(), 30);
+        QCOMPARE(o.value("station").toInt(), 2);
+        QCOMPARE(o.value("port").toString(), QString("COM1"));
+        QCOMPARE(o.value("device").toString(), site.sim.linkPath());
+        QVERIFY(QDateTime::fromString(o.value("clock").toString(), Qt::ISODate).isValid());
+        // The simulator's clock is this computer's; a read lands within the second either side.
+        QVERIFY2(std::abs(o.value("offsetSeconds").toInt(99)) <= 1, qPrintable(r.out));
+    }
+
+    void commandLineOverridesTheSettingsFiles() {
+        START_SITE(site, {"--station", "7", "--records", "3"});
+        // ModSet.set says station 2; the simulator answers as 7, reached through its device path.
+        const CtlRun r = site.run({"info", "--json", "--station", "7", "--port", site.sim.linkPath()});
+        VERIFY_EXIT(r, 0);
+        QCOMPARE(r.json().value("records").toInt(), 3);
+        QCOMPARE(r.json().value("station").toInt(), 7);
+        QVERIFY(r.json().value("port").isNull());
+    }
+
+    void clockReportsTheOffsetWithoutWriting() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        const CtlRun r = site.run({"clock", "--json"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.json().value("clock").toString().startsWith("2024-01-01T00:00:0"), qPrintable(r.out));
+        QVERIFY2(r.json().value("offsetSeconds").toDouble() < -1e7, qPrintable(r.out));
+        QCOMPARE(r.json().value("synced").toBool(), false);
+        QCOMPARE(site.framesOf("06"), QStringList());
+    }
+
+    void clockSyncSetsARecorderThatIsOff() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        const CtlRun r = site.run({"clock", "--sync"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QVERIFY2(lines.value(0).startsWith("记录仪时钟：2024-01-01 00:00:0"), qPrintable(r.out));
+        QVERIFY2(lines.value(2).startsWith("已按本机时间校准；读回时钟：20"), qPrintable(r.out));
+        QVERIFY2(QRegularExpression("^校准后偏差：(0|\\+1|-1) 秒").match(lines.value(3)).hasMatch(),
+                 qPrintable(r.out));
+        // The four clock registers, 37 down to 34, then coil 8.
+        const QStringList writes = site.framesOf("06");
+        QCOMPARE(writes.size(), 4);
+        QVERIFY(writes.at(0).startsWith("02 06 00 25 20"));
+        QVERIFY(writes.at(3).startsWith("02 06 00 22"));
+        QCOMPARE(site.framesOf("05"), QStringList{"02 05 00 08 FF 00 0D CB"});
+
+        const CtlRun after = site.run({"info", "--json"});
+        VERIFY_EXIT(after, 0);
+        QVERIFY2(std::abs(after.json().value("offsetSeconds").toInt(99)) <= 1, qPrintable(after.out));
+    }
+
+    void clockSyncLeavesAClockWithinTheOffset() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        // Years off is beyond the largest offset allowed, a day.
+        const CtlRun far = site.run({"clock", "--sync", "--max-offset", "86400", "--json"});
+        VERIFY_EXIT(far, 0);
+        QCOMPARE(far.json().value("synced").toBool(), true);
+        QCOMPARE(site.framesOf("05").size(), 1);
+
+        const CtlRun near = site.run({"clock", "--sync", "--max-offset", "5"});
+        VERIFY_EXIT(near, 0);
+        QVERIFY2(near.lines().contains("偏差未超过 5 秒，未校准"), qPrintable(near.out));
+        QCOMPARE(site.framesOf("05").size(), 1);
+    }
+
+    void liveShowsEachReadingWithItsChannelTypes_data() {
+        QTest::addColumn<QByteArray>("modSet");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("temperatureAndHumidity") << QByteArray("1,2,2\r\n") << "live 2534 6000"
+                                                << "环境温度 25.34 ℃  环境湿度 60.00 %RH";
+        QTest::newRow("negativeAndNoSensor") << QByteArray("0,3,2\r\n") << "live 65386 65535"
+                                             << "土壤温度 -01.50 ℃  土壤水分 00.00 %";
+        QTest::newRow("unitThatIsASpace") << QByteArray("7,11,2\r\n") << "live 700 35"
+                                          << "酸 碱 度 07.00  PM2.5 值 35.00 ug/m3";
+        QTest::newRow("channelWithoutType") << QByteArray("1,12,2\r\n") << "live 2534 40001"
+                                            << "环境温度 25.34 ℃  通道2 原始值 -25535";
+    }
+
+    void liveShowsEachReadingWithItsChannelTypes() {
+        QFETCH(QByteArray, modSet);
+        QFETCH(QString, live);
+        QFETCH(QString, reading);
+        START_SITE(site, {}, modSet);
+        QVERIFY2(site.sim.command(live), qPrintable(site.sim.lastAnswer()));
+        const CtlRun r = site.run({"live", "--count", "3", "--interval", "250"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.size(), 3);
+        for (const QString& line : lines) {
+            QVERIFY2(QDateTime::fromString(line.left(19), "yyyy-MM-dd HH:mm:ss").isValid(), qPrintable(line));
+            QCOMPARE(line.mid(21), reading);
+        }
+        QCOMPARE(site.framesOf("03").size(), 3);
+    }
+
+    void liveJsonCarriesValuesAndRawReadings() {
+        START_SITE(site, {});
+        QVERIFY(site.sim.command("live 65386 6000"));
+        const CtlRun r = site.run({"live", "--count", "2", "--json"});
+        VERIFY_EXIT(r, 0);
+        QCOMPARE(r.lines().size(), 2);
+        const QJsonObject o = QJsonDocument::fromJson(r.lines().at(1).toUtf8()).object();
+        QCOMPARE(o.value("ok").toBool(), true);
+        const QJsonArray channels = o.value("channels").toArray();
+        QCOMPARE(channels.size(), 2);
+        QCOMPARE(channels.at(0).toObject().value("caption").toString(), QString("环境温度"));
+        QCOMPARE(channels.at(0).toObject().value("value").toDouble(), -1.5);
+        QCOMPARE(channels.at(0).toObject().value("raw").toInt(), -150);
+        QCOMPARE(channels.at(1).toObject().value("unit").toString(), QString("%RH"));
+        QCOMPARE(channels.at(1).toObject().value("value").toDouble(), 60.0);
+    }
+
+    void liveEndsInOrderOnSigterm() {
+        START_SITE(site, {});
+        QProcess process;
+        process.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY2_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("环境温度"),
+                                  process.readAllStandardError().constData(), 10000);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    void liveGivesUpAfterThreeMissedReadings() {
+        START_SITE(site, {});
+        QProcess process;
+        process.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("环境温度"), 10000);
+        QVERIFY(site.sim.command("fault silent"));
+        QVERIFY(process.waitForFinished(20000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY2(out.count("无读数：无回复") == 3, out.constData());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith("kt3650ctl: 记录仪无应答：连续 3 次读数未得到有效回复"), qPrintable(err));
+    }
+
+    // Each subcommand against a recorder that keeps silent: exit status 4 and a reason naming the line and
+    // the wait, once the attempts are spent.
+    void silentRecorder_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("info") << QStringList{"info"} << "“读记录信息”3 次请求均未得到有效回复";
+        QTest::newRow("clock") << QStringList{"clock", "--sync"} << "“读时钟”3 次请求均未得到有效回复";
+        QTest::newRow("live") << QStringList{"live", "--count", "1"} << "没有一次读数得到有效回复";
+        QTest::newRow("download") << QStringList{"download"} << "“读记录信息”3 次请求均未得到有效回复";
+    }
+
+    void silentRecorder() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, what);
+        START_SITE(site, {"--records", "5"});
+        QVERIFY(site.sim.command("fault silent"));
+        const CtlRun r = site.run(arguments, 20000);
+        VERIFY_EXIT(r, 4);
+        // Only live prints what it got: a line per reading.
+        if (arguments.first() == u"live")
+            QVERIFY2(r.out.endsWith(" 无读数：无回复\n"), qPrintable(r.out));
+        else
+            QCOMPARE(r.out, QString());
+        const QStringList err = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(err.size() == 1, qPrintable(r.err)); // one line
+        QVERIFY2(err.first().startsWith("kt3650ctl: 记录仪无应答："), qPrintable(r.err));
+        QVERIFY2(err.first().contains(what), qPrintable(r.err));
+        QVERIFY2(
+            err.first().contains(QStringLiteral("站号 2，COM1 (%1)，9600 bit/s").arg(site.sim.linkPath())),
+            qPrintable(r.err));
+        QVERIFY2(err.first().contains("等待 200 ms"), qPrintable(r.err));
+        QVERIFY2(err.first().endsWith("最后一次：无回复）"), qPrintable(r.err));
+        // Nothing but reads went out: a silent recorder gets no clock written.
+        QCOMPARE(site.framesOf("06"), QStringList());
+    }
+
+    void garbledRepliesAreNotTakenForValues() {
+        START_SITE(site, {"--records", "5"});
+        QVERIFY(site.sim.command("fault badcrc"));
+        const CtlRun r = site.run({"info"}, 20000);
+        VERIFY_EXIT(r, 4);
+        QVERIFY2(r.err.trimmed().endsWith("最后一次：CRC 错误）"), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
+
+    void portThatCannotBeOpened_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("devicePath") << QStringList{"info", "--port", "/dev/kt3650-no-such-device"}
+                                    << "kt3650ctl: 无法打开串口 /dev/kt3650-no-such-device：No such device.";
+        // COM40 has no entry in ports.set: it stands for /dev/ttyS39, which a test machine does not have.
+        QTest::newRow("comNumberWithoutDevice")
+            << QStringList{"live", "--port", "COM40"}
+            << "kt3650ctl: 无法打开串口 COM40 (/dev/ttyS39)：No such device.";
+    }
+
+    void portThatCannotBeOpened() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        START_SITE(site, {});
+        const CtlRun r = site.run(arguments, 20000);
+        VERIFY_EXIT(r, 3);
+        QCOMPARE(r.err.trimmed(), reason);
+        QCOMPARE(r.out, QString());
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("noSubcommand") << QStringList{} << "缺少子命令";
+        QTest::newRow("unknownSubcommand") << QStringList{"erase"} << "未知的子命令“erase”";
+        QTest::newRow("optionOfAnotherSubcommand")
+            << QStringList{"info", "--count", "3"} << "info 不接受此选项";
+        QTest::newRow("baudTheRecorderDoesNotOffer")
+            << QStringList{"info", "--baud", "4800"} << "--baud “4800”";
+        QTest::newRow("stationOutOfRange") << QStringList{"info", "--station", "251"} << "--station “251”";
+        QTest::newRow("countNotANumber") << QStringList{"live", "--count", "many"} << "--count “many”";
+        QTest::newRow("portNeitherPathNorCom")
+            << QStringList{"info", "--port", "ttyUSB0"} << "--port “ttyUSB0”";
+    }
+
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        START_SITE(site, {});
+        const CtlRun r = site.run(arguments);
+        VERIFY_EXIT(r, 2);
+        QVERIFY2(r.err.startsWith("kt3650ctl: ") && r.err.contains(reason), qPrintable(r.err));
+        QCOMPARE(site.sim.receivedFrames(), QStringList());
+    }
+
+    void noPortAnywhereIsAUsageError() {
+        QTemporaryDir empty;
+        const CtlRun r = runCtl({"info", "--dir", empty.path()});
+        VERIFY_EXIT(r, 2);
+        QVERIFY2(r.err.contains("未指定串口：请用 --port 指定，或在"), qPrintable(r.err));
+    }
+
+    void helpOfEachSubcommandNamesItsOptions_data() {
+        QTest::addColumn<QString>("subcommand");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("tool") << "" << QStringList{"info", "download", "clock", "live", "--port", "退出码"};
+        QTest::newRow("info") << "info" << QStringList{"--port", "--baud", "--station", "--dir", "--json"};
+        QTest::newRow("clock") << "clock" << QStringList{"--sync", "--max-offset"};
+        QTest::newRow("live") << "live" << QStringList{"--count", "--interval"};
+        QTest::newRow("download") << "download" << QStringList{"--raw", "--xlsx"};
+    }
+
+    void helpOfEachSubcommandNamesItsOptions() {
+        QFETCH(QString, subcommand);
+        QFETCH(QStringList, options);
+        const CtlRun r =
+            runCtl(subcommand.isEmpty() ? QStringList{"--help"} : QStringList{subcommand, "--help"});
+        VERIFY_EXIT(r, 0);
+        for (const QString& option : options)
+            QVERIFY2(r.out.contains(option), qPrintable(option + u'\n' + r.out));
+    }
+
+    void versionNamesTheTool() {
+        const CtlRun r = runCtl({"--version"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.out.startsWith("kt3650ctl 1."), qPrintable(r.out));
+    }
+
+    void downloadWritesTheRawTextAndTheWorkbook() {
+        START_SITE(site, {"--records", "25"});
+        const CtlRun r =
+            site.run({"download", "--json", "--raw", site.path("raw.txt"), "--xlsx", site.path("out.xlsx")});
+        VERIFY_EXIT(r, 0);
+        const QJsonObject o = r.json();
+        QCOMPARE(o.value("records").toInt(), 25);
+        QCOMPARE(o.value("decoded").toInt(), 25);
+        QCOMPARE(o.value("blocks").toInt(), 2); // 300 bytes of records in blocks of 200
+        QCOMPARE(o.value("bytes").toInt(), 400);
+        QCOMPARE(o.value("problems").toArray(), QJsonArray());
+        QCOMPARE(r.err, QString());
+
+        // The raw text is the record memory from address 0, each record as the simulator holds it.
+        QFile raw(site.path("raw.txt"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(raw.readAll());
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 25);
+        QCOMPARE(text.size(), 3 * 400);
+        QCOMPARE(text.left(3 * 300), rawTextOf(dump));
+        QCOMPARE(site.framesOf("04"),
+                 (QStringList{requestTextOf(readFrame(2, 4, 0, 0, 0, 100)).trimmed(),
+                              requestTextOf(readFrame(2, 4, 0, 200, 0, 100)).trimmed()}));
+
+        // Every record decoded to its own time and values.
+        const DecodingResult decoded =
+            decodeRecords(text, 2, {[] { return std::optional<double>(25); }, {}, {}, {}});
+        QCOMPARE(decoded.rows.size(), 25);
+        for (int k = 0; k < 25; ++k) {
+            const QByteArray record = QByteArray::fromHex(dump.at(k).toLatin1());
+            const QString time = QStringLiteral("20%1年%2月%3日%4时%5分%6秒")
+                                     .arg(FormatHex(record[2]), FormatHex(record[3]), FormatHex(record[4]),
+                                          FormatHex(record[5]), FormatHex(record[6]), FormatHex(record[7]));
+            QCOMPARE(decoded.recordTimes.at(k + 1), time);
+        }
+        QVERIFY(QFileInfo(site.path("out.xlsx")).size() > 0);
+        QCOMPARE(o.value("xlsx").toString(), site.path("out.xlsx"));
+        QCOMPARE(o.value("first").toString(), decoded.recordTimes.at(1));
+        QCOMPARE(o.value("last").toString(), decoded.recordTimes.at(25));
+    }
+
+    void downloadWithRecordsMissingFailsItsCheck() {
+        START_SITE(site, {"--records", "25"});
+        QVERIFY(site.sim.command("reg 38 30")); // the count says 30, the memory holds 25
+        const CtlRun r =
+            site.run({"download", "--raw", site.path("raw.txt"), "--xlsx", site.path("out.xlsx")});
+        VERIFY_EXIT(r, 5);
+        QCOMPARE(r.err.trimmed(), QString("kt3650ctl: 下载未通过检查：解码出 25 条记录，记录仪有 30 条"));
+        QVERIFY2(r.lines().contains("检查：未通过"), qPrintable(r.out));
+        QVERIFY(QFileInfo::exists(site.path("raw.txt"))); // what came is kept for a look
+        QVERIFY(!QFileInfo::exists(site.path("out.xlsx")));
+    }
+
+    void downloadOfAnEmptyRecorder() {
+        START_SITE(site, {"--records", "0"});
+        const CtlRun r = site.run({"download"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.lines().contains("解码：0 条记录"), qPrintable(r.out));
+        QCOMPARE(site.framesOf("04"), QStringList());
+    }
+
+    void downloadOfALostPort() {
+        START_SITE(site, {"--records", "400"}); // 4,800 bytes: 24 blocks, 26 s by the all-pages reading
+        QProcess process;
+        process.start(ctlExecutable(), {"download", "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(site.sim.waitForFrames(4, 20000));
+        site.sim.kill();
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 3);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("kt3650ctl: 串口 COM1 (%1) 已断开").arg(site.sim.linkPath())),
+                 qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKt3650ctl)
+#include "tst_kt3650ctl.moc"
