@@ -124,13 +124,13 @@ bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64
 
 QString helpText(const QString& subcommand) {
     QCommandLineParser parser;
-    addCommonOptions(parser);
     if (const Subcommand* s = subcommandNamed(subcommand)) {
         describeSubcommand(parser, *s);
         addSubcommandOptions(parser, s->command);
     } else {
         describeTool(parser);
     }
+    addCommonOptions(parser);
     return parser.helpText();
 }
 

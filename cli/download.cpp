@@ -97,17 +97,25 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     StepResult result;
     QString error;
     // The raw text is written even when the check failed: it is what came, for a look or a second decoding.
-    if (!arguments.rawFile.isEmpty() &&
-        !writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error))
-        result = {ExitStatus::Failure,
-                  QStringLiteral("无法写入原始数据文件 %1：%2").arg(nativePath(arguments.rawFile), error)};
+    bool rawWritten = false;
+    if (!arguments.rawFile.isEmpty()) {
+        rawWritten = writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error);
+        if (!rawWritten)
+            result = {
+                ExitStatus::Failure,
+                QStringLiteral("无法写入原始数据文件 %1：%2").arg(nativePath(arguments.rawFile), error)};
+    }
     if (result.ok() && !problems.isEmpty())
         result = {ExitStatus::CheckFailed,
                   QStringLiteral("下载未通过检查：%1").arg(problems.join(QStringLiteral("；")))};
-    if (result.ok() && !arguments.xlsxFile.isEmpty() &&
-        !writeRecordWorkbook(arguments.xlsxFile, session.model().channelCount, decoded, &error))
-        result = {ExitStatus::Failure,
-                  QStringLiteral("无法写入EXCEL数据表 %1：%2").arg(nativePath(arguments.xlsxFile), error)};
+    bool xlsxWritten = false;
+    if (result.ok() && !arguments.xlsxFile.isEmpty()) {
+        xlsxWritten = writeRecordWorkbook(arguments.xlsxFile, session.model().channelCount, decoded, &error);
+        if (!xlsxWritten)
+            result = {
+                ExitStatus::Failure,
+                QStringLiteral("无法写入EXCEL数据表 %1：%2").arg(nativePath(arguments.xlsxFile), error)};
+    }
 
     const QString first =
         decoded.rows.isEmpty() ? QString() : decoded.recordTimes.at(decoded.rows.constFirst().chunk);
@@ -123,9 +131,9 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                       {"first", first.isEmpty() ? QJsonValue() : QJsonValue(first)},
                       {"last", last.isEmpty() ? QJsonValue() : QJsonValue(last)},
                       {"problems", QJsonArray::fromStringList(problems)}};
-        if (!arguments.rawFile.isEmpty())
+        if (rawWritten)
             o.insert("raw", nativePath(arguments.rawFile));
-        if (!arguments.xlsxFile.isEmpty() && problems.isEmpty())
+        if (xlsxWritten)
             o.insert("xlsx", nativePath(arguments.xlsxFile));
         out.object(o);
         return result;
@@ -139,9 +147,9 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                  ? QStringLiteral("解码：0 条记录")
                  : QStringLiteral("解码：%1 条记录，%2 至 %3").arg(decoded.rows.size()).arg(first, last));
     out.line(problems.isEmpty() ? QStringLiteral("检查：通过") : QStringLiteral("检查：未通过"));
-    if (!arguments.rawFile.isEmpty())
+    if (rawWritten)
         out.line(QStringLiteral("原始数据：%1").arg(nativePath(arguments.rawFile)));
-    if (!arguments.xlsxFile.isEmpty() && result.ok())
+    if (xlsxWritten)
         out.line(QStringLiteral("EXCEL数据表：%1").arg(nativePath(arguments.xlsxFile)));
     return result;
 }
