@@ -38,11 +38,10 @@ StepResult writeClock(RecorderSession& session) {
         return {ExitStatus::Failure,
                 QStringLiteral("“写时钟”未完成：发出 %1 个请求，应为 5 个").arg(exchanges.size())};
     for (qsizetype i = 0; i < exchanges.size(); ++i) {
-        const ReplyVerdict verdict = judgeReply(exchanges[i].request, exchanges[i].reply);
-        if (!verdict.valid())
+        if (!exchanges[i].complete())
             return {ExitStatus::NoAnswer, QStringLiteral("记录仪无应答：“写时钟”第 %1 个请求%2（%3）")
                                               .arg(i + 1)
-                                              .arg(verdict.reason, session.lineDescription())};
+                                              .arg(exchanges[i].problem(), session.lineDescription())};
     }
     qCInfo(lcCli) << "clock coil sent" << target.msecsTo(exchanges.constLast().sentAt)
                   << "ms after the time written";

@@ -50,14 +50,13 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
 
     read->rawText = m.text("txtReceive");
     for (qsizetype i = 0; i < exchanges.size(); ++i) {
-        const ReplyVerdict verdict = judgeReply(exchanges[i].request, exchanges[i].reply);
-        if (verdict.valid())
+        if (exchanges[i].complete())
             read->bytes += exchanges[i].reply.size() - 5;
         else
             read->failedBlocks << QStringLiteral("第 %1 块（地址 %2）：%3")
                                       .arg(i + 1)
                                       .arg(i * RecordCommands::kBlockBytes)
-                                      .arg(verdict.reason);
+                                      .arg(exchanges[i].problem());
     }
     for (qsizetype i = exchanges.size(); i < read->blocks; ++i)
         read->failedBlocks

@@ -101,14 +101,13 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
         if (exchanges.isEmpty())
             return {ExitStatus::Failure, QStringLiteral("“单次”未发送请求")};
         const Exchange& e = exchanges.constLast();
-        const ReplyVerdict verdict = judgeReply(e.request, e.reply);
-        if (verdict.valid()) {
+        if (e.complete()) {
             missed = 0;
             ++good;
             printReading(out, e.sentAt, channelsOf(m, e.reply), {});
             continue;
         }
-        lastProblem = verdict.reason;
+        lastProblem = e.problem();
         lastWaitMs = e.waitMs();
         printReading(out, e.sentAt, {}, lastProblem);
         if (++missed == kMissesInARow)

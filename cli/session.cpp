@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kt {
 
 Q_LOGGING_CATEGORY(lcCli, "kt.cli", QtWarningMsg)
@@ -31,6 +33,8 @@ RecorderSession::RecorderSession(Connection connection)
                      [](const QString& text) { qCWarning(lcCli).noquote() << text; });
     QObject::connect(&m_model, &MainModel::messageRaised,
                      [](const Message& m) { qCWarning(lcCli).noquote() << m.text << m.informative; });
+    QObject::connect(&m_link, &Link::replied,
+                     [this](std::uint8_t, std::uint8_t, ReplyStatus status) { m_tap.judgeLast(status); });
     QObject::connect(&m_link, &Link::portLost, [this](const QString& reason) {
         m_portLost = true;
         m_portLostReason = reason;
@@ -57,7 +61,7 @@ QList<Exchange> RecorderSession::run(const QString& command) {
 }
 
 StepResult RecorderSession::runChecked(const QString& command, const QString& what, int attempts) {
-    ReplyVerdict verdict;
+    QString problem;
     qint64 waitMs = 0;
     for (int attempt = 1; attempt <= attempts && !m_stopRequested; ++attempt) {
         m_last = run(command);
@@ -66,18 +70,13 @@ StepResult RecorderSession::runChecked(const QString& command, const QString& wh
                     QStringLiteral("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
         if (m_last.isEmpty())
             return {ExitStatus::Failure, QStringLiteral("“%1”未发送请求").arg(what)};
-        bool allValid = true;
-        for (const Exchange& e : std::as_const(m_last)) {
-            verdict = judgeReply(e.request, e.reply);
-            if (!verdict.valid()) {
-                waitMs = e.waitMs();
-                allValid = false;
-                break;
-            }
-        }
-        if (allValid)
+        const auto failed =
+            std::find_if(m_last.cbegin(), m_last.cend(), [](const Exchange& e) { return !e.complete(); });
+        if (failed == m_last.cend())
             return {};
-        qCInfo(lcCli).noquote() << what << "attempt" << attempt << "failed:" << verdict.reason;
+        problem = failed->problem();
+        waitMs = failed->waitMs();
+        qCInfo(lcCli).noquote() << what << "attempt" << attempt << "failed:" << problem;
     }
     if (m_stopRequested)
         return {ExitStatus::Failure, QStringLiteral("已中止")};
@@ -87,7 +86,7 @@ StepResult RecorderSession::runChecked(const QString& command, const QString& wh
                 .arg(attempts)
                 .arg(lineDescription())
                 .arg(waitMs)
-                .arg(verdict.reason)};
+                .arg(problem)};
 }
 
 void RecorderSession::requestStop() {

@@ -2,7 +2,6 @@
 
 #include "cli/connection.h"
 #include "cli/exitstatus.h"
-#include "cli/replycheck.h"
 #include "cli/tappedport.h"
 #include "device/devicecommands.h"
 #include "link/link.h"

@@ -1,22 +1,30 @@
 #pragma once
 
+#include "link/request.h"
 #include "link/serialport.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 
+#include <optional>
+
 namespace kt {
 
-// One request the commands sent and everything they took as its reply.
+// One request the commands sent, everything they took as its reply and what the link made of it.
 struct Exchange {
     QByteArray request;
     QByteArray reply;
+    // Set when the link judged the reply; an exchange cut short by the end of the program has none.
+    std::optional<ReplyStatus> status;
     QDateTime sentAt;  // the PC clock when the request went out
     QDateTime takenAt; // when the command took the reply (the end of its wait)
 
     // The wait between the two, to the nearest 100 ms, as the operator reads it.
     qint64 waitMs() const { return takenAt.isValid() ? (sentAt.msecsTo(takenAt) + 50) / 100 * 100 : 0; }
+    bool complete() const { return status == ReplyStatus::Complete; }
+    // What is wrong with the reply, in the operator's words ("无回复", "CRC 错误"); empty when complete.
+    QString problem() const;
 };
 
 // The serial port service of the window, with every exchange kept, so that the tool can judge the replies
@@ -29,6 +37,8 @@ public:
     // The exchanges since the last clear, oldest first.
     const QList<Exchange>& exchanges() const { return m_exchanges; }
     void clearExchanges() { m_exchanges.clear(); }
+    // The link's verdict on the reply of the last request.
+    void judgeLast(ReplyStatus status);
 
     void setPortNumber(int number) override { m_port.setPortNumber(number); }
     int portNumber() const override { return m_port.portNumber(); }

@@ -1,5 +1,5 @@
-#include "link/frames.h"
 #include "link/hextext.h"
+#include "link/request.h"
 #include "records/decoding.h"
 #include "tests/cli/ctlprocess.h"
 #include "tests/support/simulatorprocess.h"
@@ -389,8 +389,8 @@ private slots:
         QCOMPARE(text.size(), 3 * 400);
         QCOMPARE(text.left(3 * 300), rawTextOf(dump));
         QCOMPARE(site.framesOf("04"),
-                 (QStringList{requestTextOf(readFrame(2, 4, 0, 0, 0, 100)).trimmed(),
-                              requestTextOf(readFrame(2, 4, 0, 200, 0, 100)).trimmed()}));
+                 (QStringList{requestTextOf(Request::read(4, 0, 100).frame(2)).trimmed(),
+                              requestTextOf(Request::read(4, 200, 100).frame(2)).trimmed()}));
 
         // Every record decoded to its own time and values.
         const DecodingResult decoded =
