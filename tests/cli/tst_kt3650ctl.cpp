@@ -421,6 +421,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(site.path("out.xlsx")));
     }
 
+    void downloadToAFileThatCannotBeWritten_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("raw") << "--raw"
+                             << "kt3650ctl: 无法写入原始数据文件 %1：";
+        QTest::newRow("xlsx") << "--xlsx"
+                              << "kt3650ctl: 无法写入EXCEL数据表 %1：";
+    }
+
+    void downloadToAFileThatCannotBeWritten() {
+        QFETCH(QString, option);
+        QFETCH(QString, reason);
+        START_SITE(site, {"--records", "3"});
+        const QString path = site.path("no-such-folder/out");
+        const CtlRun r = site.run({"download", option, path});
+        VERIFY_EXIT(r, 1);
+        // The reason is the last line; a warning of the export's logging category may come before it.
+        QVERIFY2(r.err.split(u'\n', Qt::SkipEmptyParts).constLast().startsWith(reason.arg(path)),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(site.path("no-such-folder")));
+    }
+
     void downloadOfAnEmptyRecorder() {
         START_SITE(site, {"--records", "0"});
         const CtlRun r = site.run({"download"});
