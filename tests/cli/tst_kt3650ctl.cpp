@@ -309,6 +309,24 @@ private slots:
         QCOMPARE(r.out, QString());
     }
 
+    void portHeldByAnotherProgram() {
+        START_SITE(site, {});
+        QProcess live;
+        live.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        QVERIFY(live.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += live.readAllStandardOutput()).contains("环境温度"), 10000);
+        // A second program on the same line would mix its frames into the first one's.
+        const CtlRun r = site.run({"info"}, 20000);
+        VERIFY_EXIT(r, 3);
+        QVERIFY2(
+            r.err.startsWith(QStringLiteral("kt3650ctl: 无法打开串口 COM1 (%1)：").arg(site.sim.linkPath())),
+            qPrintable(r.err));
+        live.terminate();
+        QVERIFY(live.waitForFinished(10000));
+        QCOMPARE(live.exitCode(), 0);
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("reason");
@@ -449,6 +467,22 @@ private slots:
         VERIFY_EXIT(r, 0);
         QVERIFY2(r.lines().contains("解码：0 条记录"), qPrintable(r.out));
         QCOMPARE(site.framesOf("04"), QStringList());
+    }
+
+    void downloadStoppedBySigterm() {
+        START_SITE(site, {"--records", "400"});
+        QProcess process;
+        process.start(ctlExecutable(), {"download", "--raw", site.path("raw.txt"), "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(site.sim.waitForFrames(4, 20000)); // the two counter reads and two blocks
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(QRegularExpression("^kt3650ctl: 已中止：读取了 24 块中的 [2-4] 块\n$").match(err).hasMatch(),
+                 qPrintable(err));
+        QVERIFY(site.framesOf("04").size() <= 4); // the block under way is finished, no further one
+        QVERIFY(!QFileInfo::exists(site.path("raw.txt")));
     }
 
     void downloadOfALostPort() {
