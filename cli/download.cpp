@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 namespace kt {
 
@@ -49,19 +50,31 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
                 QStringLiteral("已中止：读取了 %1 块中的 %2 块").arg(read->blocks).arg(exchanges.size())};
 
     read->rawText = m.text("txtReceive");
-    for (qsizetype i = 0; i < exchanges.size(); ++i) {
-        if (exchanges[i].complete())
-            read->bytes += exchanges[i].reply.size() - 5;
-        else
-            read->failedBlocks << QStringLiteral("第 %1 块（地址 %2）：%3")
-                                      .arg(i + 1)
-                                      .arg(i * RecordCommands::kBlockBytes)
-                                      .arg(exchanges[i].problem());
-    }
-    for (qsizetype i = exchanges.size(); i < read->blocks; ++i)
-        read->failedBlocks
-            << QStringLiteral("第 %1 块（地址 %2）：未发送").arg(i + 1).arg(i * RecordCommands::kBlockBytes);
+    judgeBlocks(exchanges, RecordCommands::kBlockBytes, read);
     return {};
+}
+
+void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* read) {
+    // The last word on each block: a retry that got its reply makes up for the reads before it.
+    QMap<int, QString> problems;
+    for (int i = 0; i < read->blocks; ++i)
+        problems.insert(i * blockBytes, QStringLiteral("未读取"));
+    for (const Exchange& e : exchanges) {
+        if (e.request.size() < 8 || e.request.at(1) != 0x04)
+            continue;
+        const int address = std::uint8_t(e.request.at(2)) * 256 + std::uint8_t(e.request.at(3));
+        if (e.complete()) {
+            read->bytes += e.reply.size() - 5;
+            problems.remove(address);
+        } else if (problems.contains(address)) {
+            problems.insert(address, e.problem());
+        }
+    }
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+        read->failedBlocks << QStringLiteral("第 %1 块（地址 %2）：%3")
+                                  .arg(it.key() / blockBytes + 1)
+                                  .arg(it.key())
+                                  .arg(*it);
 }
 
 DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount) {
@@ -70,7 +83,8 @@ DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int 
     return decodeRecords(rawText, channelCount, callbacks);
 }
 
-QStringList checkDownload(const Counters& counters, const MemoryRead& read, const DecodingResult& decoded) {
+QStringList downloadProblems(const Counters& counters, const MemoryRead& read,
+                             const DecodingResult& decoded) {
     QStringList problems = read.failedBlocks;
     if (decoded.rows.size() != counters.records)
         problems << QStringLiteral("解码出 %1 条记录，记录仪有 %2 条")
@@ -90,7 +104,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         return r;
     const DecodingResult decoded =
         decodeDownload(read.rawText, counters.records, session.model().channelCount);
-    const QStringList problems = checkDownload(counters, read, decoded);
+    const QStringList problems = downloadProblems(counters, read, decoded);
     const double seconds = clock.elapsed() / 1000.0;
 
     StepResult result;

@@ -24,11 +24,16 @@ struct MemoryRead {
 StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
                             MemoryRead* read);
 
+// Judges the record-memory reads (function 04) of read->blocks blocks of blockBytes from address 0 by their
+// start address: a block is read when one of its reads, a retry included, got a complete reply. Adds the
+// data bytes of those replies to read->bytes and names every other block in read->failedBlocks.
+void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* read);
+
 // The decoding pass of "处理数据" over the raw text, limited to the recorder's number of valid records.
 DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount);
 
 // What is wrong with a download: every block must have come whole and the pass must have decoded one line per
 // valid record. Empty when it passed.
-QStringList checkDownload(const Counters& counters, const MemoryRead& read, const DecodingResult& decoded);
+QStringList downloadProblems(const Counters& counters, const MemoryRead& read, const DecodingResult& decoded);
 
 } // namespace kt

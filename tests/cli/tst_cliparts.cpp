@@ -1,5 +1,8 @@
 #include "cli/connection.h"
+#include "cli/download.h"
 #include "cli/recorderreads.h"
+
+#include "link/request.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -177,6 +180,57 @@ INSTANTIATE_TEST_SUITE_P(
                                   "--port “ttyUSB0”"},
                       RefusalCase{"comZero", "1,9600\r\n", "1,2,2\r\n", "COM0", "COM 编号从 1 开始"},
                       RefusalCase{"stationZeroInModSet", "1,9600\r\n", "1,2,0\r\n", "", "设备地址 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A read of the block at the address with the reply's status; a complete reply carries 200 data bytes.
+Exchange blockRead(int address, ReplyStatus status) {
+    Exchange e;
+    e.request = Request::read(4, std::uint16_t(address), 100).frame(2);
+    e.status = status;
+    if (status == ReplyStatus::Complete)
+        e.reply = QByteArray(205, '\0');
+    return e;
+}
+
+struct BlocksCase {
+    const char* name;
+    int blocks;
+    QList<Exchange> exchanges;
+    qint64 bytes;
+    QStringList failed;
+};
+
+class Blocks : public ::testing::TestWithParam<BlocksCase> {};
+
+TEST_P(Blocks, AreJudgedByTheirLastRead) {
+    MemoryRead read;
+    read.blocks = GetParam().blocks;
+    judgeBlocks(GetParam().exchanges, 200, &read);
+    EXPECT_EQ(read.bytes, GetParam().bytes);
+    EXPECT_EQ(read.failedBlocks, GetParam().failed) << read.failedBlocks.join(u'\n').toStdString();
+}
+
+using S = ReplyStatus;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Blocks,
+    ::testing::Values(
+        BlocksCase{"allRead", 2, {blockRead(0, S::Complete), blockRead(200, S::Complete)}, 400, {}},
+        BlocksCase{"lostOnceThenRetried",
+                   2,
+                   {blockRead(0, S::Complete), blockRead(200, S::Missing), blockRead(200, S::Complete)},
+                   400,
+                   {}},
+        BlocksCase{"garbledForGood",
+                   2,
+                   {blockRead(0, S::Complete), blockRead(200, S::BadCrc), blockRead(200, S::BadCrc)},
+                   200,
+                   {QStringLiteral("第 2 块（地址 200）：CRC 错误")}},
+        BlocksCase{"stoppedBeforeTheLast",
+                   3,
+                   {blockRead(0, S::Complete), blockRead(200, S::Complete)},
+                   400,
+                   {QStringLiteral("第 3 块（地址 400）：未读取")}},
+        BlocksCase{"noBlocks", 0, {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
