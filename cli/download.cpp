@@ -38,6 +38,9 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
             if (name == u"lblCountIC")
                 out.progress(QStringLiteral("读取第 %1/%2 块").arg(text.toInt() + 1).arg(read->blocks));
         });
+    // The counter starts at the field's "0", which the first block leaves as it is.
+    if (read->blocks > 0)
+        out.progress(QStringLiteral("读取第 1/%1 块").arg(read->blocks));
     const QList<Exchange> exchanges = session.run("CmdReadByPage");
     QObject::disconnect(progress);
     out.endProgress();

@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kt;
 
@@ -65,6 +69,44 @@ QString describe(const CtlRun& r) {
 }
 
 #define VERIFY_EXIT(run, code) QVERIFY2((run).finished && (run).exitCode == (code), qPrintable(describe(run)))
+
+// The tool with standard input, output and error on a terminal of its own (a pty), as an operator at a
+// shell runs it: everything it wrote to the terminal and its exit status.
+CtlRun runCtlOnTerminal(const QStringList& arguments) {
+    QList<QByteArray> args{ctlExecutable().toLocal8Bit()};
+    for (const QString& a : arguments)
+        args << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    CtlRun run;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    QByteArray out;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EIO once the tool has ended and closed the terminal
+        out.append(buffer, n);
+    }
+    ::close(master);
+    int status = 0;
+    run.finished = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    run.exitCode = run.finished ? WEXITSTATUS(status) : -1;
+    run.out = QString::fromUtf8(out);
+    return run;
+}
 
 // The records of the simulator's dump as the raw data text shows them.
 QString rawTextOf(const QStringList& dump) {
@@ -425,6 +467,14 @@ private slots:
         QCOMPARE(o.value("xlsx").toString(), site.path("out.xlsx"));
         QCOMPARE(o.value("first").toString(), decoded.recordTimes.at(1));
         QCOMPARE(o.value("last").toString(), decoded.recordTimes.at(25));
+    }
+
+    void downloadShowsProgressOnATerminal() {
+        START_SITE(site, {"--records", "25"});
+        const CtlRun r = runCtlOnTerminal({"download", "--dir", site.dir.path()});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.out.contains("读取第 1/2 块") && r.out.contains("读取第 2/2 块"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("检查：通过"), qPrintable(r.out));
     }
 
     void downloadWithRecordsMissingFailsItsCheck() {
