@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 set(KT_APP_ID "com.tarvelin.kt3650" CACHE STRING "AppStream component id of the program")
 set(KT_SCREENSHOT_URL "https://tarvelin.com/kt3650/docs/mainwindow.png"
     CACHE STRING "Web address of docs/mainwindow.png, the screenshot the software centres show")
-set(KT_PACKAGE_MAINTAINER "KT3650 developer <dev@kt3650.local>"
+set(KT_PACKAGE_MAINTAINER "KT3650 maintainers <kt3650@tarvelin.com>"
     CACHE STRING "Maintainer of the Debian package, \"Name <address>\"")
 
 set(kt_pkg_src ${CMAKE_CURRENT_LIST_DIR})

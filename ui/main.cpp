@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
         chooseProgramFolder(options.isSet(dirOption) ? std::optional(options.value(dirOption)) : std::nullopt,
                             QCoreApplication::applicationDirPath());
     if (!folder.usable() && folder.source == ProgramFolder::Source::Option) {
-        std::fprintf(stderr, "kt3650: --dir: %s\n", qPrintable(folder.error));
+        std::fprintf(stderr, "kt3650: the folder of --dir cannot be used: %s\n", qPrintable(folder.error));
         return 2;
     }
     const ProgramEnvironment env{folder.path};
