@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks an installation in a scratch root (cmake --install --prefix ROOT):
-#   check-installed.sh ROOT files      the programs, the entry, the icons, the metadata and the documents are
-#                                      there, and the entry and the metadata name what is installed
+#   check-installed.sh ROOT files      the programs (KT_PROGRAMS, default "kt3650 kt3650-sim"), the entry,
+#                                      the icons, the metadata and the documents are there, and the entry
+#                                      and the metadata name what is installed
 #   check-installed.sh ROOT desktop    desktop-file-validate passes on every desktop entry, without a word
 #   check-installed.sh ROOT metainfo   appstreamcli validate passes on every metainfo file
 set -eu
@@ -20,8 +21,8 @@ metainfos=$(ls "$root"/share/metainfo/*.metainfo.xml 2>/dev/null || true)
 
 case $what in
 files)
-    for f in bin/kt3650 bin/kt3650-sim; do
-        [ -x "$root/$f" ] || fail "$f is missing or not executable"
+    for p in ${KT_PROGRAMS:-kt3650 kt3650-sim}; do
+        [ -x "$root/bin/$p" ] || fail "bin/$p is missing or not executable"
     done
     for f in share/applications/kt3650.desktop share/icons/hicolor/scalable/apps/kt3650.svg \
         share/icons/hicolor/256x256/apps/kt3650.png share/doc/kt3650/README.md share/doc/kt3650/copyright \
