@@ -68,7 +68,7 @@ ProgramFolder chooseProgramFolder(const std::optional<QString>& optionDir, const
     if (folder.path.isEmpty())
         folder.error = folder.source == ProgramFolder::Source::Option
                            ? QStringLiteral("--dir needs a folder")
-                           : QStringLiteral("the user's data folder is unknown (HOME is not set)");
+                           : QStringLiteral("the user's data folder is unknown");
     else
         folder.error = prepareFolder(folder.path);
     if (folder.usable())

@@ -39,9 +39,16 @@ int main(int argc, char* argv[]) {
     const ProgramFolder folder =
         chooseProgramFolder(options.isSet(dirOption) ? std::optional(options.value(dirOption)) : std::nullopt,
                             QCoreApplication::applicationDirPath());
+    // A --dir that cannot be used is a mistake on the command line; without any folder there is nowhere to
+    // keep a file. Otherwise the program starts, the status line says why the folder cannot be used and each
+    // save reports its failure.
     if (!folder.usable() && folder.source == ProgramFolder::Source::Option) {
         std::fprintf(stderr, "kt3650: the folder of --dir cannot be used: %s\n", qPrintable(folder.error));
         return 2;
+    }
+    if (folder.path.isEmpty()) {
+        std::fprintf(stderr, "kt3650: no program folder: %s\n", qPrintable(folder.error));
+        return 1;
     }
     const ProgramEnvironment env{folder.path};
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set"))));
