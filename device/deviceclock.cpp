@@ -1,10 +1,10 @@
 #include "device/deviceclock.h"
 
 #include "link/link.h"
+#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
-#include "link/writes.h"
 
 namespace kt {
 

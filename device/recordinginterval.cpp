@@ -1,9 +1,9 @@
 #include "device/recordinginterval.h"
 
 #include "link/link.h"
+#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
-#include "link/writes.h"
 
 #include <limits>
 

@@ -2,10 +2,10 @@
 // QSerialPort service, with the window model and no window.
 #include "link/hextext.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "link/qtserialport.h"
-#include "tests/support/simulatorprocess.h"
 #include "link/writes.h"
+#include "model/mainmodel.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QTimer>
 
