@@ -38,6 +38,11 @@ private slots:
         QFETCH(QStringList, shown);
         START_RIG(rig);
         QVERIFY2(rig.sim.command(live), qPrintable(rig.sim.lastAnswer()));
+        // Channel 2 as the window is designed, before any type applied to it.
+        rig.model.setText("lblValue(1)", "湿度");
+        rig.model.setText("lblUnit(1)", "℃");
+        rig.model.setText("txtValue1(1)", "0");
+        rig.model.channelDivisor[1] = 0;
         rig.model.sensor1Type = type1;
         rig.model.sensor2Type = qint16(type2);
         SetChannelLabels(rig.model);
@@ -91,7 +96,7 @@ private slots:
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{frame});
         QCOMPARE(int(rig.model.replyLength), replyLength);
-        QCOMPARE(rig.port->receiveThreshold(), replyLength);
+        QCOMPARE(rig.port.receiveThreshold(), replyLength);
         QCOMPARE((QStringList{rig.model.text("txtValue1(0)"), rig.model.text("txtValue1(1)")}), values);
     }
 
@@ -131,7 +136,7 @@ private slots:
 
     void portClosedShowsNotConnected() {
         START_RIG(rig);
-        rig.port->close();
+        rig.port.close();
         rig.model.bringToFront(Indicator::Connected);
         rig.model.setText("txtCommand", "old");
         rig.model.setText("txtState", "old");
@@ -187,7 +192,7 @@ private slots:
         rig.model.trigger("cmdStopOnce");
         QCOMPARE(rig.model.text("lblCounter"), QString("0"));
         QVERIFY(!rig.model.timer2().isActive());
-        QTRY_VERIFY(!rig.link->busy());
+        QTRY_VERIFY(!rig.link.busy());
         QCOMPARE(rig.model.text("txtValue1(0)"), QString("25.34"));
         const qsizetype sent = rig.sim.receivedFrames().size();
         QVERIFY(sent >= 5);
@@ -273,7 +278,7 @@ private slots:
         QFETCH(QString, after);
         START_RIG(rig);
         rig.model.setText("lblCounter", before);
-        rig.commands->liveReading().Timer2_Timer();
+        rig.commands().liveReading().Timer2_Timer();
         QCOMPARE(rig.model.text("lblCounter"), after);
     }
 
@@ -286,8 +291,8 @@ private slots:
 
     void tickDuringAnExchangeIsSkipped() {
         START_RIG(rig);
-        const auto scope = rig.link->beginCommand("读时钟");
-        rig.commands->liveReading().Timer2_Timer();
+        const auto scope = rig.link.beginCommand("读时钟");
+        rig.commands().liveReading().Timer2_Timer();
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("lblCounter"), QString("0"));
         QCOMPARE(rig.model.lastNote(), QString());
@@ -295,7 +300,7 @@ private slots:
 
     void singleReadingDuringAnExchangeIsRefused() {
         START_RIG(rig);
-        const auto scope = rig.link->beginCommand("读时钟");
+        const auto scope = rig.link.beginCommand("读时钟");
         rig.model.trigger("comDoOnce");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QVERIFY(rig.model.lastNote().contains("单次"));
@@ -308,13 +313,13 @@ private slots:
         bool stoppedInsideTheTick = false;
         QObject::connect(&rig.model, &MainModel::indicatorChanged, [&](Indicator i) {
             if (i == Indicator::Connected && !stoppedInsideTheTick) {
-                stoppedInsideTheTick = rig.link->busy();
+                stoppedInsideTheTick = rig.link.busy();
                 rig.model.trigger("cmdStopOnce");
             }
         });
         rig.model.setText("txtTimerSet(0)", "50");
         rig.model.trigger("cmdOneM");
-        QTRY_VERIFY_WITH_TIMEOUT(stoppedInsideTheTick && !rig.link->busy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(stoppedInsideTheTick && !rig.link.busy(), 10000);
         QVERIFY(!rig.model.timer2().isActive());
         QTest::qWait(400);
         QCOMPARE(rig.sim.receivedFrames().size(), 1);
