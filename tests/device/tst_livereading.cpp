@@ -8,7 +8,8 @@
 using namespace kt;
 
 // Single and cyclic live reading against the recorder simulator (live values 2534 and 6000 unless a test
-// sets others).
+// sets others): the single readings on its logic in virtual time, the field checks and the cyclic reading
+// (whose ticks come in real time) on the simulator process on a pty.
 class TestLiveReading : public QObject {
     Q_OBJECT
 
@@ -36,7 +37,7 @@ private slots:
         QFETCH(double, type1);
         QFETCH(int, type2);
         QFETCH(QStringList, shown);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         QVERIFY2(rig.sim.command(live), qPrintable(rig.sim.lastAnswer()));
         // Channel 2 as the window is designed, before any type applied to it.
         rig.model.setText("lblValue(1)", "湿度");
@@ -101,7 +102,7 @@ private slots:
     }
 
     void silentRecorderStillCounts() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.channelDivisor = {100, 100, 0};
         rig.model.setText("lblCounter", "41");
         QVERIFY(rig.sim.command("fault silent"));
@@ -114,7 +115,7 @@ private slots:
     }
 
     void exceptionReplyDecodesNothing() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.channelDivisor = {100, 100, 0};
         QVERIFY(rig.sim.command("fault exception 2"));
         rig.model.trigger("comDoOnce");
@@ -125,7 +126,7 @@ private slots:
     }
 
     void shortReplyShowsTheValuesThatArrived() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.channelDivisor = {100, 100, 0};
         QVERIFY(rig.sim.command("fault short 6"));
         rig.model.trigger("comDoOnce");
@@ -168,7 +169,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, label);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("txtState", "kept");
         rig.model.setText(field, text);
         rig.model.trigger("comDoOnce");
@@ -276,21 +277,21 @@ private slots:
     void counterRestartsAfter65536() {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("lblCounter", before);
         rig.commands().liveReading().Timer2_Timer();
         QCOMPARE(rig.model.text("lblCounter"), after);
     }
 
     void singleReadingDoesNotResetTheCounter() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("lblCounter", "65536");
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.model.text("lblCounter"), QString("65537"));
     }
 
     void tickDuringAnExchangeIsSkipped() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         const auto scope = rig.link.beginCommand("读时钟");
         rig.commands().liveReading().Timer2_Timer();
         QVERIFY(!rig.sim.waitForFrames(1, 300));
@@ -299,7 +300,7 @@ private slots:
     }
 
     void singleReadingDuringAnExchangeIsRefused() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         const auto scope = rig.link.beginCommand("读时钟");
         rig.model.trigger("comDoOnce");
         QVERIFY(!rig.sim.waitForFrames(1, 300));

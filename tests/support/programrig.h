@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,10 +86,7 @@ public:
             why = sim.lastAnswer();
             return false;
         }
-        if (line == Line::Pty) {
-            static_cast<QtSerialPortService&>(port).setPortMap(
-                PortMap({{1, static_cast<SimulatorProcess&>(sim).linkPath()}}));
-        }
+        mapPort();
         if (!writeFile(QStringLiteral("comm.set"), "1,9600\r\n") ||
             !writeFile(QStringLiteral("ModSet.set"), "1,2,2\r\n"))
             return false;
@@ -99,6 +97,17 @@ public:
             return false;
         }
         return true;
+    }
+
+    // Starts the simulator and opens COM1 on its line without the load step, for tests of the link alone.
+    bool openLine(const QStringList& simArguments = {}) {
+        if (!sim.start(simArguments)) {
+            why = sim.lastAnswer();
+            return false;
+        }
+        mapPort();
+        port.setPortNumber(1);
+        return port.open(&why);
     }
 
     // A new simulator on the same line, and the port picked again in the port list, as the operator does
@@ -115,6 +124,14 @@ public:
             return false;
         }
         return true;
+    }
+
+    // Runs the action ms from now: inside the program's waits on the virtual clock, or in real time.
+    void after(int ms, std::function<void()> action) {
+        if (line == Line::Virtual)
+            clock.after(ms, std::move(action));
+        else
+            QTimer::singleShot(ms, std::move(action));
     }
 
     // The ticks of one of the window's timers until it stops: on the virtual line each comes one interval
@@ -142,6 +159,14 @@ public:
     }
 
 private:
+    // COM1 is the simulator's pty; the fake port needs no map.
+    void mapPort() {
+        if (line == Line::Pty) {
+            static_cast<QtSerialPortService&>(port).setPortMap(
+                PortMap({{1, static_cast<SimulatorProcess&>(sim).linkPath()}}));
+        }
+    }
+
     bool writeFile(const QString& name, const QByteArray& content) {
         QFile f(file(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
