@@ -43,7 +43,7 @@ void addCommonOptions(QCommandLineParser& parser) {
         {"station", tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
         {"dir",
          tr("程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。"
-            "默认为 kt3650ctl 所在目录。"),
+            "默认与 kt3650 相同：kt3650ctl 所在目录，安装后为用户数据目录 ~/.local/share/kt3650。"),
          "DIR"},
         {"json", tr("以 JSON 输出（live 为每行一个 JSON 对象）。")},
         {"verbose", tr("在标准错误上输出 kt.* 日志的详细信息。")},

@@ -38,10 +38,10 @@ QString Connection::portLabel() const {
     return QStringLiteral("COM%1 (%2)").arg(portNumber).arg(device);
 }
 
-std::optional<Connection> resolveConnection(const CliArguments& arguments, const QString& defaultDir,
+std::optional<Connection> resolveConnection(const CliArguments& arguments, const QString& programDir,
                                             QString* usageError) {
     Connection c;
-    c.programDir = QDir(arguments.dir.isEmpty() ? defaultDir : arguments.dir).absolutePath();
+    c.programDir = QDir(programDir).absolutePath();
     const QDir dir(c.programDir);
     const PortMap ports = PortMap::load(dir.filePath(QStringLiteral("ports.set")));
 

@@ -25,9 +25,9 @@ struct Connection {
     QString portLabel() const;
 };
 
-// Nothing, with *usageError set, when no port is given and comm.set names none, or --port is neither a
-// device path nor COMn.
-std::optional<Connection> resolveConnection(const CliArguments& arguments, const QString& defaultDir,
+// The settings files are those of programDir (the folder --dir chose). Nothing, with *usageError set, when no
+// port is given and comm.set names none, or --port is neither a device path nor COMn.
+std::optional<Connection> resolveConnection(const CliArguments& arguments, const QString& programDir,
                                             QString* usageError);
 
 } // namespace kt

@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "cli/stopsignals.h"
 #include "cli/subcommands.h"
+#include "model/programfolder.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -51,11 +52,23 @@ int main(int argc, char* argv[]) {
         break;
     }
     const CliArguments& arguments = parsed.arguments;
-    if (arguments.verbose)
-        QLoggingCategory::setFilterRules(QStringLiteral("kt.*.info=true"));
+    // Warnings by default, so that a timer's journal holds what needs a look; QT_LOGGING_RULES still
+    // overrides.
+    QLoggingCategory::setFilterRules(arguments.verbose ? QStringLiteral("kt.*.info=true")
+                                                       : QStringLiteral("kt.*.info=false\nkt.*.debug=false"));
+
+    // The window program's folder: --dir, the executable's folder, or the user's data folder when installed.
+    const ProgramFolder folder =
+        chooseProgramFolder(arguments.dir.isEmpty() ? std::nullopt : std::optional(arguments.dir),
+                            QCoreApplication::applicationDirPath());
+    if (!folder.usable()) {
+        Output::reason(QStringLiteral("程序目录 %1 无法使用：%2").arg(folder.path, folder.error));
+        return exitCode(folder.source == ProgramFolder::Source::Option ? ExitStatus::Usage
+                                                                       : ExitStatus::Failure);
+    }
 
     QString usage;
-    const auto connection = resolveConnection(arguments, QCoreApplication::applicationDirPath(), &usage);
+    const auto connection = resolveConnection(arguments, folder.path, &usage);
     if (!connection) {
         Output::reason(usage);
         return exitCode(ExitStatus::Usage);

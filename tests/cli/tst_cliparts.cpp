@@ -90,9 +90,8 @@ struct Folder {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    std::optional<Connection> resolve(CliArguments a, QString* error) {
-        a.dir = dir.path();
-        return resolveConnection(a, {}, error);
+    std::optional<Connection> resolve(const CliArguments& a, QString* error) {
+        return resolveConnection(a, dir.path(), error);
     }
 };
 
