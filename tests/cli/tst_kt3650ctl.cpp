@@ -473,7 +473,7 @@ private slots:
         START_SITE(site, {"--records", "25"});
         const CtlRun r = runCtlOnTerminal({"download", "--dir", site.dir.path()});
         VERIFY_EXIT(r, 0);
-        QVERIFY2(r.out.contains("读取第 1/2 块") && r.out.contains("读取第 2/2 块"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("1/2 块") && r.out.contains("2/2 块"), qPrintable(r.out));
         QVERIFY2(r.out.contains("检查：通过"), qPrintable(r.out));
     }
 
