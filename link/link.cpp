@@ -96,7 +96,8 @@ bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArr
         if (!WaitMs(std::min(kPollMs, exchange.waitMs - waited)))
             return false;
         *early += takeReply();
-        if (replyStatusOf(exchange.request, station, *early) == ReplyStatus::Complete)
+        const ReplyStatus status = replyStatusOf(exchange.request, station, *early);
+        if (status == ReplyStatus::Complete || status == ReplyStatus::Exception)
             return true;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -146,6 +147,13 @@ void ModelBinding::applyText(const QString& name, const QString& text) {
         area->setPlainText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setEditText(text);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        // "done/total"
+        const auto done = text.section(u'/', 0, 0).toInt();
+        const auto total = text.section(u'/', 1, 1).toInt();
+        bar->setRange(0, std::max(total, 1));
+        bar->setValue(std::clamp(done, 0, std::max(total, 1)));
+        bar->setFormat(QStringLiteral("%v/%m"));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         holdPainting(label); // counters change after every record of a pass
         label->setText(text);

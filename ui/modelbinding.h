@@ -27,7 +27,8 @@ namespace kt {
 // "imgNotConnected", "ImgYellow" and "imgConnected" (pages of one QStackedWidget) follow the indicator.
 //
 // Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
-// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox.
+// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox,
+// QProgressBar (the text "done/total").
 // Any other widget follows the field's visibility only. Text areas that receive appends and labels repaint at
 // most every 40 ms; their texts change at once.
 class ModelBinding : public QObject {
