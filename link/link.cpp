@@ -8,6 +8,8 @@
 #include "model/numbertext.h"
 
 #include <algorithm>
+#include <QElapsedTimer>
+
 #include <cmath>
 
 namespace kt {
@@ -91,9 +93,12 @@ bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArr
     if (!exchange.endsWhenComplete)
         return WaitMs(exchange.waitMs);
     // Polled in small steps of the same waiter, so that the time-out is the fixed wait of the request.
-    constexpr std::int32_t kPollMs = 2;
-    for (std::int32_t waited = 0; waited < exchange.waitMs; waited += kPollMs) {
-        if (!WaitMs(std::min(kPollMs, exchange.waitMs - waited)))
+    // The time-out runs on the clock, not on a count of polls: each poll may take longer than its step.
+    constexpr qint64 kPollMs = 2;
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 left = exchange.waitMs; left > 0; left = exchange.waitMs - clock.elapsed()) {
+        if (!WaitMs(std::int32_t(std::min(kPollMs, left))))
             return false;
         *early += takeReply();
         const ReplyStatus status = replyStatusOf(exchange.request, station, *early);
