@@ -1,6 +1,7 @@
 #include "ui/modelbinding.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@ namespace {
 // A text area that receives appends, or a label that changes, paints at most once in this time: a pass
 // that appends a line and counts per record would otherwise repaint them thousands of times.
 constexpr int kAppendPaintMs = 40;
+// Gathered appends are inserted after at least this many times the last insertion took.
+constexpr qint64 kAppendWorkShare = 10;
 
 // In Indicator order.
 constexpr std::array kImageNames{"imgNotConnected", "ImgYellow", "imgConnected"};
@@ -53,6 +56,8 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
     m_paintTimer.setSingleShot(true);
     m_paintTimer.setInterval(kAppendPaintMs);
     connect(&m_paintTimer, &QTimer::timeout, this, &ModelBinding::paintAppendedAreas);
+    m_appendTimer.setSingleShot(true);
+    connect(&m_appendTimer, &QTimer::timeout, this, &ModelBinding::insertPendingAppends);
 
     connect(&m_model, &MainModel::textChanged, this, &ModelBinding::applyText);
     connect(&m_model, &MainModel::textAppended, this, &ModelBinding::applyAppend);
@@ -144,6 +149,7 @@ void ModelBinding::applyText(const QString& name, const QString& text) {
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+        dropPendingAppend(name, area); // the new text holds it
         area->setPlainText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setEditText(text);
@@ -171,11 +177,35 @@ void ModelBinding::applyAppend(const QString& name, const QString& chunk) {
         applyText(name, m_model.text(name));
         return;
     }
-    const QScopedValueRollback applying(m_applying, true);
-    holdPainting(area);
-    QTextCursor end(area->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(chunk);
+    // The raw data area is one paragraph: every insertion lays it out whole. Appends are therefore
+    // gathered and inserted together, at most as often as keeps that work to a tenth of the time.
+    m_pendingAppends[name] += chunk;
+    area->setReadOnly(true); // an edit now would miss the gathered text when written back
+    if (!m_appendTimer.isActive())
+        m_appendTimer.start(m_appendIntervalMs);
+}
+
+void ModelBinding::insertPendingAppends() {
+    QElapsedTimer clock;
+    clock.start();
+    const auto pending = std::exchange(m_pendingAppends, {});
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        auto* area = qobject_cast<QPlainTextEdit*>(m_fields.value(it.key()));
+        if (!area)
+            continue;
+        const QScopedValueRollback applying(m_applying, true);
+        holdPainting(area);
+        QTextCursor end(area->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(it.value());
+        area->setReadOnly(false);
+    }
+    m_appendIntervalMs = int(std::max<qint64>(kAppendPaintMs, kAppendWorkShare * clock.elapsed()));
+}
+
+void ModelBinding::dropPendingAppend(const QString& name, QPlainTextEdit* area) {
+    if (m_pendingAppends.remove(name) > 0)
+        area->setReadOnly(false);
 }
 
 void ModelBinding::holdPainting(QWidget* area) {

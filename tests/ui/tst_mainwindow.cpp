@@ -492,15 +492,25 @@ void MainWindowTest::appendsGoToTheEnd() {
         m_model->appendText("txtReceive", chunk);
         expected += chunk;
     }
-    QCOMPARE(rewrites, 0);
-    QCOMPARE(receive->toPlainText(), expected);
+    // The model has the text at once; the widget takes the gathered appends on its timer, read-only until
+    // then.
     QCOMPARE(m_model->text("txtReceive"), expected);
+    QVERIFY(receive->isReadOnly());
+    QTRY_COMPARE(receive->toPlainText(), expected);
+    QVERIFY(!receive->isReadOnly());
+    QCOMPARE(rewrites, 0);
+    // A new text replaces what still waited.
+    m_model->appendText("txtReceive", QStringLiteral(" 01"));
+    m_model->setText("txtReceive", QStringLiteral(" 02"));
+    QVERIFY(!receive->isReadOnly());
+    QTest::qWait(100);
+    QCOMPARE(receive->toPlainText(), QStringLiteral(" 02"));
 
     auto* done = find<QPlainTextEdit>("txtHaveDone");
     m_model->appendText("txtHaveDone", QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\r\n"));
     m_model->appendText("txtHaveDone", QStringLiteral("2024年05月17日08时31分00秒 25.80 60.10 @2\r\n"));
-    QCOMPARE(done->toPlainText(), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\n"
-                                                 "2024年05月17日08时31分00秒 25.80 60.10 @2\n"));
+    QTRY_COMPARE(done->toPlainText(), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\n"
+                                                     "2024年05月17日08时31分00秒 25.80 60.10 @2\n"));
     // The model keeps its own text; the widget's display does not flow back.
     QCOMPARE(m_model->text("txtHaveDone"), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\r\n"
                                                           "2024年05月17日08时31分00秒 25.80 60.10 @2\r\n"));
@@ -531,7 +541,7 @@ void MainWindowTest::streamedAppendsRepaintOnceInAWhile() {
                             QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @%1\r\n").arg(i));
         QCoreApplication::processEvents();
     }
-    QCOMPARE(done->document()->blockCount(), kLines + 1);
+    QTRY_COMPARE(done->document()->blockCount(), kLines + 1);
     // The area paints again once the lines stop, and did not paint for every line.
     QTRY_VERIFY(done->updatesEnabled());
     QTRY_VERIFY(counter.paints > 0);
