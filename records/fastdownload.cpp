@@ -113,8 +113,10 @@ LineTiming FastDownload::lineTiming() const {
 }
 
 void FastDownload::cmdFastRead_Click() {
+    // Refused while another command holds the port (the link tells the operator), before the counters are
+    // read.
     if (m_link.busy()) {
-        m_link.beginCommand(kCommand); // refused, with the operator's note
+        [[maybe_unused]] const auto refused = m_link.beginCommand(kCommand);
         return;
     }
     if (m_model.text("txtRecPoint").trimmed().isEmpty())

@@ -179,7 +179,10 @@ void ModelBinding::applyAppend(const QString& name, const QString& chunk) {
     }
     // The raw data area is one paragraph: every insertion lays it out whole. Appends are therefore
     // gathered and inserted together, at most as often as keeps that work to a tenth of the time.
-    m_pendingAppends[name] += chunk;
+    auto pending = m_pendingAppends.find(name);
+    if (pending == m_pendingAppends.end())
+        pending = m_pendingAppends.insert(name, {{}, area->isReadOnly()});
+    pending->text += chunk;
     area->setReadOnly(true); // an edit now would miss the gathered text when written back
     if (!m_appendTimer.isActive())
         m_appendTimer.start(m_appendIntervalMs);
@@ -197,15 +200,17 @@ void ModelBinding::insertPendingAppends() {
         holdPainting(area);
         QTextCursor end(area->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(it.value());
-        area->setReadOnly(false);
+        end.insertText(it->text);
+        area->setReadOnly(it->wasReadOnly);
     }
     m_appendIntervalMs = int(std::max<qint64>(kAppendPaintMs, kAppendWorkShare * clock.elapsed()));
 }
 
 void ModelBinding::dropPendingAppend(const QString& name, QPlainTextEdit* area) {
-    if (m_pendingAppends.remove(name) > 0)
-        area->setReadOnly(false);
+    if (const auto pending = m_pendingAppends.constFind(name); pending != m_pendingAppends.cend()) {
+        area->setReadOnly(pending->wasReadOnly);
+        m_pendingAppends.erase(pending);
+    }
 }
 
 void ModelBinding::holdPainting(QWidget* area) {

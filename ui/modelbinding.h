@@ -77,7 +77,11 @@ private:
     QList<QPointer<QWidget>> m_heldAreas;
     QTimer m_appendTimer;
     int m_appendIntervalMs = 40;
-    QHash<QString, QString> m_pendingAppends;
+    struct PendingAppend {
+        QString text;
+        bool wasReadOnly = false;
+    };
+    QHash<QString, PendingAppend> m_pendingAppends;
 };
 
 } // namespace kt
