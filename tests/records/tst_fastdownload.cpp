@@ -248,6 +248,25 @@ private slots:
         QVERIFY(!rig.link.busy());
     }
 
+    void refusedWhileAnotherDownloadHoldsThePort() {
+        ProgramRig rig;
+        QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
+        rig.model.setText("txtRecPages", "1");
+        rig.model.setText("txtRecPoint", {});
+        rig.model.setText("lblCountIC", "-"); // the download sets it to 0 before its block
+        connect(&rig.model, &MainModel::textChanged, this, [&](const QString& name) {
+            if (name == u"lblCountIC")
+                rig.model.trigger("cmdFastRead");
+        });
+        rig.model.trigger("CmdReadByPage");
+        QVERIFY2(rig.notes.contains(QString("通讯进行中，“快速读取全部记录”未执行")),
+                 qPrintable(rig.notes.join(" / ")));
+        // Neither the counters nor a block were read for it.
+        QCOMPARE(memoryReads(rig.sim), blocksAt({0}));
+        QCOMPARE(rig.sim.receivedFrames().size(), 1);
+        QCOMPARE(rig.model.text("txtRecPoint"), QString());
+    }
+
     void namesUnreachableRecordsBeforeTheFirstRequest() {
         ProgramRig rig;
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
