@@ -11,7 +11,9 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace kt {
@@ -26,10 +28,59 @@ constexpr qint64 kAppendWorkShare = 10;
 // In Indicator order.
 constexpr std::array kImageNames{"imgNotConnected", "ImgYellow", "imgConnected"};
 
+// A text without line breaks (the raw data area: one run of hexadecimal bytes) is shown in lines of about
+// this many characters. Each line is a paragraph of its own, so an append lays out one short line rather
+// than the whole text again. Those lines are display only: they carry no text of the field.
+constexpr qsizetype kSoftLineChars = 600;
+// The user state of a paragraph that continues the one before it (a display line, not a line break).
+constexpr int kSoftLine = 1;
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 // Multi-line fields hold CR LF line breaks (the processed record lines end with them); the text document
-// keeps paragraphs instead, so an edit is written back with CR LF between its lines.
+// keeps paragraphs instead, so an edit is written back with CR LF between its lines, and with nothing
+// between a display line and the one before it.
 QString textOf(const QPlainTextEdit* edit) {
-    return edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    QString text;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        if (block != edit->document()->begin() && block.userState() != kSoftLine)
+            text += QStringLiteral("\r\n");
+        // What toPlainText makes of them: a line break typed with Shift and a no-break space.
+        text += block.text().replace(QChar::LineSeparator, QStringLiteral("\r\n")).replace(QChar::Nbsp, u' ');
+    }
+    return text;
+}
+
+// Appends a text without line breaks at the end, starting a display line whenever the last one is full.
+// Lines end before a space where one is near, so that a byte's two digits stay together.
+void appendInSoftLines(QTextDocument* document, QStringView text) {
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    while (!text.isEmpty()) {
+        qsizetype room = kSoftLineChars - end.block().length() + 1;
+        if (room <= 0) {
+            end.insertBlock();
+            end.block().setUserState(kSoftLine);
+            room = kSoftLineChars;
+        }
+        qsizetype take = std::min(room, text.size());
+        if (take < text.size()) {
+            const qsizetype space = text.left(take + 1).lastIndexOf(u' ');
+            if (space > 0)
+                take = space;
+            else if (end.block().length() > 1)
+                take = 0; // the piece begins a line of its own
+        }
+        if (take == 0) {
+            end.insertBlock();
+            end.block().setUserState(kSoftLine);
+            continue;
+        }
+        end.insertText(text.left(take).toString());
+        text = text.mid(take);
+    }
 }
 } // namespace
 
@@ -150,7 +201,12 @@ void ModelBinding::applyText(const QString& name, const QString& text) {
             edit->setText(text);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
         dropPendingAppend(name, area); // the new text holds it
-        area->setPlainText(text);
+        if (hasLineBreak(text) || text.size() <= kSoftLineChars) {
+            area->setPlainText(text);
+        } else {
+            area->clear();
+            appendInSoftLines(area->document(), text);
+        }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setEditText(text);
     } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
@@ -198,9 +254,13 @@ void ModelBinding::insertPendingAppends() {
             continue;
         const QScopedValueRollback applying(m_applying, true);
         holdPainting(area);
-        QTextCursor end(area->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(it->text);
+        if (hasLineBreak(it->text)) {
+            QTextCursor end(area->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(it->text);
+        } else {
+            appendInSoftLines(area->document(), it->text);
+        }
         area->setReadOnly(it->wasReadOnly);
     }
     m_appendIntervalMs = int(std::max<qint64>(kAppendPaintMs, kAppendWorkShare * clock.elapsed()));

@@ -496,9 +496,29 @@ void MainWindowTest::appendsGoToTheEnd() {
     // then.
     QCOMPARE(m_model->text("txtReceive"), expected);
     QVERIFY(receive->isReadOnly());
-    QTRY_COMPARE(receive->toPlainText(), expected);
-    QVERIFY(!receive->isReadOnly());
+    QTRY_VERIFY(!receive->isReadOnly());
     QCOMPARE(rewrites, 0);
+    // The long run of bytes is shown in display lines, which carry no text: each is short, none splits a
+    // byte's digits, and joined they are the field's text.
+    QVERIFY(receive->document()->blockCount() > 1);
+    const QStringList lines = receive->toPlainText().split(u'\n');
+    QCOMPARE(lines.join(QString()), expected);
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() <= 600, qPrintable(QString::number(line.size())));
+        QVERIFY2(line.startsWith(u' '), qPrintable(line.left(20)));
+    }
+    // An operator's edit writes back the text with the display lines joined and a typed line break as CR LF.
+    receive->moveCursor(QTextCursor::End);
+    QTest::keyClicks(receive, QStringLiteral(" 01"));
+    QCOMPARE(m_model->text("txtReceive"), expected + QStringLiteral(" 01"));
+    QTest::keyClick(receive, Qt::Key_Return);
+    QTest::keyClicks(receive, QStringLiteral("x"));
+    QCOMPARE(m_model->text("txtReceive"), expected + QStringLiteral(" 01\r\nx"));
+    m_model->setText("txtReceive", expected);
+    QCOMPARE(receive->toPlainText().remove(u'\n'), expected);
+    receive->moveCursor(QTextCursor::End);
+    QTest::keyClicks(receive, QStringLiteral(" 02"));
+    QCOMPARE(m_model->text("txtReceive"), expected + QStringLiteral(" 02"));
     // A new text replaces what still waited.
     m_model->appendText("txtReceive", QStringLiteral(" 01"));
     m_model->setText("txtReceive", QStringLiteral(" 02"));
