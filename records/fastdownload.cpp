@@ -185,14 +185,13 @@ bool FastDownload::download() {
         QString failure;
         switch (readBlock(plan, block, timing, tally, &text, &failure)) {
         case BlockEnd::Read:
-            m_model.appendText("txtReceive", text);
+            m_model.appendText("txtReceive", text.mid(3 * std::exchange(tally.skipBytes, 0)));
             ++tally.done;
             tally.bytes += plan.blockBytes;
             break;
         case BlockEnd::Failed:
             if (settings.goOnAfterFailure) {
-                tally.holes << block;
-                ++tally.done;
+                leaveHole(plan, block, tally);
                 break;
             }
             m_model.showMessage({kCaption,
@@ -227,11 +226,29 @@ bool FastDownload::download() {
         QStringList names;
         for (const std::int64_t hole : std::as_const(tally.holes))
             names << blockName(plan, hole);
-        end += QStringLiteral("；未读取%1块：%2").arg(tally.holes.size()).arg(names.join(u'、'));
+        end += QStringLiteral("；未读取%1块：%2，缺块两侧不完整的记录已略去")
+                   .arg(tally.holes.size())
+                   .arg(names.join(u'、'));
         m_model.showMessage({kCaption, end, Message::Icon::Warning, {}});
     }
     finish(end, true);
     return true;
+}
+
+void FastDownload::leaveHole(const FastReadPlan& plan, std::int64_t block, Tally& tally) {
+    // Records lie at whole multiples of the record size from address 0. Those that the hole cuts are left
+    // out on both sides, so that no record is made of bytes from before and after the hole.
+    const int record = recordBytes(m_model.channelCount);
+    const std::int64_t start = plan.startOf(block);
+    const bool previousRead = block > 0 && (tally.holes.isEmpty() || tally.holes.last() != block - 1);
+    if (const std::int64_t cut = start % record; previousRead && cut > 0) {
+        QString text = m_model.text("txtReceive");
+        text.chop(3 * cut);
+        m_model.setText("txtReceive", text);
+    }
+    tally.skipBytes = int((record - (start + plan.blockBytes) % record) % record);
+    tally.holes << block;
+    ++tally.done;
 }
 
 FastDownload::BlockEnd FastDownload::readBlock(const FastReadPlan& plan, std::int64_t block,

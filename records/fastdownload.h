@@ -79,7 +79,10 @@ private:
         std::int64_t bytes = 0;
         int retries = 0;
         QList<std::int64_t> holes;
+        int skipBytes = 0; // of the next block read: the part of a record that began in a hole
     };
+    // A block that failed for good, passed over: named at the end, the records it cuts left out.
+    void leaveHole(const FastReadPlan& plan, std::int64_t block, Tally& tally);
     // Reads one block with its retries; on success *text holds its page text.
     BlockEnd readBlock(const FastReadPlan& plan, std::int64_t block, const LineTiming& timing, Tally& tally,
                        QString* text, QString* failure);

@@ -199,11 +199,33 @@ private slots:
         rig.model.trigger("cmdFastRead");
 
         QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200, 200, 200, 200, 400, 600}));
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(200)) + ShowHex(memory.mid(400)));
+        // Records 17 (bytes 192 to 203) and 34 (396 to 407) are cut by the hole and left out: no record is
+        // made of bytes from both sides of it.
+        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(192)) + ShowHex(memory.mid(408)));
+        QCOMPARE(rig.model.text("txtHaveDone").count(QString("\r\n")), 16 + 17);
         QCOMPARE(rig.messages.size(), 1);
         QVERIFY2(rig.messages.first().text.contains(QString("未读取1块：第2块（地址200到399）")),
                  qPrintable(rig.messages.first().text));
         QVERIFY(rig.model.lastNote().startsWith(QString("读取完成：3 块，600 字节，")));
+    }
+
+    void twoHolesInARowLeaveOutTheRecordsTheyCut() {
+        ProgramRig rig;
+        QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
+        QVERIFY(writeSettings(rig, "100,1\r\n"));
+        rig.model.trigger("cmdPoint");
+        QByteArray memory = memoryOf(rig.sim);
+        memory += QByteArray(800 - memory.size(), char(0xFF));
+        QVERIFY(rig.sim.command("faultat 200 9 silent"));
+        QVERIFY(rig.sim.command("faultat 400 9 silent"));
+
+        rig.model.trigger("cmdFastRead");
+
+        // The holes span 200 to 599; 600 is a record boundary, so nothing after them is left out.
+        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(192)) + ShowHex(memory.mid(600)));
+        QVERIFY2(rig.messages.value(0).text.contains(
+                     QString("未读取2块：第2块（地址200到399）、第3块（地址400到599）")),
+                 qPrintable(rig.messages.value(0).text));
     }
 
     void stopBeforeTheNextBlock() {
