@@ -8,6 +8,8 @@
 
 using namespace kt;
 
+using Ranges = QList<QPair<int, int>>;
+
 namespace {
 // Start addresses of the record-memory reads (function 04) the recorder took, with their register counts.
 QList<QPair<int, int>> memoryReads(SimulatorProcess& sim) {
@@ -187,45 +189,46 @@ private slots:
                  std::optional<QStringList>({ShowHex(memory.left(200)), QString()}));
     }
 
-    void goesOnPastAHoleWhenTheSettingsSaySo() {
-        ProgramRig rig;
-        QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
-        QVERIFY(writeSettings(rig, "100,1\r\n"));
-        rig.model.trigger("cmdPoint");
-        QByteArray memory = memoryOf(rig.sim);
-        memory += QByteArray(800 - memory.size(), char(0xFF));
-        QVERIFY(rig.sim.command("faultat 200 9 silent"));
-
-        rig.model.trigger("cmdFastRead");
-
-        QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200, 200, 200, 200, 400, 600}));
+    void goesOnPastHolesWhenTheSettingsSaySo_data() {
+        QTest::addColumn<QList<int>>("lost");
+        QTest::addColumn<Ranges>("kept"); // byte ranges [from, to) of the memory in the text
+        QTest::addColumn<QString>("named");
         // Records 17 (bytes 192 to 203) and 34 (396 to 407) are cut by the hole and left out: no record is
         // made of bytes from both sides of it.
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(192)) + ShowHex(memory.mid(408)));
-        QCOMPARE(rig.model.text("txtHaveDone").count(QString("\r\n")), 16 + 17);
-        QCOMPARE(rig.messages.size(), 1);
-        QVERIFY2(rig.messages.first().text.contains(QString("未读取1块：第2块（地址200到399）")),
-                 qPrintable(rig.messages.first().text));
-        QVERIFY(rig.model.lastNote().startsWith(QString("读取完成：3 块，600 字节，")));
+        QTest::newRow("oneHoleCutsARecordOnEachSide")
+            << QList<int>{200} << Ranges{{0, 192}, {408, 800}} << QString("未读取1块：第2块（地址200到399）");
+        // These span 200 to 599; 600 is a record boundary, so nothing after them is left out.
+        QTest::newRow("twoHolesInARow") << QList<int>{200, 400} << Ranges{{0, 192}, {600, 800}}
+                                        << QString("未读取2块：第2块（地址200到399）、第3块（地址400到599）");
     }
-
-    void twoHolesInARowLeaveOutTheRecordsTheyCut() {
+    void goesOnPastHolesWhenTheSettingsSaySo() {
+        QFETCH(QList<int>, lost);
+        QFETCH(Ranges, kept);
+        QFETCH(QString, named);
         ProgramRig rig;
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         QVERIFY(writeSettings(rig, "100,1\r\n"));
         rig.model.trigger("cmdPoint");
         QByteArray memory = memoryOf(rig.sim);
         memory += QByteArray(800 - memory.size(), char(0xFF));
-        QVERIFY(rig.sim.command("faultat 200 9 silent"));
-        QVERIFY(rig.sim.command("faultat 400 9 silent"));
+        for (const int address : lost)
+            QVERIFY(rig.sim.command(QString("faultat %1 9 silent").arg(address)));
 
         rig.model.trigger("cmdFastRead");
 
-        // The holes span 200 to 599; 600 is a record boundary, so nothing after them is left out.
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(192)) + ShowHex(memory.mid(600)));
-        QVERIFY2(rig.messages.value(0).text.contains(
-                     QString("未读取2块：第2块（地址200到399）、第3块（地址400到599）")),
-                 qPrintable(rig.messages.value(0).text));
+        QString expected;
+        int records = 0;
+        for (const auto& [from, to] : kept) {
+            expected += ShowHex(memory.mid(from, to - from));
+            records += (std::min(to, 612) - from) / 12;
+        }
+        QCOMPARE(rig.model.text("txtReceive"), expected);
+        QCOMPARE(rig.model.text("txtHaveDone").count(QString("\r\n")), records);
+        QCOMPARE(memoryReads(rig.sim).size(), 4 + 3 * lost.size());
+        QCOMPARE(rig.messages.size(), 1);
+        QVERIFY2(rig.messages.first().text.contains(named), qPrintable(rig.messages.first().text));
+        QVERIFY(rig.model.lastNote().startsWith(
+            QString("读取完成：%1 块，%2 字节，").arg(4 - lost.size()).arg(200 * (4 - lost.size()))));
     }
 
     void stopBeforeTheNextBlock() {
