@@ -211,6 +211,9 @@ bool FastDownload::download() {
                                  {}});
             finish(QStringLiteral("读取中断：串口已断开"), false);
             return false;
+        case BlockEnd::Refused:
+            finish(QStringLiteral("读取停止：%1未发送").arg(blockName(plan, block)), false);
+            return false;
         case BlockEnd::Closing:
             return false;
         }
@@ -272,8 +275,7 @@ FastDownload::BlockEnd FastDownload::readBlock(const FastReadPlan& plan, std::in
         case Link::Result::Outcome::NotSent:
             return BlockEnd::PortLost;
         case Link::Result::Outcome::Refused:
-            *failure = QStringLiteral("请求未发送");
-            return BlockEnd::Failed;
+            return BlockEnd::Refused; // the link told the operator why
         case Link::Result::Outcome::Replied:
             break;
         }
@@ -306,10 +308,13 @@ void FastDownload::showProgress(const FastReadPlan& plan, const Tally& tally, qi
 QString FastDownload::readSoFar(const FastReadPlan& plan, const Tally& tally) const {
     if (tally.done == 0)
         return QStringLiteral("尚未读取任何数据。");
-    return QStringLiteral("已读取%1块（地址0到%2，%3字节）。")
-        .arg(tally.done)
-        .arg(tally.done * plan.blockBytes - 1)
-        .arg(tally.bytes);
+    QString text = QStringLiteral("已读取%1块（地址0到%2，%3字节）")
+                       .arg(tally.done)
+                       .arg(tally.done * plan.blockBytes - 1)
+                       .arg(tally.bytes);
+    if (!tally.holes.isEmpty())
+        text += QStringLiteral("，其中%1块未读取").arg(tally.holes.size());
+    return text + u'。';
 }
 
 void FastDownload::finish(const QString& text, bool showBar) {

@@ -73,7 +73,7 @@ public:
 private:
     // The download inside the command's scope; true when every block was read or passed over.
     bool download();
-    enum class BlockEnd { Read, Failed, PortLost, Closing };
+    enum class BlockEnd { Read, Failed, Refused, PortLost, Closing };
     struct Tally {
         std::int64_t done = 0;
         std::int64_t bytes = 0;

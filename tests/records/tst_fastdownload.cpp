@@ -292,6 +292,19 @@ private slots:
         QCOMPARE(rig.model.text("txtRecPoint"), QString());
     }
 
+    void stopsAtOnceWhenTheStationFieldIsInvalid() {
+        ProgramRig rig;
+        QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
+        QVERIFY(writeSettings(rig, "100,1\r\n")); // even when holes may be passed over
+        rig.model.setText("txtRecPoint", "612");
+        rig.model.setText("txtStationID", "0");
+        rig.model.trigger("cmdFastRead");
+        QCOMPARE(memoryReads(rig.sim), blocksAt({}));
+        QCOMPARE(rig.notes.count(QString("设备地址“0”无效：应为1到250的整数，命令未发送")), 1);
+        QCOMPARE(rig.model.lastNote(), QString("读取停止：第1块（地址0到199）未发送"));
+        QVERIFY(rig.messages.isEmpty());
+    }
+
     void namesUnreachableRecordsBeforeTheFirstRequest() {
         ProgramRig rig;
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
