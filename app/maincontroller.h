@@ -1,8 +1,10 @@
 #pragma once
 
-#include "records/decodingcommands.h"
+#include "app/recordsworkspace.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
+#include "records/decodingcommands.h"
+#include "records/rawdatafiles.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -29,6 +31,9 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
+    RecordsWorkspace& workspace() { return m_workspace; }
+    RawDataCommands& rawData() { return m_rawData; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -40,6 +45,8 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    RecordsWorkspace m_workspace;
+    RawDataCommands m_rawData;
 };
 
 } // namespace kt

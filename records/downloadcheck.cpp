@@ -1,0 +1,164 @@
+#include "records/downloadcheck.h"
+
+#include "records/decodedtable.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace kt {
+
+namespace {
+QString minutes(std::int64_t time) {
+    return QDateTime::fromSecsSinceEpoch(time, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The most common positive step between records with a date, in table order; 0 without any.
+int mostCommonStep(const RecordTable& table) {
+    QHash<std::int64_t, int> counts;
+    std::int64_t previous = RecordTable::kNoTime;
+    for (const std::int64_t t : table.times) {
+        if (t == RecordTable::kNoTime)
+            continue;
+        if (previous != RecordTable::kNoTime && t > previous)
+            ++counts[t - previous];
+        previous = t;
+    }
+    std::int64_t best = 0;
+    int bestCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > bestCount || (it.value() == bestCount && it.key() < best)) {
+            best = it.key();
+            bestCount = it.value();
+        }
+    }
+    return best > 0 && best <= std::numeric_limits<int>::max() ? int(best) : 0;
+}
+
+int valueCount(const RecordTable& table, int row) {
+    int n = 0;
+    for (const QVector<double>& column : table.values)
+        n += RecordTable::isValue(column[row]) ? 1 : 0;
+    return n;
+}
+
+class Checker {
+public:
+    Checker(const RecordTable& table, DownloadCheck& check)
+        : m_table(table)
+        , m_check(check) {}
+
+    void run() {
+        std::int64_t previous = RecordTable::kNoTime;
+        for (int row = 0; row < m_table.rowCount(); ++row) {
+            const std::int64_t t = m_table.times[row];
+            const int number = m_table.numbers[row];
+            if (t == RecordTable::kNoTime) {
+                ++m_check.notDates;
+                add(DownloadFinding::Kind::NotADate, row, t,
+                    QStringLiteral("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
+            } else {
+                compare(row, previous, t, number);
+                m_check.firstTime =
+                    m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
+                m_check.lastTime =
+                    m_check.lastTime == RecordTable::kNoTime ? t : std::max(m_check.lastTime, t);
+                previous = t;
+            }
+            const int values = valueCount(m_table, row);
+            if (values < m_table.channelCount()) {
+                ++m_check.missingValues;
+                add(DownloadFinding::Kind::MissingValues, row, t,
+                    QStringLiteral("缺值：%1只有 %2 个值，应有 %3 个")
+                        .arg(place(number))
+                        .arg(values)
+                        .arg(m_table.channelCount()));
+            }
+        }
+    }
+
+private:
+    static QString place(int number) {
+        return number > 0 ? QStringLiteral("第 %1 条 ").arg(number) : QString();
+    }
+
+    void compare(int row, std::int64_t previous, std::int64_t t, int number) {
+        if (previous == RecordTable::kNoTime)
+            return;
+        if (t == previous) {
+            ++m_check.repeats;
+            add(DownloadFinding::Kind::RepeatedTime, row, t,
+                QStringLiteral("时间重复：%1%2").arg(place(number), timeText(t)));
+        } else if (t < previous) {
+            ++m_check.backwards;
+            add(DownloadFinding::Kind::Backwards, row, t,
+                QStringLiteral("时间倒退：%1%2 早于前一条 %3")
+                    .arg(place(number), timeText(t), timeText(previous)));
+        } else if (m_check.interval > 0 && (t - previous) * 2 > std::int64_t(m_check.interval) * 3) {
+            ++m_check.gaps;
+            const std::int64_t missing = (t - previous) / m_check.interval - 1;
+            add(DownloadFinding::Kind::Gap, row, t,
+                QStringLiteral("缺记录：%1 至 %2 之间，约缺 %3 条")
+                    .arg(timeText(previous), timeText(t))
+                    .arg(std::max<std::int64_t>(missing, 1)));
+        }
+    }
+
+    void add(DownloadFinding::Kind kind, int row, std::int64_t t, const QString& text) {
+        m_check.findings.append({kind, row, t, text});
+    }
+
+    const RecordTable& m_table;
+    DownloadCheck& m_check;
+};
+
+QString summaryOf(const DownloadCheck& c) {
+    QString s = QStringLiteral("%1 条").arg(c.records);
+    if (c.records == 0)
+        return s;
+    if (c.firstTime == RecordTable::kNoTime)
+        s += QStringLiteral("，无有效时间");
+    else
+        s += QStringLiteral("，%1 至 %2").arg(minutes(c.firstTime), minutes(c.lastTime));
+    if (c.interval > 0)
+        s += QStringLiteral("，间隔 %1 秒%2")
+                 .arg(c.interval)
+                 .arg(c.intervalGuessed ? QStringLiteral("（按记录推定）") : QString());
+    s += QStringLiteral("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
+    if (c.backwards > 0)
+        s += QStringLiteral("，时间倒退 %1 处").arg(c.backwards);
+    if (c.notDates > 0)
+        s += QStringLiteral("，非日期 %1 条").arg(c.notDates);
+    if (c.missingValues > 0)
+        s += QStringLiteral("，缺值 %1 条").arg(c.missingValues);
+    if (c.expectedRecords && *c.expectedRecords != c.records)
+        s += QStringLiteral("，“条数”为 %1").arg(*c.expectedRecords);
+    return s;
+}
+} // namespace
+
+DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interval,
+                            std::optional<int> expectedRecords) {
+    DownloadCheck check;
+    check.records = table.rowCount();
+    if (interval && *interval > 0) {
+        check.interval = *interval;
+    } else {
+        check.interval = mostCommonStep(table);
+        check.intervalGuessed = check.interval > 0;
+    }
+    if (expectedRecords && *expectedRecords > 0)
+        check.expectedRecords = expectedRecords;
+    Checker(table, check).run();
+    if (check.expectedRecords && *check.expectedRecords != check.records) {
+        check.findings.append(
+            {DownloadFinding::Kind::CountMismatch, -1, RecordTable::kNoTime,
+             QStringLiteral("解码 %1 条，“条数”为 %2 条").arg(check.records).arg(*check.expectedRecords)});
+    }
+    check.summary = summaryOf(check);
+    return check;
+}
+
+} // namespace kt
