@@ -129,13 +129,13 @@ QVector<QVector<QPointF>> chartTrace(const ChartData& data, int channel, const C
     double previous = 0;
     bool hasPrevious = false;
     for (int i = begin; i < end; ++i) {
-        if (!RecordTable::isValue(y[i]))
-            continue;
+        // A record without this channel's value is still a record: the line runs past it, unbroken.
         if (hasPrevious && data.breakStep > 0 && data.x[i] - previous > data.breakStep)
             trace.breakLine();
-        trace.add(data.x[i], y[i]);
         previous = data.x[i];
         hasPrevious = true;
+        if (RecordTable::isValue(y[i]))
+            trace.add(data.x[i], y[i]);
     }
     return trace.finish();
 }

@@ -57,10 +57,12 @@ public:
             const int number = m_table.numbers[row];
             if (t == RecordTable::kNoTime) {
                 ++m_check.notDates;
+                ++m_undatedSincePrevious;
                 add(DownloadFinding::Kind::NotADate, row, t,
                     QStringLiteral("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
             } else {
                 compare(row, previous, t, number);
+                m_undatedSincePrevious = 0;
                 m_check.firstTime =
                     m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
                 m_check.lastTime =
@@ -96,9 +98,11 @@ private:
             add(DownloadFinding::Kind::Backwards, row, t,
                 QStringLiteral("时间倒退：%1%2 早于前一条 %3")
                     .arg(place(number), timeText(t), timeText(previous)));
-        } else if (m_check.interval > 0 && (t - previous) * 2 > std::int64_t(m_check.interval) * 3) {
+        } else if (m_check.interval > 0 &&
+                   (t - previous) * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
+            // Records without a date in between still took their places.
             ++m_check.gaps;
-            const std::int64_t missing = (t - previous) / m_check.interval - 1;
+            const std::int64_t missing = (t - previous) / m_check.interval - 1 - m_undatedSincePrevious;
             add(DownloadFinding::Kind::Gap, row, t,
                 QStringLiteral("缺记录：%1 至 %2 之间，约缺 %3 条")
                     .arg(timeText(previous), timeText(t))
@@ -112,6 +116,7 @@ private:
 
     const RecordTable& m_table;
     DownloadCheck& m_check;
+    std::int64_t m_undatedSincePrevious = 0;
 };
 
 QString summaryOf(const DownloadCheck& c) {

@@ -1,13 +1,14 @@
-#include "login/credentialstore.h"
-#include "link/link.h"
 #include "app/logincontroller.h"
-#include "ui/loginwindow.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
-#include "ui/mainwindow.h"
+#include "link/link.h"
 #include "link/portmap.h"
-#include "model/programenvironment.h"
 #include "link/qtserialport.h"
+#include "login/credentialstore.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "ui/loginwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/recordsworkspacepage.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
         window.emplace(model, [&controller] { controller.shutdown(); });
+        addRecordsWorkspace(*window, controller);
         controller.Form_Load();
         window->show();
     });

@@ -2,8 +2,8 @@
 
 #include "ui/messagebox.h"
 
-#include "ui/captionwithfield.h"
 #include "model/mainmodel.h"
+#include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
 
 #include <QApplication>
@@ -163,6 +163,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
 
 QWidget* MainWindow::buildClientArea() {
     auto* tabs = new QTabWidget;
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("SSTab1"));
     tabs->addTab(buildLivePage(), QStringLiteral("实时采集"));
     tabs->addTab(buildSettingsPage(), QStringLiteral("仪器设置"));
@@ -375,7 +376,9 @@ QWidget* MainWindow::buildDataTabs() {
     rawLayout->addWidget(receive, 1);
     rawLayout->addWidget(strip);
     rawLayout->addLayout(row({command(QStringLiteral("Command3"), QStringLiteral("处理数据")),
-                              command(QStringLiteral("Command4"), QStringLiteral("清空数据"))}));
+                              command(QStringLiteral("Command4"), QStringLiteral("清空数据")),
+                              command(QStringLiteral("cmdSaveRaw"), QStringLiteral("保存原始数据")),
+                              command(QStringLiteral("cmdOpenRaw"), QStringLiteral("打开原始数据"))}));
 
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SSTab2"));
@@ -397,6 +400,10 @@ QWidget* MainWindow::buildStatusPanel() {
     layout->addWidget(labelFor(QStringLiteral("接收命令"), received), 1, 0, Qt::AlignTop);
     layout->addWidget(received, 1, 1);
     return panel;
+}
+
+void MainWindow::addPage(QWidget* page, const QString& caption) {
+    m_tabs->addTab(page, caption);
 }
 
 void MainWindow::showMessage(const Message& message) {
