@@ -3,13 +3,13 @@
 #include "link/crc16.h"
 #include "link/frames.h"
 #include "link/hextext.h"
+#include "records/itemline.h"
 #include "link/link.h"
-#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
-#include "records/itemline.h"
+#include "link/writes.h"
 
 #include <QLoggingCategory>
 
