@@ -101,8 +101,9 @@ bool RawDataCommands::saveRawData(const QString& path) {
 }
 
 bool RawDataCommands::reopen(const QString& path) {
-    // A download or an exchange appends to the raw data area while it waits; loading then would mix them.
-    if (m_link.busy() || m_model.keepReading) {
+    // A page download (it holds the link) or an item download (its timer runs) appends to the raw data area;
+    // loading meanwhile would mix the two.
+    if (m_link.busy() || (m_model.keepReading && m_model.timer3().isActive())) {
         m_model.note(QStringLiteral("正在与记录仪通讯，“打开原始数据”未执行"));
         return false;
     }
