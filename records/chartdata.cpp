@@ -38,6 +38,8 @@ ChartData chartData(const RecordTable& table, int interval) {
 }
 
 namespace {
+// Builds the polylines. Decimating, it keeps per pixel column the minimum and maximum in data units and
+// maps only those to pixels, so that the work per record is a few comparisons.
 class TraceBuilder {
 public:
     TraceBuilder(const ChartViewport& view, bool decimate)
@@ -48,32 +50,35 @@ public:
 
     void breakLine() {
         flushColumn();
-        if (m_current.size() > 0)
+        if (!m_current.isEmpty())
             m_out.append(std::move(m_current));
         m_current = {};
     }
 
     void add(double x, double y) {
-        const QPointF p(m_view.plot.left() + (x - m_view.x0) * m_xScale,
-                        m_view.plot.bottom() - (y - m_view.y0) * m_yScale);
         if (!m_decimate) {
-            m_current.append(p);
+            m_current.append(pixel(x, y));
             return;
         }
-        const double column = std::floor(p.x() - m_view.plot.left());
-        if (m_hasColumn && column != m_column)
+        // Times ascend: a record at or beyond the column's end opens the next column.
+        if (m_hasColumn && (x >= m_columnEnd || x < m_columnStart))
             flushColumn();
         if (!m_hasColumn) {
             m_hasColumn = true;
-            m_column = column;
-            m_min = m_max = p;
+            const double column = std::floor((x - m_view.x0) * m_xScale);
+            m_columnStart = m_view.x0 + column / m_xScale;
+            m_columnEnd = m_view.x0 + (column + 1) / m_xScale;
+            m_minX = m_maxX = x;
+            m_min = m_max = y;
             return;
         }
-        // Pixels grow downwards: the minimum value has the largest y.
-        if (p.y() > m_min.y())
-            m_min = p;
-        if (p.y() < m_max.y())
-            m_max = p;
+        if (y < m_min) {
+            m_min = y;
+            m_minX = x;
+        } else if (y > m_max) {
+            m_max = y;
+            m_maxX = x;
+        }
     }
 
     QVector<QVector<QPointF>> finish() {
@@ -82,18 +87,23 @@ public:
     }
 
 private:
+    QPointF pixel(double x, double y) const {
+        return {m_view.plot.left() + (x - m_view.x0) * m_xScale,
+                m_view.plot.bottom() - (y - m_view.y0) * m_yScale};
+    }
+
     void flushColumn() {
         if (!m_hasColumn)
             return;
         m_hasColumn = false;
         if (m_min == m_max) {
-            m_current.append(m_min);
-        } else if (m_min.x() <= m_max.x()) {
-            m_current.append(m_min);
-            m_current.append(m_max);
+            m_current.append(pixel(m_minX, m_min));
+        } else if (m_minX <= m_maxX) {
+            m_current.append(pixel(m_minX, m_min));
+            m_current.append(pixel(m_maxX, m_max));
         } else {
-            m_current.append(m_max);
-            m_current.append(m_min);
+            m_current.append(pixel(m_maxX, m_max));
+            m_current.append(pixel(m_minX, m_min));
         }
     }
 
@@ -104,8 +114,9 @@ private:
     QVector<QVector<QPointF>> m_out;
     QVector<QPointF> m_current;
     bool m_hasColumn = false;
-    double m_column = 0;
-    QPointF m_min, m_max;
+    double m_columnStart = 0;
+    double m_columnEnd = 0;
+    double m_min = 0, m_max = 0, m_minX = 0, m_maxX = 0;
 };
 
 // Points [begin, end) whose time lies in [x0, x1], widened by one on each side.

@@ -57,7 +57,9 @@ public:
         painter->setClipRect(m_area);
         painter->setRenderHint(QPainter::Antialiasing, false);
         for (const Line& line : std::as_const(m_lines)) {
-            painter->setPen(QPen(line.colour, 1.5));
+            // A one-pixel pen takes the raster engine's line path; a wider one strokes the min/max zigzag as
+            // a polygon, which costs seconds for half a million records.
+            painter->setPen(QPen(line.colour, 1));
             for (const QVector<QPointF>& polyline : line.polylines) {
                 if (polyline.size() == 1)
                     painter->drawPoint(polyline.front());

@@ -36,6 +36,7 @@ namespace kt {
 namespace {
 constexpr int kFindingRowRole = Qt::UserRole;
 constexpr int kFindingTimeRole = Qt::UserRole + 1;
+constexpr int kRangeSettleMs = 100;
 
 QPushButton* button(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -132,12 +133,16 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     connect(&m_workspace, &RecordsWorkspace::visibleRangeChanged, this,
             &RecordsWorkspacePage::showStatistics);
     connect(m_chart, &RecordChartView::cursorRead, m_cursor, &QLabel::setText);
+    // The statistics of the range on screen follow a zoom or pan once it rests, not at every wheel step:
+    // over half a million records they cost as much as the redraw itself.
+    m_rangeTimer.setSingleShot(true);
+    m_rangeTimer.setInterval(kRangeSettleMs);
+    connect(&m_rangeTimer, &QTimer::timeout, this, [this] { m_workspace.setVisibleRange(m_pendingRange); });
     connect(m_chart, &RecordChartView::visibleRangeChanged, this, [this](double from, double to, bool whole) {
-        if (whole)
-            m_workspace.setVisibleRange(std::nullopt);
-        else
-            m_workspace.setVisibleRange(
-                TimeRange{std::int64_t(std::ceil(from)), std::int64_t(std::floor(to))});
+        m_pendingRange =
+            whole ? std::nullopt
+                  : std::optional(TimeRange{std::int64_t(std::ceil(from)), std::int64_t(std::floor(to))});
+        m_rangeTimer.start();
     });
     showTable();
 }

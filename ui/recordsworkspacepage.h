@@ -1,6 +1,11 @@
 #pragma once
 
+#include "records/recordstatistics.h"
+
+#include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -51,6 +56,8 @@ private:
     QTableView* m_table = nullptr;
     QTableWidget* m_statistics = nullptr;
     QListWidget* m_findings = nullptr;
+    QTimer m_rangeTimer;
+    std::optional<TimeRange> m_pendingRange;
 };
 
 // Adds the page after "记录操作" and lets "保存原始数据" and "打开原始数据" ask for their files by dialog.

@@ -139,14 +139,14 @@ private slots:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(chart.viewport(), &wheel);
         QVERIFY(chart.visibleTo() - chart.visibleFrom() < span / 2);
-        QVERIFY(workspace().visibleRange());
+        QTRY_VERIFY(workspace().visibleRange());
         const int shown = workspace().visibleStatistics().at(0).count;
         QVERIFY2(shown > 0 && shown < 5466, qPrintable(QString::number(shown)));
 
         QTest::keyClick(&chart, Qt::Key_Right);
         QVERIFY(workspace().visibleRange());
         chart.reset();
-        QVERIFY(!workspace().visibleRange());
+        QTRY_VERIFY(!workspace().visibleRange());
         QCOMPARE(workspace().visibleStatistics().at(0).count, 5466);
     }
 
