@@ -253,11 +253,16 @@ void RecordsWorkspacePage::warn(const QString& text, const QString& reason) {
     box.exec();
 }
 
+QString RecordsWorkspacePage::askSavePath(const QString& caption, const QString& namePattern,
+                                          const QString& filter) {
+    const QString suggested = QDir(m_folder).filePath(QDateTime::currentDateTime().toString(namePattern));
+    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+}
+
 void RecordsWorkspacePage::exportCsv() {
-    const QString suggested = QDir(m_folder).filePath(
-        QDateTime::currentDateTime().toString(QStringLiteral("'记录-'yyyyMMdd-HHmmss'.csv'")));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), suggested,
-                                                      QStringLiteral("CSV 文件 (*.csv)"));
+    const QString path =
+        askSavePath(QStringLiteral("导出CSV"), QStringLiteral("'记录-'yyyyMMdd-HHmmss'.csv'"),
+                    QStringLiteral("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -266,10 +271,9 @@ void RecordsWorkspacePage::exportCsv() {
 }
 
 void RecordsWorkspacePage::savePicture() {
-    const QString suggested = QDir(m_folder).filePath(
-        QDateTime::currentDateTime().toString(QStringLiteral("'曲线-'yyyyMMdd-HHmmss'.png'")));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存图片"), suggested,
-                                                      QStringLiteral("PNG 图片 (*.png)"));
+    const QString path =
+        askSavePath(QStringLiteral("保存图片"), QStringLiteral("'曲线-'yyyyMMdd-HHmmss'.png'"),
+                    QStringLiteral("PNG 图片 (*.png)"));
     if (path.isEmpty())
         return;
     QByteArray png;

@@ -40,6 +40,8 @@ private:
     void showStatistics();
     void showFinding(QListWidgetItem* item);
     void copySelection();
+    // A save dialog starting in the program folder with a name of the current time; empty when cancelled.
+    QString askSavePath(const QString& caption, const QString& namePattern, const QString& filter);
     void exportCsv();
     void savePicture();
     void warn(const QString& text, const QString& reason);
