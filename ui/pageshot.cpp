@@ -2,11 +2,11 @@
 // without the login, against a recorder (normally the simulator) on COM1.
 // Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace]
 // With --workspace: the whole record memory downloaded, decoded and shown on "记录分析" (workspace.png).
-#include "link/link.h"
 #include "app/maincontroller.h"
+#include "link/link.h"
+#include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
-#include "link/qtserialport.h"
 #include "ui/recordsworkspacepage.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/exportfiles.h"
 #include "tests/support/fakeserialport.h"
 #include "tests/support/officereadback.h"
-#include "link/link.h"
-#include "model/mainmodel.h"
-#include "model/programenvironment.h"
 
 #include <QDir>
 #include <QFile>
