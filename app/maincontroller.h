@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/recordsworkspace.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
-#include "records/recordcommands.h"
-#include "app/recordsworkspace.h"
 #include "records/rawdatafiles.h"
+#include "records/recordcommands.h"
 
 namespace kt {
 
