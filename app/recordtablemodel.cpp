@@ -17,8 +17,8 @@ void RecordTableModel::setTable(std::shared_ptr<const RecordTable> table) {
     beginResetModel();
     m_table = table ? std::move(table) : std::make_shared<RecordTable>();
     m_order.resize(m_table->rowCount());
-    std::iota(m_order.begin(), m_order.end(), 0);
-    m_position = m_order;
+    m_position.resize(m_table->rowCount());
+    sortRows(); // new records keep the order the view shows
     endResetModel();
 }
 
@@ -70,6 +70,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
 void RecordTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnCount())
         return;
+    m_sortColumn = column;
+    m_sortOrder = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QVector<int> tableRows;
@@ -77,25 +79,7 @@ void RecordTableModel::sort(int column, Qt::SortOrder order) {
     for (const QModelIndex& index : before)
         tableRows.append(m_order.at(index.row()));
 
-    std::iota(m_order.begin(), m_order.end(), 0);
-    const RecordTable& t = *m_table;
-    const auto sortBy = [&](const auto& key) {
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(a) < key(b); });
-        else
-            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(b) < key(a); });
-    };
-    if (column == kNumberColumn) {
-        sortBy([&](int r) { return t.numbers[r]; });
-    } else if (column == kTimeColumn) {
-        sortBy([&](int r) { return t.times[r]; }); // kNoTime is the smallest
-    } else {
-        // Records without a value sort first, as if they were the smallest.
-        const QVector<double>& v = t.values.at(column - kFirstChannelColumn);
-        sortBy([&](int r) { return RecordTable::isValue(v[r]) ? std::pair{1, v[r]} : std::pair{0, 0.0}; });
-    }
-    for (int i = 0; i < m_order.size(); ++i)
-        m_position[m_order[i]] = i;
+    sortRows();
 
     QModelIndexList after;
     after.reserve(before.size());
@@ -103,6 +87,29 @@ void RecordTableModel::sort(int column, Qt::SortOrder order) {
         after.append(index(m_position.at(tableRows.at(i)), before.at(i).column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RecordTableModel::sortRows() {
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const RecordTable& t = *m_table;
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const auto sortBy = [&](const auto& key) {
+        if (ascending)
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(a) < key(b); });
+        else
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(b) < key(a); });
+    };
+    if (m_sortColumn == kNumberColumn) {
+        sortBy([&](int r) { return t.numbers[r]; });
+    } else if (m_sortColumn == kTimeColumn) {
+        sortBy([&](int r) { return t.times[r]; }); // kNoTime is the smallest
+    } else if (m_sortColumn - kFirstChannelColumn < t.channelCount()) {
+        // Records without a value sort first, as if they were the smallest.
+        const QVector<double>& v = t.values.at(m_sortColumn - kFirstChannelColumn);
+        sortBy([&](int r) { return RecordTable::isValue(v[r]) ? std::pair{1, v[r]} : std::pair{0, 0.0}; });
+    }
+    for (int i = 0; i < m_order.size(); ++i)
+        m_position[m_order[i]] = i;
 }
 
 QString RecordTableModel::tabSeparated(const QModelIndexList& cells) const {

@@ -42,7 +42,11 @@ public:
     QString cellText(int viewRow, int column) const;
 
 private:
+    void sortRows(); // m_order and m_position by the sort column and order
+
     std::shared_ptr<const RecordTable> m_table;
+    int m_sortColumn = kNumberColumn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QVector<int> m_order;    // [view row] table row
     QVector<int> m_position; // [table row] view row
 };

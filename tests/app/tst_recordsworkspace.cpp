@@ -280,6 +280,11 @@ private slots:
         QCOMPARE(m.cellText(0, 2), QStringLiteral("26.00"));
         const QString copied = m.tabSeparated({m.index(0, 0), m.index(0, 2), m.index(1, 1), m.index(1, 2)});
         QCOMPARE(copied, QStringLiteral("3\t\t26.00\r\n\t2024-05-17 08:30:00\t25.90"));
+
+        // The next pass keeps the order the view shows.
+        rig.model.trigger("Command3");
+        QCOMPARE(m.cellText(0, 2), QStringLiteral("26.00"));
+        QCOMPARE(m.cellText(2, 2), QStringLiteral("-1.00"));
     }
 
     void csvReadsBackInLibreOffice() {
