@@ -7,12 +7,14 @@
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
+#include "ui/recordchartview.h"
 #include "ui/recordsworkspacepage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,7 +53,7 @@ int main(int argc, char* argv[]) {
     Link link(model, port);
     MainController controller(model, link, ProgramEnvironment{programDir.path()});
     MainWindow window(model, [&controller] { controller.shutdown(); });
-    addRecordsWorkspace(window, controller);
+    RecordsWorkspacePage* workspacePage = addRecordsWorkspace(window, controller);
     controller.Form_Load();
     window.show();
 
@@ -64,7 +66,11 @@ int main(int argc, char* argv[]) {
             model.trigger("CmdReadByPage");
             model.trigger("Command3");
             model.setCurrentPage(3);
-            QApplication::processEvents();
+            // The last six hours on screen: the lines, and the statistics of the range beside those of all.
+            RecordChartView& chart = workspacePage->chart();
+            chart.showTimeRange(chart.visibleTo() - 6 * 3600, chart.visibleTo());
+            QTest::qWait(300); // the range statistics follow once the zoom rests
+            QTest::mouseMove(chart.viewport(), chart.viewport()->rect().center());
             ok &= savePicture(window, out.filePath("workspace.png"));
             window.close();
         });

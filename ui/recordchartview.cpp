@@ -199,6 +199,13 @@ void RecordChartView::centreOn(double t) {
     m_timeAxis->setRange(t - half, t + half);
 }
 
+void RecordChartView::showTimeRange(double from, double to) {
+    if (!(to > from))
+        return;
+    m_zoomed = true;
+    m_timeAxis->setRange(from, to);
+}
+
 void RecordChartView::timeRangeChanged() {
     if (m_relabelling)
         return;

@@ -39,6 +39,8 @@ public:
     void reset();
     // Shows time t in the middle, keeping the span on screen.
     void centreOn(double t);
+    // Shows the time range [from, to], seconds.
+    void showTimeRange(double from, double to);
     // The time range on screen, seconds.
     double visibleFrom() const;
     double visibleTo() const;
