@@ -31,6 +31,8 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    DeviceCommands& deviceCommands() { return m_device; }
+    RecordCommands& recordCommands() { return m_records; }
     // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
     RecordsWorkspace& workspace() { return m_workspace; }
     RawDataCommands& rawData() { return m_rawData; }
