@@ -284,12 +284,15 @@ TEST(Check, GapTextNamesBothEndsAndTheMissingCount) {
 // --- CSV ---
 
 TEST(Csv, ExactBytes) {
-    RecordTable t = table({t0, RecordTable::kNoTime}, {{25.9, 60}, {-1, kNaN}});
+    RecordTable t =
+        table({t0, RecordTable::kNoTime, RecordTable::kNoTime}, {{25.9, 60}, {-1, kNaN}, {0.05, -529.92}});
     t.timeTexts[1] = QStringLiteral("2024年1A月17日08时31分00秒");
+    t.timeTexts[2] = QStringLiteral("20A,\"B年"); // typed into the raw data area: quoted, the quote doubled
     const QByteArray expected =
         QByteArray("\xEF\xBB\xBF") + QStringLiteral("序号,时间,土壤水分 (%),环境湿度 (%RH)\r\n"
                                                     "1,2024-05-17T08:30:00,25.90,60.00\r\n"
-                                                    "2,2024年1A月17日08时31分00秒,-1.00,\r\n")
+                                                    "2,2024年1A月17日08时31分00秒,-1.00,\r\n"
+                                                    "3,\"20A,\"\"B年\",0.05,-529.92\r\n")
                                          .toUtf8();
     EXPECT_EQ(recordCsv(t).toStdString(), expected.toStdString());
 }
