@@ -37,6 +37,25 @@ int mostCommonStep(const RecordTable& table) {
     return best > 0 && best <= std::numeric_limits<int>::max() ? int(best) : 0;
 }
 
+// Whether at least kFewestSteps steps between records with a date are there and more than half of them
+// are longer than 1.5 intervals.
+constexpr int kFewestSteps = 10;
+bool mostStepsExceed(const RecordTable& table, int interval) {
+    int steps = 0;
+    int longer = 0;
+    std::int64_t previous = RecordTable::kNoTime;
+    for (const std::int64_t t : table.times) {
+        if (t == RecordTable::kNoTime)
+            continue;
+        if (previous != RecordTable::kNoTime && t > previous) {
+            ++steps;
+            longer += (t - previous) * 2 > std::int64_t(interval) * 3 ? 1 : 0;
+        }
+        previous = t;
+    }
+    return steps >= kFewestSteps && longer * 2 > steps;
+}
+
 int valueCount(const RecordTable& table, int row) {
     int n = 0;
     for (const QVector<double>& column : table.values)
@@ -128,9 +147,13 @@ QString summaryOf(const DownloadCheck& c) {
     else
         s += QStringLiteral("，%1 至 %2").arg(minutes(c.firstTime), minutes(c.lastTime));
     if (c.interval > 0)
-        s += QStringLiteral("，间隔 %1 秒%2")
-                 .arg(c.interval)
-                 .arg(c.intervalGuessed ? QStringLiteral("（按记录推定）") : QString());
+        s +=
+            QStringLiteral("，间隔 %1 秒%2")
+                .arg(c.interval)
+                .arg(!c.intervalGuessed ? QString()
+                     : c.refusedInterval
+                         ? QStringLiteral("（按记录推定，“时间间隔”%1 秒与记录不符）").arg(*c.refusedInterval)
+                         : QStringLiteral("（按记录推定）"));
     s += QStringLiteral("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
     if (c.backwards > 0)
         s += QStringLiteral("，时间倒退 %1 处").arg(c.backwards);
@@ -148,11 +171,16 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
                             std::optional<int> expectedRecords) {
     DownloadCheck check;
     check.records = table.rowCount();
-    if (interval && *interval > 0) {
+    const int step = mostCommonStep(table);
+    // An interval that most of many steps exceed by half is not the one the records were taken at (the field
+    // still holds its start text, or the recorder was set anew after recording): each step would be a gap.
+    if (interval && *interval > 0 && !mostStepsExceed(table, *interval)) {
         check.interval = *interval;
     } else {
-        check.interval = mostCommonStep(table);
-        check.intervalGuessed = check.interval > 0;
+        check.interval = step;
+        check.intervalGuessed = step > 0;
+        if (interval && *interval > 0 && step > 0)
+            check.refusedInterval = *interval;
     }
     if (expectedRecords && *expectedRecords > 0)
         check.expectedRecords = expectedRecords;

@@ -31,8 +31,9 @@ struct DownloadCheck {
     int records = 0;
     std::int64_t firstTime = RecordTable::kNoTime; // earliest and latest date
     std::int64_t lastTime = RecordTable::kNoTime;
-    int interval = 0;             // the interval checked against, seconds; 0 when none could be had
-    bool intervalGuessed = false; // taken from the records' most common step
+    int interval = 0;                   // the interval checked against, seconds; 0 when none could be had
+    bool intervalGuessed = false;       // taken from the records' most common step
+    std::optional<int> refusedInterval; // the interval given, when most steps exceed it by half
     int gaps = 0;
     int repeats = 0;
     int backwards = 0;
@@ -44,9 +45,9 @@ struct DownloadCheck {
     QString summary;
 };
 
-// interval: the recording interval in seconds (read from the recorder or typed); nothing or 0 or less takes
-// the most common step between the records. expectedRecords: the number of valid records the recorder
-// reported, when known and above 0.
+// interval: the recording interval in seconds (read from the recorder or typed); nothing, 0 or less, or an
+// interval that the most common step between the records exceeds by half takes that step instead.
+// expectedRecords: the number of valid records the recorder reported, when known and above 0.
 DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interval,
                             std::optional<int> expectedRecords);
 

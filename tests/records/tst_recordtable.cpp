@@ -199,6 +199,17 @@ TEST_P(Check, Finds) {
     EXPECT_EQ(check.summary.toStdString(), std::string(c.summary));
 }
 using K = DownloadFinding::Kind;
+RecordTable everyMinute(int count, double value) {
+    RecordTable t = table({}, {});
+    for (int i = 0; i < count; ++i) {
+        t.numbers.append(i + 1);
+        t.times.append(t0 + 60 * i);
+        t.timeTexts.append(QString());
+        t.values[0].append(value);
+        t.values[1].append(value);
+    }
+    return t;
+}
 RecordTable withText(RecordTable t, int row, const char* text) {
     t.timeTexts[row] = QString::fromUtf8(text);
     return t;
@@ -270,6 +281,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {K::Gap},
                   {3},
                   "4 条，2024-05-17 08:30 至 2024-05-17 08:32，间隔 30 秒（按记录推定），缺 1 段，重复 0"},
+        CheckCase{"intervalNotTheRecordsOneIsReplaced",
+                  everyMinute(12, 1),
+                  1,
+                  std::nullopt,
+                  {},
+                  {},
+                  "12 条，2024-05-17 08:30 至 2024-05-17 08:41，间隔 60 秒（按记录推定，“时间间隔”1 "
+                  "秒与记录不符），缺 0 段，重复 0"},
+        CheckCase{"fewStepsKeepTheGivenInterval",
+                  everyMinute(9, 1),
+                  1,
+                  std::nullopt,
+                  {K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap},
+                  {1, 2, 3, 4, 5, 6, 7, 8},
+                  "9 条，2024-05-17 08:30 至 2024-05-17 08:38，间隔 1 秒，缺 8 段，重复 0"},
         CheckCase{"empty", table({}, {}), 60, std::nullopt, {}, {}, "0 条"}),
     [](const auto& info) { return std::string(info.param.name); });
 
