@@ -164,6 +164,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
 
 QWidget* MainWindow::buildClientArea() {
     auto* tabs = new QTabWidget;
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("SSTab1"));
     tabs->addTab(buildLivePage(), QStringLiteral("实时采集"));
     tabs->addTab(buildSettingsPage(), QStringLiteral("仪器设置"));
@@ -384,7 +385,9 @@ QWidget* MainWindow::buildDataTabs() {
     rawLayout->addWidget(receive, 1);
     rawLayout->addWidget(strip);
     rawLayout->addLayout(row({command(QStringLiteral("Command3"), QStringLiteral("处理数据")),
-                              command(QStringLiteral("Command4"), QStringLiteral("清空数据"))}));
+                              command(QStringLiteral("Command4"), QStringLiteral("清空数据")),
+                              command(QStringLiteral("cmdSaveRaw"), QStringLiteral("保存原始数据")),
+                              command(QStringLiteral("cmdOpenRaw"), QStringLiteral("打开原始数据"))}));
 
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SSTab2"));
@@ -406,6 +409,10 @@ QWidget* MainWindow::buildStatusPanel() {
     layout->addWidget(labelFor(QStringLiteral("接收命令"), received), 1, 0, Qt::AlignTop);
     layout->addWidget(received, 1, 1);
     return panel;
+}
+
+void MainWindow::addPage(QWidget* page, const QString& caption) {
+    m_tabs->addTab(page, caption);
 }
 
 void MainWindow::showMessage(const Message& message) {

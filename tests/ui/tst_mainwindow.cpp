@@ -695,7 +695,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 23);
+    QCOMPARE(buttons.size(), 25);
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });
