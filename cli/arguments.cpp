@@ -16,7 +16,8 @@ struct Subcommand {
 
 const std::array<Subcommand, 4> kSubcommands{{
     {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
-    {CliArguments::Command::Download, "download", "读取全部记录，解码，检查，写出原始数据和EXCEL数据表"},
+    {CliArguments::Command::Download, "download",
+     "快速读取全部记录，解码，检查，写出 CSV、EXCEL 数据表和原始数据"},
     {CliArguments::Command::Clock, "clock",
      "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
     {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
@@ -68,8 +69,9 @@ void addSubcommandOptions(QCommandLineParser& parser, CliArguments::Command comm
         break;
     case CliArguments::Command::Download:
         parser.addOptions({
-            {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件。"), "FILE"},
+            {"csv", tr("把记录写入该 CSV 文件（UTF-8）。"), "FILE"},
             {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
+            {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件。"), "FILE"},
         });
         break;
     case CliArguments::Command::Info:
@@ -208,6 +210,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     case CliArguments::Command::Download:
         a.rawFile = parser.value("raw");
         a.xlsxFile = parser.value("xlsx");
+        a.csvFile = parser.value("csv");
         break;
     case CliArguments::Command::Info:
         break;

@@ -31,6 +31,7 @@ struct CliArguments {
     // download
     QString rawFile;
     QString xlsxFile;
+    QString csvFile;
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a

@@ -4,7 +4,10 @@
 #include "cli/output.h"
 #include "cli/subcommands.h"
 #include "model/textfiles.h"
+#include "records/csvexport.h"
+#include "records/decodedtable.h"
 #include "records/exportfiles.h"
+#include "records/fastdownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,13 +18,6 @@
 namespace kt {
 
 namespace {
-// The blocks of the all-pages download that hold bytes 0 to pointer − 1.
-std::int64_t blocksFor(std::int64_t pointer) {
-    const std::int64_t blocks =
-        (std::max<std::int64_t>(pointer, 0) + RecordCommands::kBlockBytes - 1) / RecordCommands::kBlockBytes;
-    return RecordCommands::readableBlocks(blocks);
-}
-
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
 }
@@ -30,18 +26,17 @@ QString nativePath(const QString& path) {
 StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
                             MemoryRead* read) {
     MainModel& m = session.model();
-    read->blocks = int(blocksFor(counters.pointer));
-    // The all-pages download reads as many blocks as the page field says: the blocks that hold the records.
-    m.setText("txtRecPages", QString::number(read->blocks));
+    QString problem;
+    const FastReadSettings settings =
+        FastReadSettings::load(ProgramEnvironment{session.connection().programDir}, &problem);
+    const FastReadPlan plan = FastReadPlan::make(counters.pointer, settings.blockRegisters);
+    read->blocks = int(plan.blocks);
     const QMetaObject::Connection progress =
         QObject::connect(&m, &MainModel::textChanged, [&](const QString& name, const QString& text) {
-            if (name == u"lblCountIC")
-                out.progress(QStringLiteral("读取第 %1/%2 块").arg(text.toInt() + 1).arg(read->blocks));
+            if (name == u"lblFastRead")
+                out.progress(text);
         });
-    // The counter starts at the field's "0", which the first block leaves as it is.
-    if (read->blocks > 0)
-        out.progress(QStringLiteral("读取第 1/%1 块").arg(read->blocks));
-    const QList<Exchange> exchanges = session.run("CmdReadByPage");
+    const QList<Exchange> exchanges = session.run("cmdFastRead");
     QObject::disconnect(progress);
     out.endProgress();
     if (session.portLost())
@@ -49,11 +44,12 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
                 QStringLiteral("串口 %1 已断开：%2")
                     .arg(session.connection().portLabel(), session.portLostReason())};
     if (session.stopRequested())
-        return {ExitStatus::Failure,
-                QStringLiteral("已中止：读取了 %1 块中的 %2 块").arg(read->blocks).arg(exchanges.size())};
+        return {ExitStatus::Failure, QStringLiteral("已中止：读取了 %1 块中的 %2 块")
+                                         .arg(read->blocks)
+                                         .arg(m.text("prgFastRead").section(u'/', 0, 0).toInt())};
 
     read->rawText = m.text("txtReceive");
-    judgeBlocks(exchanges, RecordCommands::kBlockBytes, read);
+    judgeBlocks(exchanges, plan.blockBytes, read);
     return {};
 }
 
@@ -86,15 +82,51 @@ DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int 
     return decodeRecords(rawText, channelCount, callbacks);
 }
 
-QStringList downloadProblems(const Counters& counters, const MemoryRead& read,
-                             const DecodingResult& decoded) {
+QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check) {
     QStringList problems = read.failedBlocks;
-    if (decoded.rows.size() != counters.records)
-        problems << QStringLiteral("解码出 %1 条记录，记录仪有 %2 条")
-                        .arg(decoded.rows.size())
-                        .arg(counters.records);
+    for (const DownloadFinding& finding : check.findings) {
+        if (finding.kind == DownloadFinding::Kind::CountMismatch)
+            problems << finding.text;
+    }
     return problems;
 }
+
+namespace {
+// The files a download was asked for, written once it passed its check (the raw text
+// always).
+struct DownloadProducts {
+    bool rawWritten = false;
+    bool csvWritten = false;
+    bool xlsxWritten = false;
+};
+
+StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, const DecodingResult& decoded,
+                         const RecordTable& table, bool passed, DownloadProducts* done) {
+    QString error;
+    if (!arguments.rawFile.isEmpty()) {
+        done->rawWritten = writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error);
+        if (!done->rawWritten)
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法写入原始数据文件 %1：%2").arg(nativePath(arguments.rawFile), error)};
+    }
+    if (!passed)
+        return {};
+    if (!arguments.csvFile.isEmpty()) {
+        done->csvWritten = writeRecordCsv(arguments.csvFile, table, std::nullopt, &error);
+        if (!done->csvWritten)
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法写入 CSV 文件 %1：%2").arg(nativePath(arguments.csvFile), error)};
+    }
+    if (!arguments.xlsxFile.isEmpty()) {
+        done->xlsxWritten =
+            writeRecordWorkbook(arguments.xlsxFile, int(table.channelCount()), decoded, &error);
+        if (!done->xlsxWritten)
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法写入EXCEL数据表 %1：%2").arg(nativePath(arguments.xlsxFile), error)};
+    }
+    return {};
+}
+} // namespace
 
 StepResult runDownload(RecorderSession& session, const CliArguments& arguments, Output& out) {
     QElapsedTimer clock;
@@ -102,54 +134,46 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     Counters counters;
     if (StepResult r = readCounters(session, &counters); !r.ok())
         return r;
+    std::optional<int> interval;
+    if (StepResult r = readInterval(session, &interval); !r.ok())
+        return r;
     MemoryRead read;
     if (StepResult r = readRecordMemory(session, counters, out, &read); !r.ok())
         return r;
+    const Connection& c = session.connection();
     const DecodingResult decoded =
         decodeDownload(read.rawText, counters.records, session.model().channelCount);
-    const QStringList problems = downloadProblems(counters, read, decoded);
+    const RecordTable table = decodedTable(decoded, {int(c.sensor1Type), int(c.sensor2Type)});
+    const DownloadCheck check = checkDownload(
+        table, interval, counters.records > 0 ? std::optional<int>(int(counters.records)) : std::nullopt);
+    const QStringList problems = downloadProblems(read, check);
     const double seconds = clock.elapsed() / 1000.0;
 
-    StepResult result;
-    QString error;
-    // The raw text is written even when the check failed: it is what came, for a look or a second decoding.
-    bool rawWritten = false;
-    if (!arguments.rawFile.isEmpty()) {
-        rawWritten = writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error);
-        if (!rawWritten)
-            result = {
-                ExitStatus::Failure,
-                QStringLiteral("无法写入原始数据文件 %1：%2").arg(nativePath(arguments.rawFile), error)};
-    }
+    DownloadProducts done;
+    StepResult result = writeProducts(arguments, read, decoded, table, problems.isEmpty(), &done);
     if (result.ok() && !problems.isEmpty())
         result = {ExitStatus::CheckFailed,
                   QStringLiteral("下载未通过检查：%1").arg(problems.join(QStringLiteral("；")))};
-    bool xlsxWritten = false;
-    if (result.ok() && !arguments.xlsxFile.isEmpty()) {
-        xlsxWritten = writeRecordWorkbook(arguments.xlsxFile, session.model().channelCount, decoded, &error);
-        if (!xlsxWritten)
-            result = {
-                ExitStatus::Failure,
-                QStringLiteral("无法写入EXCEL数据表 %1：%2").arg(nativePath(arguments.xlsxFile), error)};
-    }
 
-    const QString first =
-        decoded.rows.isEmpty() ? QString() : decoded.recordTimes.at(decoded.rows.constFirst().chunk);
-    const QString last =
-        decoded.rows.isEmpty() ? QString() : decoded.recordTimes.at(decoded.rows.constLast().chunk);
     if (out.json()) {
-        QJsonObject o{{"records", qint64(counters.records)},
-                      {"pointer", qint64(counters.pointer)},
-                      {"blocks", read.blocks},
-                      {"bytes", read.bytes},
-                      {"seconds", qRound(seconds * 10) / 10.0},
-                      {"decoded", int(decoded.rows.size())},
-                      {"first", first.isEmpty() ? QJsonValue() : QJsonValue(first)},
-                      {"last", last.isEmpty() ? QJsonValue() : QJsonValue(last)},
-                      {"problems", QJsonArray::fromStringList(problems)}};
-        if (rawWritten)
+        QJsonObject o{
+            {"records", qint64(counters.records)},
+            {"pointer", qint64(counters.pointer)},
+            {"blocks", read.blocks},
+            {"bytes", read.bytes},
+            {"seconds", qRound(seconds * 10) / 10.0},
+            {"decoded", table.rowCount()},
+            {"first", check.firstTime == RecordTable::kNoTime ? QJsonValue()
+                                                              : QJsonValue(timeText(check.firstTime, true))},
+            {"last", check.lastTime == RecordTable::kNoTime ? QJsonValue()
+                                                            : QJsonValue(timeText(check.lastTime, true))},
+            {"check", check.summary},
+            {"problems", QJsonArray::fromStringList(problems)}};
+        if (done.rawWritten)
             o.insert("raw", nativePath(arguments.rawFile));
-        if (xlsxWritten)
+        if (done.csvWritten)
+            o.insert("csv", nativePath(arguments.csvFile));
+        if (done.xlsxWritten)
             o.insert("xlsx", nativePath(arguments.xlsxFile));
         out.object(o);
         return result;
@@ -159,14 +183,15 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                  .arg(read.blocks)
                  .arg(read.bytes)
                  .arg(seconds, 0, 'f', 1));
-    out.line(decoded.rows.isEmpty()
-                 ? QStringLiteral("解码：0 条记录")
-                 : QStringLiteral("解码：%1 条记录，%2 至 %3").arg(decoded.rows.size()).arg(first, last));
-    out.line(problems.isEmpty() ? QStringLiteral("检查：通过") : QStringLiteral("检查：未通过"));
-    if (rawWritten)
-        out.line(QStringLiteral("原始数据：%1").arg(nativePath(arguments.rawFile)));
-    if (xlsxWritten)
+    out.line(
+        QStringLiteral("检查：%1%2")
+            .arg(problems.isEmpty() ? QStringLiteral("通过，") : QStringLiteral("未通过，"), check.summary));
+    if (done.csvWritten)
+        out.line(QStringLiteral("CSV：%1").arg(nativePath(arguments.csvFile)));
+    if (done.xlsxWritten)
         out.line(QStringLiteral("EXCEL数据表：%1").arg(nativePath(arguments.xlsxFile)));
+    if (done.rawWritten)
+        out.line(QStringLiteral("原始数据：%1").arg(nativePath(arguments.rawFile)));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/recorderreads.h"
 #include "cli/session.h"
 #include "records/decoding.h"
+#include "records/downloadcheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,9 @@ void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* r
 // The decoding pass of "处理数据" over the raw text, limited to the recorder's number of valid records.
 DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount);
 
-// What is wrong with a download: every block must have come whole and the pass must have decoded one line per
-// valid record. Empty when it passed.
-QStringList downloadProblems(const Counters& counters, const MemoryRead& read, const DecodingResult& decoded);
+// What fails a download: a block that did not come whole, and a number of decoded records other than the
+// recorder's count (the records workspace's download check). Gaps, repeated times and dates that are none
+// are the recorder's own; the check's summary names them without failing the download. Empty when it passed.
+QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check);
 
 } // namespace kt

@@ -20,6 +20,7 @@ RecorderSession::RecorderSession(Connection connection)
     m_serial.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
     m_device.wire();
     m_records.wire();
+    m_fast.wire();
 
     // The start values of the load step: station, register count, the channels' types.
     m_model.setText("txtStationID", QString::number(m_connection.station));

@@ -8,6 +8,7 @@
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "records/fastdownload.h"
 #include "records/recordcommands.h"
 
 #include <QEventLoop>
@@ -72,6 +73,7 @@ private:
     Link m_link{m_model, m_tap};
     DeviceCommands m_device{m_model, m_link, m_env};
     RecordCommands m_records{m_model, m_link, m_env};
+    FastDownload m_fast{m_model, m_link, m_env, m_records};
     QList<Exchange> m_last;
     bool m_stopRequested = false;
     QEventLoop* m_pause = nullptr;

@@ -108,6 +108,37 @@ CtlRun runCtlOnTerminal(const QStringList& arguments) {
     return run;
 }
 
+// A stored record's time (BCD bytes 2 to 7).
+QDateTime recordTime(const QString& hex) {
+    const QByteArray r = QByteArray::fromHex(hex.toLatin1());
+    const auto bcd = [&](int i) { return FormatHex(std::uint8_t(r.at(i))).toInt(); };
+    return QDateTime(QDate(2000 + bcd(2), bcd(3), bcd(4)), QTime(bcd(5), bcd(6), bcd(7)));
+}
+
+// A stored record as the CSV writes it after its number: ISO time, then each channel's reading in
+// hundredths (a high byte above 0x30 reads negative) with two decimals.
+QString csvOfRecord(const QString& hex) {
+    const QByteArray r = QByteArray::fromHex(hex.toLatin1());
+    QStringList fields{recordTime(hex).toString(Qt::ISODate)};
+    for (int c = 0; c < 2; ++c) {
+        const int hi = std::uint8_t(r.at(8 + 2 * c));
+        const int word = hi * 256 + std::uint8_t(r.at(9 + 2 * c));
+        fields << QString::number((hi > 0x30 ? word - 65536 : word) / 100.0, 'f', 2);
+    }
+    return fields.join(u',');
+}
+
+// The lines of a CSV file without its byte order mark and line ends.
+QStringList csvRows(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 // The records of the simulator's dump as the raw data text shows them.
 QString rawTextOf(const QStringList& dump) {
     QByteArray bytes;
@@ -465,8 +496,8 @@ private slots:
         }
         QVERIFY(QFileInfo(site.path("out.xlsx")).size() > 0);
         QCOMPARE(o.value("xlsx").toString(), site.path("out.xlsx"));
-        QCOMPARE(o.value("first").toString(), decoded.recordTimes.at(1));
-        QCOMPARE(o.value("last").toString(), decoded.recordTimes.at(25));
+        QCOMPARE(o.value("first").toString(), recordTime(dump.first()).toString(Qt::ISODate));
+        QCOMPARE(o.value("last").toString(), recordTime(dump.last()).toString(Qt::ISODate));
     }
 
     void downloadShowsProgressOnATerminal() {
@@ -477,14 +508,29 @@ private slots:
         QVERIFY2(r.out.contains("检查：通过"), qPrintable(r.out));
     }
 
+    void downloadWritesACsvOfEveryRecord() {
+        START_SITE(site, {"--records", "40"});
+        const CtlRun r = site.run({"download", "--csv", site.path("records.csv")});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.lines().contains("CSV：" + site.path("records.csv")), qPrintable(r.out));
+        // Record by record against the simulator's memory.
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 40);
+        const QStringList rows = csvRows(site.path("records.csv"));
+        QCOMPARE(rows.size(), 1 + 40);
+        QCOMPARE(rows.first(), QStringLiteral("序号,时间,环境温度 (℃),环境湿度 (%RH)"));
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(rows.at(k + 1), QString::number(k + 1) + u',' + csvOfRecord(dump.at(k)));
+    }
+
     void downloadWithRecordsMissingFailsItsCheck() {
         START_SITE(site, {"--records", "25"});
         QVERIFY(site.sim.command("reg 38 30")); // the count says 30, the memory holds 25
         const CtlRun r =
             site.run({"download", "--raw", site.path("raw.txt"), "--xlsx", site.path("out.xlsx")});
         VERIFY_EXIT(r, 5);
-        QCOMPARE(r.err.trimmed(), QString("kt3650ctl: 下载未通过检查：解码出 25 条记录，记录仪有 30 条"));
-        QVERIFY2(r.lines().contains("检查：未通过"), qPrintable(r.out));
+        QCOMPARE(r.err.trimmed(), QString("kt3650ctl: 下载未通过检查：解码 25 条，“条数”为 30 条"));
+        QVERIFY2(r.lines().value(2).startsWith("检查：未通过，25 条，"), qPrintable(r.out));
         QVERIFY(QFileInfo::exists(site.path("raw.txt"))); // what came is kept for a look
         QVERIFY(!QFileInfo::exists(site.path("out.xlsx")));
     }
@@ -515,7 +561,7 @@ private slots:
         START_SITE(site, {"--records", "0"});
         const CtlRun r = site.run({"download"});
         VERIFY_EXIT(r, 0);
-        QVERIFY2(r.lines().contains("解码：0 条记录"), qPrintable(r.out));
+        QVERIFY2(r.lines().contains("检查：通过，0 条"), qPrintable(r.out));
         QCOMPARE(site.framesOf("04"), QStringList());
     }
 
@@ -524,7 +570,7 @@ private slots:
         QProcess process;
         process.start(ctlExecutable(), {"download", "--raw", site.path("raw.txt"), "--dir", site.dir.path()});
         QVERIFY(process.waitForStarted());
-        QVERIFY(site.sim.waitForFrames(4, 20000)); // the two counter reads and two blocks
+        QVERIFY(site.sim.waitForFrames(5, 20000)); // the counters, the interval and two blocks
         ::kill(pid_t(process.processId()), SIGTERM);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitCode(), 1);
