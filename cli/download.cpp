@@ -29,6 +29,8 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
     QString problem;
     const FastReadSettings settings =
         FastReadSettings::load(ProgramEnvironment{session.connection().programDir}, &problem);
+    if (!problem.isEmpty())
+        qCWarning(lcCli).noquote() << problem;
     const FastReadPlan plan = FastReadPlan::make(counters.pointer, settings.blockRegisters);
     read->blocks = int(plan.blocks);
     const QMetaObject::Connection progress =
