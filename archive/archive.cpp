@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +20,10 @@ namespace kt {
 namespace {
 Q_LOGGING_CATEGORY(lcArchive, "kt.archive")
 
-constexpr int kRowsPerStatement = 500;
+// Rows per INSERT. Few for SQLite: its driver looks each parameter's name up in a list, so a statement's
+// cost grows with the square of its parameters; many for PostgreSQL, where each statement is a round trip.
+constexpr int kSqliteRowsPerStatement = 32;
+constexpr int kPostgresRowsPerStatement = 500;
 constexpr int kColumnsPerRow = 2 + 2 * Archive::kChannels;
 // Serialises schema changes of processes sharing one PostgreSQL database.
 constexpr qint64 kMigrationLock = 0x4B543336;
@@ -76,7 +82,6 @@ QVariant typeOf(const RecordTable& table, int channel) {
     return QVariant(table.channelTypes.at(channel));
 }
 
-// Reads an integer column without building a QVariant copy per access beyond the one Qt hands out.
 inline std::optional<qint64> intAt(const QSqlQuery& query, int column) {
     const QVariant v = query.value(column);
     if (v.isNull())
@@ -165,6 +170,11 @@ bool Archive::open(QString* error) {
         return false;
     }
     m_open = true;
+    if (isSqlite()) {
+        // Range reads of a year go through memory-mapped pages rather than a read call per page.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    }
     if (!migrate(error))
         return false;
     qCInfo(lcArchive).noquote() << "archive open:" << name();
@@ -259,14 +269,15 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     QSqlQuery full(db);
     QSqlQuery partial(db);
     bool fullPrepared = false;
+    const int rowsPerStatement = isSqlite() ? kSqliteRowsPerStatement : kPostgresRowsPerStatement;
     std::size_t done = 0;
     while (done < rows.size()) {
-        const int batch = int(std::min<std::size_t>(kRowsPerStatement, rows.size() - done));
-        QSqlQuery& insert = batch == kRowsPerStatement ? full : partial;
-        if (batch != kRowsPerStatement || !fullPrepared) {
+        const int batch = int(std::min<std::size_t>(rowsPerStatement, rows.size() - done));
+        QSqlQuery& insert = batch == rowsPerStatement ? full : partial;
+        if (batch != rowsPerStatement || !fullPrepared) {
             if (!insert.prepare(insertStatement(batch)))
                 return fail(sqlErrorText(insert.lastError()));
-            fullPrepared = fullPrepared || batch == kRowsPerStatement;
+            fullPrepared = fullPrepared || batch == rowsPerStatement;
         }
         for (int i = 0; i < batch; ++i) {
             const int row = rows[done + std::size_t(i)];
@@ -294,6 +305,80 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     return result;
 }
 
+namespace {
+// Collects rows of (time, type0, value0, type1, value1) into a table.
+class RangeBuilder {
+public:
+    explicit RangeBuilder(ArchiveRange& result)
+        : m_result(result) {
+        m_result.table.values.resize(Archive::kChannels);
+    }
+    void add(std::int64_t time, const std::optional<qint64> (&types)[Archive::kChannels],
+             const std::optional<qint64> (&values)[Archive::kChannels]) {
+        RecordTable& table = m_result.table;
+        table.times.push_back(time);
+        for (int c = 0; c < Archive::kChannels; ++c) {
+            if (m_first)
+                m_types[c] = types[c];
+            else if (types[c] != m_types[c])
+                m_result.mixedTypes = true;
+            table.values[c].push_back(values[c] ? double(*values[c]) / 100.0 : std::nan(""));
+        }
+        m_first = false;
+    }
+    void finish() {
+        RecordTable& table = m_result.table;
+        // Channels that never had a type (a one-channel download) are not part of the table.
+        int channels = Archive::kChannels;
+        while (!m_first && channels > 0 && !m_types[channels - 1])
+            --channels;
+        table.values.resize(channels);
+        for (int c = 0; c < channels; ++c)
+            table.channelTypes.push_back(m_types[c] ? int(*m_types[c]) : -1);
+        table.numbers.fill(0, table.times.size());
+        table.timeTexts.resize(table.times.size());
+        m_result.ok = true;
+    }
+
+private:
+    ArchiveRange& m_result;
+    std::optional<qint64> m_types[Archive::kChannels];
+    bool m_first = true;
+};
+
+const char* const kRangeSql = "SELECT time, type0, value0, type1, value1 FROM records "
+                              "WHERE recorder = ? AND time >= ? AND time <= ? ORDER BY time";
+
+// SQLite straight through its own interface: a year of records is half a million rows, and Qt's
+// driver builds a QVariant per cell. Empty on success, else the reason.
+QString sqliteRange(sqlite3* db, const QString& recorder, std::int64_t from, std::int64_t to,
+                    RangeBuilder& builder) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, kRangeSql, -1, &statement, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    const QByteArray name = recorder.toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(statement, 2, from);
+    sqlite3_bind_int64(statement, 3, to);
+    const auto column = [statement](int i) -> std::optional<qint64> {
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+            return std::nullopt;
+        return sqlite3_column_int64(statement, i);
+    };
+    int status = SQLITE_ROW;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        const std::optional<qint64> types[Archive::kChannels] = {column(1), column(3)};
+        const std::optional<qint64> values[Archive::kChannels] = {column(2), column(4)};
+        builder.add(sqlite3_column_int64(statement, 0), types, values);
+    }
+    QString error;
+    if (status != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    return error;
+}
+} // namespace
+
 ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int64_t to) {
     ArchiveRange result;
     QString error;
@@ -301,10 +386,27 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
         result.error = error;
         return result;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    RangeBuilder builder(result);
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (isSqlite()) {
+        const QVariant handle = db.driver()->handle();
+        sqlite3* native = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+        if (!native) {
+            result.error = failure(QStringLiteral("读取"), QStringLiteral("no SQLite handle"));
+            return result;
+        }
+        const QString reason = sqliteRange(native, recorder, from, to, builder);
+        if (!reason.isEmpty()) {
+            result.table = {};
+            result.error = failure(QStringLiteral("读取"), reason);
+            return result;
+        }
+        builder.finish();
+        return result;
+    }
+    QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT time, type0, value0, type1, value1 FROM records "
-                                 "WHERE recorder = ? AND time >= ? AND time <= ? ORDER BY time"));
+    query.prepare(QString::fromLatin1(kRangeSql));
     query.addBindValue(recorder);
     query.addBindValue(qint64(from));
     query.addBindValue(qint64(to));
@@ -312,39 +414,17 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
         result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
         return result;
     }
-    RecordTable& table = result.table;
-    table.values.resize(Archive::kChannels);
-    std::optional<qint64> firstTypes[Archive::kChannels];
-    bool first = true;
     while (query.next()) {
-        table.times.push_back(query.value(0).toLongLong());
-        for (int c = 0; c < Archive::kChannels; ++c) {
-            const auto type = intAt(query, 1 + 2 * c);
-            const auto value = intAt(query, 2 + 2 * c);
-            if (first)
-                firstTypes[c] = type;
-            else if (type != firstTypes[c])
-                result.mixedTypes = true;
-            table.values[c].push_back(value ? double(*value) / 100.0 : std::nan(""));
-        }
-        first = false;
+        const std::optional<qint64> types[Archive::kChannels] = {intAt(query, 1), intAt(query, 3)};
+        const std::optional<qint64> values[Archive::kChannels] = {intAt(query, 2), intAt(query, 4)};
+        builder.add(query.value(0).toLongLong(), types, values);
     }
     if (query.lastError().isValid()) {
+        result.table = {};
         result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
         return result;
     }
-    // Channels that never had a type (a one-channel download) are not part of the table.
-    int channels = Archive::kChannels;
-    while (channels > 0 && !first && !firstTypes[channels - 1])
-        --channels;
-    if (first)
-        channels = Archive::kChannels;
-    table.values.resize(channels);
-    for (int c = 0; c < channels; ++c)
-        table.channelTypes.push_back(firstTypes[c] ? int(*firstTypes[c]) : -1);
-    table.numbers.fill(0, table.times.size());
-    table.timeTexts.resize(table.times.size());
-    result.ok = true;
+    builder.finish();
     return result;
 }
 
