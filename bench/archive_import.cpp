@@ -35,8 +35,10 @@ void sqliteImportNew(benchmark::State& state) {
             state.SkipWithError(qPrintable(error));
         state.ResumeTiming();
         const ArchiveImport result = archive->import(kRecorder, table);
-        if (!result.ok || result.added != kFullMemory)
+        if (!result.ok || result.added != kFullMemory) {
             state.SkipWithError("import failed");
+            break;
+        }
     }
 }
 BENCHMARK(sqliteImportNew)->Unit(benchmark::kMillisecond);
@@ -124,7 +126,8 @@ void postgresImport(benchmark::State& state) {
     location.user = QString::fromLatin1(PostgresServer::kUser);
     location.password = QString::fromLatin1(PostgresServer::kPassword);
     Archive archive(location);
-    std::int64_t start = kStart;
+    // The framework runs this function more than once; every new download lies after all earlier ones.
+    static std::int64_t start = kStart;
     const bool again = state.range(0) == 1;
     const RecordTable first = makeTable(kFullMemory, start);
     if (again)
@@ -134,8 +137,11 @@ void postgresImport(benchmark::State& state) {
         const RecordTable table = again ? first : makeTable(kFullMemory, start += 10LL * kFullMemory * 60);
         state.ResumeTiming();
         const ArchiveImport result = archive.import(kRecorder, table);
-        if (!result.ok || result.added != (again ? 0 : kFullMemory))
-            state.SkipWithError(qPrintable(result.error));
+        if (!result.ok || result.added != (again ? 0 : kFullMemory)) {
+            std::fprintf(stderr, "%s\n", qPrintable(result.error));
+            state.SkipWithError("import failed");
+            break;
+        }
     }
 }
 BENCHMARK(postgresImport)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
