@@ -1,8 +1,9 @@
 #pragma once
 
-#include "records/decodingcommands.h"
+#include "app/archivecommands.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
+#include "records/decodingcommands.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -29,6 +30,8 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    // The record archive's commands: its keyring and the receiver of archive ranges are set from outside.
+    ArchiveCommands& archive() { return m_archive; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -40,6 +43,7 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    ArchiveCommands m_archive;
 };
 
 } // namespace kt

@@ -90,6 +90,7 @@ DecodingResult DecodingCommands::runPass(const QString& rawText) {
     m_model.recordValues = result.recordValues;
     if (result.end == DecodingEnd::EmptySource)
         tell(kEmptySource, Message::Icon::Information);
+    emit m_model.decodingPassEnded();
     return result;
 }
 

@@ -1,13 +1,13 @@
-#include "login/credentialstore.h"
-#include "link/link.h"
 #include "app/logincontroller.h"
-#include "ui/loginwindow.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
-#include "ui/mainwindow.h"
+#include "link/link.h"
 #include "link/portmap.h"
-#include "model/programenvironment.h"
 #include "link/qtserialport.h"
+#include "login/credentialstore.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "ui/loginwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 
@@ -23,7 +23,10 @@ int main(int argc, char* argv[]) {
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set"))));
     MainModel model;
     Link link(model, port);
+    // The PostgreSQL archive's password, apart from the remembered login passwords.
+    KeychainCredentialStore archiveKeyring(QStringLiteral("KT3650-archive"));
     MainController controller(model, link, env);
+    controller.archive().setCredentialStore(&archiveKeyring);
 
     // The main window opens only after a successful login; leaving the login window ends the program.
     KeychainCredentialStore keyring;
