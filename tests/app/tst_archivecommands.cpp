@@ -2,6 +2,8 @@
 // station, "存入档案" after a decoding pass and after every pass, browsing a range, an archive that cannot be
 // written, and the question before "清条数" and "清指针".
 #include "archive/archive.h"
+#include "login/credentialstore.h"
+#include "tests/archive/postgresserver.h"
 #include "tests/records/recordframes.h"
 #include "tests/support/programrig.h"
 
@@ -49,6 +51,21 @@ struct AnsweringRig : ProgramRig {
                 result << frame;
         }
         return result;
+    }
+};
+
+// The keyring as a table in memory.
+class MemoryStore : public CredentialStore {
+public:
+    QHash<QString, QString> entries;
+    ReadResult readPassword(const QString& key) override {
+        if (!entries.contains(key))
+            return {ReadStatus::NotFound, {}, {}};
+        return {ReadStatus::Found, entries.value(key), {}};
+    }
+    bool writePassword(const QString& key, const QString& password, QString*) override {
+        entries.insert(key, password);
+        return true;
     }
 };
 
@@ -249,6 +266,53 @@ private slots:
         QCOMPARE(rig.questions.last().text,
                  QStringLiteral("无法确认记录仪中的记录是否都已存入档案：记录仪没有回答记录条数。\n“清条数”后"
                                 "这些记录将无法再读取，确定要清条数吗？"));
+    }
+
+    // archive.set chooses a PostgreSQL server; its password comes from the keyring and goes there through
+    // "保存密码", never into a file.
+    void postgresArchiveTakesItsPasswordFromTheKeyring() {
+        PostgresServer server;
+        if (!server.start()) {
+            if (server.binariesMissing())
+                QSKIP(qPrintable(server.why()));
+            QFAIL(qPrintable(server.why()));
+        }
+        AnsweringRig rig;
+        const QByteArray settings =
+            QStringLiteral("\"backend\",\"postgresql\"\r\n\"host\",\"%1\"\r\n\"port\",%2\r\n"
+                           "\"database\",\"%3\"\r\n\"user\",\"%4\"\r\n")
+                .arg(server.socketDir())
+                .arg(PostgresServer::kPort)
+                .arg(PostgresServer::kDatabase, PostgresServer::kUser)
+                .toUtf8();
+        QFile file(rig.file("archive.set"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
+        file.close();
+        QVERIFY2(rig.start({"--records", "8"}), qPrintable(rig.why));
+        MemoryStore keyring;
+        rig.controller->archive().setCredentialStore(&keyring);
+        QVERIFY(rig.model.isVisible("txtArchivePassword"));
+        rig.decodeMemory();
+
+        rig.model.trigger("cmdArchiveImport"); // no password yet
+        QCOMPARE(rig.messages.last().text, QStringLiteral("记录未能存入档案，档案保持原样"));
+        const QString name = QStringLiteral("postgresql://%1@%2:%3/%4")
+                                 .arg(PostgresServer::kUser, server.socketDir())
+                                 .arg(PostgresServer::kPort)
+                                 .arg(PostgresServer::kDatabase);
+        QVERIFY2(rig.messages.last().informative.contains(name), qPrintable(rig.messages.last().informative));
+
+        rig.model.setText("txtArchivePassword", PostgresServer::kPassword);
+        rig.model.trigger("cmdArchivePassword");
+        QCOMPARE(rig.model.text("txtArchivePassword"), QString());
+        const QString key = archivePasswordKey(rig.controller->archive().settings());
+        QCOMPARE(keyring.entries.value(key), QString::fromLatin1(PostgresServer::kPassword));
+        QVERIFY(!rig.fileContent("archive.set").contains(PostgresServer::kPassword));
+
+        rig.model.trigger("cmdArchiveImport");
+        QCOMPARE(rig.messages.last().text,
+                 QStringLiteral("“COM1-2号站”存入档案：新增8条，已有0条，时间无效0条"));
+        QVERIFY(rig.messages.last().informative.contains(name));
     }
 
     void anEmptyRecorderIsAllArchived() {
