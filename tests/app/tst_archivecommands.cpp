@@ -81,6 +81,45 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("kt.link.hex.debug=false\nkt.archive.info=false"));
     }
 
+    void timeTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("time"); // -1: not a date
+        const auto at = [](int y, int mo, int d, int h, int mi, int s) {
+            return qint64(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
+        };
+        QTest::newRow("aRecordTime") << "2024年05月17日08时30分00秒" << at(2024, 5, 17, 8, 30, 0);
+        QTest::newRow("leapDay") << "2024年02月29日23时59分59秒" << at(2024, 2, 29, 23, 59, 59);
+        QTest::newRow("noLeapDay") << "2023年02月29日00时00分00秒" << qint64(-1);
+        QTest::newRow("monthZero") << "2024年00月17日08时30分00秒" << qint64(-1);
+        QTest::newRow("hour24") << "2024年05月17日24时00分00秒" << qint64(-1);
+        QTest::newRow("erasedMemory") << "20165年165月165日165时165分165秒" << qint64(-1);
+        QTest::newRow("notATimeText") << "2024-05-17 08:30:00" << qint64(-1);
+    }
+
+    void timeTexts() {
+        QFETCH(QString, text);
+        QFETCH(qint64, time);
+        const auto parsed = timeOfTimeText(text);
+        QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), time);
+    }
+
+    // Skipped chunks leave no row; the rows keep their chunk numbers, types and rounded readings.
+    void lastPassAsATable() {
+        MainModel model;
+        model.sensor1Type = 4;
+        model.sensor2Type = 7;
+        model.recordTimes = {QString(), QStringLiteral("2024年05月17日08时30分00秒"), QString(),
+                             QStringLiteral("2099年13月01日00时00分00秒")};
+        model.recordValues = {{0, 25.9f, 0, -0.01f}, {0, 60.0f, 0, 125.43f}, {0, 0, 0, -0.01f}};
+        const RecordTable table = recordTableOfLastPass(model);
+        QCOMPARE(table.numbers, (QVector<int>{1, 3}));
+        QCOMPARE(table.channelTypes, (QVector<int>{4, 7}));
+        QCOMPARE(table.channelCount(), 2);
+        QCOMPARE(table.times.at(1), RecordTable::kNoTime);
+        QCOMPARE(table.values.at(0), (QVector<double>{25.9, -0.01}));
+        QCOMPARE(table.values.at(1), (QVector<double>{60.0, 125.43}));
+    }
+
     void recorderNameFollowsPortAndStationAndIsKept() {
         QTemporaryDir programDir;
         {
