@@ -9,6 +9,14 @@ namespace kt {
 
 namespace {
 
+// Decimal digits with an optional minus sign, as the program writes numbers.
+bool isWholeNumber(const QString& text) {
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == start || text.size() > start + 9)
+        return false;
+    return std::all_of(text.begin() + start, text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The fields of one entry: quoted texts (no quote inside) or bare numbers, separated by commas. Nothing
 // when the line is not of that form.
 std::optional<QStringList> entryFields(const QString& line) {
@@ -27,9 +35,7 @@ std::optional<QStringList> entryFields(const QString& line) {
             if (end < 0)
                 end = n;
             const QString bare = line.mid(i, end - i).trimmed();
-            bool ok = false;
-            bare.toLongLong(&ok);
-            if (!ok)
+            if (!isWholeNumber(bare))
                 return std::nullopt;
             fields << bare;
             i = end;
@@ -110,12 +116,10 @@ QByteArray archiveSetText(const ArchiveSettings& settings) {
     const bool pg = settings.backend == ArchiveSettings::Backend::PostgreSql;
     QByteArray text =
         entry(QStringLiteral("backend"), pg ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
-    if (pg || !settings.host.isEmpty() || !settings.database.isEmpty() || !settings.user.isEmpty()) {
-        text += entry(QStringLiteral("host"), settings.host);
-        text += entry(QStringLiteral("port"), settings.port);
-        text += entry(QStringLiteral("database"), settings.database);
-        text += entry(QStringLiteral("user"), settings.user);
-    }
+    text += entry(QStringLiteral("host"), settings.host);
+    text += entry(QStringLiteral("port"), settings.port);
+    text += entry(QStringLiteral("database"), settings.database);
+    text += entry(QStringLiteral("user"), settings.user);
     text += entry(QStringLiteral("importAfterPass"), settings.importAfterPass ? 1 : 0);
     return text;
 }
