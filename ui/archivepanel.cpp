@@ -3,11 +3,11 @@
 #include "model/mainmodel.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kt {
 
@@ -39,43 +39,52 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
     : QGroupBox(QStringLiteral("档案"), parent)
     , m_model(model) {
     setObjectName(QStringLiteral("FrameArchive"));
-    auto* grid = new QGridLayout(this);
+    auto* rows = new QVBoxLayout(this);
+    rows->setSpacing(4);
+    auto* naming = new QHBoxLayout;
+    auto* browsing = new QHBoxLayout;
+    auto* status = new QHBoxLayout;
+    rows->addLayout(naming);
+    rows->addLayout(browsing);
+    rows->addLayout(status);
 
     QLineEdit* name = edit(QStringLiteral("txtRecorderName"), QStringLiteral("记录仪名称"));
-    grid->addWidget(caption(QStringLiteral("记录仪名称"), name), 0, 0);
-    grid->addWidget(name, 0, 1, 1, 3);
-    grid->addWidget(button(QStringLiteral("cmdRecorderName"), QStringLiteral("保存名称")), 0, 4);
-    grid->addWidget(button(QStringLiteral("cmdArchiveImport"), QStringLiteral("存入档案")), 0, 5);
+    naming->addWidget(caption(QStringLiteral("记录仪名称"), name));
+    naming->addWidget(name, 1);
+    naming->addWidget(button(QStringLiteral("cmdRecorderName"), QStringLiteral("保存名称")));
+    naming->addWidget(button(QStringLiteral("cmdArchiveImport"), QStringLiteral("存入档案")));
     m_afterPass = new QCheckBox(QStringLiteral("每次处理数据后存入档案"));
     m_afterPass->setObjectName(QStringLiteral("chkArchiveAfterPass"));
     m_afterPass->setAccessibleName(m_afterPass->text());
-    grid->addWidget(m_afterPass, 0, 6);
+    naming->addWidget(m_afterPass);
 
     QLineEdit* recorder = edit(QStringLiteral("txtArchiveRecorder"), QStringLiteral("查看的记录仪"));
     QLineEdit* from = edit(QStringLiteral("txtArchiveFrom"), QStringLiteral("查看起始时间"),
                            QStringLiteral("2024-05-01 00:00"));
     QLineEdit* to = edit(QStringLiteral("txtArchiveTo"), QStringLiteral("查看结束时间"),
                          QStringLiteral("2024-05-31 23:59"));
-    grid->addWidget(caption(QStringLiteral("记录仪"), recorder), 1, 0);
-    grid->addWidget(recorder, 1, 1);
-    grid->addWidget(caption(QStringLiteral("从"), from), 1, 2);
-    grid->addWidget(from, 1, 3);
-    grid->addWidget(caption(QStringLiteral("至"), to), 1, 4);
-    grid->addWidget(to, 1, 5);
-    grid->addWidget(button(QStringLiteral("cmdArchiveBrowse"), QStringLiteral("查看档案")), 1, 6);
+    for (QLineEdit* time : {from, to})
+        time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("2024-05-31 23:59")) + 16);
+    browsing->addWidget(caption(QStringLiteral("记录仪"), recorder));
+    browsing->addWidget(recorder, 1);
+    browsing->addWidget(caption(QStringLiteral("从"), from));
+    browsing->addWidget(from);
+    browsing->addWidget(caption(QStringLiteral("至"), to));
+    browsing->addWidget(to);
+    browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), QStringLiteral("查看档案")));
 
     auto* state = new QLabel;
     state->setObjectName(QStringLiteral("lblArchiveState"));
     state->setAccessibleName(QStringLiteral("档案状态"));
-    grid->addWidget(state, 2, 0, 1, 4);
+    status->addWidget(state, 1);
 
     QLineEdit* password = edit(QStringLiteral("txtArchivePassword"), QStringLiteral("数据库密码"));
     password->setEchoMode(QLineEdit::Password);
     QLabel* passwordCaption = caption(QStringLiteral("数据库密码"), password);
     QPushButton* savePassword = button(QStringLiteral("cmdArchivePassword"), QStringLiteral("保存密码"));
-    grid->addWidget(passwordCaption, 2, 4);
-    grid->addWidget(password, 2, 5);
-    grid->addWidget(savePassword, 2, 6);
+    status->addWidget(passwordCaption);
+    status->addWidget(password);
+    status->addWidget(savePassword);
     // The password's caption and button come and go with its field (shown for a PostgreSQL archive).
     const auto followPassword = [passwordCaption, savePassword](bool visible) {
         passwordCaption->setVisible(visible);
