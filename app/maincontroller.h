@@ -30,6 +30,8 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    DeviceCommands& deviceCommands() { return m_device; }
+    RecordCommands& recordCommands() { return m_records; }
     // The record archive's commands: its keyring and the receiver of archive ranges are set from outside.
     ArchiveCommands& archive() { return m_archive; }
 

@@ -299,7 +299,7 @@ private slots:
     void anUnreadableRecorderIsSaidSo() {
         AnsweringRig rig;
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
-        rig.sim.stop();
+        QVERIFY(rig.sim.command("fault silent"));
         rig.model.trigger("cmdClearRecCount");
         QCOMPARE(rig.questions.size(), 1);
         QCOMPARE(rig.questions.last().text,

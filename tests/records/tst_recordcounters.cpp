@@ -26,7 +26,7 @@ private slots:
         QFETCH(int, pointer);
         QFETCH(int, count);
         QFETCH(QString, pages);
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start());
         QVERIFY(rig.simCommand(QStringLiteral("reg 39 %1").arg(pointer)));
         QVERIFY(rig.simCommand(QStringLiteral("reg 38 %1").arg(count)));
@@ -98,10 +98,16 @@ private slots:
     void counterWrites() {
         QFETCH(QString, command);
         QFETCH(QList<QByteArray>, frames);
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "5"}));
+        // The clears ask first, after reading the counters and two records; confirmed, the writes follow.
+        rig.model.setAnswerer([](const Question&) { return Answer::Yes; });
         rig.model.trigger(command);
-        QCOMPARE(rig.receivedFrames(), frames);
+        const QList<QByteArray> received = rig.receivedFrames();
+        QVERIFY(received.size() >= frames.size());
+        QCOMPARE(received.mid(received.size() - frames.size()), frames);
+        for (const QByteArray& read : received.mid(0, received.size() - frames.size()))
+            QVERIFY(read.at(1) == 0x03 || read.at(1) == 0x04);
         QVERIFY(!rig.model.text("txtState").isEmpty());
         QCOMPARE(rig.model.text("txtCommand"), requestTextOf(frames.last()));
     }
@@ -128,6 +134,7 @@ private slots:
         QFETCH(QString, pointer);
         SimRig rig;
         QVERIFY(rig.start({"--records", "5"}));
+        rig.model.setAnswerer([](const Question&) { return Answer::Yes; }); // the clears ask first
         rig.model.trigger(command);
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecord"), count);
@@ -138,7 +145,7 @@ private slots:
     void commandRefusedDuringAnother() {
         SimRig rig;
         QVERIFY(rig.start());
-        QTimer::singleShot(100, [&] { rig.model.trigger("Command1"); });
+        rig.after(100, [&] { rig.model.trigger("Command1"); });
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.receivedFrames().size(), 2);
         QVERIFY(rig.notes.contains(QString("通讯进行中，“手动记录”未执行")));
