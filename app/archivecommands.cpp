@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -182,18 +183,19 @@ Archive& ArchiveCommands::archive() {
     return *m_archive;
 }
 
-void ArchiveCommands::dropArchive() {
+void ArchiveCommands::closeArchive() {
     m_archive.reset();
 }
 
 QString ArchiveCommands::archiveName() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     return archive().name();
 }
 
 QStringList ArchiveCommands::archivedRecorders() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const ArchiveRecorders names = archive().recorders();
     if (!names.ok) {
-        dropArchive();
         return {};
     }
     return names.names;
@@ -286,7 +288,6 @@ void ArchiveCommands::cmdArchivePassword_Click() {
         tell(QStringLiteral("数据库密码未能存入密钥环"), Message::Icon::Warning, error);
         return;
     }
-    dropArchive(); // the next connection uses the new password
     m_model.note(QStringLiteral("数据库密码已存入密钥环"));
 }
 
@@ -295,6 +296,7 @@ void ArchiveCommands::cmdArchiveImport_Click() {
 }
 
 void ArchiveCommands::importLastPass(bool afterPass) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const RecordTable table = recordTableOfLastPass(m_model);
     if (table.rowCount() == 0) {
         if (!afterPass)
@@ -306,7 +308,6 @@ void ArchiveCommands::importLastPass(bool afterPass) {
     const QString recorder = m_model.text("txtRecorderName");
     const ArchiveImport result = archive().import(recorder, table);
     if (!result.ok) {
-        dropArchive();
         m_model.setText("lblArchiveState", QStringLiteral("存入档案失败"));
         tell(QStringLiteral("记录未能存入档案，档案保持原样"), Message::Icon::Warning, result.error);
         return;
@@ -323,6 +324,7 @@ void ArchiveCommands::importLastPass(bool afterPass) {
 }
 
 void ArchiveCommands::cmdArchiveBrowse_Click() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     QString recorder = cleanRecorderName(m_model.text("txtArchiveRecorder"));
     if (recorder.isEmpty())
         recorder = m_model.text("txtRecorderName");
@@ -342,7 +344,6 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     if (!hasFrom || !hasTo) {
         const ArchiveSpan span = archive().span(recorder);
         if (!span.ok) {
-            dropArchive();
             tell(QStringLiteral("档案无法读取"), Message::Icon::Warning, span.error);
             return;
         }
@@ -360,7 +361,6 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
         toTime = *to;
     const ArchiveRange range = archive().range(recorder, fromTime, toTime);
     if (!range.ok) {
-        dropArchive();
         tell(QStringLiteral("档案无法读取"), Message::Icon::Warning, range.error);
         return;
     }
@@ -385,6 +385,7 @@ void ArchiveCommands::cmdClearRecCount_Click() {
 }
 
 void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*clear)()) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     // With the port closed or busy the command sends nothing (the busy refusal has its own note).
     if (!m_link.port().isOpen() || m_link.busy()) {
         (m_records.*clear)();
@@ -453,7 +454,6 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
     }
     const ArchiveCount archived = archive().count(m_model.text("txtRecorderName"), *first, *last);
     if (!archived.ok) {
-        dropArchive();
         check.unknown = archived.error;
         return check;
     }

@@ -74,7 +74,9 @@ private:
         QString unknown;                        // why the archive could not be compared, if it could not
     };
     Archive& archive();
-    void dropArchive(); // after a failure, so that the next use reconnects and rereads the password
+    // Each command opens the archive and closes it at its end, so that nothing is held open between
+    // commands: a moved file, a restarted server or a new password is found by the next command.
+    void closeArchive();
     void followRecorder();
     std::optional<RecorderKey> currentKey() const;
     bool rememberRecorderName(bool tellSuccess);

@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(rig.archived(), 20);
     }
 
+    // Nothing is held open between commands: an archive moved away is not written behind the operator's back.
+    void anArchiveMovedBetweenImportsIsStartedAnew() {
+        AnsweringRig rig;
+        QVERIFY2(rig.start({"--records", "5"}), qPrintable(rig.why));
+        rig.decodeMemory();
+        rig.model.trigger("cmdArchiveImport");
+        QVERIFY(QFile::rename(rig.file("archive.sqlite"), rig.file("archive-2024.sqlite")));
+        rig.model.trigger("cmdArchiveImport");
+        QCOMPARE(rig.messages.last().text,
+                 QStringLiteral("“COM1-2号站”存入档案：新增5条，已有0条，时间无效0条"));
+        QCOMPARE(rig.archived(), 5);
+    }
+
     void importWithoutADecodingPassSaysSo() {
         AnsweringRig rig;
         QVERIFY2(rig.start(), qPrintable(rig.why));
