@@ -51,6 +51,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_device(model, link, m_env)
     , m_records(model, link, m_env)
     , m_decoding(model, link, m_env)
+    , m_fastDownload(model, link, m_env, m_records)
     , m_archive(model, link, m_env, m_records) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
@@ -58,6 +59,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_device.wire();
     m_records.wire();
     m_decoding.wire();
+    m_fastDownload.wire();
     m_archive.wire(); // after the record commands: it guards their clear commands
 }
 

@@ -4,6 +4,7 @@
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
+#include "records/fastdownload.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -45,6 +46,7 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    FastDownload m_fastDownload;
     ArchiveCommands m_archive;
 };
 
