@@ -36,7 +36,9 @@ private:
     bool run(const QString& program, const QStringList& arguments, int timeoutMs);
     QString binary(const QString& name) const;
 
-    QTemporaryDir m_dir;
+    // Under /tmp whatever TMPDIR says: the server's user must reach it, and a socket path has at most
+    // 107 characters.
+    QTemporaryDir m_dir{QStringLiteral("/tmp/kt-pg-XXXXXX")};
     QString m_binDir;
     QString m_data;
     bool m_running = false;
