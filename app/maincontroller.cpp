@@ -53,7 +53,8 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_decoding(model, link, m_env)
     , m_fastDownload(model, link, m_env, m_records)
     , m_workspace(model)
-    , m_rawData(model, link, m_env) {
+    , m_rawData(model, link, m_env)
+    , m_archive(model, link, m_env, m_records) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
     m_model.setCommand("cmdSaveSet", [this] { cmdSaveSet_Click(); });
@@ -64,6 +65,12 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_rawData.wire();
     m_decoding.setPassFinished(
         [this](const DecodingResult& result) { showDecodingPass(m_workspace, m_model, result); });
+    m_archive.wire(); // after the record commands: it guards their clear commands
+    // An archive range goes to "记录分析", the page after "记录操作".
+    m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source) {
+        m_workspace.show(table, source);
+        m_model.setCurrentPage(kWorkspacePage);
+    });
 }
 
 void MainController::Form_Load() {

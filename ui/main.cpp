@@ -55,7 +55,10 @@ int main(int argc, char* argv[]) {
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set"))));
     MainModel model;
     Link link(model, port);
+    // The PostgreSQL archive's password, apart from the remembered login passwords.
+    KeychainCredentialStore archiveKeyring(QStringLiteral("KT3650-archive"));
     MainController controller(model, link, env);
+    controller.archive().setCredentialStore(&archiveKeyring);
 
     // The main window opens only after a successful login; leaving the login window ends the program.
     KeychainCredentialStore keyring;

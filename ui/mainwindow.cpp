@@ -3,6 +3,7 @@
 #include "ui/messagebox.h"
 
 #include "model/mainmodel.h"
+#include "ui/archivepanel.h"
 #include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -151,6 +153,10 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     new ModelBinding(m_model, *this, this);
 
     connect(&m_model, &MainModel::messageRaised, this, &MainWindow::showMessage);
+    // The model outlives the window: once it is gone, questions are answered No.
+    m_model.setAnswerer([window = QPointer<MainWindow>(this)](const Question& question) {
+        return window ? askQuestionBox(window, question, window->windowTitle()) : Answer::No;
+    });
     QStatusBar* status = statusBar();
     status->showMessage(m_model.lastNote());
     connect(&m_model, &MainModel::noted, status,
@@ -349,6 +355,7 @@ QWidget* MainWindow::buildRecordsPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(counters);
     layout->addWidget(download);
+    layout->addWidget(new ArchivePanel(m_model));
     layout->addWidget(buildDataTabs(), 1);
     return page;
 }
