@@ -1,4 +1,4 @@
-#include "tests/support/fakeserialport.h"
+#include "tests/support/programrig.h"
 #include "link/link.h"
 #include "app/maincontroller.h"
 #include "model/mainmodel.h"
@@ -16,19 +16,15 @@ using namespace kt;
 class TestSerialSettings : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        std::unique_ptr<MainController> controller;
-        QList<Message> messages;
-
+    // The main controller on the fake port, without the load step.
+    struct Rig : ProgramRig
+    {
         Rig()
+            : ProgramRig(Line::Virtual)
         {
-            controller = std::make_unique<MainController>(model, link, ProgramEnvironment{dir.path()});
-            QObject::connect(&model, &MainModel::messageRaised, [this](const Message& m) { messages << m; });
+            controller.emplace(model, link, env);
         }
+        FakeSerialPort& port = fakePort();
         QByteArray file(const QString& name) const
         {
             QFile f(dir.filePath(name));

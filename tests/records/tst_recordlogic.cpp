@@ -1,10 +1,10 @@
-#include "tests/support/fakeserialport.h"
-#include "records/itemline.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "records/itemline.h"
 #include "records/recordcommands.h"
 #include "tests/records/recordframes.h"
+#include "tests/support/programrig.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,21 +17,15 @@ using namespace kt;
 class TestRecordLogic : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        ProgramEnvironment env{dir.path()};
-        RecordCommands records{model, link, env};
-        QStringList notes;
-
-        Rig() {
+    // The record commands alone on the fake port, in virtual time.
+    struct Rig : ProgramRig {
+        Rig()
+            : ProgramRig(Line::Virtual) {
             records.wire();
-            QObject::connect(&model, &MainModel::noted, [this](const QString& text) { notes << text; });
             port.open(nullptr);
         }
-        QString file(const QString& name) const { return dir.filePath(name); }
+        FakeSerialPort& port = fakePort();
+        RecordCommands records{model, link, env};
     };
 
 private slots:
