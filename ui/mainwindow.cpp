@@ -4,6 +4,7 @@
 
 #include "ui/captionwithfield.h"
 #include "model/mainmodel.h"
+#include "model/programtitle.h"
 #include "ui/modelbinding.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 namespace kt {
 
 namespace {
-const QString kTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 // Qt's device-independent pixels are pixels at 96 dots per inch.
 constexpr QSize kClientSize{717, 625};
@@ -145,7 +145,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     , m_model(model)
     , m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(programTitle());
     setCentralWidget(buildClientArea());
     new ModelBinding(m_model, *this, this);
 

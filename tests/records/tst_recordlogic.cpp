@@ -22,7 +22,9 @@ class TestRecordLogic : public QObject {
         Rig()
             : ProgramRig(Line::Virtual) {
             records.wire();
-            port.open(nullptr);
+            QString why;
+            if (!port.open(&why))
+                qFatal("the fake port did not open: %s", qPrintable(why));
         }
         FakeSerialPort& port = fakePort();
         RecordCommands records{model, link, env};
