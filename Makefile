@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-asan fuzz soak screenshots clean
+.PHONY: deps build run test test-asan fuzz soak screenshots package lint-package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -16,12 +16,12 @@ run: build
 	./scripts/run-demo.sh $(BUILD)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
 	cmake --preset asan
-	cmake --build build-asan -j$(JOBS)
-	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+	cmake --build --preset asan -j$(JOBS)
+	ctest --preset asan
 
 fuzz: deps
 	JOBS=$(JOBS) ./scripts/run-fuzz.sh $(or $(FUZZ_SECONDS),30)
@@ -31,6 +31,13 @@ soak: build
 
 screenshots: build
 	./scripts/screenshots.sh $(BUILD)
+
+# The Debian package in $(BUILD)/, and lintian on it (fails on errors, lists warnings).
+package: build
+	cmake --build $(BUILD) --target package
+
+lint-package: package
+	lintian --fail-on error $(BUILD)/kt3650_*.deb
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

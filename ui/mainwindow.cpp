@@ -2,9 +2,9 @@
 
 #include "ui/messagebox.h"
 
-#include "ui/captionwithfield.h"
 #include "model/mainmodel.h"
 #include "model/programtitle.h"
+#include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
 
 #include <QApplication>

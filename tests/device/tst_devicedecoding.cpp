@@ -1,9 +1,9 @@
-#include "link/crc16.h"
 #include "device/deviceclock.h"
 #include "device/livereading.h"
+#include "device/recordinginterval.h"
+#include "link/crc16.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
-#include "device/recordinginterval.h"
 #include "tests/support/testbytes.h"
 
 #include <QDateTime>
@@ -122,8 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"exceptionReplyOfFiveBytes", withCrc(hexBytes("02 83 02")), 2, {100, 100}, "0", "0"},
         CountCase{"emptyReply", QByteArray(), 2, {100, 100}, "0", "0"},
         CountCase{"sixBytesGiveTheFirstValue", hexBytes("02 03 04 00 64 01"), 2, {100, 100}, "01.00", "0"},
-        CountCase{"secondValueCutAfterItsHighByte", hexBytes("02 03 04 00 64 00"), 2, {100, 100}, "01.00", "0"},
-        CountCase{"secondValueWithoutCrc", hexBytes("02 03 04 00 64 00 C8"), 2, {100, 100}, "01.00", "02.00"}),
+        CountCase{
+            "secondValueCutAfterItsHighByte", hexBytes("02 03 04 00 64 00"), 2, {100, 100}, "01.00", "0"},
+        CountCase{
+            "secondValueWithoutCrc", hexBytes("02 03 04 00 64 00 C8"), 2, {100, 100}, "01.00", "02.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LiveDisplay, FollowsTheMeasurementTypes) {
@@ -242,8 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClockReplyCase{"bytesShownAsHexWithoutLeadingZero",
                        hexBytes("02 03 08 00 0A 01 FF 07 12 20 99 00 00"),
                        {"A", "0", "FF", "7", "1", "12", "99"}},
-        ClockReplyCase{
-            "exceptionReplyChangesNothing", withCrc(hexBytes("02 83 02")), {"s", "m", "h", "w", "d", "M", "y"}},
+        ClockReplyCase{"exceptionReplyChangesNothing",
+                       withCrc(hexBytes("02 83 02")),
+                       {"s", "m", "h", "w", "d", "M", "y"}},
         ClockReplyCase{"otherFunctionChangesNothing",
                        hexBytes("02 04 08 15 30 15 09 06 11 20 24 00 00"),
                        {"s", "m", "h", "w", "d", "M", "y"}},

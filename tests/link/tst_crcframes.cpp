@@ -73,6 +73,8 @@ TEST(HexText, Forms) {
     EXPECT_EQ(ShowHex(QByteArray()), "");
     EXPECT_EQ(ShowModbusDateHex(hexBytes("02 03 02 12 34 AA BB")), " 12 34");
     EXPECT_EQ(ShowModbusDateHex(hexBytes("02 83 02 AA BB")), "");
+    // Six bytes are the shortest frame with data: the one byte between the byte count and the CRC.
+    EXPECT_EQ(ShowModbusDateHex(hexBytes("02 04 01 5B AA BB")), " 5B");
     EXPECT_EQ(requestTextOf(hexBytes("02 03 00 1C 00 04 85 FC")), "02 03 00 1C 00 04 85 FC ");
 }
 } // namespace
