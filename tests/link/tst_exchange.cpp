@@ -1,5 +1,6 @@
 // The request/response exchange and the writes against the recorder simulator on a real pty, through the
-// QSerialPort service, with the window model and no window.
+// QSerialPort service, with the window model and no window; the tables of odd replies, writes and refusals
+// on the simulator's logic in virtual time.
 #include "link/hextext.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -31,8 +32,13 @@ const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
 // The recorder's answer to the interval read with an interval of 60 s.
 const QByteArray kIntervalReply = hexBytes("02 03 02 00 3C FC 55");
 
+// The exchange on a line: the simulator process on a pty, or the simulator's logic on the fake port in
+// virtual time for the tables of replies, writes and refusals.
 class Exchange : public ::testing::Test {
 protected:
+    explicit Exchange(Line line = Line::Pty)
+        : rig(line) {}
+
     void start(const QStringList& arguments = {}) {
         ASSERT_TRUE(rig.openLine(arguments)) << rig.why.toStdString();
     }
@@ -59,7 +65,7 @@ protected:
         EXPECT_EQ(sim.receivedFrames(), QStringList{kIntervalReadWire});
     }
 
-    ProgramRig rig{Line::Pty};
+    ProgramRig rig;
     RecorderPeer& sim = rig.sim;
     MainModel& model = rig.model;
     SerialPortService* const port = &rig.port;
@@ -107,7 +113,11 @@ struct OddReply {
     QByteArray reply;
 };
 
-class OddReplies : public Exchange, public ::testing::WithParamInterface<OddReply> {};
+class OddReplies : public Exchange, public ::testing::WithParamInterface<OddReply> {
+protected:
+    OddReplies()
+        : Exchange(Line::Virtual) {}
+};
 
 TEST_P(OddReplies, AreShownAsTheyCame) {
     start({"--interval", "60"});
@@ -222,7 +232,11 @@ struct WriteCase {
     QByteArray reply;
 };
 
-class Writes : public Exchange, public ::testing::WithParamInterface<WriteCase> {};
+class Writes : public Exchange, public ::testing::WithParamInterface<WriteCase> {
+protected:
+    Writes()
+        : Exchange(Line::Virtual) {}
+};
 
 TEST_P(Writes, SendTheExactFrameAndShowTheReply) {
     start();
@@ -303,7 +317,11 @@ struct Refusal {
     std::function<void(Link&)> attempt;
 };
 
-class Refusals : public Exchange, public ::testing::WithParamInterface<Refusal> {};
+class Refusals : public Exchange, public ::testing::WithParamInterface<Refusal> {
+protected:
+    Refusals()
+        : Exchange(Line::Virtual) {}
+};
 
 TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
     start();
