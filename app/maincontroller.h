@@ -3,6 +3,7 @@
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
+#include "records/fastdownload.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -42,6 +43,7 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    FastDownload m_fastDownload;
 };
 
 } // namespace kt

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScreen>
@@ -334,6 +335,14 @@ QWidget* MainWindow::buildRecordsPage() {
              command(QStringLiteral("Command2"), QStringLiteral("单页")),
              command(QStringLiteral("CmdReadByPage"), QStringLiteral("按页读取所有记录")),
              command(QStringLiteral("cmdStopGet"), QStringLiteral("停止"))}));
+    QPushButton* fastRead = command(QStringLiteral("cmdFastRead"), QStringLiteral("快速读取全部记录"));
+    fastRead->setAccessibleName(QStringLiteral("快速读取全部记录"));
+    auto* fastProgress = new QProgressBar;
+    fastProgress->setObjectName(QStringLiteral("prgFastRead"));
+    fastProgress->setAccessibleName(QStringLiteral("快速读取进度"));
+    QLabel* fastFigures = modelLabel(QStringLiteral("lblFastRead"));
+    fastFigures->setAccessibleName(QStringLiteral("快速读取状态"));
+    downloadLayout->addLayout(row({fastRead, fastProgress, fastFigures}));
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
