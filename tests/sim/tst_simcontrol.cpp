@@ -112,8 +112,8 @@ TEST(ControlCommandsEffect, AScriptedFaultHitsItsAddressForItsTimesOnly) {
     Recorder recorder;
     recorder.fillRecords(40, nullptr);
     ASSERT_EQ(runControlCommand(recorder, "faultat 200 2 silent").last(), "OK");
-    const QByteArray atZero = hex("02 04 00 00 00 64 F1 D2");
-    const QByteArray at200 = hex("02 04 00 C8 00 64 70 2C");
+    const QByteArray atZero = hexBytes("02 04 00 00 00 64 F1 D2");
+    const QByteArray at200 = hexBytes("02 04 00 C8 00 64 70 2C");
     EXPECT_EQ(recorder.handle(atZero).parts.size(), 1);
     EXPECT_TRUE(recorder.handle(at200).parts.isEmpty());
     EXPECT_TRUE(recorder.handle(at200).parts.isEmpty());
