@@ -113,7 +113,7 @@ private slots:
         // The decoding pass ran: one line per valid record.
         QCOMPARE(rig.model.text("txtHaveDone").count(QString("\r\n")), 51);
         QVERIFY(rig.messages.isEmpty());
-        QCOMPARE(rig.process().overlappingFrames(), QStringList());
+        QCOMPARE(rig.sim.overlappingFrames(), QStringList());
     }
 
     void readsTheCountersFirstWhenThePointerIsEmpty() {
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(pages->size(), 4); // a line per block, not per attempt
         QCOMPARE(pages->join(QString()), whole);
         QVERIFY(rig.messages.isEmpty());
-        QCOMPARE(rig.process().overlappingFrames(), QStringList());
+        QCOMPARE(rig.sim.overlappingFrames(), QStringList());
     }
 
     void stopsWhenABlockFailsForGood() {
