@@ -4,6 +4,7 @@
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
+#include "model/programtitle.h"
 #include "model/settingsfiles.h"
 #include "model/textfiles.h"
 
@@ -18,7 +19,6 @@ namespace kt {
 Q_LOGGING_CATEGORY(lcApp, "kt.app")
 
 namespace {
-const QString kProgramTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
 const QString kPortInUse = QStringLiteral("Selected serial port has been used by other devices!");
 
 // Reads one settings file; a missing or unreadable file is logged and noted, never fatal.
@@ -193,7 +193,7 @@ void MainController::cmdCom_Click() {
 
 void MainController::cmdSaveSet_Click() {
     const auto refuse = [this](const QString& text) {
-        m_model.showMessage({kProgramTitle, text, Message::Icon::None, {}});
+        m_model.showMessage({programTitle(), text, Message::Icon::None, {}});
     };
     const QString typeRange = QStringLiteral("测点类型数最大为11， 请检查后再保存");
     const auto type1 = parseNumber(m_model.text("txtSensor1type"));

@@ -53,7 +53,7 @@ public:
     static constexpr std::int32_t kBlockBytes = 200;
     static constexpr std::int32_t kBlockRegisters = 100;
     // How many of the first `pages` blocks have a start address the request can carry (0 to 65535).
-    static std::int64_t readableBlocks(std::int64_t pages);
+    [[nodiscard]] static std::int64_t readableBlocks(std::int64_t pages);
 
 private:
     enum class Gate { Read, Idle, Refused, Finished };

@@ -3,6 +3,7 @@
 #include "ui/messagebox.h"
 
 #include "model/mainmodel.h"
+#include "model/programtitle.h"
 #include "ui/archivepanel.h"
 #include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
@@ -31,7 +32,6 @@
 namespace kt {
 
 namespace {
-const QString kTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 // Qt's device-independent pixels are pixels at 96 dots per inch.
 constexpr QSize kClientSize{717, 625};
@@ -148,7 +148,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     , m_model(model)
     , m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(programTitle());
     setCentralWidget(buildClientArea());
     new ModelBinding(m_model, *this, this);
 

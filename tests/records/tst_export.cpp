@@ -3,8 +3,8 @@
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/exportfiles.h"
-#include "tests/support/fakeserialport.h"
 #include "tests/support/officereadback.h"
+#include "tests/support/programrig.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,24 +23,20 @@ using namespace kt;
 class TestExport : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        QString programDir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        ProgramEnvironment env;
-        DecodingCommands commands{model, link, env};
-        QList<Message> messages;
-
+    // The decoding commands alone, in a program folder inside the rig's folder, with the PC clock at
+    // 5 March 2025 14:07:30.
+    struct Rig : ProgramRig {
         explicit Rig(const QString& programFolder = QStringLiteral("prog"), bool create = true)
-            : programDir(dir.filePath(programFolder))
-            , env{programDir, [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 30)); }} {
+            : ProgramRig(Line::Virtual)
+            , programDir(dir.filePath(programFolder)) {
+            env.programDir = programDir;
+            env.now = [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 30)); };
             if (create)
                 QDir().mkpath(programDir);
             commands.wire();
-            QObject::connect(&model, &MainModel::messageRaised, [this](const Message& m) { messages << m; });
         }
+        QString programDir;
+        DecodingCommands commands{model, link, env};
         QString dataDir() const { return programDir + QStringLiteral("/data"); }
         QString exportFile() const { return dataDir() + QStringLiteral("/3-5-14-7.xls"); }
         QStringList dataEntries() const {
