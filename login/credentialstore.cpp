@@ -1,11 +1,13 @@
 #include "login/credentialstore.h"
 
+#include "login/loginlog.h"
+
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
-#include <functional>
 
 namespace kt {
 
@@ -17,9 +19,8 @@ struct JobResult {
 };
 
 // Starts the job and waits for its end. The job deletes itself once finished, also when the wait has
-// given up first; onFinished reads its data while it still exists.
-JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout,
-                 const std::function<void(QKeychain::Job*)>& onFinished = {}) {
+// given up first.
+JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout) {
     JobResult result;
     bool finished = false;
     QEventLoop loop;
@@ -27,8 +28,6 @@ JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout,
         finished = true;
         result.error = done->error();
         result.errorString = done->errorString();
-        if (onFinished)
-            onFinished(done);
         loop.quit();
     });
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
@@ -45,32 +44,37 @@ JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout,
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service, std::chrono::milliseconds timeout)
-    : m_service(std::move(service))
+KeychainCredentialStore::KeychainCredentialStore(const QString& programDir, std::chrono::milliseconds timeout)
+    : m_service(serviceFor(programDir))
     , m_timeout(timeout) {}
 
-CredentialStore::ReadResult KeychainCredentialStore::readPassword(const QString& userName) {
+QString KeychainCredentialStore::serviceFor(const QString& programDir) {
+    const QString canonical = QFileInfo(programDir).canonicalFilePath();
+    return QStringLiteral("KT3650 ") + (canonical.isEmpty() ? QFileInfo(programDir).absoluteFilePath() : canonical);
+}
+
+void KeychainCredentialStore::readPassword(const QString& userName, ReadDone done) {
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(userName);
-    ReadResult read;
-    const JobResult result = runJob(job, m_timeout, [&](QKeychain::Job* done) {
-        read.password = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [done = std::move(done)](QKeychain::Job* finished) {
+        ReadResult read;
+        switch (finished->error()) {
+        case QKeychain::NoError:
+            read.status = ReadStatus::Found;
+            read.password = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
+            break;
+        case QKeychain::EntryNotFound:
+            read.status = ReadStatus::NotFound;
+            break;
+        default:
+            read.status = ReadStatus::Failed;
+            read.error = finished->errorString();
+            break;
+        }
+        done(read);
     });
-    switch (result.error) {
-    case QKeychain::NoError:
-        read.status = ReadStatus::Found;
-        break;
-    case QKeychain::EntryNotFound:
-        read.status = ReadStatus::NotFound;
-        read.password.clear();
-        break;
-    default:
-        read.status = ReadStatus::Failed;
-        read.password.clear();
-        read.error = result.errorString;
-        break;
-    }
-    return read;
+    job->start();
 }
 
 bool KeychainCredentialStore::writePassword(const QString& userName, const QString& password,
@@ -84,6 +88,18 @@ bool KeychainCredentialStore::writePassword(const QString& userName, const QStri
     if (error)
         *error = result.errorString;
     return false;
+}
+
+void KeychainCredentialStore::forgetPassword(const QString& userName) {
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(userName);
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [userName](QKeychain::Job* finished) {
+        if (finished->error() != QKeychain::NoError && finished->error() != QKeychain::EntryNotFound)
+            qCWarning(lcLogin) << "the remembered password of" << userName
+                               << "could not be removed from the keyring:" << finished->errorString();
+    });
+    job->start();
 }
 
 } // namespace kt

@@ -20,18 +20,25 @@ int main(int argc, char* argv[]) {
 
     // The program keeps its settings and logs in the folder that holds it.
     const ProgramEnvironment env{QCoreApplication::applicationDirPath()};
-    QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set"))));
+    QStringList startNotes;
+    QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set")), &startNotes));
     MainModel model;
     Link link(model, port);
     MainController controller(model, link, env);
 
     // The main window opens only after a successful login; leaving the login window ends the program.
-    KeychainCredentialStore keyring;
+    KeychainCredentialStore keyring(env.programDir);
     LoginController login(env, keyring);
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
         window.emplace(model, [&controller] { controller.shutdown(); });
         controller.Form_Load();
+        startNotes << login.notes();
+        if (!startNotes.isEmpty()) {
+            if (!model.lastNote().isEmpty())
+                startNotes.prepend(model.lastNote());
+            model.note(startNotes.join(QStringLiteral("；")));
+        }
         window->show();
     });
     if (frmLogin.exec() != QDialog::Accepted)

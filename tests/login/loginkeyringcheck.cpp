@@ -6,7 +6,9 @@
 #include "app/logincontroller.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTextStream>
+#include <QTimer>
 
 #include <chrono>
 
@@ -32,8 +34,22 @@ int remember(LoginController& login, const QString& password) {
     return 0;
 }
 
+// The boxes as the window fills them: the password once the keyring has answered.
+LoginBoxes openAndRecall(LoginController& login) {
+    LoginBoxes boxes = login.open();
+    QEventLoop loop;
+    login.recallRememberedPassword([&](const QString& password) {
+        boxes.password = password;
+        loop.quit();
+    });
+    QTimer::singleShot(std::chrono::seconds(20), &loop, &QEventLoop::quit);
+    if (boxes.password.isEmpty())
+        loop.exec();
+    return boxes;
+}
+
 int recall(LoginController& login, const QString& password) {
-    const LoginBoxes boxes = login.open();
+    const LoginBoxes boxes = openAndRecall(login);
     if (boxes.userName != kUser)
         return fail(QStringLiteral("the user name box holds \"%1\"").arg(boxes.userName));
     if (boxes.password != password)
@@ -66,7 +82,7 @@ int main(int argc, char** argv) {
     if (args.size() != 4)
         return fail(
             QStringLiteral("usage: loginkeyringcheck remember|recall|unreachable PROGRAM_DIR PASSWORD"));
-    KeychainCredentialStore store(QStringLiteral("KT3650"), std::chrono::seconds(20));
+    KeychainCredentialStore store(args[2], std::chrono::seconds(20));
     LoginController login(ProgramEnvironment{args[2]}, store);
     const QString& step = args[1];
     const QString& password = args[3];

@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 
 using namespace kt;
 
@@ -21,21 +23,39 @@ const QString kEmptyName = QStringLiteral("用户名不能为空!");
 const QString kLoginFailed = QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
 const QString kErrorCaption = QStringLiteral("系统出错提示");
 
-// A keyring in memory that can be switched off.
+// A keyring in memory that can be switched off, or made to keep its answers to reads (a locked keyring
+// waiting for its own password) until answerReads().
 class FakeCredentialStore : public CredentialStore {
 public:
     QHash<QString, QString> passwords;
     bool reachable = true;
+    bool answering = true;
     int reads = 0;
     int writes = 0;
+    QStringList forgotten;
 
-    ReadResult readPassword(const QString& userName) override {
+    void readPassword(const QString& userName, ReadDone done) override {
         ++reads;
-        if (!reachable)
-            return {ReadStatus::Failed, {}, QStringLiteral("no keyring on this desktop")};
-        if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
-            return {ReadStatus::Found, *it, {}};
-        return {ReadStatus::NotFound, {}, {}};
+        m_pending.append({userName, std::move(done)});
+        if (answering)
+            answerReads();
+    }
+
+    void answerReads() {
+        const auto pending = std::exchange(m_pending, {});
+        for (const auto& [userName, done] : pending) {
+            if (!reachable)
+                done({ReadStatus::Failed, {}, QStringLiteral("no keyring on this desktop")});
+            else if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
+                done({ReadStatus::Found, *it, {}});
+            else
+                done({ReadStatus::NotFound, {}, {}});
+        }
+    }
+
+    void forgetPassword(const QString& userName) override {
+        forgotten.append(userName);
+        passwords.remove(userName);
     }
 
     bool writePassword(const QString& userName, const QString& password, QString* error) override {
@@ -47,6 +67,9 @@ public:
         passwords.insert(userName, password);
         return true;
     }
+
+private:
+    QList<std::pair<QString, ReadDone>> m_pending;
 };
 
 // The warnings of the login category while it lives.
@@ -99,10 +122,17 @@ protected:
 
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
 
-    // A login window opening on the program's folder, as at a new start of the program.
+    // A login window opening on the program's folder, as at a new start of the program: the boxes as
+    // the window fills them, the password from the keyring when it answers at once. The login reads the
+    // virtual clock now.
     std::unique_ptr<LoginController> start(LoginBoxes* boxes = nullptr) {
-        auto login = std::make_unique<LoginController>(ProgramEnvironment{programDir()}, store);
-        const LoginBoxes opened = login->open();
+        auto login = std::make_unique<LoginController>(ProgramEnvironment{programDir()}, store,
+                                                       [this] { return now; });
+        LoginBoxes opened = login->open();
+        login->recallRememberedPassword([&opened](const QString& password) {
+            if (opened.password.isEmpty())
+                opened.password = password;
+        });
         if (boxes)
             *boxes = opened;
         return login;
@@ -121,6 +151,7 @@ protected:
     }
 
     FakeCredentialStore store;
+    std::chrono::milliseconds now{1'000'000};
 
 private:
     QTemporaryDir m_dir;
@@ -345,6 +376,7 @@ TEST_F(LoginTest, BadLinesAreSkippedAndReported) {
     EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 3")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 6")));
     EXPECT_FALSE(login->attempt(QStringLiteral("second"), QStringLiteral("2"), false).loggedIn);
+    now += std::chrono::minutes(1);
     EXPECT_TRUE(login->attempt(QStringLiteral("third"), QStringLiteral("3"), false).loggedIn);
 }
 
@@ -566,9 +598,11 @@ TEST_F(LoginTest, OnlyTheFirst101EntriesAreRead) {
     EXPECT_EQ(login->accountNames[100], QStringLiteral("user101"));
     EXPECT_TRUE(login->attempt(QStringLiteral("user1"), QStringLiteral("pw1"), false).loggedIn);
     EXPECT_TRUE(login->attempt(QStringLiteral("user101"), QStringLiteral("pw101"), false).loggedIn);
-    for (const int n : {102, 150})
+    for (const int n : {102, 150}) {
         expectMessage(login->attempt(QStringLiteral("user%1").arg(n), QStringLiteral("pw%1").arg(n), false),
                       kErrorCaption, kWrongLogin);
+        now += std::chrono::minutes(1);
+    }
 }
 
 TEST_F(LoginTest, ClearEntryIsRewrittenAsAHashAndEveryOtherLineStays) {
