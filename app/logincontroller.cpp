@@ -92,8 +92,8 @@ LoginBoxes LoginController::open() {
 void LoginController::recallRememberedPassword(std::function<void(const QString&)> fill) {
     if (m_rememberedName.isEmpty())
         return;
-    m_store.readPassword(m_rememberedName, [name = m_rememberedName, fill = std::move(fill)](
-                                               const CredentialStore::ReadResult& read) {
+    m_store.readPassword(m_rememberedName, [name = m_rememberedName,
+                                            fill = std::move(fill)](const CredentialStore::ReadResult& read) {
         if (read.status == CredentialStore::ReadStatus::Found)
             fill(read.password);
         else if (read.status == CredentialStore::ReadStatus::Failed)
@@ -144,7 +144,8 @@ bool LoginController::consumeInitialAccount(const QString& initialPath) {
     const QByteArray content = readWholeFile(initialPath, &error);
     if (!error.isEmpty()) {
         qCWarning(lcLogin) << initialPath << "could not be read:" << error;
-        m_notes << QStringLiteral("未读取初始账户文件 %1：%2").arg(QDir::toNativeSeparators(initialPath), error);
+        m_notes
+            << QStringLiteral("未读取初始账户文件 %1：%2").arg(QDir::toNativeSeparators(initialPath), error);
         return false;
     }
     const QList<NumberedEntry> entries = readLoginEntries(content, initialPath);
@@ -402,7 +403,8 @@ LoginOutcome LoginController::createFirstAccount(const QString& userName, const 
         QString error;
         if (!writeFileAtomically(path, formatLoginEntry({userName, hash}), &error, FileAccess::OwnerOnly)) {
             qCWarning(lcLogin) << "login.set could not be created:" << error;
-            return {false, failureMessage(QStringLiteral("login.set could not be written: %1").arg(error)), {}};
+            return {
+                false, failureMessage(QStringLiteral("login.set could not be written: %1").arg(error)), {}};
         }
         qCInfo(lcLogin) << "login.set created with the first account" << userName;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/decodingcommands.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
+#include "records/decodingcommands.h"
 #include "records/recordcommands.h"
 
 namespace kt {

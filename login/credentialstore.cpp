@@ -8,7 +8,6 @@
 
 #include <qt6keychain/keychain.h>
 
-
 namespace kt {
 
 namespace {
@@ -50,30 +49,32 @@ KeychainCredentialStore::KeychainCredentialStore(const QString& programDir, std:
 
 QString KeychainCredentialStore::serviceFor(const QString& programDir) {
     const QString canonical = QFileInfo(programDir).canonicalFilePath();
-    return QStringLiteral("KT3650 ") + (canonical.isEmpty() ? QFileInfo(programDir).absoluteFilePath() : canonical);
+    return QStringLiteral("KT3650 ") +
+           (canonical.isEmpty() ? QFileInfo(programDir).absoluteFilePath() : canonical);
 }
 
 void KeychainCredentialStore::readPassword(const QString& userName, ReadDone done) {
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(userName);
     job->setAutoDelete(true);
-    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [done = std::move(done)](QKeychain::Job* finished) {
-        ReadResult read;
-        switch (finished->error()) {
-        case QKeychain::NoError:
-            read.status = ReadStatus::Found;
-            read.password = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
-            break;
-        case QKeychain::EntryNotFound:
-            read.status = ReadStatus::NotFound;
-            break;
-        default:
-            read.status = ReadStatus::Failed;
-            read.error = finished->errorString();
-            break;
-        }
-        done(read);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
+                     [done = std::move(done)](QKeychain::Job* finished) {
+                         ReadResult read;
+                         switch (finished->error()) {
+                         case QKeychain::NoError:
+                             read.status = ReadStatus::Found;
+                             read.password = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
+                             break;
+                         case QKeychain::EntryNotFound:
+                             read.status = ReadStatus::NotFound;
+                             break;
+                         default:
+                             read.status = ReadStatus::Failed;
+                             read.error = finished->errorString();
+                             break;
+                         }
+                         done(read);
+                     });
     job->start();
 }
 

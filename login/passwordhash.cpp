@@ -52,7 +52,8 @@ struct HashParameters {
 };
 
 HashParameters parametersOf(const QRegularExpressionMatch& match) {
-    return {match.captured(1).toULongLong(), match.captured(2).toULongLong(), match.captured(3).toULongLong()};
+    return {match.captured(1).toULongLong(), match.captured(2).toULongLong(),
+            match.captured(3).toULongLong()};
 }
 
 bool withinLimits(const HashParameters& p) {
