@@ -15,8 +15,7 @@ struct CommCase {
 
 class CommSetReading : public ::testing::TestWithParam<CommCase> {};
 
-TEST_P(CommSetReading, TakesTheFirstTwoItems)
-{
+TEST_P(CommSetReading, TakesTheFirstTwoItems) {
     const auto& c = GetParam();
     const auto settings = parseCommSet(c.content);
     ASSERT_EQ(settings.has_value(), c.valid);
@@ -33,14 +32,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CommCase{"itemsOnTwoLines", "25\r\n38400\r\n", true, 25, 38400},
                       CommCase{"noLineEnd", "26,4800", true, 26, 4800},
                       CommCase{"extraItemsIgnored", "3,9600,7\r\n", true, 3, 9600},
+                      CommCase{"byteOrderMark",
+                               "\xEF\xBB\xBF"
+                               "3,19200\r\n",
+                               true, 3, 19200},
+                      CommCase{"crOnlyLineEnds", "3\r19200\r", true, 3, 19200},
+                      CommCase{"lfOnlyLineEnds", "3\n19200\n", true, 3, 19200},
                       CommCase{"empty", "", false, 0, 0}, CommCase{"oneItem", "3\r\n", false, 0, 0},
                       CommCase{"letters", "COM3,9600\r\n", false, 0, 0},
                       CommCase{"portBeyond16Bits", "40000,9600\r\n", false, 0, 0},
                       CommCase{"binaryGarbage", QByteArray("\x01\xff,\x00", 4), false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ModSetReading, ThreeItemsTypeOneKeepsItsFraction)
-{
+TEST(ModSetReading, ThreeItemsTypeOneKeepsItsFraction) {
     const auto d = parseModSet("3,2,5\r\n");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->sensor1Type, 3);
@@ -51,8 +55,7 @@ TEST(ModSetReading, ThreeItemsTypeOneKeepsItsFraction)
     EXPECT_FALSE(parseModSet("3,,5\r\n"));
 }
 
-TEST(SettingsLines, WrittenWithCrLf)
-{
+TEST(SettingsLines, WrittenWithCrLf) {
     EXPECT_EQ(commSetLine({4, 9600}), "4,9600\r\n");
     EXPECT_EQ(modSetLine(11, 0, 250), "11,0,250\r\n");
     EXPECT_EQ(modSetLine(-1, 2, 1), "-1,2,1\r\n");
