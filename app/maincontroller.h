@@ -29,6 +29,8 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    DeviceCommands& deviceCommands() { return m_device; }
+    RecordCommands& recordCommands() { return m_records; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm

@@ -31,6 +31,7 @@ private slots:
         int busyTicks = 0;
         connect(&rig.model.timer3(), &QTimer::timeout, this, [&] { busyTicks += rig.link.busy(); });
 
+        rig.model.timer3().start(300); // as at the opening, now: the first tick falls into the 600 ms command
         rig.model.trigger("cmdPoint");
         QCOMPARE(busyTicks, 1);
         QCOMPARE(rig.model.text("txtRecord"), QString("20"));
