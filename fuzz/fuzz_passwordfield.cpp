@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(work <= kMaxHashMemoryKiB * kMaxHashPasses, "the work stays within the bounds");
     if (cheap(*parameters)) {
         const PasswordCheck check = checkPassword(field, typed);
-        require(check.hashWork == work, "a check does the work it announced");
+        require(check.hashWork == work || (check.hashWork == 0 && !check.matches),
+                "a check does the work it announced, or none for a string libsodium cannot decode");
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <string_view>
 
 namespace kt {
 
@@ -69,15 +70,21 @@ const QString& noAccountHash() {
     return hash;
 }
 
-bool verifyHash(const QString& field, const QString& typed) {
-    if (!sodiumReady())
-        return false;
-    // crypto_pwhash_str_verify reads a full crypto_pwhash_STRBYTES buffer.
+// The field in the full crypto_pwhash_STRBYTES buffer that libsodium's readers expect.
+std::array<char, crypto_pwhash_STRBYTES> storedField(const QString& field) {
     std::array<char, crypto_pwhash_STRBYTES> stored{};
     const QByteArray fieldBytes = field.toLatin1();
     std::copy(fieldBytes.begin(), fieldBytes.end(), stored.begin());
-    const SecretBytes secret(typed);
-    return crypto_pwhash_str_verify(stored.data(), secret.data(), secret.size()) == 0;
+    return stored;
+}
+
+// libsodium decodes the whole string (salt and hash lengths, base64) without hashing. A string it refuses
+// would fail at once, faster than a real check.
+bool decodable(const std::array<char, crypto_pwhash_STRBYTES>& stored, const HashParameters& p) {
+    const bool argon2id = std::string_view(stored.data()).starts_with("$argon2id$");
+    const auto memory = size_t(p.memoryKiB * 1024);
+    return (argon2id ? crypto_pwhash_argon2id_str_needs_rehash(stored.data(), p.passes, memory)
+                     : crypto_pwhash_argon2i_str_needs_rehash(stored.data(), p.passes, memory)) != -1;
 }
 
 } // namespace
@@ -117,7 +124,16 @@ PasswordCheck checkPassword(const QString& field, const QString& typed) {
                                      << "; it is not checked and never matches";
         return {false, 0};
     }
-    return {verifyHash(field, typed), p.memoryKiB * p.passes};
+    if (!sodiumReady())
+        return {false, 0};
+    const auto stored = storedField(field);
+    if (!decodable(stored, p)) {
+        qCWarning(lcLogin) << "a password hash cannot be decoded (salt or hash); it never matches";
+        return {false, 0};
+    }
+    const SecretBytes secret(typed);
+    return {crypto_pwhash_str_verify(stored.data(), secret.data(), secret.size()) == 0,
+            p.memoryKiB * p.passes};
 }
 
 bool passwordMatches(const QString& field, const QString& typed) {

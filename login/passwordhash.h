@@ -28,13 +28,13 @@ struct PasswordCheck {
     quint64 hashWork = 0;
 };
 
-// The hash work of the field when checked (memory KiB times passes), 0 for a clear field or a hash
-// beyond the bounds.
+// The hash work of the field when checked (memory KiB times passes) as its parameters announce it, 0 for a
+// clear field or a hash beyond the bounds.
 quint64 hashWorkOf(const QString& field);
 
 // The typed password matches the field: for a hash, hashing it with the field's salt and parameters gives
-// the stored hash; for a clear field, it equals the field exactly. A hash beyond the bounds above never
-// matches and is reported under lcLogin.
+// the stored hash; for a clear field, it equals the field exactly. A hash beyond the bounds above, or one
+// whose salt or hash cannot be decoded, never matches, costs no work and is reported under lcLogin.
 PasswordCheck checkPassword(const QString& field, const QString& typed);
 bool passwordMatches(const QString& field, const QString& typed);
 

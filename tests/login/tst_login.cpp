@@ -755,6 +755,21 @@ INSTANTIATE_TEST_SUITE_P(Bounds, HashBound,
                                            BoundRow{"TenDigitMemory", "m=9999999999,t=1,p=1", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A string of the right form whose salt libsodium cannot decode would be refused at once; it costs no
+// work, so that the attempt does the work of an unknown name instead (no faster answer for the name).
+TEST(PasswordHash, UndecodableHashCostsNoWork) {
+    const LoginWarnings warnings;
+    const QString field =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$A$QWJjZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXoxMjM0NTY");
+    ASSERT_TRUE(isPasswordHash(field));
+    const PasswordCheck check = checkPassword(field, QStringLiteral("x"));
+    EXPECT_FALSE(check.matches);
+    EXPECT_EQ(check.hashWork, 0u);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("cannot be decoded")));
+    const QString written = hashPassword(QStringLiteral("x"));
+    EXPECT_EQ(checkPassword(written, QStringLiteral("x")).hashWork, hashWorkOf(written));
+}
+
 TEST(PasswordHash, AnUnknownNameCostsTheWorkOfAWrittenEntry) {
     const QString written = hashPassword(QStringLiteral("pw"));
     EXPECT_EQ(checkAgainstNoAccount(QStringLiteral("pw")), hashWorkOf(written));
