@@ -39,12 +39,10 @@ private slots:
         const QString serial = QStringLiteral("The serial settings could not be saved.");
         const QString defaults = QStringLiteral("设备初始设置保存失败");
         const QString workbook = QStringLiteral("EXCEL数据表未能生成，文件位置为");
-        // Under a file-size limit the port's lock file could not be written either: the port save, which
-        // opens the port first, is tried on the tmpfs only.
-        QTest::addRow("comm.set, tmpfs") << true << "cmdCom"
-                                         << "comm.set" << serial;
         for (const bool tmpfs : {true, false}) {
             const char* disk = tmpfs ? "tmpfs" : "file-size limit";
+            QTest::addRow("comm.set, %s", disk) << tmpfs << "cmdCom"
+                                                << "comm.set" << serial;
             QTest::addRow("ModSet.set, %s", disk) << tmpfs << "cmdSaveSet"
                                                   << "ModSet.set" << defaults;
             QTest::addRow("workbook, %s", disk) << tmpfs << "cmdDoWithData"
@@ -63,7 +61,8 @@ private slots:
         FullDisk disk(folder, tmpfs);
         if (!disk.usable())
             QSKIP("no tmpfs: the test may not mount one (root with the mount capability only)");
-        ProgramRig rig;
+        // The virtual line: a real port would write its lock file, which a file-size limit refuses too.
+        ProgramRig rig(Line::Virtual);
         rig.env.programDir = folder;
         QVERIFY2(rig.start(), qPrintable(rig.why));
         rig.model.timer3().stop();
@@ -94,7 +93,7 @@ private slots:
     // A kill in the middle of a save or an export leaves its temporary file; the next start removes it,
     // and leaves the operator's own copies alone.
     void temporariesOfAKilledSaveGoAtTheNextStart() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY(QDir(rig.env.programDir).mkdir("data"));
         const QStringList stale{"comm.set.x7Kq2P", "ModSet.set.Ab12Cd", "ports.set.z9Y8x7",
                                 "data/~3-5-14-7.xls.0123456789abcdef0123456789abcdef.tmp"};
