@@ -146,6 +146,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 }
 
 bool appendToFile(const QString& path, const QByteArray& bytes, QString* error) {
+    // Opening a FIFO for writing would wait for a reader that never comes.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        setError(error, QStringLiteral("not a regular file"));
+        return false;
+    }
     QFile file(path);
     // Unbuffered: a write that fails part way leaves nothing buffered that closing would still put after
     // the truncation below.

@@ -28,7 +28,8 @@ inline constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
 void removeStaleTemporaries(const QString& path);
 
 // Appends the bytes in one write (created when missing). On failure *error names the reason; a failed
-// append leaves the file at its old length, so the file holds whole lines only.
+// append leaves the file at its old length, so the file holds whole lines only. Something other than a
+// regular file in its place (a FIFO, a folder) is refused without waiting.
 [[nodiscard]] bool appendToFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // The whole file; empty with *error set when it cannot be read. Only a regular file of at most maxSize

@@ -171,6 +171,23 @@ TEST_F(WriteFolder, FifoIsRefusedWithoutWaiting) {
     EXPECT_EQ(error, QStringLiteral("not a regular file"));
 }
 
+TEST_F(WriteFolder, AppendToAFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("page.txt")).constData(), 0600), 0);
+    auto appending = std::async(std::launch::async, [this] {
+        QString error;
+        const bool appended = appendToFile(file("page.txt"), "\"x\"\r\n", &error);
+        return std::make_pair(appended, error);
+    });
+    if (appending.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        QFile reader(file("page.txt")); // lets the blocked open return, so that the test can end
+        reader.open(QIODevice::ReadOnly);
+        FAIL() << "appending to a FIFO blocked";
+    }
+    const auto [appended, error] = appending.get();
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(error, QStringLiteral("not a regular file"));
+}
+
 TEST_F(WriteFolder, FolderAndOversizedFilesAreRefused) {
     ASSERT_TRUE(QDir(folder).mkdir("comm.set"));
     QString error;
