@@ -49,12 +49,14 @@ PortMap PortMap::parse(const QByteArray& content, QList<int>* skipped) {
         QByteArray device = comma > 0 ? line.mid(comma + 1).trimmed() : QByteArray();
         if (device.size() >= 2 && device.startsWith('"') && device.endsWith('"'))
             device = device.mid(1, device.size() - 2);
-        if (!ok || number < 1 || device.isEmpty() || device.contains('"')) {
+        // A device of a byte order mark alone decodes to nothing.
+        const QString name = QString::fromUtf8(device);
+        if (!ok || number < 1 || name.isEmpty() || device.contains('"')) {
             if (skipped)
                 skipped->append(int(i + 1));
             continue;
         }
-        entries.insert(number, QString::fromUtf8(device));
+        entries.insert(number, name);
     }
     return PortMap(std::move(entries));
 }

@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         PortFileRow{
             "BadLinesSkipped",
             "1,\"/dev/ttyUSB0\"\r\nCOM2,\"/dev/x\"\r\n\r\n0,\"/dev/y\"\r\n3,\"/dev/ttyACM1\"\r\n2,\r\n",
-            {2, 4, 6}}),
+            {2, 4, 6}},
+        PortFileRow{"DeviceOfAByteOrderMarkAlone",
+                    "1,\"/dev/ttyUSB0\"\r\n2,\xEF\xBB\xBF\r\n3,\"/dev/ttyACM1\"\r\n",
+                    {2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PortFileOnDisk : public ::testing::Test {
