@@ -51,13 +51,20 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_env(std::move(env))
     , m_device(model, link, m_env)
     , m_records(model, link, m_env)
-    , m_decoding(model, link, m_env) {
+    , m_decoding(model, link, m_env)
+    , m_fastDownload(model, link, m_env, m_records)
+    , m_workspace(model)
+    , m_rawData(model, link, m_env) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
     m_model.setCommand("cmdSaveSet", [this] { cmdSaveSet_Click(); });
     m_device.wire();
     m_records.wire();
     m_decoding.wire();
+    m_fastDownload.wire();
+    m_rawData.wire();
+    m_decoding.setPassFinished(
+        [this](const DecodingResult& result) { showDecodingPass(m_workspace, m_model, result); });
 }
 
 void MainController::Form_Load() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/recordsworkspace.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
+#include "records/fastdownload.h"
+#include "records/rawdatafiles.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -31,6 +34,9 @@ public:
     const ProgramEnvironment& environment() const { return m_env; }
     DeviceCommands& deviceCommands() { return m_device; }
     RecordCommands& recordCommands() { return m_records; }
+    // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
+    RecordsWorkspace& workspace() { return m_workspace; }
+    RawDataCommands& rawData() { return m_rawData; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -45,6 +51,9 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    FastDownload m_fastDownload;
+    RecordsWorkspace m_workspace;
+    RawDataCommands m_rawData;
 };
 
 } // namespace kt

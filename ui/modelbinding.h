@@ -27,9 +27,12 @@ namespace kt {
 // "imgNotConnected", "ImgYellow" and "imgConnected" (pages of one QStackedWidget) follow the indicator.
 //
 // Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
-// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox.
-// Any other widget follows the field's visibility only. Text areas that receive appends and labels repaint at
-// most every 40 ms; their texts change at once.
+// rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox,
+// QProgressBar (the text "done/total").
+// Any other widget follows the field's visibility only. Labels repaint at most every 40 ms, their texts
+// change at once. Appends to a text area are gathered and inserted together every 40 ms or, once an insertion
+// takes longer, after ten times its duration, so a long download spends the same share of time on the area at
+// its end as at its start; the area is read-only while appends wait.
 class ModelBinding : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +60,9 @@ private:
     // Appends and label texts land at once; the widget's painting waits for the paint timer.
     void holdPainting(QWidget* area);
     void paintAppendedAreas();
+    // Appends to text areas wait here and go in together; the area is read-only meanwhile.
+    void insertPendingAppends();
+    void dropPendingAppend(const QString& name, QPlainTextEdit* area);
 
     // Runs a change of the model made by an edit of `name`; the model's echo of it is not applied back to
     // the widget, so the operator's cursor and selection stay where they are.
@@ -69,6 +75,13 @@ private:
     bool m_applying = false;
     QTimer m_paintTimer;
     QList<QPointer<QWidget>> m_heldAreas;
+    QTimer m_appendTimer;
+    int m_appendIntervalMs = 40;
+    struct PendingAppend {
+        QString text;
+        bool wasReadOnly = false;
+    };
+    QHash<QString, PendingAppend> m_pendingAppends;
 };
 
 } // namespace kt

@@ -1,3 +1,5 @@
+#include "records/csvexport.h"
+#include "records/recordtable.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/programrig.h"
 
@@ -88,6 +90,36 @@ private slots:
         left.removeAll("filler");
         left.sort();
         QCOMPARE(left, (QStringList{"ModSet.set", "comm.set"}));
+    }
+
+    // The CSV export goes through the same atomic save: on a full disk the earlier file stays.
+    void csvOnAFullDisk_data() {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::newRow("tmpfs") << true;
+        QTest::newRow("file-size limit") << false;
+    }
+
+    void csvOnAFullDisk() {
+        QFETCH(bool, tmpfs);
+        QTemporaryDir base;
+        const QString folder = base.filePath("data");
+        QVERIFY(QDir().mkdir(folder));
+        FullDisk disk(folder, tmpfs);
+        if (!disk.usable())
+            QSKIP("no tmpfs: the test may not mount one (root with the mount capability only)");
+        const QString path = QDir(folder).filePath("records.csv");
+        QVERIFY(writeFile(path, "earlier\r\n"));
+        RecordTable table;
+        table.channelTypes = {0, 3};
+        table.values = {{}, {}};
+        QVERIFY(disk.fill(4));
+        QString error;
+        const bool written = writeRecordCsv(path, table, std::nullopt, &error);
+        disk.empty();
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("earlier\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"records.csv"});
     }
 
     // A kill in the middle of a save or an export leaves its temporary file; the next start removes it,
