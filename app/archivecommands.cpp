@@ -172,7 +172,8 @@ Archive& ArchiveCommands::archive() {
         return *m_archive;
     QString password;
     if (m_settings.backend == ArchiveSettings::Backend::PostgreSql && m_store) {
-        const CredentialStore::ReadResult read = m_store->readPassword(archivePasswordKey(m_settings));
+        const CredentialStore::ReadResult read =
+            readPasswordAndWait(*m_store, archivePasswordKey(m_settings), std::chrono::seconds(30));
         if (read.status == CredentialStore::ReadStatus::Found)
             password = read.password;
         else if (read.status == CredentialStore::ReadStatus::Failed)

@@ -7,6 +7,7 @@
 #include "model/programtitle.h"
 #include "model/settingsfiles.h"
 #include "model/textfiles.h"
+#include "records/exportfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
 }
 
 void MainController::Form_Load() {
+    removeStaleSaves();
     SerialPortService& port = m_link.port();
 
     std::optional<CommSettings> comm;
@@ -162,6 +164,12 @@ void MainController::Combo1_Click() {
         port.close();
     port.setPortNumber(index + 1);
     openPort();
+}
+
+void MainController::removeStaleSaves() const {
+    for (const char* name : {"comm.set", "ModSet.set", "ports.set", "archive.set"})
+        removeStaleTemporaries(m_env.filePath(QString::fromLatin1(name)));
+    removeStaleWorkbookTemporaries(m_env.filePath(QStringLiteral("data")));
 }
 
 void MainController::cmdCom_Click() {

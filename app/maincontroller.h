@@ -48,6 +48,9 @@ public:
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
     void OpenOnComm();
+    // Temporary files of the settings files and unfinished workbooks that a save or an export killed
+    // before its rename left in the program folder.
+    void removeStaleSaves() const;
 
     MainModel& m_model;
     Link& m_link;

@@ -61,6 +61,8 @@ private:
     // Idle: txtRecord is empty. Refused: a field holds no usable number (the operator is told). Finished: no
     // further record; the item timer is off and the strip hidden.
     Gate gateSingleRead(const QString& command, std::int64_t stride, std::int64_t* n);
+    // The port-free checks of a single record read; a refusal ends a timer's download.
+    Gate gateItemRead(const QString& command, bool fromTimer, std::int64_t* n);
     void readOneRecord(const QString& command, bool fromTimer);
     void readOnePage();
     // The raw text rule of single reads: the text without leading and trailing spaces, then the piece.

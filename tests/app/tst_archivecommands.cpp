@@ -58,15 +58,17 @@ struct AnsweringRig : ProgramRig {
 class MemoryStore : public CredentialStore {
 public:
     QHash<QString, QString> entries;
-    ReadResult readPassword(const QString& key) override {
+    void readPassword(const QString& key, ReadDone done) override {
         if (!entries.contains(key))
-            return {ReadStatus::NotFound, {}, {}};
-        return {ReadStatus::Found, entries.value(key), {}};
+            done({ReadStatus::NotFound, {}, {}});
+        else
+            done({ReadStatus::Found, entries.value(key), {}});
     }
     bool writePassword(const QString& key, const QString& password, QString*) override {
         entries.insert(key, password);
         return true;
     }
+    void forgetPassword(const QString& key) override { entries.remove(key); }
 };
 
 QString frameText(const QByteArray& frame) {

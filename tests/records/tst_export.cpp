@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(readBack(rig.exportFile()), expected);
     }
 
+    // An export killed before its rename leaves its temporary workbook; the next export removes it and
+    // leaves the operator's own files alone.
+    void unfinishedWorkbookOfAKilledExportGoesAtTheNextExport() {
+        Rig rig;
+        QVERIFY(QDir().mkpath(rig.dataDir()));
+        const QString stale = QStringLiteral("~3-5-14-6.xls.0123456789abcdef0123456789abcdef.tmp");
+        for (const QString& name : {stale, QStringLiteral("~notes.tmp"), QStringLiteral("3-5-14-6.xls")}) {
+            QFile file(rig.dataDir() + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        rig.exportRecords(twoRecords());
+        QCOMPARE(rig.lastMessage().text, successText(rig.exportFile()));
+        QCOMPARE(rig.dataEntries(), (QStringList{"3-5-14-6.xls", "3-5-14-7.xls", "~notes.tmp"}));
+    }
+
     void markerBesideTheFolderRefuses() {
         Rig rig;
         QFile marker(rig.programDir + QStringLiteral("excel.bz"));
