@@ -21,6 +21,16 @@ struct Message {
     QString informative; // extra detail (device, system reason) shown below the text
 };
 
+// An operator question: the UI asks it in a modal box with the buttons Yes and No, No being the default
+// (Enter and Esc answer No); tests answer it themselves.
+struct Question {
+    QString caption{};
+    QString text{};
+    Message::Icon icon = Message::Icon::Warning;
+    QString informative{};
+};
+enum class Answer { Yes, No };
+
 // Which of the three stacked link indicator images is in front.
 enum class Indicator { NotConnected, Yellow, Connected };
 
@@ -74,6 +84,12 @@ public:
     void note(const QString& text);
     QString lastNote() const { return m_lastNote; }
 
+    // Asks the operator and returns the answer once given. Without an answerer (no window, no test
+    // answering) the answer is No, so nothing that needs a Yes happens unasked.
+    using Answerer = std::function<Answer(const Question&)>;
+    Answer ask(const Question& question);
+    void setAnswerer(Answerer answerer) { m_answerer = std::move(answerer); }
+
     // Window-level values.
     qint16 commPortNumber = 0;
     qint32 baudRate = 0;
@@ -101,6 +117,8 @@ signals:
     void indicatorChanged(Indicator indicator);
     void messageRaised(const Message& message);
     void noted(const QString& text);
+    // A decoding pass has put new decoded tables on the model (recordTimes, recordValues).
+    void decodingPassEnded();
 
 private:
     struct Field {
@@ -122,6 +140,7 @@ private:
     QTimer m_timer2;
     QTimer m_timer3;
     QString m_lastNote;
+    Answerer m_answerer;
 };
 
 } // namespace kt

@@ -3,6 +3,8 @@
 #include "ui/messagebox.h"
 
 #include "model/mainmodel.h"
+#include "model/programtitle.h"
+#include "ui/archivepanel.h"
 #include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
 
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -29,7 +32,6 @@
 namespace kt {
 
 namespace {
-const QString kTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 // Qt's device-independent pixels are pixels at 96 dots per inch.
 constexpr QSize kClientSize{717, 625};
@@ -146,11 +148,15 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     , m_model(model)
     , m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(programTitle());
     setCentralWidget(buildClientArea());
     new ModelBinding(m_model, *this, this);
 
     connect(&m_model, &MainModel::messageRaised, this, &MainWindow::showMessage);
+    // The model outlives the window: once it is gone, questions are answered No.
+    m_model.setAnswerer([window = QPointer<MainWindow>(this)](const Question& question) {
+        return window ? askQuestionBox(window, question, window->windowTitle()) : Answer::No;
+    });
     QStatusBar* status = statusBar();
     status->showMessage(m_model.lastNote());
     connect(&m_model, &MainModel::noted, status,
@@ -349,6 +355,7 @@ QWidget* MainWindow::buildRecordsPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(counters);
     layout->addWidget(download);
+    layout->addWidget(new ArchivePanel(m_model));
     layout->addWidget(buildDataTabs(), 1);
     return page;
 }
