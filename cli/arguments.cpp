@@ -1,6 +1,8 @@
 #include "cli/arguments.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <array>
 
@@ -14,13 +16,14 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 4> kSubcommands{{
+const std::array<Subcommand, 5> kSubcommands{{
     {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
     {CliArguments::Command::Download, "download",
-     "快速读取全部记录，解码，检查，写出 CSV、EXCEL 数据表和原始数据"},
+     "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据"},
     {CliArguments::Command::Clock, "clock",
      "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
     {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
+    {CliArguments::Command::Export, "export", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）"},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -53,36 +56,63 @@ void addCommonOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
 }
 
-void addSubcommandOptions(QCommandLineParser& parser, CliArguments::Command command) {
+QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
+    const QCommandLineOption archive{"archive", tr("SQLite 档案文件（不存在时新建）。"), "FILE"};
+    const QCommandLineOption archiveSet{
+        "archive-set", tr("使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。")};
+    const QCommandLineOption csv{"csv", tr("把记录写入该 CSV 文件（UTF-8）。"), "FILE"};
     switch (command) {
     case CliArguments::Command::Clock:
-        parser.addOptions({
+        return {
             {"sync", tr("偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。")},
             {"max-offset", tr("允许的偏差（秒），默认 2。"), "SECONDS", "2"},
-        });
-        break;
+        };
     case CliArguments::Command::Live:
-        parser.addOptions({
+        return {
             {"count", tr("读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。"), "N", "0"},
             {"interval", tr("两次读数开始之间的毫秒数，默认 1000。"), "MS", "1000"},
-        });
-        break;
+        };
     case CliArguments::Command::Download:
-        parser.addOptions({
-            {"csv", tr("把记录写入该 CSV 文件（UTF-8）。"), "FILE"},
+        return {
+            archive,
+            archiveSet,
+            {"recorder",
+             tr("存入档案时记录仪的名称；默认取 recorders.set 中该串口和站号的名称，或“COM1-2号站”。"),
+             "NAME"},
+            csv,
             {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
             {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件。"), "FILE"},
-        });
-        break;
+        };
+    case CliArguments::Command::Export:
+        return {
+            archive,
+            archiveSet,
+            {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            {"from", tr("起始时间（记录仪时间）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"；默认最早。"), "TIME"},
+            {"to", tr("结束时间，含；只给日期时到当天结束；默认最晚。"), "TIME"},
+            csv,
+        };
     case CliArguments::Command::Info:
         break;
     }
+    return {};
+}
+
+void addSubcommandOptions(QCommandLineParser& parser, CliArguments::Command command) {
+    parser.addOptions(subcommandOptions(command));
 }
 
 void addAllOptions(QCommandLineParser& parser) {
     addCommonOptions(parser);
-    for (const Subcommand& s : kSubcommands)
-        addSubcommandOptions(parser, s.command);
+    QStringList names;
+    for (const Subcommand& s : kSubcommands) {
+        for (const QCommandLineOption& option : subcommandOptions(s.command)) {
+            if (names.contains(option.names().constFirst()))
+                continue;
+            names << option.names();
+            parser.addOption(option);
+        }
+    }
 }
 
 QString toolDescription() {
@@ -96,12 +126,32 @@ QString toolDescription() {
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument("subcommand", tr("info、download、clock 或 live"), "<subcommand> [options]");
+    parser.addPositionalArgument("subcommand", tr("info、download、clock、live 或 export"),
+                                 "<subcommand> [options]");
 }
 
 void describeSubcommand(QCommandLineParser& parser, const Subcommand& s) {
     parser.setApplicationDescription(tr(s.summary));
     parser.addPositionalArgument(QLatin1String(s.name), tr(s.summary), QLatin1String(s.name));
+}
+
+// A recorder time as RecordTable counts it: the recorder's wall-clock time read as UTC. A date alone is the
+// start of the day, or its last second for the end of a range.
+std::optional<std::int64_t> recorderTimeOption(const QString& text, bool endOfRange) {
+    const QString t = text.trimmed();
+    const QDate date = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        return QDateTime(date, endOfRange ? QTime(23, 59, 59) : QTime(0, 0), QTimeZone::utc())
+            .toSecsSinceEpoch();
+    for (const char* format :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm"}) {
+        QDateTime time = QDateTime::fromString(t, QLatin1String(format));
+        if (time.isValid()) {
+            time.setTimeZone(QTimeZone::utc());
+            return time.toSecsSinceEpoch();
+        }
+    }
+    return std::nullopt;
 }
 
 ParsedArguments usageError(const QString& reason) {
@@ -148,7 +198,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Version, {}, {}};
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
-        return usageError(QStringLiteral("缺少子命令（info、download、clock、live）"));
+        return usageError(QStringLiteral("缺少子命令（info、download、clock、live、export）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -210,10 +260,38 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     case CliArguments::Command::Download:
         a.rawFile = parser.value("raw");
         a.xlsxFile = parser.value("xlsx");
+        [[fallthrough]];
+    case CliArguments::Command::Export:
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = parser.isSet("archive-set");
+        a.recorder = parser.value("recorder").trimmed();
         a.csvFile = parser.value("csv");
+        if (!a.archiveFile.isEmpty() && a.archiveSet)
+            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+        if (parser.isSet("recorder") && a.recorder.isEmpty())
+            return usageError(QStringLiteral("--recorder 需要记录仪的名称"));
         break;
     case CliArguments::Command::Info:
         break;
+    }
+    if (a.command == CliArguments::Command::Export) {
+        if (a.archiveFile.isEmpty() && !a.archiveSet)
+            return usageError(QStringLiteral("export 需要 --archive FILE 或 --archive-set"));
+        if (a.recorder.isEmpty())
+            return usageError(QStringLiteral("export 需要 --recorder NAME"));
+        if (a.csvFile.isEmpty())
+            return usageError(QStringLiteral("export 需要 --csv FILE"));
+        for (const char* option : {"from", "to"}) {
+            if (!parser.isSet(option))
+                continue;
+            const auto time = recorderTimeOption(parser.value(option), QLatin1String(option) == u"to");
+            if (!time)
+                return usageError(QStringLiteral("--%1 “%2”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
+                                      .arg(QLatin1String(option), parser.value(option)));
+            (QLatin1String(option) == u"to" ? a.to : a.from) = *time;
+        }
+        if (a.from && a.to && *a.from > *a.to)
+            return usageError(QStringLiteral("--from 晚于 --to"));
     }
     return {ParsedArguments::Kind::Run, a, {}};
 }

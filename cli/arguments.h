@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live };
+    enum class Command { Info, Download, Clock, Live, Export };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -31,7 +32,16 @@ struct CliArguments {
     // download
     QString rawFile;
     QString xlsxFile;
+
+    // download and export
+    QString archiveFile;     // a SQLite archive
+    bool archiveSet = false; // the archive of archive.set
+    QString recorder;
     QString csvFile;
+
+    // export: recorder times as RecordTable counts them, both ends included
+    std::optional<std::int64_t> from;
+    std::optional<std::int64_t> to;
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a

@@ -1,5 +1,6 @@
 #include "cli/download.h"
 
+#include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/output.h"
 #include "cli/subcommands.h"
@@ -94,16 +95,18 @@ QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check)
 }
 
 namespace {
-// The files a download was asked for, written once it passed its check (the raw text
+// The files and the archive a download was asked for, written once it passed its check (the raw text
 // always).
 struct DownloadProducts {
     bool rawWritten = false;
     bool csvWritten = false;
     bool xlsxWritten = false;
+    std::optional<ArchiveImport> import;
 };
 
 StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, const DecodingResult& decoded,
-                         const RecordTable& table, bool passed, DownloadProducts* done) {
+                         const RecordTable& table, bool passed, Archive* archive, const QString& recorder,
+                         DownloadProducts* done) {
     QString error;
     if (!arguments.rawFile.isEmpty()) {
         done->rawWritten = writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error);
@@ -113,6 +116,11 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
     }
     if (!passed)
         return {};
+    if (archive) {
+        done->import = archive->import(recorder, table);
+        if (!done->import->ok)
+            return {ExitStatus::Failure, QStringLiteral("未能存入档案：%1").arg(done->import->error)};
+    }
     if (!arguments.csvFile.isEmpty()) {
         done->csvWritten = writeRecordCsv(arguments.csvFile, table, std::nullopt, &error);
         if (!done->csvWritten)
@@ -133,6 +141,21 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
 StepResult runDownload(RecorderSession& session, const CliArguments& arguments, Output& out) {
     QElapsedTimer clock;
     clock.start();
+    // The archive is opened first: a download that could not be kept is not worth the wait.
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, session.connection().programDir, &location); !r.ok())
+        return r;
+    std::optional<Archive> archive;
+    QString recorder;
+    if (location) {
+        if (StepResult r = recorderName(arguments, session.connection(), &recorder); !r.ok())
+            return r;
+        archive.emplace(*location);
+        QString error;
+        if (!archive->open(&error))
+            return {ExitStatus::Failure, QStringLiteral("无法打开档案：%1").arg(error)};
+    }
+
     Counters counters;
     if (StepResult r = readCounters(session, &counters); !r.ok())
         return r;
@@ -152,7 +175,8 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     const double seconds = clock.elapsed() / 1000.0;
 
     DownloadProducts done;
-    StepResult result = writeProducts(arguments, read, decoded, table, problems.isEmpty(), &done);
+    StepResult result = writeProducts(arguments, read, decoded, table, problems.isEmpty(),
+                                      archive ? &*archive : nullptr, recorder, &done);
     if (result.ok() && !problems.isEmpty())
         result = {ExitStatus::CheckFailed,
                   QStringLiteral("下载未通过检查：%1").arg(problems.join(QStringLiteral("；")))};
@@ -171,6 +195,13 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                                                             : QJsonValue(timeText(check.lastTime, true))},
             {"check", check.summary},
             {"problems", QJsonArray::fromStringList(problems)}};
+        if (done.import) {
+            o.insert("archive", archive->name());
+            o.insert("recorder", recorder);
+            o.insert("added", done.import->added);
+            o.insert("present", done.import->present);
+            o.insert("unreadable", done.import->unreadable);
+        }
         if (done.rawWritten)
             o.insert("raw", nativePath(arguments.rawFile));
         if (done.csvWritten)
@@ -188,6 +219,12 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     out.line(
         QStringLiteral("检查：%1%2")
             .arg(problems.isEmpty() ? QStringLiteral("通过，") : QStringLiteral("未通过，"), check.summary));
+    if (done.import)
+        out.line(QStringLiteral("档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条")
+                     .arg(archive->name(), recorder)
+                     .arg(done.import->added)
+                     .arg(done.import->present)
+                     .arg(done.import->unreadable));
     if (done.csvWritten)
         out.line(QStringLiteral("CSV：%1").arg(nativePath(arguments.csvFile)));
     if (done.xlsxWritten)

@@ -25,6 +25,8 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
         return runLive(session, arguments, out);
     case CliArguments::Command::Download:
         return runDownload(session, arguments, out);
+    case CliArguments::Command::Export:
+        break; // needs no recorder: run before a session is made
     }
     return {ExitStatus::Usage, QStringLiteral("未知的子命令")};
 }
@@ -65,6 +67,14 @@ int main(int argc, char* argv[]) {
         Output::reason(QStringLiteral("程序目录 %1 无法使用：%2").arg(folder.path, folder.error));
         return exitCode(folder.source == ProgramFolder::Source::Option ? ExitStatus::Usage
                                                                        : ExitStatus::Failure);
+    }
+
+    if (arguments.command == CliArguments::Command::Export) {
+        Output out(arguments.json);
+        const StepResult result = runExport(arguments, folder.path, out);
+        if (!result.ok())
+            Output::reason(result.reason);
+        return exitCode(result.status);
     }
 
     QString usage;

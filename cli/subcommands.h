@@ -19,7 +19,10 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
 // Live readings, one line each, --count times (0: until stopped) every --interval milliseconds.
 StepResult runLive(RecorderSession& session, const CliArguments& arguments, Output& out);
 
-// Counters, the record memory, the decoding pass and its check, then the files asked for.
+// Counters, the record memory, the decoding pass and its check, then the archive and the files asked for.
 StepResult runDownload(RecorderSession& session, const CliArguments& arguments, Output& out);
+
+// A recorder's records of a range of the archive into a CSV file; no serial port.
+StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out);
 
 } // namespace kt

@@ -411,6 +411,22 @@ private slots:
             << QStringList{"info", "--baud", "4800"} << "--baud “4800”";
         QTest::newRow("stationOutOfRange") << QStringList{"info", "--station", "251"} << "--station “251”";
         QTest::newRow("countNotANumber") << QStringList{"live", "--count", "many"} << "--count “many”";
+        QTest::newRow("exportWithoutArchive") << QStringList{"export", "--recorder", "a", "--csv", "x.csv"}
+                                              << "export 需要 --archive FILE 或 --archive-set";
+        QTest::newRow("exportWithoutRecorder")
+            << QStringList{"export", "--archive", "a.sqlite", "--csv", "x.csv"}
+            << "export 需要 --recorder NAME";
+        QTest::newRow("exportWithoutCsv")
+            << QStringList{"export", "--archive", "a.sqlite", "--recorder", "a"} << "export 需要 --csv FILE";
+        QTest::newRow("twoArchives") << QStringList{"download", "--archive", "a.sqlite", "--archive-set"}
+                                     << "--archive 和 --archive-set 只能选一个";
+        QTest::newRow("fromNotATime") << QStringList{"export", "--archive", "a.sqlite", "--recorder", "a",
+                                                     "--csv",  "x.csv",     "--from",   "yesterday"}
+                                      << "--from “yesterday”";
+        QTest::newRow("fromAfterTo") << QStringList{"export",     "--archive", "a.sqlite",  "--recorder",
+                                                    "a",          "--csv",     "x.csv",     "--from",
+                                                    "2025-03-02", "--to",      "2025-03-01"}
+                                     << "--from 晚于 --to";
         QTest::newRow("portNeitherPathNorCom")
             << QStringList{"info", "--port", "ttyUSB0"} << "--port “ttyUSB0”";
     }
@@ -506,6 +522,86 @@ private slots:
         VERIFY_EXIT(r, 0);
         QVERIFY2(r.out.contains("1/2 块") && r.out.contains("2/2 块"), qPrintable(r.out));
         QVERIFY2(r.out.contains("检查：通过"), qPrintable(r.out));
+    }
+
+    void downloadIntoAnArchiveTwice() {
+        START_SITE(site, {"--records", "40"});
+        const QString archive = site.path("archive.sqlite");
+        const CtlRun first =
+            site.run({"download", "--json", "--archive", archive, "--csv", site.path("first.csv")});
+        VERIFY_EXIT(first, 0);
+        QCOMPARE(first.json().value("recorder").toString(), QStringLiteral("COM1-2号站"));
+        QCOMPARE(first.json().value("added").toInt(), 40);
+        QCOMPARE(first.json().value("present").toInt(), 0);
+
+        const CtlRun second = site.run({"download", "--json", "--archive", archive});
+        VERIFY_EXIT(second, 0);
+        QCOMPARE(second.json().value("added").toInt(), 0);
+        QCOMPARE(second.json().value("present").toInt(), 40);
+        QCOMPARE(second.json().value("unreadable").toInt(), 0);
+
+        // The CSV of the download, record by record against the simulator's memory.
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 40);
+        const QStringList rows = csvRows(site.path("first.csv"));
+        QCOMPARE(rows.size(), 1 + 40);
+        QCOMPARE(rows.first(), QStringLiteral("序号,时间,环境温度 (℃),环境湿度 (%RH)"));
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(rows.at(k + 1), QString::number(k + 1) + u',' + csvOfRecord(dump.at(k)));
+
+        // The archive gives the same records back.
+        const CtlRun exported = site.run({"export", "--archive", archive, "--recorder", "COM1-2号站", "--csv",
+                                          site.path("export.csv"), "--json"});
+        VERIFY_EXIT(exported, 0);
+        QCOMPARE(exported.json().value("records").toInt(), 40);
+        const QStringList archived = csvRows(site.path("export.csv"));
+        QCOMPARE(archived.size(), 1 + 40);
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(archived.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+    }
+
+    void exportOfARange() {
+        START_SITE(site, {"--records", "30", "--time", "2025-03-02 08:29:00"});
+        const QString archive = site.path("archive.sqlite");
+        VERIFY_EXIT(site.run({"download", "--archive", archive, "--recorder", "冷库一号"}), 0);
+        const QStringList dump = site.sim.dump();
+        // The records are a minute apart up to the recorder's time: the range holds ten of them.
+        const QString from = recordTime(dump.at(10)).toString("yyyy-MM-dd HH:mm:ss");
+        const QString to = recordTime(dump.at(19)).toString("yyyy-MM-dd HH:mm:ss");
+        const CtlRun r = site.run({"export", "--archive", archive, "--recorder", "冷库一号", "--from", from,
+                                   "--to", to, "--csv", site.path("range.csv")});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.lines().contains(QStringLiteral("记录：10 条，%1 至 %2")
+                                        .arg(recordTime(dump.at(10)).toString(Qt::ISODate),
+                                             recordTime(dump.at(19)).toString(Qt::ISODate))),
+                 qPrintable(r.out));
+        const QStringList rows = csvRows(site.path("range.csv"));
+        QCOMPARE(rows.size(), 1 + 10);
+        QCOMPARE(rows.at(1), u',' + csvOfRecord(dump.at(10)));
+
+        const CtlRun unknown = site.run({"export", "--archive", archive, "--recorder", "冷库二号", "--csv",
+                                         site.path("none.csv"), "--json"});
+        VERIFY_EXIT(unknown, 0);
+        QCOMPARE(unknown.json().value("records").toInt(), 0);
+    }
+
+    void downloadIntoAnArchiveThatCannotBeOpened() {
+        START_SITE(site, {"--records", "3"});
+        const QString archive = site.path("no-such-folder/archive.sqlite");
+        const CtlRun r = site.run({"download", "--archive", archive});
+        VERIFY_EXIT(r, 1);
+        const QString reason = r.err.split(u'\n', Qt::SkipEmptyParts).constLast();
+        QVERIFY2(reason.startsWith("kt3650ctl: 无法打开档案：") && reason.contains(archive),
+                 qPrintable(r.err));
+        QCOMPARE(site.framesOf("04"), QStringList()); // nothing read that could not be kept
+    }
+
+    void archiveOfADevicePathNeedsARecorderName() {
+        START_SITE(site, {"--records", "3"});
+        const CtlRun r =
+            site.run({"download", "--port", site.sim.linkPath(), "--archive", site.path("a.sqlite")});
+        VERIFY_EXIT(r, 2);
+        QVERIFY2(r.err.contains("请用 --recorder 指定存入档案的记录仪名称"), qPrintable(r.err));
     }
 
     void downloadWritesACsvOfEveryRecord() {
