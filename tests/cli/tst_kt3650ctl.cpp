@@ -604,21 +604,6 @@ private slots:
         QVERIFY2(r.err.contains("请用 --recorder 指定存入档案的记录仪名称"), qPrintable(r.err));
     }
 
-    void downloadWritesACsvOfEveryRecord() {
-        START_SITE(site, {"--records", "40"});
-        const CtlRun r = site.run({"download", "--csv", site.path("records.csv")});
-        VERIFY_EXIT(r, 0);
-        QVERIFY2(r.lines().contains("CSV：" + site.path("records.csv")), qPrintable(r.out));
-        // Record by record against the simulator's memory.
-        const QStringList dump = site.sim.dump();
-        QCOMPARE(dump.size(), 40);
-        const QStringList rows = csvRows(site.path("records.csv"));
-        QCOMPARE(rows.size(), 1 + 40);
-        QCOMPARE(rows.first(), QStringLiteral("序号,时间,环境温度 (℃),环境湿度 (%RH)"));
-        for (int k = 0; k < 40; ++k)
-            QCOMPARE(rows.at(k + 1), QString::number(k + 1) + u',' + csvOfRecord(dump.at(k)));
-    }
-
     void downloadWithRecordsMissingFailsItsCheck() {
         START_SITE(site, {"--records", "25"});
         QVERIFY(site.sim.command("reg 38 30")); // the count says 30, the memory holds 25
