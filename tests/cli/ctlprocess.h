@@ -25,8 +25,10 @@ inline QString ctlExecutable() {
 }
 
 // Runs the tool with the arguments; gives up after timeoutMs (finished stays false, the process is killed).
-inline CtlRun runCtl(const QStringList& arguments, int timeoutMs = 60000) {
+inline CtlRun runCtl(const QStringList& arguments, int timeoutMs = 60000,
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(ctlExecutable(), arguments);
     CtlRun run;
     run.finished = process.waitForFinished(timeoutMs);

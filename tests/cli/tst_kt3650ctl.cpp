@@ -1,6 +1,7 @@
 #include "link/hextext.h"
 #include "link/request.h"
 #include "records/decoding.h"
+#include "tests/archive/postgresserver.h"
 #include "tests/cli/ctlprocess.h"
 #include "tests/support/simulatorprocess.h"
 
@@ -44,8 +45,9 @@ struct Site {
         return true;
     }
     // The tool on this folder.
-    CtlRun run(const QStringList& arguments, int timeoutMs = 60000) {
-        return runCtl(arguments + QStringList{QStringLiteral("--dir"), dir.path()}, timeoutMs);
+    CtlRun run(const QStringList& arguments, int timeoutMs = 60000,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        return runCtl(arguments + QStringList{QStringLiteral("--dir"), dir.path()}, timeoutMs, environment);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     // The requests of a function code the simulator took.
@@ -558,6 +560,58 @@ private slots:
         QCOMPARE(archived.size(), 1 + 40);
         for (int k = 0; k < 40; ++k)
             QCOMPARE(archived.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+    }
+
+    // archive.set names a PostgreSQL server; the timer's user logs in with a password file of its own, as
+    // libpq reads it (PGPASSFILE, else ~/.pgpass), never with one on the command line.
+    void downloadIntoThePostgresArchiveOfArchiveSet() {
+        PostgresServer server;
+        if (!server.start()) {
+            if (server.binariesMissing())
+                QSKIP(qPrintable(server.why()));
+            QFAIL(qPrintable(server.why()));
+        }
+        START_SITE(site, {"--records", "30"});
+        QVERIFY(site.write("archive.set",
+                           QStringLiteral("\"backend\",\"postgresql\"\r\n\"host\",\"%1\"\r\n"
+                                          "\"port\",%2\r\n\"database\",\"%3\"\r\n\"user\",\"%4\"\r\n")
+                               .arg(server.socketDir())
+                               .arg(PostgresServer::kPort)
+                               .arg(PostgresServer::kDatabase, PostgresServer::kUser)
+                               .toUtf8()));
+        QVERIFY(site.write(
+            "pgpass",
+            QStringLiteral("*:*:*:%1:%2\n").arg(PostgresServer::kUser, PostgresServer::kPassword).toUtf8()));
+        QVERIFY(QFile::setPermissions(site.path("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PGPASSFILE", site.path("pgpass"));
+
+        const CtlRun first = site.run({"download", "--archive-set", "--json"}, 60000, environment);
+        VERIFY_EXIT(first, 0);
+        QVERIFY2(first.json().value("archive").toString().startsWith("postgresql://kt@"),
+                 qPrintable(first.out));
+        QCOMPARE(first.json().value("added").toInt(), 30);
+        const CtlRun second = site.run({"download", "--archive-set", "--json"}, 60000, environment);
+        VERIFY_EXIT(second, 0);
+        QCOMPARE(second.json().value("added").toInt(), 0);
+        QCOMPARE(second.json().value("present").toInt(), 30);
+
+        const CtlRun exported =
+            site.run({"export", "--archive-set", "--recorder", "COM1-2号站", "--csv", site.path("pg.csv")},
+                     60000, environment);
+        VERIFY_EXIT(exported, 0);
+        const QStringList dump = site.sim.dump();
+        const QStringList rows = csvRows(site.path("pg.csv"));
+        QCOMPARE(rows.size(), 1 + 30);
+        for (int k = 0; k < 30; ++k)
+            QCOMPARE(rows.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+
+        // Without the password file the server refuses, and the download is not made.
+        const CtlRun refused = site.run({"download", "--archive-set"});
+        VERIFY_EXIT(refused, 1);
+        QVERIFY2(
+            refused.err.split(u'\n', Qt::SkipEmptyParts).constLast().startsWith("kt3650ctl: 无法打开档案："),
+            qPrintable(refused.err));
     }
 
     void exportOfARange() {
