@@ -22,7 +22,7 @@ std::optional<int> bcdValue(const QString& text) {
 } // namespace
 
 StepResult readCounters(RecorderSession& session, Counters* counters) {
-    const StepResult result = session.runChecked("cmdPoint", QStringLiteral("读记录信息"));
+    StepResult result = session.runChecked("cmdPoint", QStringLiteral("读记录信息"));
     if (!result.ok())
         return result;
     const MainModel& m = session.model();
@@ -37,7 +37,7 @@ StepResult readCounters(RecorderSession& session, Counters* counters) {
 
 StepResult readInterval(RecorderSession& session, std::optional<int>* seconds) {
     session.model().setText("txtRecInt", {});
-    const StepResult result = session.runChecked("cmdReadInterv", QStringLiteral("读参数"));
+    StepResult result = session.runChecked("cmdReadInterv", QStringLiteral("读参数"));
     if (!result.ok())
         return result;
     const auto value = wholePart(session.model().text("txtRecInt"));
@@ -61,7 +61,7 @@ StepResult readClock(RecorderSession& session, ClockReading* clock) {
     MainModel& m = session.model();
     for (int i = 0; i < 7; ++i)
         m.setText(timeField(i), {});
-    const StepResult result = session.runChecked("cmdTimeRead", QStringLiteral("读时钟"));
+    StepResult result = session.runChecked("cmdTimeRead", QStringLiteral("读时钟"));
     if (!result.ok())
         return result;
     for (int i = 0; i < 7; ++i)

@@ -16,7 +16,7 @@ bool TappedPort::write(const QByteArray& bytes) {
 }
 
 QByteArray TappedPort::readAll() {
-    const QByteArray bytes = m_port.readAll();
+    QByteArray bytes = m_port.readAll();
     if (!m_exchanges.isEmpty()) {
         m_exchanges.last().reply += bytes;
         m_exchanges.last().takenAt = QDateTime::currentDateTime();
