@@ -1,8 +1,10 @@
 #pragma once
 
-#include "records/decodingcommands.h"
+#include "app/portstatus.h"
+#include "app/serialdevicecommands.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
+#include "records/decodingcommands.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -29,6 +31,7 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    SerialDeviceCommands& serialDevices() { return m_serialDevices; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -40,6 +43,8 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    PortStatus m_portStatus;
+    SerialDeviceCommands m_serialDevices;
 };
 
 } // namespace kt

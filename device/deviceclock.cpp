@@ -1,10 +1,10 @@
 #include "device/deviceclock.h"
 
 #include "link/link.h"
+#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
-#include "link/writes.h"
 
 namespace kt {
 
@@ -49,6 +49,50 @@ void showClockReply(MainModel& model, const QByteArray& reply) {
     }
 }
 
+namespace {
+// The value of a BCD byte, or nothing when a digit is above 9.
+std::optional<int> bcdValue(char byte) {
+    const auto b = std::uint8_t(byte);
+    if ((b >> 4) > 9 || (b & 0x0F) > 9)
+        return std::nullopt;
+    return (b >> 4) * 10 + (b & 0x0F);
+}
+
+const QString kOffsetField = QStringLiteral("lblClockOffset");
+} // namespace
+
+std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
+    if (reply.size() < 11 || reply.at(1) != 3)
+        return std::nullopt;
+    const auto minute = bcdValue(reply.at(3)), second = bcdValue(reply.at(4)), day = bcdValue(reply.at(5)),
+               hour = bcdValue(reply.at(6)), month = bcdValue(reply.at(8)), century = bcdValue(reply.at(9)),
+               year = bcdValue(reply.at(10));
+    if (!minute || !second || !day || !hour || !month || !century || !year)
+        return std::nullopt;
+    const QDate date(*century * 100 + *year, *month, *day);
+    const QTime time(*hour, *minute, *second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QString clockOffsetText(qint64 seconds) {
+    if (seconds == 0)
+        return QStringLiteral("仪器与电脑时间一致");
+    qint64 rest = seconds < 0 ? -seconds : seconds;
+    QStringList parts;
+    const std::pair<qint64, QString> units[] = {
+        {86400, QStringLiteral("天")}, {3600, QStringLiteral("小时")}, {60, QStringLiteral("分")}};
+    for (const auto& [size, unit] : units) {
+        if (rest >= size || !parts.isEmpty())
+            parts << QStringLiteral("%1 %2").arg(rest / size).arg(unit);
+        rest %= size;
+    }
+    parts << QStringLiteral("%1 秒").arg(rest);
+    return QStringLiteral("仪器比电脑%1 %2")
+        .arg(seconds < 0 ? QStringLiteral("慢") : QStringLiteral("快"), parts.join(u' '));
+}
+
 std::array<QString, 7> clockFieldsOf(const QDateTime& time) {
     const QDate d = time.date();
     const QTime t = time.time();
@@ -85,9 +129,23 @@ void DeviceClock::cmdTimeRead_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("读时钟"));
     if (!scope)
         return;
+    readClock();
+}
+
+void DeviceClock::readClock() {
     m_link.clearTexts();
-    m_link.exchange({0x03, 0x00, 0x1C, 0x00, 0x04, 200, true},
-                    [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+    const auto reply = m_link.exchange({0x03, 0x00, 0x1C, 0x00, 0x04, 200, true},
+                                       [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+    const QDateTime pc = m_env.now();
+    if (!reply || reply->isEmpty()) {
+        m_model.setText(kOffsetField, {});
+        return;
+    }
+    const auto recorder = recorderTimeOf(*reply);
+    // The recorder counts whole seconds: the part of a second of this computer's clock is left out.
+    const QDateTime pcSecond = pc.addMSecs(-pc.time().msec());
+    m_model.setText(kOffsetField, recorder ? clockOffsetText(pcSecond.secsTo(*recorder))
+                                           : QStringLiteral("仪器时钟不是有效的日期时间"));
 }
 
 void DeviceClock::cmdCurrent_Click() {
@@ -128,6 +186,9 @@ void DeviceClock::cmdTimeWrite_Click() {
     }
     // Coil 8 is switched on once all four clock registers are written.
     ModbusSetCoil(m_link, 0, 8, 1);
+    // What the recorder holds now, and its offset from this computer.
+    if (m_link.port().isOpen())
+        readClock();
 }
 
 } // namespace kt

@@ -1,6 +1,6 @@
+#include "link/waitms.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
-#include "link/waitms.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -665,7 +665,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 22);
+    QCOMPARE(buttons.size(), 24);
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });
@@ -758,11 +758,14 @@ void MainWindowTest::messageBoxes() {
 }
 
 void MainWindowTest::notesShowInTheStatusBar() {
-    m_model->note(QStringLiteral("未找到设置文件 comm.set，使用默认设置"));
-    QCOMPARE(m_window->statusBar()->currentMessage(),
-             QStringLiteral("未找到设置文件 comm.set，使用默认设置"));
+    const QString text = QStringLiteral("未找到设置文件 comm.set，使用默认设置");
+    m_model->note(text);
+    // The note carries the time it was made.
+    const QString stamped = timedNote(m_model->lastNoteTime(), text);
+    QCOMPARE(stamped.size(), text.size() + 9);
+    QCOMPARE(m_window->statusBar()->currentMessage(), stamped);
     MainWindow later(*m_model);
-    QCOMPARE(later.statusBar()->currentMessage(), QStringLiteral("未找到设置文件 comm.set，使用默认设置"));
+    QCOMPARE(later.statusBar()->currentMessage(), stamped);
 }
 
 void MainWindowTest::closingEndsAWaitingCommand() {
