@@ -1,8 +1,8 @@
-#include "app/maincontroller.h"
 #include "link/link.h"
-#include "link/qtserialport.h"
+#include "app/maincontroller.h"
 #include "model/mainmodel.h"
 #include "tests/support/ptypair.h"
+#include "link/qtserialport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
