@@ -134,9 +134,10 @@ void DeviceClock::cmdTimeRead_Click() {
 
 void DeviceClock::readClock() {
     m_link.clearTexts();
+    // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
+    const QDateTime pc = m_env.now();
     const auto reply = m_link.exchange({0x03, 0x00, 0x1C, 0x00, 0x04, 200, true},
                                        [this](const QByteArray& reply) { showClockReply(m_model, reply); });
-    const QDateTime pc = m_env.now();
     if (!reply || reply->isEmpty()) {
         m_model.setText(kOffsetField, {});
         return;

@@ -1,6 +1,5 @@
 #include "link/serialdevices.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -18,6 +17,13 @@ bool isListedKind(const QString& device) {
     return std::any_of(kDevicePatterns.begin(), kDevicePatterns.end(), [&](const QString& pattern) {
         return name.startsWith(pattern.chopped(1)) && name.size() > pattern.size() - 1;
     });
+}
+// "/dev/ttyUSB10" as ("/dev/ttyUSB", 10), so that ttyUSB2 comes before ttyUSB10.
+std::pair<QString, qulonglong> numberedName(const QString& device) {
+    qsizetype digits = device.size();
+    while (digits > 0 && device.at(digits - 1).isDigit())
+        --digits;
+    return {device.left(digits), device.mid(digits).toULongLong()};
 }
 } // namespace
 
@@ -44,10 +50,8 @@ QList<SerialDevice> mergeSerialDevices(const QList<SerialDevice>& reported, cons
         }
     }
 
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::sort(devices.begin(), devices.end(), [&](const SerialDevice& a, const SerialDevice& b) {
-        return natural.compare(a.device, b.device) < 0;
+    std::sort(devices.begin(), devices.end(), [](const SerialDevice& a, const SerialDevice& b) {
+        return numberedName(a.device) < numberedName(b.device);
     });
     return devices;
 }

@@ -16,7 +16,8 @@ struct Message;
 
 // frmLogin: the program's first window. Its opening fills the boxes from the remembered login; a
 // successful login runs openMainWindow (the main window's load step and showing it) and then closes this
-// window with Accepted. "Cancle" and the window frame close it with Rejected, which ends the program.
+// window with Accepted. "Cancle" and the window frame close it with Rejected, which ends the program; Esc
+// does nothing.
 //
 // Enter in txtUserName moves to txtPassword; Enter anywhere else in the window logs in, except on a
 // focused button, which Enter presses. When no account exists yet, the window also asks for the password
