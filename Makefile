@@ -16,12 +16,12 @@ run: build
 	./scripts/run-demo.sh $(BUILD)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
 	cmake --preset asan
-	cmake --build build-asan -j$(JOBS)
-	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+	cmake --build --preset asan -j$(JOBS)
+	ctest --preset asan
 
 fuzz: deps
 	JOBS=$(JOBS) ./scripts/run-fuzz.sh $(or $(FUZZ_SECONDS),30)

@@ -7,9 +7,9 @@
 // consecutive blocks less 1100 ms (mean, min, max) and the whole run less BLOCKS × 1100 ms.
 
 #include "link/link.h"
+#include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "link/qtserialport.h"
 #include "records/recordcommands.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // The decoding pass, the workbook writer and the two commands that run them ("处理数据",
 // "处理并导出EXCEL") on a full record memory: 65,600 bytes, 5,466 records of 12 bytes, about 197,000
 // characters of raw text.
-#include "records/decoding.h"
-#include "records/decodingcommands.h"
-#include "records/exportfiles.h"
-#include "tests/support/fakeserialport.h"
+#include "bench/recordmemory.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
-#include "bench/recordmemory.h"
+#include "records/decoding.h"
+#include "records/decodingcommands.h"
+#include "records/exportfiles.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // "处理数据" and "处理并导出EXCEL" through the main window on a full record memory: the progress strip,
 // events processed after each record and every decoded line appended to the processed data area, as the
 // operator runs them. Peak memory of the whole process is reported as a counter.
-#include "tests/support/fakeserialport.h"
-#include "link/link.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
-#include "ui/mainwindow.h"
 #include "bench/recordmemory.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "tests/support/fakeserialport.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 #include "device/deviceclock.h"
 
 #include "link/link.h"
+#include "link/registermap.h"
 #include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
@@ -26,6 +27,12 @@ const std::array<QString, 7>& fieldNames() {
 constexpr std::array<int, 7> kReplyByte{4, 3, 6, 7, 5, 8, 10};
 
 constexpr int kWeekday = 3;
+
+constexpr std::int32_t kClockReadWaitMs = 200;
+// After each register write's own wait.
+constexpr std::int32_t kClockWritePauseMs = 500;
+// The high byte of the year register: the century, written as BCD 20.
+constexpr int kCentury = 0x20;
 
 // One or two decimal digits: read as hexadecimal they are the BCD byte the recorder expects.
 std::optional<std::uint8_t> bcdByte(const QString& text) {
@@ -136,13 +143,15 @@ void DeviceClock::readClock() {
     m_link.clearTexts();
     // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
     const QDateTime pc = m_env.now();
-    const auto reply = m_link.exchange({0x03, 0x00, 0x1C, 0x00, 0x04, 200, true},
-                                       [this](const QByteArray& reply) { showClockReply(m_model, reply); });
-    if (!reply || reply->isEmpty()) {
+    const auto result =
+        m_link.exchange({Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters),
+                         kClockReadWaitMs, true},
+                        [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+    if (!result || result->isEmpty()) {
         m_model.setText(kOffsetField, {});
         return;
     }
-    const auto recorder = recorderTimeOf(*reply);
+    const auto recorder = recorderTimeOf(*result);
     // The recorder counts whole seconds: the part of a second of this computer's clock is left out.
     const QDateTime pcSecond = pc.addMSecs(-pc.time().msec());
     m_model.setText(kOffsetField, recorder ? clockOffsetText(pcSecond.secsTo(*recorder))
@@ -173,20 +182,20 @@ void DeviceClock::cmdTimeWrite_Click() {
     if (!scope)
         return;
     const auto& b = clock.bytes;
-    // Registers 37 to 34: century|year, weekday|month, day|hour, minute|second.
+    // The last register first: century|year, weekday|month, day|hour, minute|second.
     const std::array<std::array<int, 3>, 4> writes{{
-        {37, 0x20, b[6]},
-        {36, b[3], b[5]},
-        {35, b[4], b[2]},
-        {34, b[1], b[0]},
+        {reg::ClockWrite + 3, kCentury, b[6]},
+        {reg::ClockWrite + 2, b[3], b[5]},
+        {reg::ClockWrite + 1, b[4], b[2]},
+        {reg::ClockWrite, b[1], b[0]},
     }};
-    for (const auto& [reg, high, low] : writes) {
-        ModbusSetReg(m_link, 0, reg, high, low);
-        if (!m_link.WaitMs(500))
+    for (const auto& [clockRegister, high, low] : writes) {
+        ModbusSetReg(m_link, 0, clockRegister, high, low);
+        if (!m_link.WaitMs(kClockWritePauseMs))
             return;
     }
-    // Coil 8 is switched on once all four clock registers are written.
-    ModbusSetCoil(m_link, 0, 8, 1);
+    // The coil is switched on once all four clock registers are written.
+    ModbusSetCoil(m_link, 0, coil::ClockWritten, 1);
     // What the recorder holds now, and its offset from this computer.
     if (m_link.port().isOpen())
         readClock();

@@ -1,7 +1,5 @@
 #include "device/livereading.h"
 
-#include "link/frames.h"
-#include "link/hextext.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
@@ -18,6 +16,9 @@ const QString kCyclic = QStringLiteral("循环");
 
 // The counter runs up to 65536; the tick after that starts again from 1.
 constexpr std::int64_t kCounterLimit = 65535;
+
+constexpr std::int32_t kFirstWaitMs = 100;
+constexpr std::int32_t kSecondWaitMs = 100;
 } // namespace
 
 std::int32_t signedReading(std::uint16_t raw) {
@@ -147,26 +148,20 @@ void LiveReading::Timer2_Timer() {
 
 void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::uint8_t addressLow,
                              std::uint8_t count, std::uint8_t addressHigh) {
-    m_link.clearTexts();
-    if (!m_link.port().isOpen()) {
+    Link::Exchange exchange{Request::read(function, std::uint16_t(addressHigh * 256 + addressLow), count),
+                            kFirstWaitMs, true};
+    exchange.clears = Link::Exchange::Clears::AllTexts;
+    exchange.station = station;
+    // The green image comes forward halfway, whether or not any reply bytes arrived.
+    exchange.betweenWaits = [this] { m_model.bringToFront(Indicator::Connected); };
+    exchange.secondWaitMs = kSecondWaitMs;
+    const Link::Result result = m_link.exchange(exchange, [this](const QByteArray& reply) {
+        m_model.setText(QStringLiteral("lblCounter"), QString::number(counterValue() + 1));
+        if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength"))))
+            DoData(m_model, reply, *n);
+    });
+    if (result.outcome == Link::Result::Outcome::PortClosed)
         m_model.bringToFront(Indicator::NotConnected);
-        return;
-    }
-    m_link.prepareInput();
-    m_model.replyLength = qint16(2 * count + 5);
-    m_link.port().setReceiveThreshold(m_model.replyLength);
-    if (!m_link.send(readFrame(station, function, addressHigh, addressLow, 0, count)))
-        return;
-    if (!m_link.WaitMs(100))
-        return;
-    m_model.bringToFront(Indicator::Connected);
-    if (!m_link.WaitMs(100))
-        return;
-    m_model.setText(QStringLiteral("lblCounter"), QString::number(counterValue() + 1));
-    const QByteArray reply = m_link.takeReply();
-    if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength"))))
-        DoData(m_model, reply, *n);
-    m_model.setText(QStringLiteral("txtState"), ShowHex(reply));
 }
 
 } // namespace kt

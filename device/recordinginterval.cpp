@@ -1,16 +1,17 @@
 #include "device/recordinginterval.h"
 
 #include "link/link.h"
+#include "link/registermap.h"
+#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
-#include "link/writes.h"
 
 #include <limits>
 
 namespace kt {
 
 namespace {
-constexpr int kIntervalRegister = 45;
+constexpr std::int32_t kIntervalReadWaitMs = 200;
 
 // An interval outside 0 to 65535 still goes out: a value byte outside 0 to 255 is sent as 0 (70000 writes
 // 112, -5 writes 0) where ModbusSetReg would refuse the frame. The status line says what the register gets.
@@ -64,10 +65,12 @@ void RecordingInterval::cmdReadInterv_Click() {
     if (!scope)
         return;
     m_link.clearTexts();
-    m_link.exchange({0x03, 0x00, 0x2D, 0x00, 0x01, 200, true}, [this](const QByteArray& reply) {
-        if (const auto interval = intervalOfReply(reply))
-            m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval));
-    });
+    m_link.exchange(
+        {Request::read(function::ReadHoldingRegisters, reg::Interval, 1), kIntervalReadWaitMs, true},
+        [this](const QByteArray& reply) {
+            if (const auto interval = intervalOfReply(reply))
+                m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval));
+        });
 }
 
 void RecordingInterval::cmdSetRecInt_Click() {
@@ -88,7 +91,7 @@ void RecordingInterval::cmdSetRecInt_Click() {
     if (w.truncated)
         m_model.note(
             QStringLiteral("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
-    ModbusSetReg(m_link, 0, kIntervalRegister, w.high, w.low);
+    ModbusSetReg(m_link, 0, reg::Interval, w.high, w.low);
 }
 
 } // namespace kt

@@ -1,10 +1,10 @@
 // The clock read's reply ("读时钟"): whatever arrives fills the clock fields by byte position.
 #include "device/deviceclock.h"
-#include "tests/support/fakeserialport.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "tests/support/fakeserialport.h"
 
 using namespace kt;
 

@@ -1,7 +1,7 @@
 // The decoding pass ("处理数据") over any text the raw data area can hold, with a record limit that changes
 // while the pass runs (the operator may edit txtRecord in the middle).
-#include "records/decoding.h"
 #include "fuzz/fuzzsupport.h"
+#include "records/decoding.h"
 
 #include <cmath>
 #include <limits>

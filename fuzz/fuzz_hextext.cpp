@@ -1,6 +1,6 @@
 // The text forms of frames and the CRC check that the replies of the recorder go through.
-#include "link/crc16.h"
 #include "fuzz/fuzzsupport.h"
+#include "link/crc16.h"
 #include "link/hextext.h"
 
 using namespace kt;

@@ -1,10 +1,10 @@
 // The live reading's reply ("单次"): the bytes the recorder sends back, decoded by DoData into the value
 // fields, with the register count and the channels' divisors as the operator and the settings left them.
-#include "tests/support/fakeserialport.h"
+#include "device/livereading.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
-#include "device/livereading.h"
 #include "model/mainmodel.h"
+#include "tests/support/fakeserialport.h"
 
 using namespace kt;
 

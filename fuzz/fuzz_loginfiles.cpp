@@ -1,6 +1,6 @@
 // login.set and startlogin.set as the login window reads them when it opens: any bytes, any lines.
-#include "fuzz/fuzzsupport.h"
 #include "app/logincontroller.h"
+#include "fuzz/fuzzsupport.h"
 #include "login/loginfiles.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "fuzz/fuzzsupport.h"
 
-#include "tests/support/fakeserialport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,13 @@
 #include "link/link.h"
 
-#include "link/frames.h"
+#include "link/crc16.h"
 #include "link/hextext.h"
 #include "link/linklog.h"
+#include "link/registermap.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kt {
@@ -63,11 +65,6 @@ std::optional<std::uint8_t> Link::stationByte() {
     return std::uint8_t(*v);
 }
 
-void Link::prepareInput() {
-    m_model.bringToFront(Indicator::Yellow);
-    m_port.discardInput();
-}
-
 bool Link::send(const QByteArray& frame) {
     if (!m_busy) {
         qCCritical(lcLink) << "send outside a command scope refused";
@@ -90,28 +87,64 @@ QByteArray Link::takeReply() {
     return reply;
 }
 
-std::optional<QByteArray> Link::exchange(const Request& request,
-                                         const std::function<void(const QByteArray&)>& decode) {
+bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArray* early) {
+    if (!exchange.endsWhenComplete)
+        return WaitMs(exchange.waitMs);
+    // Polled in small steps of the same waiter, so that the time-out is the fixed wait of the request.
+    constexpr std::int32_t kPollMs = 2;
+    for (std::int32_t waited = 0; waited < exchange.waitMs; waited += kPollMs) {
+        if (!WaitMs(std::min(kPollMs, exchange.waitMs - waited)))
+            return false;
+        *early += takeReply();
+        if (replyStatusOf(exchange.request, station, *early) == ReplyStatus::Complete)
+            return true;
+    }
+    return true;
+}
+
+Link::Result Link::exchange(const Exchange& exchange, const std::function<void(const QByteArray&)>& decode) {
+    using Outcome = Result::Outcome;
+    if (exchange.clears == Exchange::Clears::AllTexts) {
+        clearTexts();
+    } else if (exchange.clears == Exchange::Clears::RequestText) {
+        m_model.requestText.clear();
+        m_model.setText("txtCommand", {});
+    }
     if (!m_port.isOpen())
-        return std::nullopt;
-    const auto station = stationByte();
+        return Result(Outcome::PortClosed);
+    if (!exchange.refusal.isEmpty()) {
+        m_model.note(exchange.refusal);
+        return Result(Outcome::Refused);
+    }
+    const auto station = exchange.station ? exchange.station : stationByte();
     if (!station)
-        return std::nullopt;
-    prepareInput();
-    const QByteArray frame =
-        readFrame(*station, request.function, request.b2, request.b3, request.b4, request.b5);
-    if (request.setsReplyLength) {
-        m_model.replyLength = qint16(2 * request.b5 + 5);
+        return Result(Outcome::Refused);
+    m_model.bringToFront(Indicator::Yellow);
+    m_port.discardInput();
+    if (exchange.setsReplyLength) {
+        m_model.replyLength = qint16(readReplyLength(exchange.request.count));
         m_port.setReceiveThreshold(m_model.replyLength);
     }
-    if (!send(frame))
-        return std::nullopt;
-    WaitMs(request.waitMs);
-    const QByteArray reply = takeReply();
+    if (!send(exchange.request.frame(*station)))
+        return Result(Outcome::NotSent);
+    Result result(Outcome::Interrupted);
+    if (!waitForReply(exchange, *station, &result.reply))
+        return result;
+    if (exchange.betweenWaits)
+        exchange.betweenWaits();
+    if (exchange.secondWaitMs > 0 && !WaitMs(exchange.secondWaitMs))
+        return result;
+    result.reply += takeReply();
+    result.outcome = Outcome::Replied;
+    result.status = replyStatusOf(exchange.request, *station, result.reply);
+    emit replied(*station, exchange.request.function, result.status);
     if (decode)
-        decode(reply);
-    m_model.setText("txtState", ShowHex(reply));
-    return reply;
+        decode(result.reply);
+    if (exchange.shows == Exchange::Shows::Reply || hasValidCrc(result.reply))
+        m_model.setText("txtState", ShowHex(result.reply));
+    if (exchange.pauseMs > 0)
+        WaitMs(exchange.pauseMs);
+    return result;
 }
 
 } // namespace kt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/request.h"
 #include "link/serialport.h"
 #include "link/waitms.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kt {
 
@@ -53,38 +55,84 @@ public:
     CommandScope beginTick();
     bool busy() const { return m_busy; }
 
-    // A read or write with its fixed wait.
-    struct Request {
-        std::uint8_t function;
-        std::uint8_t b2, b3, b4, b5;
+    // What one exchange sends, how long it waits and what it does before and after.
+    struct Exchange {
+        Exchange(Request request, std::int32_t waitMs, bool setsReplyLength = false)
+            : request(std::move(request))
+            , waitMs(waitMs)
+            , setsReplyLength(setsReplyLength) {}
+
+        Request request;
+        // The fixed wait for the reply.
         std::int32_t waitMs;
-        bool setsReplyLength; // read requests hand 2 × b5 + 5 to the port as its receive threshold
+        // Read requests hand 2n + 5 to the port as its receive threshold (and to replyLength).
+        bool setsReplyLength;
+        enum class Clears { Nothing, RequestText, AllTexts };
+        // The texts emptied before the port check: none (the routine did it), requestText and txtCommand,
+        // or those and txtState.
+        Clears clears = Clears::Nothing;
+        // The station byte; without one, the whole number in txtStationID (1 to 250).
+        std::optional<std::uint8_t> station;
+        // A reason the request cannot go out; once the port is found open the operator is told and nothing
+        // is sent.
+        QString refusal;
+        // A second wait after the first, with `betweenWaits` run between them.
+        std::int32_t secondWaitMs = 0;
+        std::function<void()> betweenWaits;
+        // End the wait as soon as a complete reply is in; waitMs is then the time-out.
+        bool endsWhenComplete = false;
+        // A pause after the reply is taken, before the next request may follow.
+        std::int32_t pauseMs = 0;
+        enum class Shows { Reply, ReplyWithGoodCrc };
+        // Whether txtState shows the reply always or only when its CRC matches.
+        Shows shows = Shows::Reply;
+    };
+
+    // How an exchange ended.
+    struct Result {
+        enum class Outcome { PortClosed, Refused, NotSent, Interrupted, Replied };
+        explicit Result(Outcome outcome)
+            : outcome(outcome) {}
+
+        Outcome outcome;
+        // Set when the outcome is Replied.
+        ReplyStatus status = ReplyStatus::Missing;
+        // Everything that arrived within the wait.
+        QByteArray reply;
+
+        bool sent() const { return outcome == Outcome::Interrupted || outcome == Outcome::Replied; }
+        explicit operator bool() const { return sent(); }
+        // The reply, read like an optional that is empty when nothing went out.
+        const QByteArray& operator*() const { return reply; }
+        const QByteArray* operator->() const { return &reply; }
     };
 
     // Empties requestText, txtState and txtCommand: the first step of a command routine.
     void clearTexts();
 
-    // One exchange without clearing the texts first: port check, yellow indicator, input reset, frame with
-    // the station of txtStationID and its CRC, threshold, send, request text, wait, reply, decode, reply
-    // text. Returns the reply, or nothing when nothing was sent (port closed, station field invalid).
-    std::optional<QByteArray> exchange(const Request& request,
-                                       const std::function<void(const QByteArray&)>& decode = {});
-
-    // The pieces, for the routines that deviate from the common order.
-    // The station byte in txtStationID: a whole number from 1 to 250; otherwise a note and nothing.
-    std::optional<std::uint8_t> stationByte();
-    // Yellow indicator to the front and the port's input reset.
-    void prepareInput();
-    // Sends the frame and appends its request text to requestText, shown in txtCommand.
-    bool send(const QByteArray& frame);
-    // Everything received so far.
-    QByteArray takeReply();
+    // The one request sequence every command follows: texts emptied (as the exchange says), port check,
+    // refusal, station, yellow indicator, input reset, threshold, send, request text, wait, reply, decode,
+    // reply text. A shutdown during the wait ends it before the decoding.
+    Result exchange(const Exchange& exchange, const std::function<void(const QByteArray&)>& decode = {});
 
 signals:
+    // An exchange whose request went out has its reply (or none): a status line can name the station and
+    // the function of every request that went unanswered.
+    void replied(std::uint8_t station, std::uint8_t function, kt::ReplyStatus status);
+
     // The port vanished or failed in use; it is closed now.
     void portLost(const QString& reason);
 
 private:
+    // The station byte in txtStationID: a whole number from 1 to 250; otherwise a note and nothing.
+    std::optional<std::uint8_t> stationByte();
+    // Sends the frame and appends its request text to requestText, shown in txtCommand.
+    [[nodiscard]] bool send(const QByteArray& frame);
+    // Everything received so far.
+    QByteArray takeReply();
+    // Waits for the reply; with endsWhenComplete, only until a complete reply is in.
+    bool waitForReply(const Exchange& exchange, std::uint8_t station, QByteArray* early);
+
     MainModel& m_model;
     SerialPortService& m_port;
     Waiter m_waiter;

@@ -1,8 +1,8 @@
 #include "link/writes.h"
 
-#include "link/frames.h"
 #include "link/hextext.h"
 #include "link/link.h"
+#include "link/registermap.h"
 #include "model/mainmodel.h"
 
 #include <initializer_list>
@@ -10,69 +10,54 @@
 namespace kt {
 
 namespace {
-bool bytesInRange(Link& link, std::initializer_list<int> values) {
+constexpr std::int32_t kSetRegWaitMs = 500;
+constexpr std::int32_t kSetCoilWaitMs = 300;
+constexpr std::int32_t kSetRegsWaitMs = 200;
+
+// The reason a single write cannot go out: an argument outside 0 to 255.
+QString byteRangeRefusal(std::initializer_list<int> values) {
     for (const int v : values) {
-        if (v < 0 || v > 255) {
-            link.model().note(QStringLiteral("写入参数%1超出0到255，命令未发送").arg(v));
-            return false;
-        }
+        if (v < 0 || v > 255)
+            return QStringLiteral("写入参数%1超出0到255，命令未发送").arg(v);
     }
-    return true;
+    return {};
 }
 
-// The common order of a write: texts emptied, port check, station, yellow and input reset, send, wait,
-// reply shown.
-QString writeExchange(Link& link, const std::function<QByteArray(std::uint8_t)>& frameFor, int waitMs,
-                      std::initializer_list<int> byteArgs) {
-    link.clearTexts();
-    if (!link.port().isOpen())
-        return {};
-    if (!bytesInRange(link, byteArgs))
-        return {};
-    const auto station = link.stationByte();
-    if (!station)
-        return {};
-    link.prepareInput();
-    if (!link.send(frameFor(*station)))
-        return {};
-    link.WaitMs(waitMs);
-    return ShowHex(link.takeReply());
+// A write empties the texts first and shows its reply, which it never examines.
+Link::Result writeExchange(Link& link, Request request, std::int32_t waitMs, QString refusal) {
+    Link::Exchange exchange{std::move(request), waitMs};
+    exchange.clears = Link::Exchange::Clears::AllTexts;
+    exchange.refusal = std::move(refusal);
+    return link.exchange(exchange);
+}
+
+std::uint16_t addressOf(int high, int low) {
+    return std::uint16_t(std::uint8_t(high) * 256 + std::uint8_t(low));
 }
 } // namespace
 
 void ModbusSetReg(Link& link, int StartaddressH, int StartAddL, int valueH, int valueL) {
-    const QString reply = writeExchange(link,
-                                        [&](std::uint8_t station) {
-                                            return writeRegisterFrame(
-                                                station, std::uint8_t(StartaddressH), std::uint8_t(StartAddL),
-                                                std::uint8_t(valueH), std::uint8_t(valueL));
-                                        },
-                                        500, {StartaddressH, StartAddL, valueH, valueL});
-    link.model().setText("txtState", reply);
+    writeExchange(link,
+                  Request::writeRegister(addressOf(StartaddressH, StartAddL), std::uint8_t(valueH),
+                                         std::uint8_t(valueL)),
+                  kSetRegWaitMs, byteRangeRefusal({StartaddressH, StartAddL, valueH, valueL}));
 }
 
 void ModbusSetCoil(Link& link, int StartaddressH, int StartAddL, int value) {
-    const QString reply = writeExchange(link,
-                                        [&](std::uint8_t station) {
-                                            return writeCoilFrame(station, std::uint8_t(StartaddressH),
-                                                                  std::uint8_t(StartAddL), value == 1);
-                                        },
-                                        300, {StartaddressH, StartAddL});
-    link.model().setText("txtState", reply);
+    writeExchange(link, Request::writeCoil(addressOf(StartaddressH, StartAddL), value == 1), kSetCoilWaitMs,
+                  byteRangeRefusal({StartaddressH, StartAddL}));
 }
 
 QString ModbusSetRegs(Link& link, int startRegister, int regCount, const QByteArray& dataBytes) {
-    if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > 123 ||
+    if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
         dataBytes.size() != 2 * regCount) {
         link.clearTexts();
         link.model().note(QStringLiteral("多寄存器写入参数无效，命令未发送"));
         return {};
     }
-    return writeExchange(link,
-                         [&](std::uint8_t station) {
-                             return writeRegistersFrame(station, startRegister, regCount, dataBytes);
-                         },
-                         200, {});
+    const Link::Result result = writeExchange(
+        link, Request::writeRegisters(std::uint16_t(startRegister), dataBytes), kSetRegsWaitMs, {});
+    return result.outcome == Link::Result::Outcome::Replied ? ShowHex(result.reply) : QString();
 }
 
 } // namespace kt

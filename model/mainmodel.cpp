@@ -226,7 +226,7 @@ void MainModel::bringToFront(Indicator indicator) {
 }
 
 void MainModel::setCommand(const QString& name, std::function<void()> handler) {
-    m_commands.insert(name, std::move(handler));
+    m_commands.emplace(name, std::move(handler));
 }
 
 bool MainModel::hasCommand(const QString& name) const {

@@ -1,10 +1,10 @@
 #include "records/decodingcommands.h"
 
-#include "records/exportfiles.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
+#include "records/exportfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/decoding.h"
 #include "model/mainmodel.h"
+#include "records/decoding.h"
 
 #include <QString>
 

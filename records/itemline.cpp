@@ -1,5 +1,6 @@
 #include "records/itemline.h"
 
+#include "link/registermap.h"
 #include "model/numbertext.h"
 
 #include <QStringList>
@@ -9,7 +10,8 @@
 namespace kt {
 
 namespace {
-constexpr qsizetype kRecordBytes = 12; // two marker bytes, six date and time bytes, two words
+// An item line reads the two channel words of a record.
+constexpr qsizetype kRecordBytes = recordBytes(2);
 
 std::optional<std::int64_t> hexWord(const QString& word) {
     if (word.isEmpty() || word.size() > 8)

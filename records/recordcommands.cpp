@@ -1,15 +1,14 @@
 #include "records/recordcommands.h"
 
-#include "link/crc16.h"
-#include "link/frames.h"
 #include "link/hextext.h"
-#include "records/itemline.h"
 #include "link/link.h"
+#include "link/registermap.h"
+#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
-#include "link/writes.h"
+#include "records/itemline.h"
 
 #include <QLoggingCategory>
 
@@ -22,8 +21,13 @@ Q_LOGGING_CATEGORY(lcRecordDownload, "kt.records.download")
 
 const QString kPageFile = QStringLiteral("page.txt");
 const QString kDataFile = QStringLiteral("data.txt");
-constexpr std::int64_t kHighestAddress = 0xFFFF;
 constexpr std::int32_t kBlockPauseMs = 600;
+constexpr std::int32_t kCountReadWaitMs = 200;
+constexpr std::int32_t kPointerReadWaitMs = 400;
+// A read of fewer than 100 registers waits 300 ms; a longer one 5 ms per register.
+constexpr std::int32_t kShortReadWaitMs = 300;
+constexpr std::int32_t kLongReadRegisters = 100;
+constexpr std::int32_t kLongReadMsPerRegister = 5;
 
 // The first register of a read reply (bytes 3 and 4, high byte first), when those bytes arrived.
 std::optional<int> firstRegister(const QByteArray& reply) {
@@ -74,23 +78,27 @@ void RecordCommands::cmdPoint_Click() {
     if (!m_link.port().isOpen())
         return;
 
-    const auto count =
-        m_link.exchange({0x03, 0x00, 0x26, 0x00, 0x01, 200, true}, [this](const QByteArray& reply) {
+    const auto count = m_link.exchange(
+        {Request::read(function::ReadHoldingRegisters, reg::RecordCount, 1), kCountReadWaitMs, true},
+        [this](const QByteArray& reply) {
             if (const auto value = firstRegister(reply))
                 m_model.setText("txtRecord", QString::number(*value));
         });
     // When nothing went out (station field, port) the pointer request would not either; the page count
     // still follows from the pointer field.
     if (count) {
-        m_link.exchange({0x03, 0x00, 0x27, 0x00, 0x02, 400, true}, [this](const QByteArray& reply) {
-            const auto value = firstRegister(reply);
-            m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
-        });
+        m_link.exchange(
+            {Request::read(function::ReadHoldingRegisters, reg::RecordPointer, reg::RecordPointerRegisters),
+             kPointerReadWaitMs, true},
+            [this](const QByteArray& reply) {
+                const auto value = firstRegister(reply);
+                m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
+            });
     }
 
     if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {
-        const std::int64_t pageBytes = (m_model.channelCount * 2 + 8) * 10;
-        m_model.setText("txtRecPages", QString::number(floorDiv(*pointer, pageBytes) + 1));
+        m_model.setText("txtRecPages",
+                        QString::number(floorDiv(*pointer, pageBytes(m_model.channelCount)) + 1));
     }
 }
 
@@ -98,53 +106,47 @@ void RecordCommands::cmdWriteREC_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("清指针"));
     if (!scope)
         return;
-    m_model.setText("txtState", ModbusSetRegs(m_link, 39, 2, QByteArray(4, '\0')));
+    m_model.setText("txtState", ModbusSetRegs(m_link, reg::RecordPointer, reg::RecordPointerRegisters,
+                                              QByteArray(2 * reg::RecordPointerRegisters, '\0')));
 }
 
 void RecordCommands::cmdClearRecCount_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("清条数"));
     if (!scope)
         return;
-    m_model.setText("txtState", ModbusSetRegs(m_link, 38, 1, QByteArray(2, '\0')));
-    ModbusSetCoil(m_link, 0, 3, 1);
+    m_model.setText("txtState", ModbusSetRegs(m_link, reg::RecordCount, 1, QByteArray(2, '\0')));
+    ModbusSetCoil(m_link, 0, coil::RecordCountCleared, 1);
 }
 
 void RecordCommands::Command1_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("手动记录"));
     if (!scope)
         return;
-    ModbusSetCoil(m_link, 0, 0, 1);
+    ModbusSetCoil(m_link, 0, coil::StoreRecord, 1);
 }
 
 QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t registerCount) {
-    m_model.requestText.clear();
-    m_model.setText("txtCommand", {});
-    if (!m_link.port().isOpen())
-        return {};
-    if (startAddress < 0 || startAddress > kHighestAddress || registerCount < 1 || registerCount > 0xFF) {
-        m_model.note(QStringLiteral("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
-                         .arg(startAddress)
-                         .arg(registerCount));
-        return {};
-    }
-    const auto station = m_link.stationByte();
-    if (!station)
-        return {};
-    m_link.prepareInput();
-    m_link.send(readFrame(*station, 0x04, std::uint8_t(startAddress / 256), std::uint8_t(startAddress % 256),
-                          0x00, std::uint8_t(registerCount)));
-    if (!m_link.WaitMs(registerCount >= 100 ? registerCount * 5 : 300))
-        return {}; // the program is closing; the read is incomplete
-    const QByteArray reply = m_link.takeReply();
-    if (hasValidCrc(reply))
-        m_model.setText("txtState", ShowHex(reply));
-    const QString page = ShowModbusDateHex(reply);
+    Link::Exchange exchange{
+        {}, registerCount >= kLongReadRegisters ? registerCount * kLongReadMsPerRegister : kShortReadWaitMs};
+    exchange.clears = Link::Exchange::Clears::RequestText;
+    exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
+    if (startAddress < 0 || startAddress > kHighestByteAddress || registerCount < 1 || registerCount > 0xFF)
+        exchange.refusal = QStringLiteral("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
+                               .arg(startAddress)
+                               .arg(registerCount);
+    else
+        exchange.request = Request::read(function::ReadInputRegisters, std::uint16_t(startAddress),
+                                         std::uint16_t(registerCount));
+    const Link::Result result = m_link.exchange(exchange);
+    if (result.outcome != Link::Result::Outcome::Replied)
+        return {}; // nothing went out, or the program is closing and the read is incomplete
+    const QString page = ShowModbusDateHex(result.reply);
     appendLog(kPageFile, quotedLine(page));
     return page;
 }
 
 std::int64_t RecordCommands::readableBlocks(std::int64_t pages) {
-    return std::clamp<std::int64_t>(pages, 0, kHighestAddress / kBlockBytes + 1);
+    return std::clamp<std::int64_t>(pages, 0, kHighestByteAddress / kBlockBytes + 1);
 }
 
 void RecordCommands::Command2_Click() {
@@ -152,12 +154,12 @@ void RecordCommands::Command2_Click() {
     if (!scope)
         return;
     beginReports();
-    const std::int64_t pageBytes = 10 * (m_model.channelCount * 2 + 8);
+    const std::int64_t stride = pageBytes(m_model.channelCount);
     std::int64_t n = 0;
-    if (gateSingleRead(QStringLiteral("单页"), pageBytes, &n) != Gate::Read)
+    if (gateSingleRead(QStringLiteral("单页"), stride, &n) != Gate::Read)
         return;
-    const std::int64_t address = (n - 1) * pageBytes;
-    const QString page = ReadRecordPage(std::int32_t(address), m_model.channelCount * 10 + 40);
+    const std::int64_t address = (n - 1) * stride;
+    const QString page = ReadRecordPage(std::int32_t(address), std::int32_t(stride / 2));
     m_model.setText("lblSearchAdd", QString::number(address));
     m_model.setText("lblCountIC", m_model.text("txtRecCount"));
     m_model.setText("txtState", page);
@@ -263,7 +265,7 @@ RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std:
         return Gate::Refused;
     }
     const std::int64_t address = (*number - 1) * stride;
-    if (address > kHighestAddress) {
+    if (address > kHighestByteAddress) {
         m_model.note(QStringLiteral("读取序号%1的起始地址%2超过65535，无法读取，“%3”未执行")
                          .arg(*number)
                          .arg(address)
@@ -275,15 +277,15 @@ RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std:
 }
 
 void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
-    const std::int64_t recordBytes = m_model.channelCount * 2 + 8;
+    const std::int64_t stride = recordBytes(m_model.channelCount);
     std::int64_t n = 0;
-    const Gate gate = gateSingleRead(command, recordBytes, &n);
+    const Gate gate = gateSingleRead(command, stride, &n);
     if (gate == Gate::Refused && fromTimer)
         endItemDownload(); // the next ticks would refuse the same fields again
     if (gate != Gate::Read)
         return;
-    const std::int64_t address = (n - 1) * recordBytes;
-    const QString record = ReadRecordPage(std::int32_t(address), std::int32_t(recordBytes / 2));
+    const std::int64_t address = (n - 1) * stride;
+    const QString record = ReadRecordPage(std::int32_t(address), std::int32_t(stride / 2));
     m_model.setText("lblSearchAdd", QString::number(address));
     m_model.appendText("txtHaveDone", DoneData(record) + QStringLiteral("\r\n"));
     appendLog(kDataFile, quotedLine(m_model.text("txtHaveDone")));

@@ -19,10 +19,10 @@ namespace kt {
 struct RecordTable {
     static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
 
-    QVector<int> channelTypes;      // measurement type code of each channel, channel 0 upward
-    QVector<int> numbers;           // [row] the k of "@k"; 0 for a record that came from the archive
-    QVector<std::int64_t> times;    // [row] as above; kNoTime when the time bytes are not a date
-    QStringList timeTexts;          // [row] the time as the decoding pass wrote it; empty for archive rows
+    QVector<int> channelTypes;       // measurement type code of each channel, channel 0 upward
+    QVector<int> numbers;            // [row] the k of "@k"; 0 for a record that came from the archive
+    QVector<std::int64_t> times;     // [row] as above; kNoTime when the time bytes are not a date
+    QStringList timeTexts;           // [row] the time as the decoding pass wrote it; empty for archive rows
     QVector<QVector<double>> values; // [channel][row], hundredths rounded; NaN where the record has no value
 
     int rowCount() const { return int(numbers.size()); }

@@ -12,7 +12,7 @@ libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei
 xvfb xauth x11-apps x11-utils xdotool imagemagick
 libreoffice-calc-nogui
-clang libclang-rt-14-dev llvm
+clang libclang-rt-14-dev llvm clang-format clang-tidy
 "
 
 missing=""

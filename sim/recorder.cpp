@@ -139,7 +139,7 @@ bool Recorder::fillRecords(int n, QString* why) {
     for (int i = 0; i < n; ++i) {
         const auto channel1 = std::uint16_t(2534 + (i * 37) % 201 - 100);
         const auto channel2 = std::uint16_t(6000 + (i * 53) % 401 - 200);
-        m_memory.replace(i * kRecordSize, kRecordSize,
+        m_memory.replace(qsizetype(i) * kRecordSize, kRecordSize,
                          recordBytes(last.addSecs(-qint64(n - 1 - i) * step), channel1, channel2));
     }
     m_count = n;
@@ -309,7 +309,7 @@ QByteArray Recorder::readMemory(const QByteArray& request) {
     reply.append(char(m_station));
     reply.append(char(0x04));
     reply.append(char(2 * count));
-    reply.append(m_memory.mid(start, 2 * count));
+    reply.append(m_memory.mid(start, qsizetype(2) * count));
     appendModbusCrc(reply);
     return reply;
 }

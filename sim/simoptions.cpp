@@ -29,14 +29,14 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
         return std::nullopt;
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString option = arguments.at(i);
+        const QString& option = arguments.at(i);
         static const QStringList kOptions{"--link", "--station", "--records", "--interval",
                                           "--time", "--fault",   "--baud"};
         if (!kOptions.contains(option))
             return fail(QStringLiteral("unknown option %1").arg(option));
         if (i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(option));
-        const QString value = arguments.at(++i);
+        const QString& value = arguments.at(++i);
         if (option == u"--link") {
             if (value.isEmpty())
                 return fail(QStringLiteral("--link needs a path"));

@@ -1,13 +1,13 @@
-#include "login/credentialstore.h"
-#include "link/link.h"
 #include "app/logincontroller.h"
-#include "ui/loginwindow.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
-#include "ui/mainwindow.h"
+#include "link/link.h"
 #include "link/portmap.h"
-#include "model/programenvironment.h"
 #include "link/qtserialport.h"
+#include "login/credentialstore.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
+#include "ui/loginwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 

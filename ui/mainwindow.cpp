@@ -2,8 +2,8 @@
 
 #include "ui/messagebox.h"
 
-#include "ui/captionwithfield.h"
 #include "model/mainmodel.h"
+#include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Pictures of the main window's pages at work, for the documentation: the program assembled as it runs,
 // without the login, against a recorder (normally the simulator) on COM1.
 // Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER
-#include "link/link.h"
 #include "app/maincontroller.h"
+#include "link/link.h"
+#include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
-#include "link/qtserialport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "link/link.h"
 #include "app/maincontroller.h"
+#include "link/link.h"
+#include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "tests/support/ptypair.h"
-#include "link/qtserialport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

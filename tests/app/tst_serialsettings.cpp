@@ -1,7 +1,7 @@
-#include "tests/support/fakeserialport.h"
-#include "link/link.h"
 #include "app/maincontroller.h"
+#include "link/link.h"
 #include "model/mainmodel.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,21 +24,18 @@ class TestSerialSettings : public QObject {
         std::unique_ptr<MainController> controller;
         QList<Message> messages;
 
-        Rig()
-        {
+        Rig() {
             controller = std::make_unique<MainController>(model, link, ProgramEnvironment{dir.path()});
             QObject::connect(&model, &MainModel::messageRaised, [this](const Message& m) { messages << m; });
         }
-        QByteArray file(const QString& name) const
-        {
+        QByteArray file(const QString& name) const {
             QFile f(dir.filePath(name));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
         }
     };
 
 private slots:
-    void portSaveWritesCommSetAndOpens_data()
-    {
+    void portSaveWritesCommSetAndOpens_data() {
         QTest::addColumn<int>("portIndex");
         QTest::addColumn<int>("rateIndex");
         QTest::addColumn<QString>("typedRate");
@@ -46,11 +43,11 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::newRow("startValues") << 3 << 0 << QString() << QByteArray("4,9600\r\n") << "9600,N,8,1";
         QTest::newRow("rate19200") << 2 << 1 << QString() << QByteArray("3,19200\r\n") << "19200,N,8,1";
-        QTest::newRow("typed4800UsesDefault") << 0 << -1 << "4800" << QByteArray("1,9600\r\n") << "9600,N,8,1";
+        QTest::newRow("typed4800UsesDefault")
+            << 0 << -1 << "4800" << QByteArray("1,9600\r\n") << "9600,N,8,1";
     }
 
-    void portSaveWritesCommSetAndOpens()
-    {
+    void portSaveWritesCommSetAndOpens() {
         QFETCH(int, portIndex);
         QFETCH(int, rateIndex);
         QFETCH(QString, typedRate);
@@ -72,8 +69,7 @@ private slots:
         QCOMPARE(rig.messages[0].icon, Message::Icon::None);
     }
 
-    void portSaveRefusedWhenPortHeld()
-    {
+    void portSaveRefusedWhenPortHeld() {
         Rig rig;
         rig.port.setOpenable(false, "Permission denied");
         rig.model.setSelectedIndex("Combo1", 2);
@@ -87,8 +83,7 @@ private slots:
         QVERIFY(rig.messages[0].informative.contains("Permission denied"));
     }
 
-    void portSelectionOpensWithoutSaving()
-    {
+    void portSelectionOpensWithoutSaving() {
         Rig rig;
         rig.model.setSelectedIndex("Combo1", 24);
         rig.model.trigger("Combo1");
@@ -98,8 +93,7 @@ private slots:
         QVERIFY(rig.messages.isEmpty());
     }
 
-    void defaultsSave_data()
-    {
+    void defaultsSave_data() {
         QTest::addColumn<QString>("type1");
         QTest::addColumn<QString>("type2");
         QTest::addColumn<QString>("station");
@@ -109,30 +103,56 @@ private slots:
         const QString ok = "设备初始设置保存成功";
         const QString typeMax = "测点类型数最大为11， 请检查后再保存";
         const QString stationRange = "设备地址最小值为1，最大为250，请检查后再保存";
-        QTest::newRow("startTexts") << "3" << "2" << "1" << QByteArray("3,2,1\r\n") << ok << "1";
-        QTest::newRow("limits") << "11" << "0" << "250" << QByteArray("11,0,250\r\n") << ok << "250";
-        QTest::newRow("type11.7Saved11") << "11.7" << "2" << "1" << QByteArray("11,2,1\r\n") << ok << "1";
-        QTest::newRow("negativeTypeSaved") << "-1" << "2" << "1" << QByteArray("-1,2,1\r\n") << ok << "1";
-        QTest::newRow("station17.9Saved17") << "3" << "2" << "17.9" << QByteArray("3,2,17\r\n") << ok << "17";
-        QTest::newRow("type12Refused") << "12" << "2" << "1" << QByteArray("<missing>") << typeMax << "2";
-        QTest::newRow("type2Is12Refused") << "3" << "12" << "1" << QByteArray("<missing>") << typeMax << "2";
-        QTest::newRow("station0.5Refused") << "3" << "2" << "0.5" << QByteArray("<missing>") << stationRange << "2";
-        QTest::newRow("station250.5Refused")
-            << "3" << "2" << "250.5" << QByteArray("<missing>") << stationRange << "2";
-        QTest::newRow("textRefused") << "abc" << "2" << "1" << QByteArray("<missing>")
-                                     << "通道类型和设备地址必须是数字， 请检查后再保存" << "2";
+        QTest::newRow("startTexts") << "3"
+                                    << "2"
+                                    << "1" << QByteArray("3,2,1\r\n") << ok << "1";
+        QTest::newRow("limits") << "11"
+                                << "0"
+                                << "250" << QByteArray("11,0,250\r\n") << ok << "250";
+        QTest::newRow("type11.7Saved11") << "11.7"
+                                         << "2"
+                                         << "1" << QByteArray("11,2,1\r\n") << ok << "1";
+        QTest::newRow("negativeTypeSaved") << "-1"
+                                           << "2"
+                                           << "1" << QByteArray("-1,2,1\r\n") << ok << "1";
+        QTest::newRow("station17.9Saved17") << "3"
+                                            << "2"
+                                            << "17.9" << QByteArray("3,2,17\r\n") << ok << "17";
+        QTest::newRow("type12Refused") << "12"
+                                       << "2"
+                                       << "1" << QByteArray("<missing>") << typeMax << "2";
+        QTest::newRow("type2Is12Refused") << "3"
+                                          << "12"
+                                          << "1" << QByteArray("<missing>") << typeMax << "2";
+        QTest::newRow("station0.5Refused") << "3"
+                                           << "2"
+                                           << "0.5" << QByteArray("<missing>") << stationRange << "2";
+        QTest::newRow("station250.5Refused") << "3"
+                                             << "2"
+                                             << "250.5" << QByteArray("<missing>") << stationRange << "2";
+        QTest::newRow("textRefused") << "abc"
+                                     << "2"
+                                     << "1" << QByteArray("<missing>")
+                                     << "通道类型和设备地址必须是数字， 请检查后再保存"
+                                     << "2";
         QTest::newRow("hugeNegativeTypeRefusedByNumber")
-            << "-99999" << "2" << "1" << QByteArray("<missing>")
-            << "通道1类型“-99999”小于-32768，不是可保存的测点类型数， 请检查后再保存" << "2";
+            << "-99999"
+            << "2"
+            << "1" << QByteArray("<missing>")
+            << "通道1类型“-99999”小于-32768，不是可保存的测点类型数， 请检查后再保存"
+            << "2";
         QTest::newRow("hugeNegativeType2RefusedByNumber")
-            << "3" << " -32769 " << "1" << QByteArray("<missing>")
-            << "通道2类型“-32769”小于-32768，不是可保存的测点类型数， 请检查后再保存" << "2";
-        QTest::newRow("lowestTypeSaved") << "-32768" << "-32768" << "1" << QByteArray("-32768,-32768,1\r\n")
-                                         << ok << "1";
+            << "3"
+            << " -32769 "
+            << "1" << QByteArray("<missing>")
+            << "通道2类型“-32769”小于-32768，不是可保存的测点类型数， 请检查后再保存"
+            << "2";
+        QTest::newRow("lowestTypeSaved") << "-32768"
+                                         << "-32768"
+                                         << "1" << QByteArray("-32768,-32768,1\r\n") << ok << "1";
     }
 
-    void defaultsSave()
-    {
+    void defaultsSave() {
         QFETCH(QString, type1);
         QFETCH(QString, type2);
         QFETCH(QString, station);
@@ -150,8 +170,7 @@ private slots:
         QCOMPARE(rig.model.text("txtStationID"), stationField);
     }
 
-    void defaultsSaveAppliesTypesAtOnce()
-    {
+    void defaultsSaveAppliesTypesAtOnce() {
         Rig rig;
         rig.model.setText("txtSensor1type", "11");
         rig.model.setText("txtSensor2type", "0");
@@ -163,8 +182,7 @@ private slots:
         QCOMPARE(rig.messages[0].caption, QString("系统提示"));
     }
 
-    void unwritableFolderIsReportedNotSaved()
-    {
+    void unwritableFolderIsReportedNotSaved() {
         Rig rig;
         // A folder that cannot take files even for root: the program folder path names a regular file.
         const QString blocker = rig.dir.filePath("blocker");

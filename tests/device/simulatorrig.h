@@ -2,9 +2,9 @@
 
 #include "device/devicecommands.h"
 #include "link/link.h"
+#include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "link/qtserialport.h"
 #include "tests/support/simulatorprocess.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "link/crc16.h"
 #include "device/deviceclock.h"
 #include "device/livereading.h"
+#include "device/recordinginterval.h"
+#include "link/crc16.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
-#include "device/recordinginterval.h"
 
 #include <QDateTime>
 #include <QTimeZone>

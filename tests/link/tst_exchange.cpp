@@ -2,10 +2,11 @@
 // QSerialPort service, with the window model and no window.
 #include "link/hextext.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "link/qtserialport.h"
-#include "tests/support/simulatorprocess.h"
+#include "link/registermap.h"
 #include "link/writes.h"
+#include "model/mainmodel.h"
+#include "tests/support/simulatorprocess.h"
 
 #include <QTimer>
 
@@ -30,8 +31,9 @@ QString utf8(const char* text) {
 }
 
 // Clock read and interval read as their commands make them.
-const Link::Request kClockRead{0x03, 0x00, 0x1C, 0x00, 0x04, 200, true};
-const Link::Request kIntervalRead{0x03, 0x00, 0x2D, 0x00, 0x01, 200, true};
+const Link::Exchange kClockRead{Request::read(function::ReadHoldingRegisters, reg::ClockRead, 4), 200, true};
+const Link::Exchange kIntervalRead{Request::read(function::ReadHoldingRegisters, reg::Interval, 1), 200,
+                                   true};
 const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
 // The recorder's answer to the interval read with an interval of 60 s.
 const QByteArray kIntervalReply = hex("02 03 02 00 3C FC 55");
@@ -48,8 +50,8 @@ protected:
     }
 
     // One command routine of a single exchange: scope, texts emptied, exchange.
-    std::optional<QByteArray> command(const Link::Request& request,
-                                      const std::function<void(const QByteArray&)>& decode = {}) {
+    Link::Result command(const Link::Exchange& request,
+                         const std::function<void(const QByteArray&)>& decode = {}) {
         const auto scope = link->beginCommand(QStringLiteral("读参数"));
         EXPECT_TRUE(scope);
         link->clearTexts();

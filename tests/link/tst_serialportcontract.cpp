@@ -1,9 +1,9 @@
 // One contract for the serial port service, run against the in-memory port the other tests use and
 // against the QSerialPort service on a real pseudo-terminal, so the two cannot drift apart.
-#include "tests/support/fakeserialport.h"
-#include "tests/support/ptypair.h"
 #include "link/qtserialport.h"
 #include "link/waitms.h"
+#include "tests/support/fakeserialport.h"
+#include "tests/support/ptypair.h"
 
 #include <QTemporaryDir>
 

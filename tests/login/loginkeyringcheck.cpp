@@ -2,8 +2,8 @@
 // of the program: loginkeyringcheck remember|recall|unreachable PROGRAM_DIR PASSWORD
 // The user is "operator"; the caller supplies the initial account. Exit code 0 when the step held.
 
-#include "login/credentialstore.h"
 #include "app/logincontroller.h"
+#include "login/credentialstore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

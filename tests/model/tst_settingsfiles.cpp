@@ -15,8 +15,7 @@ struct CommCase {
 
 class CommSetReading : public ::testing::TestWithParam<CommCase> {};
 
-TEST_P(CommSetReading, TakesTheFirstTwoItems)
-{
+TEST_P(CommSetReading, TakesTheFirstTwoItems) {
     const auto& c = GetParam();
     const auto settings = parseCommSet(c.content);
     ASSERT_EQ(settings.has_value(), c.valid);
@@ -39,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommCase{"binaryGarbage", QByteArray("\x01\xff,\x00", 4), false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ModSetReading, ThreeItemsTypeOneKeepsItsFraction)
-{
+TEST(ModSetReading, ThreeItemsTypeOneKeepsItsFraction) {
     const auto d = parseModSet("3,2,5\r\n");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->sensor1Type, 3);
@@ -51,8 +49,7 @@ TEST(ModSetReading, ThreeItemsTypeOneKeepsItsFraction)
     EXPECT_FALSE(parseModSet("3,,5\r\n"));
 }
 
-TEST(SettingsLines, WrittenWithCrLf)
-{
+TEST(SettingsLines, WrittenWithCrLf) {
     EXPECT_EQ(commSetLine({4, 9600}), "4,9600\r\n");
     EXPECT_EQ(modSetLine(11, 0, 250), "11,0,250\r\n");
     EXPECT_EQ(modSetLine(-1, 2, 1), "-1,2,1\r\n");

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "link/link.h"
+#include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "link/qtserialport.h"
 #include "records/recordcommands.h"
 #include "tests/support/simulatorprocess.h"
 

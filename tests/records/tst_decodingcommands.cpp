@@ -1,8 +1,8 @@
-#include "records/decodingcommands.h"
-#include "tests/support/fakeserialport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "records/decodingcommands.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "link/hextext.h"
 #include "records/itemline.h"
-#include "tests/support/programrig.h"
 #include "tests/records/recordfiles.h"
+#include "tests/support/programrig.h"
 
 #include <QDir>
 #include <QScopeGuard>

@@ -1,9 +1,9 @@
-#include "records/decodingcommands.h"
-#include "records/exportfiles.h"
-#include "tests/support/fakeserialport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "records/decodingcommands.h"
+#include "records/exportfiles.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QDir>
 #include <QFile>

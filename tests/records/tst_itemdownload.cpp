@@ -1,5 +1,5 @@
-#include "records/itemline.h"
 #include "model/numbertext.h"
+#include "records/itemline.h"
 #include "tests/records/recordframes.h"
 #include "tests/records/simrig.h"
 

@@ -1,5 +1,5 @@
-#include "records/decoding.h"
 #include "link/hextext.h"
+#include "records/decoding.h"
 #include "tests/records/recordframes.h"
 #include "tests/records/simrig.h"
 

@@ -1,10 +1,10 @@
-#include "tests/support/fakeserialport.h"
-#include "records/itemline.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "records/itemline.h"
 #include "records/recordcommands.h"
 #include "tests/records/recordframes.h"
+#include "tests/support/fakeserialport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

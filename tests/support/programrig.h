@@ -1,11 +1,11 @@
 #pragma once
 
-#include "link/link.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
+#include "link/link.h"
 #include "link/portmap.h"
-#include "model/programenvironment.h"
 #include "link/qtserialport.h"
+#include "model/mainmodel.h"
+#include "model/programenvironment.h"
 #include "tests/support/simulatorprocess.h"
 
 #include <QFile>

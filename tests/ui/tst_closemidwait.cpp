@@ -1,9 +1,9 @@
-#include "link/link.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
-#include "ui/mainwindow.h"
+#include "link/link.h"
 #include "link/qtserialport.h"
+#include "model/mainmodel.h"
 #include "tests/support/simulatorprocess.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "login/credentialstore.h"
 #include "app/logincontroller.h"
+#include "login/credentialstore.h"
 #include "login/loginfiles.h"
 #include "ui/loginwindow.h"
 

@@ -1,6 +1,6 @@
+#include "link/waitms.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
-#include "link/waitms.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,0 +1,82 @@
+#include "link/request.h"
+
+#include "link/crc16.h"
+#include "link/registermap.h"
+
+namespace kt {
+
+namespace {
+void appendWord(QByteArray& bytes, std::uint16_t word) {
+    bytes.append(char(word >> 8));
+    bytes.append(char(word & 0xFF));
+}
+} // namespace
+
+Request Request::read(std::uint8_t function, std::uint16_t start, std::uint16_t count) {
+    return {function, start, count, {}};
+}
+
+Request Request::writeRegister(std::uint16_t reg, std::uint8_t valueHigh, std::uint8_t valueLow) {
+    QByteArray value;
+    value.append(char(valueHigh));
+    value.append(char(valueLow));
+    return {function::WriteRegister, reg, 1, value};
+}
+
+Request Request::writeCoil(std::uint16_t coil, bool on) {
+    return {function::WriteCoil, coil, 1, on ? QByteArray("\xFF\x00", 2) : QByteArray(2, '\0')};
+}
+
+Request Request::writeRegisters(std::uint16_t start, const QByteArray& dataBytes) {
+    return {function::WriteRegisters, start, std::uint16_t(dataBytes.size() / 2), dataBytes};
+}
+
+bool Request::isSingleWrite() const {
+    return function == function::WriteRegister || function == function::WriteCoil;
+}
+
+QByteArray Request::frame(std::uint8_t station) const {
+    QByteArray frame;
+    frame.reserve(9 + data.size());
+    frame.append(char(station));
+    frame.append(char(function));
+    appendWord(frame, start);
+    if (isSingleWrite()) {
+        frame.append(data.leftJustified(2, '\0', true));
+    } else {
+        appendWord(frame, count);
+        if (function == function::WriteRegisters) {
+            frame.append(char(2 * count));
+            frame.append(data.leftJustified(2 * count, '\0', true));
+        }
+    }
+    appendCrc(frame);
+    return frame;
+}
+
+int Request::expectedReplyLength() const {
+    if (isSingleWrite() || function == function::WriteRegisters)
+        return kWriteReplyLength;
+    return readReplyLength(count);
+}
+
+ReplyStatus replyStatusOf(const Request& request, std::uint8_t station, const QByteArray& reply) {
+    if (reply.isEmpty())
+        return ReplyStatus::Missing;
+    const auto byteAt = [&](int i) { return std::uint8_t(reply.at(i)); };
+    if (reply.size() == kExceptionReplyLength && byteAt(0) == station &&
+        byteAt(1) == (request.function | function::ExceptionFlag) && hasValidCrc(reply))
+        return ReplyStatus::Exception;
+    const int expected = request.expectedReplyLength();
+    if (reply.size() < expected)
+        return ReplyStatus::Short;
+    if (!hasValidCrc(reply))
+        return reply.size() == expected ? ReplyStatus::BadCrc : ReplyStatus::Unexpected;
+    const bool isRead = !request.isSingleWrite() && request.function != function::WriteRegisters;
+    if (reply.size() != expected || byteAt(0) != station || byteAt(1) != request.function ||
+        (isRead && byteAt(2) != std::uint8_t(2 * request.count)))
+        return ReplyStatus::Unexpected;
+    return ReplyStatus::Complete;
+}
+
+} // namespace kt

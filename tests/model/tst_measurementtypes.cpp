@@ -1,0 +1,99 @@
+// The measurement type table as the live channels show it: caption, unit and divisor of every code, and the
+// channels that keep what they show when a code matches nothing.
+#include "model/mainmodel.h"
+#include "model/measurementtypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kt;
+
+namespace {
+
+struct TypeRow {
+    const char* name;
+    int code;
+    const char* caption;
+    const char* unit;
+    int divisor;
+};
+
+// Every entry, spaces included: code 7's caption ends in a space and its unit is one space.
+const TypeRow kTable[] = {
+    {"soilTemperature", 0, "土壤温度", "℃", 100},   {"ambientTemperature", 1, "环境温度", "℃", 100},
+    {"ambientHumidity", 2, "环境湿度", "%RH", 100}, {"soilMoisture", 3, "土壤水分", "%", 100},
+    {"illuminance", 4, "光 照 度", "LUX", 1},       {"voltage", 5, "电 压 值", "V", 1000},
+    {"current", 6, "电 流 值", "A", 1000},          {"pH", 7, "酸 碱 度 ", " ", 100},
+    {"ammonia", 8, "NH3 含量", "ppm", 100},         {"hydrogenSulfide", 9, "H2S 含量", "ppm", 100},
+    {"oxygen", 10, "氧气含量", "%", 100},           {"pm25", 11, "PM2.5 值", "ug/m3", 1},
+};
+
+class EveryType : public testing::TestWithParam<TypeRow> {};
+
+TEST_P(EveryType, bothChannelsShowCaptionUnitAndDivisor) {
+    const TypeRow& row = GetParam();
+    MainModel model;
+    model.sensor1Type = row.code;
+    model.sensor2Type = static_cast<qint16>(row.code);
+    SetChannelLabels(model);
+    for (int channel = 0; channel < 2; ++channel) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(model.text(QStringLiteral("lblValue(%1)").arg(channel)), QString::fromUtf8(row.caption));
+        EXPECT_EQ(model.text(QStringLiteral("lblUnit(%1)").arg(channel)), QString::fromUtf8(row.unit));
+        EXPECT_EQ(model.channelDivisor[channel], row.divisor);
+    }
+    EXPECT_EQ(model.channelDivisor[2], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryType, testing::ValuesIn(kTable),
+                         [](const testing::TestParamInfo<TypeRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct UnknownRow {
+    const char* name;
+    double code;
+};
+
+const UnknownRow kUnknown[] = {
+    {"negative", -1},  {"carbonDioxideOfTheHelpLabel", 12}, {"pt100OfTheHelpLabel", 13}, {"farAbove", 99},
+    {"notWhole", 2.5},
+};
+
+class UnknownCode : public testing::TestWithParam<UnknownRow> {};
+
+TEST_P(UnknownCode, keepsTheDesignCaptionsAtStart) {
+    MainModel model;
+    const double code = GetParam().code;
+    model.sensor1Type = code;
+    // Channel 2's code is a whole number; a fraction is channel 1's case only.
+    model.sensor2Type = static_cast<qint16>(std::floor(code) == code ? code : -1);
+    SetChannelLabels(model);
+    EXPECT_EQ(model.text("lblValue(0)"), QStringLiteral("温度"));
+    EXPECT_EQ(model.text("lblUnit(0)"), QStringLiteral("℃"));
+    EXPECT_EQ(model.text("lblValue(1)"), QStringLiteral("湿度"));
+    EXPECT_EQ(model.text("lblUnit(1)"), QStringLiteral("℃"));
+    EXPECT_EQ(model.channelDivisor, (std::array<qint16, 3>{0, 0, 0}));
+}
+
+TEST_P(UnknownCode, keepsTheLastMatchLaterInTheRun) {
+    MainModel model;
+    model.sensor1Type = 3;
+    model.sensor2Type = 5;
+    SetChannelLabels(model);
+    model.sensor1Type = GetParam().code;
+    SetChannelLabels(model);
+    EXPECT_EQ(model.text("lblValue(0)"), QStringLiteral("土壤水分"));
+    EXPECT_EQ(model.text("lblUnit(0)"), QStringLiteral("%"));
+    EXPECT_EQ(model.channelDivisor[0], 100);
+    EXPECT_EQ(model.text("lblValue(1)"), QStringLiteral("电 压 值"));
+    EXPECT_EQ(model.channelDivisor[1], 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, UnknownCode, testing::ValuesIn(kUnknown),
+                         [](const testing::TestParamInfo<UnknownRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
