@@ -53,6 +53,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_records(model, link, m_env)
     , m_decoding(model, link, m_env)
     , m_portStatus(model, link)
+    , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/portstatus.h"
+#include "app/replynotes.h"
 #include "app/serialdevicecommands.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
@@ -44,6 +45,7 @@ private:
     RecordCommands m_records;
     DecodingCommands m_decoding;
     PortStatus m_portStatus;
+    ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;
 };
 
