@@ -66,6 +66,27 @@ std::optional<int> bcdValue(char byte) {
 }
 
 const QString kOffsetField = QStringLiteral("lblClockOffset");
+
+// While a command of several seconds runs, its button is disabled and the cursor busy.
+class LongCommand {
+public:
+    LongCommand(MainModel& model, const QString& command)
+        : m_model(model)
+        , m_command(command) {
+        m_model.setCommandEnabled(m_command, false);
+        m_model.setBusy(true);
+    }
+    ~LongCommand() {
+        m_model.setBusy(false);
+        m_model.setCommandEnabled(m_command, true);
+    }
+    LongCommand(const LongCommand&) = delete;
+    LongCommand& operator=(const LongCommand&) = delete;
+
+private:
+    MainModel& m_model;
+    QString m_command;
+};
 } // namespace
 
 std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
@@ -181,6 +202,7 @@ void DeviceClock::cmdTimeWrite_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("写时钟"));
     if (!scope)
         return;
+    const LongCommand running(m_model, QStringLiteral("cmdTimeWrite"));
     const auto& b = clock.bytes;
     // The last register first: century|year, weekday|month, day|hour, minute|second.
     const std::array<std::array<int, 3>, 4> writes{{

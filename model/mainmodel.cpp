@@ -204,6 +204,14 @@ void MainModel::setBusy(bool busy) {
     emit busyChanged(busy);
 }
 
+void MainModel::setProgress(int done, int total) {
+    if (m_progressDone == done && m_progressTotal == total)
+        return;
+    m_progressDone = done;
+    m_progressTotal = total;
+    emit progressChanged(done, total);
+}
+
 void MainModel::setCurrentPage(int page) {
     if (m_page == page)
         return;

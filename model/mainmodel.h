@@ -87,6 +87,11 @@ public:
     bool hasCommand(const QString& name) const;
     void trigger(const QString& name);
 
+    // The progress strip's total and bar: `done` of `total` (blocks, records); a total of 0 shows neither.
+    int progressDone() const { return m_progressDone; }
+    int progressTotal() const { return m_progressTotal; }
+    void setProgress(int done, int total);
+
     // Operator messages and the status line.
     void showMessage(const Message& message);
     void note(const QString& text);
@@ -126,6 +131,7 @@ signals:
     void staleChanged(const QString& name, bool stale);
     void commandEnabledChanged(const QString& name, bool enabled);
     void busyChanged(bool busy);
+    void progressChanged(int done, int total);
 
 private:
     struct Field {
@@ -152,6 +158,8 @@ private:
     QDateTime m_lastNoteTime;
     QSet<QString> m_disabledCommands;
     bool m_busy = false;
+    int m_progressDone = 0;
+    int m_progressTotal = 0;
 };
 
 } // namespace kt
