@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScreen>
@@ -25,6 +26,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kt {
 
@@ -395,7 +398,23 @@ QWidget* MainWindow::buildDataTabs() {
     // Fixed, so that the count changing after every record does not lay out and repaint the whole page.
     counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000")),
                           counter->sizeHint().height());
-    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter,
+    // The total and a bar beside the count, while a download knows how much it reads: "已处理 5 / 13".
+    auto* total = new QLabel;
+    total->setObjectName(QStringLiteral("lblCountTotal"));
+    auto* bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("barCounter"));
+    bar->setAccessibleName(QStringLiteral("读取进度"));
+    bar->setMaximumWidth(160);
+    const auto showProgress = [total, bar](int done, int all) {
+        total->setText(all > 0 ? QStringLiteral("/ %1").arg(all) : QString());
+        total->setVisible(all > 0);
+        bar->setVisible(all > 0);
+        bar->setRange(0, std::max(all, 1));
+        bar->setValue(std::clamp(done, 0, std::max(all, 1)));
+    };
+    showProgress(m_model.progressDone(), m_model.progressTotal());
+    connect(&m_model, &MainModel::progressChanged, bar, showProgress);
+    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter, total, bar,
                              modelLabel(QStringLiteral("Label4(3)")), modelLabel(QStringLiteral("Label21"))});
     stripLayout->setContentsMargins(6, 2, 6, 2);
     strip->setLayout(stripLayout);

@@ -2,6 +2,7 @@
 #include "tests/device/simulatorrig.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace kt;
 
@@ -85,6 +86,26 @@ private slots:
         QVERIFY2(offset == u"仪器与电脑时间一致" || offset == u"仪器比电脑快 1 秒", qPrintable(offset));
         QCOMPARE(rig.timeField(6), QStringLiteral("25"));
         QCOMPARE(rig.timeField(1), QStringLiteral("5"));
+    }
+
+    // "写时钟" runs for seconds: meanwhile its button is disabled, a second click does nothing and the cursor
+    // is busy; afterwards all is as before.
+    void clockWriteIsBusyWhileItRuns() {
+        START_RIG(rig);
+        rig.model.trigger("cmdCurrent");
+        bool enabledMeanwhile = true;
+        bool busyMeanwhile = false;
+        QTimer::singleShot(1000, &rig.model, [&] {
+            enabledMeanwhile = rig.model.isCommandEnabled("cmdTimeWrite");
+            busyMeanwhile = rig.model.isBusy();
+            rig.model.trigger("cmdTimeWrite");
+        });
+        rig.model.trigger("cmdTimeWrite");
+        QVERIFY(!enabledMeanwhile);
+        QVERIFY(busyMeanwhile);
+        QCOMPARE(rig.sim.receivedFrames().size(), 6);
+        QVERIFY(rig.model.isCommandEnabled("cmdTimeWrite"));
+        QVERIFY(!rig.model.isBusy());
     }
 
     void noReplyClearsTheOffset() {
