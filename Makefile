@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-asan fuzz soak screenshots clean
+.PHONY: deps build run test test-asan fuzz soak screenshots package lint-package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -31,6 +31,13 @@ soak: build
 
 screenshots: build
 	./scripts/screenshots.sh $(BUILD)
+
+# The Debian package in $(BUILD)/, and lintian on it (fails on errors, lists warnings).
+package: build
+	cmake --build $(BUILD) --target package
+
+lint-package: package
+	lintian --fail-on error $(BUILD)/kt3650_*.deb
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

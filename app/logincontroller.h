@@ -28,7 +28,7 @@ struct LoginOutcome {
 // login attempt on the texts the operator typed.
 //
 // The initial account is a setting of the installation: when login.set does not exist, the file
-// initial-account.set beside the program supplies it as one entry "name","password" (the password in
+// initial-account.set in the program folder supplies it as one entry "name","password" (the password in
 // clear or already as an Argon2 PHC string). The opening hashes it into a new login.set and removes
 // initial-account.set. Without it, the window asks the operator for the first account.
 class LoginController {

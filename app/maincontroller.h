@@ -32,6 +32,8 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    DeviceCommands& deviceCommands() { return m_device; }
+    RecordCommands& recordCommands() { return m_records; }
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
 
 private:

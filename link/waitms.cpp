@@ -14,21 +14,30 @@ bool Waiter::WaitMs(std::int32_t ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return !m_shuttingDown;
     }
+    if (m_source) {
+        const std::int64_t start = m_source->nowMs();
+        for (std::int64_t left = ms; left > 0 && !m_shuttingDown; left = ms - (m_source->nowMs() - start))
+            m_source->pass(std::int32_t(left));
+        return !m_shuttingDown;
+    }
     QElapsedTimer clock; // monotonic, so neither a wrap nor a change of the PC's clock alters the wait
     clock.start();
     // A loop can end early when the application is told to exit; wait out the rest unless shutting down.
-    for (qint64 left = ms; left > 0 && !m_shuttingDown; left = ms - clock.elapsed()) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(int(left));
-        m_loops.append(&loop);
-        loop.exec();
-        m_loops.removeOne(&loop);
-    }
+    for (qint64 left = ms; left > 0 && !m_shuttingDown; left = ms - clock.elapsed())
+        sleep(std::int32_t(left));
     return !m_shuttingDown;
+}
+
+void Waiter::sleep(std::int32_t ms) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    m_loops.append(&loop);
+    loop.exec();
+    m_loops.removeOne(&loop);
 }
 
 void Waiter::shutdown() {

@@ -8,6 +8,17 @@ class QEventLoop;
 
 namespace kt {
 
+// Where a wait's time comes from. Without one the waiter sleeps in nested event loops on a monotonic
+// clock; a test gives it a virtual clock that runs the pending events and moves on at once.
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    // Milliseconds on a monotonic clock.
+    virtual std::int64_t nowMs() const = 0;
+    // Lets ms pass while pending events run; may come back early (the waiter then waits the rest).
+    virtual void pass(std::int32_t ms) = 0;
+};
+
 // Waits while the window keeps working: pending events (clicks, timer ticks, serial input) are processed
 // until the time has passed on a monotonic clock. The wait sleeps in a nested event loop, so it costs no
 // processor time of its own.
@@ -17,11 +28,17 @@ public:
     // running command finishes without further waits. 0 or less processes the pending events once.
     bool WaitMs(std::int32_t ms);
 
+    // The time source of later waits; nullptr for the real one. The source outlives the waiter's use of it.
+    void setTimeSource(TimeSource* source) { m_source = source; }
+
     // Ends every wait in progress and makes later waits return at once.
     void shutdown();
     bool isShuttingDown() const { return m_shuttingDown; }
 
 private:
+    void sleep(std::int32_t ms);
+
+    TimeSource* m_source = nullptr;
     QList<QEventLoop*> m_loops;
     bool m_shuttingDown = false;
 };

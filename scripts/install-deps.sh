@@ -12,6 +12,7 @@ libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei
 xvfb xauth x11-apps x11-utils xdotool imagemagick
 libreoffice-calc-nogui
+desktop-file-utils appstream librsvg2-bin lintian
 clang libclang-rt-14-dev llvm clang-format clang-tidy
 "
 

@@ -6,20 +6,51 @@
 #include "login/credentialstore.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
+#include "model/programfolder.h"
 #include "ui/loginwindow.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 
+#include <cstdio>
 #include <optional>
 
 using namespace kt;
 
 int main(int argc, char* argv[]) {
+    // One name for the window class (the desktop entry's StartupWMClass), the Wayland app id and the
+    // user's data folder, whatever the executable is called.
+    QCoreApplication::setApplicationName(QStringLiteral("kt3650"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kt3650"));
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kt3650")));
 
-    // The program keeps its settings and logs in the folder that holds it.
-    const ProgramEnvironment env{QCoreApplication::applicationDirPath()};
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("KT3650温湿度记录仪 - PC companion program"));
+    options.addHelpOption();
+    const QCommandLineOption dirOption = programFolderOption();
+    options.addOption(dirOption);
+    options.process(app);
+
+    // The program keeps its settings and logs in its program folder: the folder that holds it, the user's
+    // data folder when installed, or the one --dir names.
+    const ProgramFolder folder =
+        chooseProgramFolder(options.isSet(dirOption) ? std::optional(options.value(dirOption)) : std::nullopt,
+                            QCoreApplication::applicationDirPath());
+    // A --dir that cannot be used is a mistake on the command line; without any folder there is nowhere to
+    // keep a file. Otherwise the program starts, the status line says why the folder cannot be used and each
+    // save reports its failure.
+    if (!folder.usable() && folder.source == ProgramFolder::Source::Option) {
+        std::fprintf(stderr, "kt3650: the folder of --dir cannot be used: %s\n", qPrintable(folder.error));
+        return 2;
+    }
+    if (folder.path.isEmpty()) {
+        std::fprintf(stderr, "kt3650: no program folder: %s\n", qPrintable(folder.error));
+        return 1;
+    }
+    const ProgramEnvironment env{folder.path};
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set"))));
     MainModel model;
     Link link(model, port);
@@ -31,7 +62,12 @@ int main(int argc, char* argv[]) {
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
         window.emplace(model, [&controller] { controller.shutdown(); });
+        // The status line names the program folder, followed by what the load step had to say about it.
+        const QString folderNote = programFolderNote(folder);
+        model.note(folderNote);
         controller.Form_Load();
+        if (model.lastNote() != folderNote)
+            model.note(folderNote + QStringLiteral("；") + model.lastNote());
         window->show();
     });
     if (frmLogin.exec() != QDialog::Accepted)

@@ -67,7 +67,7 @@ private slots:
     void portStateFollowsTheSimulatorsLine() {
         ProgramRig rig;
         QVERIFY2(rig.start(), qPrintable(rig.why));
-        const QString link = rig.sim.linkPath();
+        const QString link = rig.port.deviceFor(1);
         QCOMPARE(rig.model.text("lblPortState"), QStringLiteral("COM1 → %1 9600 已打开").arg(link));
         QCOMPARE(rig.model.toolTip("Combo1"), QStringLiteral("COM1 → %1").arg(link));
         rig.sim.kill();
@@ -83,7 +83,7 @@ private slots:
         rig.model.setSelectedIndex("Combo2", 1);
         rig.model.trigger("cmdCom");
         QCOMPARE(rig.model.text("lblPortState"),
-                 QStringLiteral("COM1 → %1 19200 已打开").arg(rig.sim.linkPath()));
+                 QStringLiteral("COM1 → %1 19200 已打开").arg(rig.port.deviceFor(1)));
     }
 
     void portStateOfAPortThatDidNotOpen() {
@@ -203,7 +203,7 @@ private slots:
     void mappingADeviceToTheSimulatorOpensItsLine() {
         ProgramRig rig;
         QVERIFY2(rig.start(), qPrintable(rig.why));
-        const QString link = rig.sim.linkPath();
+        const QString link = rig.port.deviceFor(1);
         rig.controller->serialDevices().setDetector([link] {
             return QList<SerialDevice>{{link, {}, {}, {}, {}}};
         });

@@ -5,7 +5,8 @@
 
 using namespace kt;
 
-// The recorder's clock and recording interval against the recorder simulator.
+// The recorder's clock and recording interval against the recorder simulator: its logic on the fake port
+// in virtual time, and a few cases on the simulator process on a pty.
 namespace {
 // The simulator's clock keeps running after it is set; a read a moment later may be one second on.
 void verifyClock(const QStringList& fields, const QStringList& expected) {
@@ -40,7 +41,7 @@ private slots:
     }
 
     void clockReadOfEightBytesKeepsMonthAndYear() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         QVERIFY(rig.sim.command("time 2024-11-15 09:15:30"));
         QVERIFY(rig.sim.command("fault short 8"));
         rig.setClockFields({"", "", "", "", "", "M", "Y"});
@@ -50,7 +51,7 @@ private slots:
     }
 
     void clockReadExceptionKeepsTheFields() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.setClockFields(kSunday);
         QVERIFY(rig.sim.command("fault exception 2"));
         rig.model.trigger("cmdTimeRead");
@@ -60,8 +61,8 @@ private slots:
     }
 
     void clockReadWithPortClosed() {
-        START_RIG(rig);
-        rig.port->close();
+        START_RIG_ON(rig, Line::Virtual, );
+        rig.port.close();
         rig.model.setText("txtCommand", "old");
         rig.model.setText("txtState", "old");
         rig.model.trigger("cmdTimeRead");
@@ -90,7 +91,7 @@ private slots:
     }
 
     void clockWriteTakesTheFieldsAsBcd() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.setClockFields({"60", "59", "23", "7", "31", "12", "99"});
         rig.model.trigger("cmdTimeWrite");
         QCOMPARE(
@@ -122,13 +123,13 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QString, named);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.trigger("cmdCurrent");
         rig.model.setText(QStringLiteral("txtTime(%1)").arg(field), text);
         rig.model.setText("txtState", "kept");
         // The refusal box is modal: while the operator reads it the port stays free for the cyclic reading.
         bool busyWhileTold = true;
-        QObject::connect(&rig.model, &MainModel::messageRaised, [&] { busyWhileTold = rig.link->busy(); });
+        QObject::connect(&rig.model, &MainModel::messageRaised, [&] { busyWhileTold = rig.link.busy(); });
         rig.model.trigger("cmdTimeWrite");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("txtState"), QString("kept"));
@@ -136,11 +137,11 @@ private slots:
         QCOMPARE(rig.messages[0].caption, QString("系统提示"));
         QVERIFY2(rig.messages[0].text.contains(named), qPrintable(rig.messages[0].text));
         QVERIFY(!busyWhileTold);
-        QVERIFY(!rig.link->busy());
+        QVERIFY(!rig.link.busy());
     }
 
     void clockWriteNamesEveryBadField() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.setClockFields({"1", "1", "1", "", "1", "x", ""});
         rig.model.trigger("cmdTimeWrite");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
@@ -155,7 +156,7 @@ private slots:
     void clockWriteWithPortClosedSendsNothing() {
         START_RIG(rig);
         rig.model.trigger("cmdCurrent");
-        rig.port->close();
+        rig.port.close();
         rig.model.trigger("cmdTimeWrite");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("txtCommand"), QString());
@@ -187,7 +188,7 @@ private slots:
     void intervalReadKeepsTheFieldForOtherReplies() {
         QFETCH(QString, control);
         QFETCH(int, replyBytes);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         QVERIFY2(rig.sim.command(control), qPrintable(rig.sim.lastAnswer()));
         rig.model.setText("txtRecInt", "15");
         rig.model.trigger("cmdReadInterv");
@@ -226,7 +227,7 @@ private slots:
         QFETCH(QString, frame);
         QFETCH(QString, readBack);
         QFETCH(bool, noted);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("txtRecInt", text);
         rig.model.trigger("cmdSetRecInt");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{frame});
@@ -255,11 +256,11 @@ private slots:
     void intervalTextRefusedSendsNothing() {
         QFETCH(QString, text);
         QFETCH(QString, reason);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("txtRecInt", text);
         rig.model.setText("txtCommand", "kept");
         bool busyWhileTold = true;
-        QObject::connect(&rig.model, &MainModel::messageRaised, [&] { busyWhileTold = rig.link->busy(); });
+        QObject::connect(&rig.model, &MainModel::messageRaised, [&] { busyWhileTold = rig.link.busy(); });
         rig.model.trigger("cmdSetRecInt");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("txtCommand"), QString("kept"));
@@ -267,12 +268,12 @@ private slots:
         QCOMPARE(rig.messages[0].caption, QString("系统提示"));
         QVERIFY2(rig.messages[0].text.contains(reason), qPrintable(rig.messages[0].text));
         QVERIFY(!busyWhileTold);
-        QVERIFY(!rig.link->busy());
+        QVERIFY(!rig.link.busy());
     }
 
     void intervalWriteDuringAnExchangeIsRefused() {
-        START_RIG(rig);
-        const auto scope = rig.link->beginCommand("单次");
+        START_RIG_ON(rig, Line::Virtual, );
+        const auto scope = rig.link.beginCommand("单次");
         rig.model.setText("txtRecInt", "600");
         rig.model.trigger("cmdSetRecInt");
         QVERIFY(!rig.sim.waitForFrames(1, 300));

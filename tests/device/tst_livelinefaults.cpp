@@ -8,21 +8,33 @@ using namespace kt;
 // Faults of the line while the cyclic live reading runs, against the recorder simulator on a pty and the
 // program assembled as it starts. Each tick is one whole exchange: the counter and the requests the
 // recorder took stay equal whatever the line does, the window keeps working inside the waits, and the
-// values come back right once the fault is gone or a recorder is back on the line.
+// values come back right once the fault is gone or a recorder is back on the line. Every fault runs in
+// virtual time on the simulator's logic (the ticks of the reading still come in real time); one fault and
+// the loss of the recorder run on the simulator process on a pty as well.
 namespace {
-constexpr int kCycleMs = 100;
+// The interval of the cyclic reading: its ticks come in real time, on the virtual line as well.
+int cycleMs(Line line) {
+    return line == Line::Virtual ? 10 : 100;
+}
 
 struct Cyclic {
     ProgramRig& rig;
 
     qint64 counter() const { return rig.model.text("lblCounter").toLongLong(); }
 
-    // Runs the event loop until the counter has reached n.
+    // Runs the event loop until the counter has reached n. On the virtual line the time between the
+    // readings passes on its clock too.
     bool runUntil(qint64 n, int timeoutMs = 15'000) {
         QDeadlineTimer deadline(timeoutMs);
         while (counter() < n && !deadline.hasExpired())
-            QTest::qWait(10);
+            pause(10);
         return counter() >= n;
+    }
+
+    void pause(int ms) {
+        QTest::qWait(ms);
+        if (rig.line == Line::Virtual)
+            rig.clock.advance(ms);
     }
 
     // Stops the ticks right after reading n has ended, so no request is under way, and waits for it.
@@ -36,7 +48,7 @@ struct Cyclic {
         QObject::disconnect(hook);
         QDeadlineTimer deadline(5'000);
         while (rig.link.busy() && !deadline.hasExpired())
-            QTest::qWait(10);
+            pause(10);
         return reached && !rig.link.busy();
     }
 };
@@ -47,23 +59,26 @@ class TestLiveLineFaults : public QObject {
 
 private slots:
     void faultDuringCyclicReading_data() {
+        QTest::addColumn<Line>("line");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("noReply") << "fault silent";
-        QTest::newRow("replyCutShort") << "fault short 6";
-        QTest::newRow("secondPartAfterTheWait") << "fault late 5 300";
-        QTest::newRow("noiseBeforeAndAfter") << "fault noise";
-        QTest::newRow("wrongCrc") << "fault badcrc";
-        QTest::newRow("anotherStationsReply") << "fault wrongstation";
-        QTest::newRow("exceptionReply") << "fault exception 2";
+        QTest::newRow("noReply") << Line::Virtual << "fault silent";
+        QTest::newRow("replyCutShort") << Line::Virtual << "fault short 6";
+        QTest::newRow("secondPartAfterTheWait") << Line::Virtual << "fault late 5 300";
+        QTest::newRow("noiseBeforeAndAfter") << Line::Virtual << "fault noise";
+        QTest::newRow("wrongCrc") << Line::Virtual << "fault badcrc";
+        QTest::newRow("anotherStationsReply") << Line::Virtual << "fault wrongstation";
+        QTest::newRow("exceptionReply") << Line::Virtual << "fault exception 2";
+        QTest::newRow("secondPartAfterTheWaitOnAPty") << Line::Pty << "fault late 5 300";
     }
 
     void faultDuringCyclicReading() {
+        QFETCH(Line, line);
         QFETCH(QString, fault);
-        ProgramRig rig;
+        ProgramRig rig(line);
         QVERIFY2(rig.start(), qPrintable(rig.why));
         QVERIFY(rig.sim.command("live 2534 6000"));
         Cyclic cyclic{rig};
-        rig.model.setText("txtTimerSet(0)", QString::number(kCycleMs));
+        rig.model.setText("txtTimerSet(0)", QString::number(cycleMs(line)));
         rig.model.trigger("cmdOneM");
         QVERIFY(cyclic.runUntil(2));
         QCOMPARE(rig.model.text("txtValue1(0)"), QString("25.34"));
@@ -94,12 +109,19 @@ private slots:
         QVERIFY(rig.messages.isEmpty());
     }
 
+    void recorderLostDuringCyclicReading_data() {
+        QTest::addColumn<Line>("line");
+        QTest::newRow("virtual") << Line::Virtual;
+        QTest::newRow("pty") << Line::Pty;
+    }
+
     void recorderLostDuringCyclicReading() {
-        ProgramRig rig;
+        QFETCH(Line, line);
+        ProgramRig rig(line);
         QVERIFY2(rig.start(), qPrintable(rig.why));
         QVERIFY(rig.sim.command("live 2534 6000"));
         Cyclic cyclic{rig};
-        rig.model.setText("txtTimerSet(0)", QString::number(kCycleMs));
+        rig.model.setText("txtTimerSet(0)", QString::number(cycleMs(line)));
         rig.model.trigger("cmdOneM");
         QVERIFY(cyclic.runUntil(3));
         rig.sim.kill();
@@ -109,7 +131,7 @@ private slots:
         const qint64 lost = cyclic.counter();
         bool responsive = false;
         QTimer::singleShot(0, this, [&] { responsive = true; });
-        QTest::qWait(5 * kCycleMs);
+        cyclic.pause(5 * cycleMs(line));
         QVERIFY(responsive);
         QCOMPARE(cyclic.counter(), lost); // with the port closed nothing is sent or counted
         QCOMPARE(rig.model.text("txtValue1(0)"), QString("25.34"));

@@ -8,7 +8,8 @@
 using namespace kt;
 
 // Single and cyclic live reading against the recorder simulator (live values 2534 and 6000 unless a test
-// sets others).
+// sets others): the single readings on its logic in virtual time, the field checks and the cyclic reading
+// (whose ticks come in real time) on the simulator process on a pty.
 class TestLiveReading : public QObject {
     Q_OBJECT
 
@@ -36,8 +37,13 @@ private slots:
         QFETCH(double, type1);
         QFETCH(int, type2);
         QFETCH(QStringList, shown);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         QVERIFY2(rig.sim.command(live), qPrintable(rig.sim.lastAnswer()));
+        // Channel 2 as the window is designed, before any type applied to it.
+        rig.model.setText("lblValue(1)", "湿度");
+        rig.model.setText("lblUnit(1)", "℃");
+        rig.model.setText("txtValue1(1)", "0");
+        rig.model.channelDivisor[1] = 0;
         rig.model.sensor1Type = type1;
         rig.model.sensor2Type = qint16(type2);
         SetChannelLabels(rig.model);
@@ -91,12 +97,12 @@ private slots:
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{frame});
         QCOMPARE(int(rig.model.replyLength), replyLength);
-        QCOMPARE(rig.port->receiveThreshold(), replyLength);
+        QCOMPARE(rig.port.receiveThreshold(), replyLength);
         QCOMPARE((QStringList{rig.model.text("txtValue1(0)"), rig.model.text("txtValue1(1)")}), values);
     }
 
     void silentRecorderStillCounts() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.channelDivisor = {100, 100, 0};
         rig.model.setText("lblCounter", "41");
         QVERIFY(rig.sim.command("fault silent"));
@@ -109,7 +115,7 @@ private slots:
     }
 
     void exceptionReplyDecodesNothing() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.channelDivisor = {100, 100, 0};
         QVERIFY(rig.sim.command("fault exception 2"));
         rig.model.trigger("comDoOnce");
@@ -120,7 +126,7 @@ private slots:
     }
 
     void shortReplyShowsTheValuesThatArrived() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.channelDivisor = {100, 100, 0};
         QVERIFY(rig.sim.command("fault short 6"));
         rig.model.trigger("comDoOnce");
@@ -131,7 +137,7 @@ private slots:
 
     void portClosedShowsNotConnected() {
         START_RIG(rig);
-        rig.port->close();
+        rig.port.close();
         rig.model.bringToFront(Indicator::Connected);
         rig.model.setText("txtCommand", "old");
         rig.model.setText("txtState", "old");
@@ -163,7 +169,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, label);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("txtState", "kept");
         rig.model.setText(field, text);
         rig.model.trigger("comDoOnce");
@@ -187,7 +193,7 @@ private slots:
         rig.model.trigger("cmdStopOnce");
         QCOMPARE(rig.model.text("lblCounter"), QString("0"));
         QVERIFY(!rig.model.timer2().isActive());
-        QTRY_VERIFY(!rig.link->busy());
+        QTRY_VERIFY(!rig.link.busy());
         QCOMPARE(rig.model.text("txtValue1(0)"), QString("25.34"));
         const qsizetype sent = rig.sim.receivedFrames().size();
         QVERIFY(sent >= 5);
@@ -271,31 +277,31 @@ private slots:
     void counterRestartsAfter65536() {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("lblCounter", before);
-        rig.commands->liveReading().Timer2_Timer();
+        rig.commands().liveReading().Timer2_Timer();
         QCOMPARE(rig.model.text("lblCounter"), after);
     }
 
     void singleReadingDoesNotResetTheCounter() {
-        START_RIG(rig);
+        START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("lblCounter", "65536");
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.model.text("lblCounter"), QString("65537"));
     }
 
     void tickDuringAnExchangeIsSkipped() {
-        START_RIG(rig);
-        const auto scope = rig.link->beginCommand("读时钟");
-        rig.commands->liveReading().Timer2_Timer();
+        START_RIG_ON(rig, Line::Virtual, );
+        const auto scope = rig.link.beginCommand("读时钟");
+        rig.commands().liveReading().Timer2_Timer();
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("lblCounter"), QString("0"));
         QCOMPARE(rig.model.lastNote(), QString());
     }
 
     void singleReadingDuringAnExchangeIsRefused() {
-        START_RIG(rig);
-        const auto scope = rig.link->beginCommand("读时钟");
+        START_RIG_ON(rig, Line::Virtual, );
+        const auto scope = rig.link.beginCommand("读时钟");
         rig.model.trigger("comDoOnce");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QVERIFY(rig.model.lastNote().contains("单次"));
@@ -308,13 +314,13 @@ private slots:
         bool stoppedInsideTheTick = false;
         QObject::connect(&rig.model, &MainModel::indicatorChanged, [&](Indicator i) {
             if (i == Indicator::Connected && !stoppedInsideTheTick) {
-                stoppedInsideTheTick = rig.link->busy();
+                stoppedInsideTheTick = rig.link.busy();
                 rig.model.trigger("cmdStopOnce");
             }
         });
         rig.model.setText("txtTimerSet(0)", "50");
         rig.model.trigger("cmdOneM");
-        QTRY_VERIFY_WITH_TIMEOUT(stoppedInsideTheTick && !rig.link->busy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(stoppedInsideTheTick && !rig.link.busy(), 10000);
         QVERIFY(!rig.model.timer2().isActive());
         QTest::qWait(400);
         QCOMPARE(rig.sim.receivedFrames().size(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/simulatorprocess.h"
+#include "tests/support/recorderpeer.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -29,7 +29,7 @@ inline std::optional<QStringList> quotedEntries(const QByteArray& content) {
 }
 
 // The stored records of the simulator, 12 bytes each, as one piece of memory.
-inline QByteArray memoryOf(SimulatorProcess& sim) {
+inline QByteArray memoryOf(RecorderPeer& sim) {
     QByteArray memory;
     for (const QString& hex : sim.dump())
         memory += QByteArray::fromHex(hex.toLatin1());

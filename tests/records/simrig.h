@@ -1,49 +1,29 @@
 #pragma once
 
-#include "link/link.h"
-#include "link/qtserialport.h"
-#include "model/mainmodel.h"
-#include "model/programenvironment.h"
 #include "records/recordcommands.h"
-#include "tests/support/simulatorprocess.h"
+#include "tests/support/programrig.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 
 namespace kt {
 
-// The record commands on a real serial port, talking to the recorder simulator over a pseudo-terminal,
-// with the program's files in a folder of their own.
-struct SimRig {
-    QTemporaryDir dir;
-    SimulatorProcess sim;
-    MainModel model;
-    QtSerialPortService port;
-    Link link{model, port};
-    ProgramEnvironment env{dir.path()};
-    RecordCommands records{model, link, env};
-    QStringList notes;
+// The program with the recorder on the line, for the record commands; the item timer that the load step
+// starts is off, so that only the test's commands read.
+struct SimRig : ProgramRig {
+    explicit SimRig(Line line = Line::Virtual)
+        : ProgramRig(line) {}
 
-    SimRig() {
-        QLoggingCategory::setFilterRules(QStringLiteral("kt.link.hex.debug=false"));
-        records.wire();
-        QObject::connect(&model, &MainModel::noted, [this](const QString& text) { notes << text; });
-    }
-
-    // Starts the simulator and opens COM1 on its line.
     bool start(const QStringList& arguments = {}) {
-        if (!sim.start(arguments))
+        if (!ProgramRig::start(arguments))
             return false;
-        port.setPortMap(PortMap({{1, sim.linkPath()}}));
-        port.setPortNumber(1);
-        return port.open(nullptr);
+        model.timer3().stop();
+        return true;
     }
 
+    RecordCommands& records() { return controller->recordCommands(); }
     bool simCommand(const QString& line) { return sim.command(line); }
     void killSimulator() { sim.kill(); }
-    QString file(const QString& name) const { return dir.filePath(name); }
 
     // The stored records, 12 bytes each.
     QList<QByteArray> dumpRecords() {

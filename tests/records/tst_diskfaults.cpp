@@ -19,7 +19,8 @@ using namespace kt;
 // Faults of the disk under the downloads, with the program assembled as it starts: a read-only program
 // folder, a full disk (a small tmpfs when the test may mount one, else a file-size limit), and a log file
 // that turns unwritable in the middle of a download. The download goes on, the operator is told on the status
-// line, and what the files held before stays as it was, in whole lines.
+// line, and what the files held before stays as it was, in whole lines. The downloads run in virtual time
+// on the simulator's logic; one runs on the simulator process on a pty as well.
 namespace {
 constexpr int kRecords = 20; // three blocks of 200 bytes
 
@@ -138,7 +139,7 @@ private slots:
             if (!mount->mounted())
                 QSKIP("no tmpfs: the test may not mount one (root with the mount capability only)");
         }
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         rig.env.programDir = folder;
         QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
         const QByteArray memory = memoryOf(rig.sim);
@@ -165,7 +166,7 @@ private slots:
         const QString folder = base.filePath("program");
         QVERIFY(QDir().mkdir(folder));
         TmpfsMount mount(folder, "size=1m");
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         rig.env.programDir = folder;
         QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
         const QByteArray memory = memoryOf(rig.sim);
@@ -188,7 +189,7 @@ private slots:
         rig.model.setText("txtRecCount", "1");
         rig.model.setText("txtRecord", "3");
         rig.model.trigger("cmdRedall");
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(rig.runTimer(rig.model.timer3()));
         QString lines;
         for (int i = 0; i < 3; ++i)
             lines += DoneData(ShowHex(memory.mid(12 * i, 12))) + "\r\n";
@@ -205,8 +206,15 @@ private slots:
 
     // page.txt replaced by a folder after the first block: the other blocks are read, the operator is told
     // once, and the entry written before is kept whole.
+    void pageFileTurnsUnwritable_data() {
+        QTest::addColumn<Line>("line");
+        QTest::newRow("virtual") << Line::Virtual;
+        QTest::newRow("pty") << Line::Pty;
+    }
+
     void pageFileTurnsUnwritable() {
-        ProgramRig rig;
+        QFETCH(Line, line);
+        ProgramRig rig(line);
         QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
         const QByteArray memory = memoryOf(rig.sim);
         bool replaced = false;
@@ -225,7 +233,7 @@ private slots:
 
     // data.txt replaced by a folder after the second record of an item download.
     void dataFileTurnsUnwritable() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "4"}), qPrintable(rig.why));
         const QByteArray memory = memoryOf(rig.sim);
         rig.model.trigger("cmdPoint");
@@ -237,7 +245,7 @@ private slots:
                        QDir(rig.env.programDir).mkdir("data.txt");
         });
         rig.model.trigger("cmdRedall");
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(rig.runTimer(rig.model.timer3()));
         QVERIFY(replaced);
         QStringList lines;
         for (int i = 0; i < 4; ++i)

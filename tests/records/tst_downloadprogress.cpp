@@ -18,7 +18,7 @@ class TestDownloadProgress : public QObject {
 
 private slots:
     void allPagesCountsBlocksAndNotesWhatWasRead() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "25"}));
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecPoint"), QStringLiteral("300"));
@@ -32,7 +32,7 @@ private slots:
     }
 
     void stoppedPagesNoteHowFarTheyGot() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "25"}));
         rig.model.setText("txtRecPages", "3");
         // "停止" while the first block is read: that block and its pause finish, the second does not start.
@@ -43,7 +43,7 @@ private slots:
     }
 
     void pagesWithMissingRepliesCountTheBytesThatCame() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "25"}));
         QVERIFY(rig.simCommand("fault silent"));
         rig.model.setText("txtRecPages", "2");
@@ -52,7 +52,7 @@ private slots:
     }
 
     void itemsCountRecordsAndNoteWhatWasRead() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "3"}));
         rig.model.setText("txtRecord", "3");
         QStringList progress;
@@ -64,7 +64,7 @@ private slots:
     }
 
     void stoppedItemsNoteHowFarTheyGot() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "20"}));
         rig.model.setText("txtRecord", "20");
         rig.model.trigger("cmdRedall");
@@ -76,7 +76,7 @@ private slots:
 
     // The item timer runs at the start and stops at its first tick: that is no download and has no note.
     void idleItemTimerNotesNothing() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start());
         rig.model.setText("txtRecord", "0");
         rig.model.timer3().start(10);

@@ -30,7 +30,7 @@ private slots:
     // Three records, from record 1: reads at 0, 12 and 24 of 6 registers; the fourth tick finds no record and
     // ends the download.
     void allRecordsStopsByItself() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "3"}));
         rig.model.setText("txtRecord", "3");
         rig.model.setText("txtReceive", "old");
@@ -38,7 +38,7 @@ private slots:
         rig.model.trigger("cmdRedall");
         QVERIFY(rig.model.isVisible("PicCounter"));
         QCOMPARE(rig.model.timer3().interval(), 500);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(rig.runTimer(rig.model.timer3()));
 
         QCOMPARE(rig.memoryReads(),
                  QList<QByteArray>({recordRead(0, 6), recordRead(12, 6), recordRead(24, 6)}));
@@ -97,18 +97,18 @@ private slots:
 
     // Ticks come far faster than reads here: none starts while a read runs, none is lost to a half read.
     void tickNeverOverlapsARead() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "2"}));
         rig.model.setText("txtRecord", "2");
         rig.model.timer3().start(10);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(rig.runTimer(rig.model.timer3()));
         QCOMPARE(rig.memoryReads(), QList<QByteArray>({recordRead(0, 6), recordRead(12, 6)}));
         QCOMPARE(rig.model.text("txtHaveDone"), itemsOf(rig.dumpRecords()).haveDone);
     }
 
     // A tick that finds another command's exchange under way is skipped.
     void tickSkippedDuringCommand() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "5"}));
         rig.model.setText("txtRecord", "5");
         rig.model.timer3().start(20);
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(QDir(rig.dir.path()).mkdir("data.txt"));
         rig.model.setText("txtRecord", "2");
         rig.model.trigger("cmdRedall");
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(rig.runTimer(rig.model.timer3()));
         QCOMPARE(rig.model.text("txtHaveDone"), itemsOf(rig.dumpRecords()).haveDone);
         QCOMPARE(rig.notes.filter("data.txt").size(), 1);
         QCOMPARE(rig.notes.size(), 2);
@@ -147,7 +147,7 @@ private slots:
             }
         });
         rig.model.trigger("cmdRedall");
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.model.timer3().isActive(), 10'000);
+        QVERIFY(rig.runTimer(rig.model.timer3()));
         QVERIFY(killed);
         QVERIFY(!rig.port.isOpen());
         QVERIFY(!rig.model.isVisible("PicCounter"));

@@ -6,13 +6,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+#include <memory>
+
 using namespace kt;
 
 // Faults of the line in the middle of an all-pages download, against the recorder simulator on a pty and
 // the program assembled as it starts: the first block comes whole, then the simulator's fault applies to
 // every later reply. What arrived before the fault stays, the later blocks hold exactly what the line
 // delivered within each block's wait, page.txt keeps whole lines, the window keeps working, and once the
-// fault is gone the next command works.
+// fault is gone the next command works. Every fault runs in virtual time on the simulator's logic; one runs
+// on the simulator process on a pty as well.
 namespace {
 constexpr int kRecords = 20; // 240 bytes of records: a pointer of 240, three blocks of 200 bytes
 
@@ -80,11 +84,34 @@ struct Download {
 class TestRecordLineFaults : public QObject {
     Q_OBJECT
 
-    ProgramRig rig;
-    QStringList healthy; // the blocks of a download without faults
+    std::map<Line, std::unique_ptr<ProgramRig>> rigs;
+    std::map<Line, QStringList> healthy; // the blocks of a download without faults
+
+    // The program on the line, started with its first download done without faults.
+    ProgramRig* rigOn(Line line) {
+        if (auto it = rigs.find(line); it != rigs.end())
+            return it->second.get();
+        auto& rig = *rigs.emplace(line, std::make_unique<ProgramRig>(line)).first->second;
+        if (!rig.start({"--records", QString::number(kRecords)})) {
+            qWarning() << "the program did not start:" << rig.why;
+            return nullptr;
+        }
+        rig.model.trigger("cmdPoint");
+        if (rig.model.text("txtRecord") != QString::number(kRecords) || rig.model.text("txtRecPages") != u"3")
+            return nullptr;
+        const Download d = downloadAllPages(rig, {});
+        if (d.pages.size() != 3 || rig.model.text("txtReceive") != d.pages.join(QString()))
+            return nullptr;
+        for (const QString& page : d.pages) {
+            if (page.size() != 3 * 200)
+                return nullptr;
+        }
+        healthy[line] = d.pages;
+        return &rig;
+    }
 
     // "按页读取所有记录", with the fault (a simulator command) switched on once the first block is in.
-    Download downloadAllPages(const QString& fault) {
+    Download downloadAllPages(ProgramRig& rig, const QString& fault) {
         Download d;
         const qsizetype linesBefore = pageLines(rig.fileContent("page.txt")).value_or(QStringList()).size();
         bool injected = false;
@@ -107,36 +134,30 @@ class TestRecordLineFaults : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY2(rig.start({"--records", QString::number(kRecords)}), qPrintable(rig.why));
-        rig.model.trigger("cmdPoint");
-        QCOMPARE(rig.model.text("txtRecord"), QString::number(kRecords));
-        QCOMPARE(rig.model.text("txtRecPages"), QString("3"));
-        const Download d = downloadAllPages({});
-        QCOMPARE(d.pages.size(), 3);
-        for (const QString& page : d.pages)
-            QCOMPARE(page.size(), 3 * 200);
-        QCOMPARE(rig.model.text("txtReceive"), d.pages.join(QString()));
-        healthy = d.pages;
-    }
-
     void faultAfterTheFirstBlock_data() {
+        QTest::addColumn<Line>("line");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("noReply") << "fault silent";
-        QTest::newRow("replyCutShort") << "fault short 50";
-        QTest::newRow("replyInTwoPartsWithinTheWait") << "fault late 100 150";
-        QTest::newRow("secondPartAfterTheWait") << "fault late 20 800";
-        QTest::newRow("noiseBeforeAndAfter") << "fault noise";
-        QTest::newRow("wrongCrc") << "fault badcrc";
-        QTest::newRow("anotherStationsReply") << "fault wrongstation";
-        QTest::newRow("exceptionReply") << "fault exception 4";
+        QTest::newRow("noReply") << Line::Virtual << "fault silent";
+        QTest::newRow("replyCutShort") << Line::Virtual << "fault short 50";
+        QTest::newRow("replyInTwoPartsWithinTheWait") << Line::Virtual << "fault late 100 150";
+        QTest::newRow("secondPartAfterTheWait") << Line::Virtual << "fault late 20 800";
+        QTest::newRow("noiseBeforeAndAfter") << Line::Virtual << "fault noise";
+        QTest::newRow("wrongCrc") << Line::Virtual << "fault badcrc";
+        QTest::newRow("anotherStationsReply") << Line::Virtual << "fault wrongstation";
+        QTest::newRow("exceptionReply") << Line::Virtual << "fault exception 4";
+        QTest::newRow("secondPartAfterTheWaitOnAPty") << Line::Pty << "fault late 20 800";
     }
 
     void faultAfterTheFirstBlock() {
+        QFETCH(Line, line);
         QFETCH(QString, fault);
+        ProgramRig* const started = rigOn(line);
+        QVERIFY(started);
+        ProgramRig& rig = *started;
+        const QStringList& healthy = this->healthy[line];
         rig.model.trigger("cmdPoint");
         QString state = rig.model.text("txtState");
-        const Download d = downloadAllPages(fault);
+        const Download d = downloadAllPages(rig, fault);
 
         QStringList expected{healthy[0]};
         state = ShowHex(replyOf(healthy[0]));

@@ -16,7 +16,7 @@ private slots:
     // 25 records fill three pages; the download reads blocks 0, 200 and 400 of 100 registers and the raw
     // text holds the recorder's memory from address 0 on, its records whole.
     void allPagesReadsTheMemory() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "25"}));
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecPages"), QString("3"));
@@ -125,7 +125,7 @@ private slots:
         QString page;
         {
             const auto scope = rig.link.beginCommand("test");
-            page = rig.records.ReadRecordPage(12, 6);
+            page = rig.records().ReadRecordPage(12, 6);
         }
         const QByteArray record = rig.dumpRecords().at(1);
         QCOMPARE(page, data ? pageTextOf(record) : QString());
@@ -139,10 +139,10 @@ private slots:
 
     // "停止" during a block lets that block and its pause finish, then the download ends.
     void stopEndsBeforeNextBlock() {
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "60"}));
         rig.model.setText("txtRecPages", "5");
-        QTimer::singleShot(200, [&] { rig.model.trigger("cmdStopGet"); });
+        rig.after(200, [&] { rig.model.trigger("cmdStopGet"); });
         rig.model.trigger("CmdReadByPage");
         QCOMPARE(rig.memoryReads(), QList<QByteArray>({recordRead(0, 100)}));
         QCOMPARE(rig.model.text("txtReceive").size(), 600);
@@ -157,8 +157,8 @@ private slots:
         QVERIFY(rig.start({"--records", "20"}));
         rig.model.setText("txtRecPages", "1");
         rig.model.setText("txtRecord", "20");
-        QTimer::singleShot(100, [&] { rig.model.trigger("Command2"); });
-        QTimer::singleShot(700, [&] { rig.model.trigger("CmdReadByPage"); });
+        rig.after(100, [&] { rig.model.trigger("Command2"); });
+        rig.after(700, [&] { rig.model.trigger("CmdReadByPage"); });
         rig.model.trigger("CmdReadByPage");
         QCOMPARE(rig.memoryReads(), QList<QByteArray>({recordRead(0, 100)}));
         QVERIFY(rig.notes.contains(QString("通讯进行中，“单页”未执行")));

@@ -26,7 +26,7 @@ private slots:
         QFETCH(int, pointer);
         QFETCH(int, count);
         QFETCH(QString, pages);
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start());
         QVERIFY(rig.simCommand(QStringLiteral("reg 39 %1").arg(pointer)));
         QVERIFY(rig.simCommand(QStringLiteral("reg 38 %1").arg(count)));
@@ -98,7 +98,7 @@ private slots:
     void counterWrites() {
         QFETCH(QString, command);
         QFETCH(QList<QByteArray>, frames);
-        SimRig rig;
+        SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "5"}));
         rig.model.trigger(command);
         QCOMPARE(rig.receivedFrames(), frames);
@@ -138,7 +138,7 @@ private slots:
     void commandRefusedDuringAnother() {
         SimRig rig;
         QVERIFY(rig.start());
-        QTimer::singleShot(100, [&] { rig.model.trigger("Command1"); });
+        rig.after(100, [&] { rig.model.trigger("Command1"); });
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.receivedFrames().size(), 2);
         QVERIFY(rig.notes.contains(QString("通讯进行中，“手动记录”未执行")));

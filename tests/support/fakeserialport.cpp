@@ -18,7 +18,9 @@ bool FakeSerialPort::write(const QByteArray& bytes) {
     if (!m_open)
         return false;
     m_written.append(bytes);
-    if (!m_replies.isEmpty()) {
+    if (m_peer) {
+        m_peer(bytes);
+    } else if (!m_replies.isEmpty()) {
         const QByteArray reply = m_replies.takeFirst();
         QTimer::singleShot(0, this, [this, reply] {
             if (m_open)

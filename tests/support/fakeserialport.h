@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
+
 namespace kt {
 
 // A serial port in memory: what the program writes is recorded, replies are queued by the test and
@@ -44,6 +46,8 @@ public:
         m_openable = openable;
         m_failReason = reason;
     }
+    // Takes every frame written instead of the queued replies: a recorder at the other end of the line.
+    void setPeer(std::function<void(const QByteArray&)> peer) { m_peer = std::move(peer); }
     // Bytes that arrive right after the next write (delivered by the event loop).
     void queueReply(const QByteArray& reply) { m_replies.append(reply); }
     // Bytes that arrive now, as if from the line.
@@ -62,6 +66,7 @@ private:
     int m_threshold = 1;
     QList<QByteArray> m_replies;
     QList<QByteArray> m_written;
+    std::function<void(const QByteArray&)> m_peer;
 };
 
 } // namespace kt

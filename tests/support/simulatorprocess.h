@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/recorderpeer.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -20,33 +22,35 @@ namespace kt {
 //   sim.kill();                                   // SIGKILL: the device vanishes, the link dangles
 //
 // The destructor ends a running simulator with SIGTERM, which removes its link.
-class SimulatorProcess {
+class SimulatorProcess : public RecorderPeer {
 public:
     SimulatorProcess();
-    ~SimulatorProcess();
+    ~SimulatorProcess() override;
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     // Starts the simulator with the arguments besides --link; true once it printed "READY <link>".
-    bool start(const QStringList& arguments = {}, int timeoutMs = 10000);
+    bool start(const QStringList& arguments = {}) override { return start(arguments, 10000); }
+    bool start(const QStringList& arguments, int timeoutMs);
     QString linkPath() const { return m_linkPath; }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     // Sends one control command and waits for its answer; true on "OK" ("END" for dump).
-    bool command(const QString& line, int timeoutMs = 5000);
+    bool command(const QString& line) override { return command(line, 5000); }
+    bool command(const QString& line, int timeoutMs);
     // The last answer ("OK", "ERR reason") or why there was none.
-    QString lastAnswer() const { return m_lastAnswer; }
+    QString lastAnswer() const override { return m_lastAnswer; }
     // The stored records as the dump prints them (24 hex digits each).
-    QStringList dump();
+    QStringList dump() override;
 
     // The requests the recorder took so far, as "02 03 00 1C 00 04 85 FC", oldest first.
-    QStringList receivedFrames();
+    QStringList receivedFrames() override;
     // Waits until at least count requests were taken; false when the time ran out.
-    bool waitForFrames(qsizetype count, int timeoutMs = 5000);
-    void clearReceivedFrames();
+    bool waitForFrames(qsizetype count, int timeoutMs = 5000) override;
+    void clearReceivedFrames() override;
 
     // SIGKILL: the simulator ends at once, the pty goes away and the link is left dangling.
-    void kill();
+    void kill() override;
     // SIGTERM: the simulator ends and takes its link away.
     void stop();
     // What the simulator wrote to stderr.

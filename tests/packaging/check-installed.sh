@@ -1,0 +1,66 @@
+#!/bin/sh
+# Checks an installation in a scratch root (cmake --install --prefix ROOT):
+#   check-installed.sh ROOT files      the programs (KT_PROGRAMS, default "kt3650 kt3650-sim"), the entry,
+#                                      the icons, the metadata and the documents are there, and the entry
+#                                      and the metadata name what is installed
+#   check-installed.sh ROOT desktop    desktop-file-validate passes on every desktop entry, without a word
+#   check-installed.sh ROOT metainfo   appstreamcli validate passes on every metainfo file
+set -eu
+root=${1:?usage: $0 ROOT files|desktop|metainfo}
+what=${2:?usage: $0 ROOT files|desktop|metainfo}
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+entries=$(ls "$root"/share/applications/*.desktop 2>/dev/null || true)
+metainfos=$(ls "$root"/share/metainfo/*.metainfo.xml 2>/dev/null || true)
+[ -n "$entries" ] || fail "no desktop entry in $root/share/applications"
+[ -n "$metainfos" ] || fail "no metainfo file in $root/share/metainfo"
+
+case $what in
+files)
+    for p in ${KT_PROGRAMS:-kt3650 kt3650-sim}; do
+        [ -x "$root/bin/$p" ] || fail "bin/$p is missing or not executable"
+    done
+    for f in share/applications/kt3650.desktop share/icons/hicolor/scalable/apps/kt3650.svg \
+        share/icons/hicolor/256x256/apps/kt3650.png share/doc/kt3650/README.md share/doc/kt3650/copyright \
+        share/doc/kt3650/changelog.Debian.gz share/man/man1/kt3650.1.gz share/man/man1/kt3650-sim.1.gz; do
+        [ -s "$root/$f" ] || fail "$f is missing or empty"
+    done
+    size=$(identify -format '%wx%h' "$root/share/icons/hicolor/256x256/apps/kt3650.png" 2>/dev/null || true)
+    [ "$size" = 256x256 ] || fail "the 256 px icon is $size"
+    entry=$root/share/applications/kt3650.desktop
+    if [ -f "$entry" ]; then
+        exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+        [ -x "$root/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+        icon=$(sed -n 's/^Icon=//p' "$entry")
+        [ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no installed icon"
+        grep -q '^Name\[zh_CN\]=' "$entry" || fail "the entry has no Chinese name"
+        grep -q '^StartupWMClass=' "$entry" || fail "the entry has no StartupWMClass"
+    fi
+    for m in $metainfos; do
+        launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$m")
+        [ -f "$root/share/applications/$launchable" ] || fail "$m launches $launchable, which is not installed"
+        binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$m")
+        [ -x "$root/bin/$binary" ] || fail "$m provides $binary, which is not installed"
+        grep -q '<screenshot type="default">' "$m" || fail "$m has no screenshot"
+    done
+    ;;
+desktop)
+    for e in $entries; do
+        out=$(desktop-file-validate "$e" 2>&1) || fail "desktop-file-validate $e"
+        [ -z "$out" ] || fail "desktop-file-validate $e: $out"
+    done
+    ;;
+metainfo)
+    for m in $metainfos; do
+        appstreamcli validate --no-net --explain "$m" || fail "appstreamcli validate $m"
+    done
+    ;;
+*)
+    fail "unknown check $what"
+    ;;
+esac
+exit "$status"
