@@ -1,6 +1,8 @@
 #!/bin/sh
 # Takes a picture of the main window as it opens, under a virtual X server: docs/mainwindow.png, and
-# with the simulator pictures of the pages at work: docs/livepage.png, settingspage.png, recordspage.png.
+# with the simulator pictures of the pages at work: docs/livepage.png, noreply.png, statusbar.png,
+# settingspage.png, portdetection.png, recordspage.png. The simulated recorder holds 15 records (all their
+# decoded lines fit the records page) and its clock runs 12 s behind.
 # With the recorder simulator built (bin/kt3650-sim) the program opens its port on a simulated recorder.
 # Usage: scripts/screenshots.sh BUILD_DIR
 set -eu
@@ -27,7 +29,9 @@ printf '"demo","demo"\r\n' >"$work/startlogin.set"
 
 if [ -x "$build/bin/kt3650-sim" ]; then
     mkfifo "$work/sim.in"
-    "$build/bin/kt3650-sim" --link "$work/ttyKT" --station 2 --records 25 --interval 60 <"$work/sim.in" >"$work/sim.out" &
+    behind=$(date -d '-12 seconds' '+%Y-%m-%d %H:%M:%S')
+    "$build/bin/kt3650-sim" --link "$work/ttyKT" --station 2 --records 15 --interval 60 --time "$behind" \
+        <"$work/sim.in" >"$work/sim.out" &
     sim_pid=$!
     exec 3>"$work/sim.in" # holds the simulator's command input open
     tries=0
@@ -75,5 +79,5 @@ echo "wrote $repo/docs/mainwindow.png"
 
 # The pages at work: a live reading, the clock and interval read, records downloaded and decoded.
 if [ -n "$sim_pid" ]; then
-    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
 fi

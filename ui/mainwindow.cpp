@@ -274,6 +274,7 @@ QWidget* MainWindow::buildSettingsPage() {
     deviceList->setObjectName(QStringLiteral("lstSerialDevices"));
     deviceList->setAccessibleName(QStringLiteral("检测到的串口设备"));
     deviceList->setMinimumHeight(60);
+    deviceList->setMaximumHeight(110);
     devicesLayout->addWidget(deviceList);
     devicesLayout->addLayout(
         row({command(QStringLiteral("cmdUseDevice"), QStringLiteral("设为所选串口号的设备"))}));
