@@ -52,6 +52,9 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_device(model, link, m_env)
     , m_records(model, link, m_env)
     , m_decoding(model, link, m_env)
+    , m_fastDownload(model, link, m_env, m_records)
+    , m_workspace(model)
+    , m_rawData(model, link, m_env)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
@@ -61,6 +64,10 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_device.wire();
     m_records.wire();
     m_decoding.wire();
+    m_fastDownload.wire();
+    m_rawData.wire();
+    m_decoding.setPassFinished(
+        [this](const DecodingResult& result) { showDecodingPass(m_workspace, m_model, result); });
     m_serialDevices.wire();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/portstatus.h"
+#include "app/recordsworkspace.h"
 #include "app/replynotes.h"
 #include "app/serialdevicecommands.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
+#include "records/fastdownload.h"
+#include "records/rawdatafiles.h"
 #include "records/recordcommands.h"
 
 namespace kt {
@@ -34,6 +37,9 @@ public:
     const ProgramEnvironment& environment() const { return m_env; }
     DeviceCommands& deviceCommands() { return m_device; }
     RecordCommands& recordCommands() { return m_records; }
+    // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
+    RecordsWorkspace& workspace() { return m_workspace; }
+    RawDataCommands& rawData() { return m_rawData; }
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
 
 private:
@@ -46,6 +52,9 @@ private:
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;
+    FastDownload m_fastDownload;
+    RecordsWorkspace m_workspace;
+    RawDataCommands m_rawData;
     PortStatus m_portStatus;
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace kt;
@@ -63,6 +64,34 @@ void BM_WindowExport(benchmark::State& state) {
     runCommand(state, "cmdDoWithData", 0); // on the processed data page
 }
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The item download's appends to the raw data area in view, one record text every 500 ms as its timer gives
+// them, with state.range(0) records already there: processor time per record, the window's share included.
+void BM_WindowItemAppends(benchmark::State& state) {
+    WindowRig rig;
+    rig.model.setCurrentPage(2);
+    rig.model.setCurrentInnerPage(1);
+    const QString record = fullMemory().left(36);
+    constexpr int kAppends = 10;
+    for (auto _ : state) {
+        rig.model.setText("txtReceive", record.repeated(int(state.range(0))));
+        QApplication::processEvents();
+        const double start = processCpuMs();
+        for (int i = 0; i < kAppends; ++i) {
+            rig.model.appendText("txtReceive", record);
+            rig.link.WaitMs(500);
+        }
+        rig.link.WaitMs(1000); // the last gathered appends go in
+        state.counters["cpuMsPerRecord"] = (processCpuMs() - start) / kAppends;
+    }
+}
+
+BENCHMARK(BM_WindowItemAppends)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowDecoding)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/numbertext.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 namespace kt {
@@ -91,12 +92,16 @@ bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArr
     if (!exchange.endsWhenComplete)
         return WaitMs(exchange.waitMs);
     // Polled in small steps of the same waiter, so that the time-out is the fixed wait of the request.
-    constexpr std::int32_t kPollMs = 2;
-    for (std::int32_t waited = 0; waited < exchange.waitMs; waited += kPollMs) {
-        if (!WaitMs(std::min(kPollMs, exchange.waitMs - waited)))
+    // The time-out runs on the waiter's clock, not on a count of polls: each poll may take longer than its
+    // step.
+    constexpr std::int64_t kPollMs = 2;
+    const std::int64_t start = m_waiter.nowMs();
+    for (std::int64_t left = exchange.waitMs; left > 0; left = exchange.waitMs - (m_waiter.nowMs() - start)) {
+        if (!WaitMs(std::int32_t(std::min(kPollMs, left))))
             return false;
         *early += takeReply();
-        if (replyStatusOf(exchange.request, station, *early) == ReplyStatus::Complete)
+        const ReplyStatus status = replyStatusOf(exchange.request, station, *early);
+        if (status == ReplyStatus::Complete || status == ReplyStatus::Exception)
             return true;
     }
     return true;

@@ -79,7 +79,8 @@ public:
         // A second wait after the first, with `betweenWaits` run between them.
         std::int32_t secondWaitMs = 0;
         std::function<void()> betweenWaits;
-        // End the wait as soon as a complete reply is in; waitMs is then the time-out.
+        // End the wait as soon as a complete reply (or a whole exception reply) is in; waitMs is then the
+        // time-out.
         bool endsWhenComplete = false;
         // A pause after the reply is taken, before the next request may follow.
         std::int32_t pauseMs = 0;

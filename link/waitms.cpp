@@ -40,6 +40,17 @@ void Waiter::sleep(std::int32_t ms) {
     m_loops.removeOne(&loop);
 }
 
+std::int64_t Waiter::nowMs() const {
+    if (m_source)
+        return m_source->nowMs();
+    static const QElapsedTimer monotonic = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return monotonic.elapsed();
+}
+
 void Waiter::shutdown() {
     m_shuttingDown = true;
     for (QEventLoop* loop : std::as_const(m_loops))

@@ -30,6 +30,8 @@ public:
 
     // The time source of later waits; nullptr for the real one. The source outlives the waiter's use of it.
     void setTimeSource(TimeSource* source) { m_source = source; }
+    // Milliseconds on the clock of the waits: the time source's, or a monotonic clock of the system.
+    std::int64_t nowMs() const;
 
     // Ends every wait in progress and makes later waits return at once.
     void shutdown();

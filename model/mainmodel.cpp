@@ -60,6 +60,10 @@ MainModel::MainModel(QObject* parent)
     addField("Label4(3)", " ");
     addField("lblCountIC", "0");
     addField("Label21", "系统正在读取并转换数据，请耐心等待...");
+    // The fast download's progress bar ("done/total" blocks) and its line of figures.
+    addField("prgFastRead", "0/0");
+    field("prgFastRead").visible = false;
+    addField("lblFastRead");
 
     // Panel "命令状态"
     addField("txtCommand");

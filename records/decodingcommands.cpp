@@ -90,6 +90,8 @@ DecodingResult DecodingCommands::runPass(const QString& rawText) {
     m_model.recordValues = result.recordValues;
     if (result.end == DecodingEnd::EmptySource)
         tell(kEmptySource, Message::Icon::Information);
+    else if (m_passFinished)
+        m_passFinished(result);
     return result;
 }
 
@@ -98,8 +100,10 @@ void DecodingCommands::Command3_Click() {
         return;
     const PassScope scope(m_passRunning);
     showStrip();
-    runPass(m_model.text("txtReceive"));
+    const DecodingResult result = runPass(m_model.text("txtReceive"));
     hideStrip();
+    if (result.end != DecodingEnd::EmptySource)
+        m_model.setCurrentInnerPage(0); // the decoded lines, "数据显示"
     m_link.WaitMs(0);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kt {
 
 class Link;
@@ -29,6 +31,12 @@ public:
     // "处理并导出EXCEL": the same pass, then the workbook data/<month>-<day>-<hour>-<minute>.xls.
     void cmdDoWithData_Click();
 
+    // Runs after every pass that had a raw text to decode, with its structured results (the records
+    // workspace is fed from them).
+    void setPassFinished(std::function<void(const DecodingResult&)> handler) {
+        m_passFinished = std::move(handler);
+    }
+
 private:
     bool beginPass(const QString& command);
     void showStrip();
@@ -43,6 +51,7 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
     bool m_passRunning = false;
+    std::function<void(const DecodingResult&)> m_passFinished;
 };
 
 } // namespace kt

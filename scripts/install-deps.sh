@@ -6,6 +6,7 @@ set -eu
 PACKAGES="
 build-essential cmake make pkg-config git
 qt6-base-dev qt6-serialport-dev libqt6serialport6
+qt6-charts-dev libqt6opengl6-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
 libsecret-1-0 gnome-keyring dbus dbus-x11

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Takes a picture of the main window as it opens, under a virtual X server: docs/mainwindow.png, and
 # with the simulator pictures of the pages at work: docs/livepage.png, noreply.png, statusbar.png,
-# settingspage.png, portdetection.png, recordspage.png. The simulated recorder holds 15 records (all their
-# decoded lines fit the records page) and its clock runs 12 s behind.
+# settingspage.png, portdetection.png, recordspage.png (a recorder of 15 records, so that all their decoded
+# lines fit the page, whose clock runs 12 s behind), and docs/workspace.png: "记录分析" after a download of
+# a full record memory (about six minutes).
 # With the recorder simulator built (bin/kt3650-sim) the program opens its port on a simulated recorder.
 # Usage: scripts/screenshots.sh BUILD_DIR
 set -eu
@@ -11,11 +12,12 @@ build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 sim_pid=""
+full_pid=""
 cleanup() {
-    if [ -n "$sim_pid" ]; then
-        kill "$sim_pid" 2>/dev/null || true
-        wait "$sim_pid" 2>/dev/null || true
-    fi
+    for pid in $sim_pid $full_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -27,15 +29,17 @@ printf '1,2,2\r\n' >"$work/ModSet.set"
 printf '"demo","demo"\r\n' >"$work/login.set"
 printf '"demo","demo"\r\n' >"$work/startlogin.set"
 
-if [ -x "$build/bin/kt3650-sim" ]; then
-    mkfifo "$work/sim.in"
-    behind=$(date -d '-12 seconds' '+%Y-%m-%d %H:%M:%S')
-    "$build/bin/kt3650-sim" --link "$work/ttyKT" --station 2 --records 15 --interval 60 --time "$behind" \
-        <"$work/sim.in" >"$work/sim.out" &
-    sim_pid=$!
-    exec 3>"$work/sim.in" # holds the simulator's command input open
+# start_simulator NAME RECORDS FD [TIME]: a simulator on $work/NAME holding RECORDS minute records, its clock
+# at TIME ("yyyy-MM-dd hh:mm:ss", else this computer's); its process id lands in $started. Its command input
+# stays open on descriptor FD of this shell.
+start_simulator() {
+    mkfifo "$work/$1.in"
+    "$build/bin/kt3650-sim" --link "$work/$1" --station 2 --records "$2" --interval 60 \
+        --time "${4:-$(date '+%Y-%m-%d %H:%M:%S')}" <"$work/$1.in" >"$work/$1.out" &
+    started=$!
+    eval "exec $3>\"\$work/\$1.in\""
     tries=0
-    until grep -q '^READY' "$work/sim.out" 2>/dev/null; do
+    until grep -q '^READY' "$work/$1.out" 2>/dev/null; do
         tries=$((tries + 1))
         if [ "$tries" -gt 100 ]; then
             echo "simulator did not become ready" >&2
@@ -43,6 +47,11 @@ if [ -x "$build/bin/kt3650-sim" ]; then
         fi
         sleep 0.1
     done
+}
+
+if [ -x "$build/bin/kt3650-sim" ]; then
+    start_simulator ttyKT 15 3 "$(date -d '-12 seconds' '+%Y-%m-%d %H:%M:%S')"
+    sim_pid=$started
     printf '1,"%s"\r\n' "$work/ttyKT" >"$work/ports.set"
     printf '1,9600\r\n' >"$work/comm.set"
 else
@@ -80,4 +89,11 @@ echo "wrote $repo/docs/mainwindow.png"
 # The pages at work: a live reading, the clock and interval read, records downloaded and decoded.
 if [ -n "$sim_pid" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
+fi
+
+# The page "记录分析" with a full record memory from a second simulator.
+if [ -n "$sim_pid" ]; then
+    start_simulator ttyFull 5461 4
+    full_pid=$started
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyFull" "$repo/docs" --workspace
 fi

@@ -49,6 +49,20 @@ QStringList runControlCommand(Recorder& recorder, const QString& line) {
         recorder.setFault(*fault);
         return kOk;
     }
+    if (name == u"faultat") {
+        bool addressOk = false;
+        bool timesOk = false;
+        const int address = words.value(1).toInt(&addressOk, 0);
+        const int times = words.value(2).toInt(&timesOk);
+        QString why;
+        const auto fault = Fault::parse(words.mid(3).join(u' '), &why);
+        if (!addressOk || !timesOk || address < 0 || address > 0xFFFF || times < 0)
+            return error(QStringLiteral("usage: faultat ADDR TIMES FAULT (ADDR 0 to 65535)"));
+        if (!fault)
+            return error(why);
+        recorder.scriptedFaults().add(address, times, *fault);
+        return kOk;
+    }
     if (name == u"records") {
         bool ok = false;
         const int n = rest.toInt(&ok);

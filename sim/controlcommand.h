@@ -13,6 +13,7 @@ class Recorder;
 // The simulator's control channel: one command per line, answered by the lines to print. Every command
 // ends in "OK" or "ERR <reason>"; dump prints "RECORD <24 hex digits>" per stored record and ends in "END".
 //   fault none | silent | short N | late N MS | badcrc | exception CODE | wrongstation | noise
+//   faultat ADDR TIMES FAULT: the next TIMES reads of the record memory at byte address ADDR get FAULT
 //   records N | time yyyy-MM-dd hh:mm:ss | reg ADDR VALUE | live V0 V1 | dump
 QStringList runControlCommand(Recorder& recorder, const QString& line);
 

@@ -95,6 +95,25 @@ QString Fault::text() const {
     return {};
 }
 
+void ScriptedFaults::add(int address, int times, const Fault& fault) {
+    m_entries.removeIf([address](const Entry& e) { return e.address == address; });
+    if (times > 0)
+        m_entries.append({address, times, fault});
+}
+
+std::optional<Fault> ScriptedFaults::take(int address) {
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
+        if (e.address != address)
+            continue;
+        const Fault fault = e.fault;
+        if (--e.times == 0)
+            m_entries.removeAt(i);
+        return fault;
+    }
+    return std::nullopt;
+}
+
 QByteArray noiseBefore() {
     return QByteArray::fromHex("00FF5A");
 }

@@ -21,6 +21,23 @@ struct Fault {
     QString text() const;
 };
 
+// Faults scripted for the record memory: the next `times` reads (function 04) at one byte address get
+// their own fault instead of the recorder's; then that address answers normally again.
+class ScriptedFaults {
+public:
+    void add(int address, int times, const Fault& fault);
+    // The fault for the next read at the address, counting it; nothing when none is scripted.
+    std::optional<Fault> take(int address);
+
+private:
+    struct Entry {
+        int address;
+        int times;
+        Fault fault;
+    };
+    QList<Entry> m_entries;
+};
+
 // A piece of a reply: bytes put on the line delayMs after the request was taken.
 struct ReplyPart {
     int delayMs = 0;

@@ -1,6 +1,7 @@
 // kt3650-sim: the KT3650 recorder on a pseudo-terminal, for the program's tests and demos.
 //
-// stdout: "READY <link>" once the line is up, "RX <hex bytes>" for every request the recorder takes, and
+// stdout: "READY <link>" once the line is up, "RX <hex bytes>" for every request the recorder takes,
+// "OVERLAP <hex bytes>" before it when that request came in while a reply was still going out, and
 // the answers to the control commands read from stdin (see controlcommand.h). Diagnostics go to stderr.
 
 #include "sim/controlcommand.h"
@@ -125,6 +126,7 @@ int main(int argc, char* argv[]) {
     recorder.setFault(options->fault);
 
     PtyLine line(options->baud);
+    line.setRequestPacing(options->pacesRequests);
     if (!line.open(options->link, &why)) {
         std::fprintf(stderr, "kt3650-sim: %s\n", qPrintable(why));
         return 1;
@@ -137,8 +139,10 @@ int main(int argc, char* argv[]) {
             qCDebug(lcSim).noquote() << "ignored" << hexLine(frame);
             return;
         }
+        if (line.isSending())
+            printLine(QStringLiteral("OVERLAP ") + hexLine(frame));
         printLine(QStringLiteral("RX ") + hexLine(frame));
-        line.send(h.parts);
+        line.send(h.parts, frame.size());
     };
     QObject::connect(&line, &PtyLine::received, [&](const QByteArray& bytes) {
         for (const QByteArray& frame : framer.feed(bytes))

@@ -120,6 +120,8 @@ void PtyLine::readMaster() {
     for (;;) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
+            if (!m_silenceTimer.isActive())
+                m_requestStartNs = m_clock.nsecsElapsed();
             m_silenceTimer.start();
             emit received(QByteArray(buffer, n));
             continue;
@@ -136,8 +138,11 @@ qint64 PtyLine::byteTimeNs() const {
     return 10'000'000'000LL / m_baud;
 }
 
-void PtyLine::send(const QList<ReplyPart>& parts) {
-    const qint64 now = m_clock.nsecsElapsed();
+void PtyLine::send(const QList<ReplyPart>& parts, qsizetype requestBytes) {
+    qint64 now = m_clock.nsecsElapsed();
+    if (m_pacesRequests && m_requestStartNs >= 0)
+        now = std::max(now, m_requestStartNs + qint64(requestBytes) * byteTimeNs());
+    m_requestStartNs = -1;
     for (const ReplyPart& part : parts) {
         qint64 due = now + qint64(part.delayMs) * 1'000'000;
         if (!m_pending.empty())

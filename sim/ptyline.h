@@ -32,8 +32,13 @@ public:
     // Takes the link away if it still points at this pty.
     void removeLink();
 
-    // Queues reply parts; each starts delayMs after now, and never before the bytes queued earlier.
-    void send(const QList<ReplyPart>& parts);
+    // Queues reply parts; each starts delayMs after now, and never before the bytes queued earlier. With
+    // request pacing on, the reply starts no sooner than the request's own line time (requestBytes byte
+    // times) after the request's first byte came in: a pty delivers a request at once, a line does not.
+    void send(const QList<ReplyPart>& parts, qsizetype requestBytes = 0);
+    void setRequestPacing(bool on) { m_pacesRequests = on; }
+    // Whether reply bytes are still waiting to go on the line.
+    bool isSending() const { return !m_pending.empty(); }
 
 signals:
     void received(const QByteArray& bytes);
@@ -45,6 +50,8 @@ private:
     qint64 byteTimeNs() const;
 
     int m_baud;
+    bool m_pacesRequests = false;
+    qint64 m_requestStartNs = -1; // first byte of the request being received
     int m_master = -1;
     int m_slave = -1; // kept open so the master stays usable while the program has the port closed
     QString m_slaveName;

@@ -184,9 +184,14 @@ Recorder::Handling Recorder::handle(const QByteArray& request) {
     if (length && *length != request.size())
         return h;
     h.accepted = true;
-    h.reply = m_fault.kind == Fault::Kind::Exception ? exception(request, std::uint8_t(m_fault.code))
-                                                     : answer(request);
-    h.parts = applyLineFault(m_fault, h.reply);
+    Fault fault = m_fault;
+    if (std::uint8_t(request[1]) == 0x04 && request.size() >= 4) {
+        if (const auto scripted = m_scripted.take(std::uint8_t(request[2]) * 256 + std::uint8_t(request[3])))
+            fault = *scripted;
+    }
+    h.reply =
+        fault.kind == Fault::Kind::Exception ? exception(request, std::uint8_t(fault.code)) : answer(request);
+    h.parts = applyLineFault(fault, h.reply);
     return h;
 }
 

@@ -71,6 +71,9 @@ public:
 
     const Fault& fault() const { return m_fault; }
     void setFault(const Fault& fault) { m_fault = fault; }
+    // Faults for the next reads of the record memory at one byte address; they take the place of the
+    // recorder's fault for those reads.
+    ScriptedFaults& scriptedFaults() { return m_scripted; }
 
     struct Handling {
         bool accepted = false;  // a well-formed request to this station with a valid CRC
@@ -114,6 +117,7 @@ private:
     int m_count = 0;
     int m_pointer = 0;
     Fault m_fault;
+    ScriptedFaults m_scripted;
 };
 
 } // namespace kt

@@ -18,7 +18,8 @@ std::optional<int> wholeNumber(const QString& text, int min, int max) {
 QString SimOptions::usage() {
     return QStringLiteral(
         "usage: kt3650-sim --link PATH [--station N(2)] [--records N(0)] [--interval S(0)]\n"
-        "                  [--time \"yyyy-MM-dd hh:mm:ss\"] [--fault FAULT] [--baud B(9600)]\n");
+        "                  [--time \"yyyy-MM-dd hh:mm:ss\"] [--fault FAULT] [--baud B(9600)]\n"
+        "                  [--request-time on|off(off)]\n");
 }
 
 std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QString* why) {
@@ -31,7 +32,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
         static const QStringList kOptions{"--link", "--station", "--records", "--interval",
-                                          "--time", "--fault",   "--baud"};
+                                          "--time", "--fault",   "--baud",    "--request-time"};
         if (!kOptions.contains(option))
             return fail(QStringLiteral("unknown option %1").arg(option));
         if (i + 1 >= arguments.size())
@@ -71,6 +72,10 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
             if (!v)
                 return fail(QStringLiteral("--baud takes a line speed in bit/s"));
             o.baud = *v;
+        } else if (option == u"--request-time") {
+            if (value != u"on" && value != u"off")
+                return fail(QStringLiteral("--request-time takes on or off"));
+            o.pacesRequests = value == u"on";
         }
     }
     if (o.link.isEmpty())

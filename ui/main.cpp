@@ -9,6 +9,7 @@
 #include "model/programfolder.h"
 #include "ui/loginwindow.h"
 #include "ui/mainwindow.h"
+#include "ui/recordsworkspacepage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
         window.emplace(model, [&controller] { controller.shutdown(); });
+        addRecordsWorkspace(*window, controller);
         // The status line names the program folder, followed by what the load step had to say about it.
         const QString folderNote = programFolderNote(folder);
         model.note(folderNote);

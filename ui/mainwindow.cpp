@@ -182,6 +182,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
 
 QWidget* MainWindow::buildClientArea() {
     auto* tabs = new QTabWidget;
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("SSTab1"));
     tabs->addTab(buildLivePage(), QStringLiteral("实时采集"));
     tabs->addTab(buildSettingsPage(), QStringLiteral("仪器设置"));
@@ -370,6 +371,14 @@ QWidget* MainWindow::buildRecordsPage() {
              command(QStringLiteral("Command2"), QStringLiteral("单页")),
              command(QStringLiteral("CmdReadByPage"), QStringLiteral("按页读取所有记录")),
              command(QStringLiteral("cmdStopGet"), QStringLiteral("停止"))}));
+    QPushButton* fastRead = command(QStringLiteral("cmdFastRead"), QStringLiteral("快速读取全部记录"));
+    fastRead->setAccessibleName(QStringLiteral("快速读取全部记录"));
+    auto* fastProgress = new QProgressBar;
+    fastProgress->setObjectName(QStringLiteral("prgFastRead"));
+    fastProgress->setAccessibleName(QStringLiteral("快速读取进度"));
+    QLabel* fastFigures = modelLabel(QStringLiteral("lblFastRead"));
+    fastFigures->setAccessibleName(QStringLiteral("快速读取状态"));
+    downloadLayout->addLayout(row({fastRead, fastProgress, fastFigures}));
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -427,7 +436,9 @@ QWidget* MainWindow::buildDataTabs() {
     rawLayout->addWidget(receive, 1);
     rawLayout->addWidget(strip);
     rawLayout->addLayout(row({command(QStringLiteral("Command3"), QStringLiteral("处理数据")),
-                              command(QStringLiteral("Command4"), QStringLiteral("清空数据"))}));
+                              command(QStringLiteral("Command4"), QStringLiteral("清空数据")),
+                              command(QStringLiteral("cmdSaveRaw"), QStringLiteral("保存原始数据")),
+                              command(QStringLiteral("cmdOpenRaw"), QStringLiteral("打开原始数据"))}));
 
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SSTab2"));
@@ -449,6 +460,10 @@ QWidget* MainWindow::buildStatusPanel() {
     layout->addWidget(labelFor(QStringLiteral("接收命令"), received), 1, 0, Qt::AlignTop);
     layout->addWidget(received, 1, 1);
     return panel;
+}
+
+void MainWindow::addPage(QWidget* page, const QString& caption) {
+    m_tabs->addTab(page, caption);
 }
 
 void MainWindow::showMessage(const Message& message) {

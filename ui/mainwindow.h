@@ -23,6 +23,9 @@ public:
     // in progress so that a command caught in one returns at once.
     explicit MainWindow(MainModel& model, std::function<void()> onClose = {}, QWidget* parent = nullptr);
 
+    // Adds a page after the last one of the tab set ("记录操作" and any added before it).
+    void addPage(QWidget* page, const QString& caption);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -37,6 +40,7 @@ private:
 
     MainModel& m_model;
     std::function<void()> m_onClose;
+    class QTabWidget* m_tabs = nullptr;
 };
 
 } // namespace kt

@@ -2,16 +2,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace kt {
@@ -20,14 +24,65 @@ namespace {
 // A text area that receives appends, or a label that changes, paints at most once in this time: a pass
 // that appends a line and counts per record would otherwise repaint them thousands of times.
 constexpr int kAppendPaintMs = 40;
+// Gathered appends are inserted after at least this many times the last insertion took.
+constexpr qint64 kAppendWorkShare = 10;
 
 // In Indicator order.
 constexpr std::array kImageNames{"imgNotConnected", "ImgYellow", "imgConnected"};
 
+// A text without line breaks (the raw data area: one run of hexadecimal bytes) is shown in lines of about
+// this many characters. Each line is a paragraph of its own, so an append lays out one short line rather
+// than the whole text again. Those lines are display only: they carry no text of the field.
+constexpr qsizetype kSoftLineChars = 600;
+// The user state of a paragraph that continues the one before it (a display line, not a line break).
+constexpr int kSoftLine = 1;
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 // Multi-line fields hold CR LF line breaks (the processed record lines end with them); the text document
-// keeps paragraphs instead, so an edit is written back with CR LF between its lines.
+// keeps paragraphs instead, so an edit is written back with CR LF between its lines, and with nothing
+// between a display line and the one before it.
 QString textOf(const QPlainTextEdit* edit) {
-    return edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    QString text;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        if (block != edit->document()->begin() && block.userState() != kSoftLine)
+            text += QStringLiteral("\r\n");
+        // What toPlainText makes of them: a line break typed with Shift and a no-break space.
+        text += block.text().replace(QChar::LineSeparator, QStringLiteral("\r\n")).replace(QChar::Nbsp, u' ');
+    }
+    return text;
+}
+
+// Appends a text without line breaks at the end, starting a display line whenever the last one is full.
+// Lines end before a space where one is near, so that a byte's two digits stay together.
+void appendInSoftLines(QTextDocument* document, QStringView text) {
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    while (!text.isEmpty()) {
+        qsizetype room = kSoftLineChars - end.block().length() + 1;
+        if (room <= 0) {
+            end.insertBlock();
+            end.block().setUserState(kSoftLine);
+            room = kSoftLineChars;
+        }
+        qsizetype take = std::min(room, text.size());
+        if (take < text.size()) {
+            const qsizetype space = text.left(take + 1).lastIndexOf(u' ');
+            if (space > 0)
+                take = space;
+            else if (end.block().length() > 1)
+                take = 0; // the piece begins a line of its own
+        }
+        if (take == 0) {
+            end.insertBlock();
+            end.block().setUserState(kSoftLine);
+            continue;
+        }
+        end.insertText(text.left(take).toString());
+        text = text.mid(take);
+    }
 }
 } // namespace
 
@@ -57,6 +112,8 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
     m_paintTimer.setSingleShot(true);
     m_paintTimer.setInterval(kAppendPaintMs);
     connect(&m_paintTimer, &QTimer::timeout, this, &ModelBinding::paintAppendedAreas);
+    m_appendTimer.setSingleShot(true);
+    connect(&m_appendTimer, &QTimer::timeout, this, &ModelBinding::insertPendingAppends);
 
     connect(&m_model, &MainModel::textChanged, this, &ModelBinding::applyText);
     connect(&m_model, &MainModel::textAppended, this, &ModelBinding::applyAppend);
@@ -233,9 +290,22 @@ void ModelBinding::applyText(const QString& name, const QString& text) {
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
-        area->setPlainText(text);
+        dropPendingAppend(name, area); // the new text holds it
+        if (hasLineBreak(text) || text.size() <= kSoftLineChars) {
+            area->setPlainText(text);
+        } else {
+            area->clear();
+            appendInSoftLines(area->document(), text);
+        }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setEditText(text);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        // "done/total"
+        const auto done = text.section(u'/', 0, 0).toInt();
+        const auto total = text.section(u'/', 1, 1).toInt();
+        bar->setRange(0, std::max(total, 1));
+        bar->setValue(std::clamp(done, 0, std::max(total, 1)));
+        bar->setFormat(QStringLiteral("%v/%m"));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         holdPainting(label); // counters change after every record of a pass
         label->setText(text);
@@ -253,11 +323,44 @@ void ModelBinding::applyAppend(const QString& name, const QString& chunk) {
         applyText(name, m_model.text(name));
         return;
     }
-    const QScopedValueRollback applying(m_applying, true);
-    holdPainting(area);
-    QTextCursor end(area->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(chunk);
+    // The raw data area is one paragraph: every insertion lays it out whole. Appends are therefore
+    // gathered and inserted together, at most as often as keeps that work to a tenth of the time.
+    auto pending = m_pendingAppends.find(name);
+    if (pending == m_pendingAppends.end())
+        pending = m_pendingAppends.insert(name, {{}, area->isReadOnly()});
+    pending->text += chunk;
+    area->setReadOnly(true); // an edit now would miss the gathered text when written back
+    if (!m_appendTimer.isActive())
+        m_appendTimer.start(m_appendIntervalMs);
+}
+
+void ModelBinding::insertPendingAppends() {
+    QElapsedTimer clock;
+    clock.start();
+    const auto pending = std::exchange(m_pendingAppends, {});
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        auto* area = qobject_cast<QPlainTextEdit*>(m_fields.value(it.key()));
+        if (!area)
+            continue;
+        const QScopedValueRollback applying(m_applying, true);
+        holdPainting(area);
+        if (hasLineBreak(it->text)) {
+            QTextCursor end(area->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(it->text);
+        } else {
+            appendInSoftLines(area->document(), it->text);
+        }
+        area->setReadOnly(it->wasReadOnly);
+    }
+    m_appendIntervalMs = int(std::max<qint64>(kAppendPaintMs, kAppendWorkShare * clock.elapsed()));
+}
+
+void ModelBinding::dropPendingAppend(const QString& name, QPlainTextEdit* area) {
+    if (const auto pending = m_pendingAppends.constFind(name); pending != m_pendingAppends.cend()) {
+        area->setReadOnly(pending->wasReadOnly);
+        m_pendingAppends.erase(pending);
+    }
 }
 
 void ModelBinding::holdPainting(QWidget* area) {

@@ -31,12 +31,15 @@ namespace kt {
 //
 // Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
 // rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox,
-// QListWidget (the field's entries and selection; activating an entry triggers the command of the list's
-// name). Any other widget follows the field's visibility only. The model follows a field's widget whatever
-// changed its text (typing, a paste, an accessibility client's setText); its echo is not applied back.
-// Every field widget shows the field's tool tip, and a stale field greyed; a button is disabled while its
-// command is, and the cursor is busy while the model is. Text areas that receive appends and labels repaint
-// at most every 40 ms; their texts change at once.
+// QProgressBar (the text "done/total"), QListWidget (the field's entries and selection; activating an entry
+// triggers the command of the list's name).
+// Any other widget follows the field's visibility only. Labels repaint at most every 40 ms, their texts
+// change at once. Appends to a text area are gathered and inserted together every 40 ms or, once an insertion
+// takes longer, after ten times its duration, so a long download spends the same share of time on the area at
+// its end as at its start; the area is read-only while appends wait.
+// The model follows a field's widget whatever changed its text (typing, a paste, an accessibility client's
+// setText); its echo is not applied back. Every field widget shows the field's tool tip, and a stale field
+// greyed; a button is disabled while its command is, and the cursor is busy while the model is.
 class ModelBinding : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +74,9 @@ private:
     // Appends and label texts land at once; the widget's painting waits for the paint timer.
     void holdPainting(QWidget* area);
     void paintAppendedAreas();
+    // Appends to text areas wait here and go in together; the area is read-only meanwhile.
+    void insertPendingAppends();
+    void dropPendingAppend(const QString& name, QPlainTextEdit* area);
 
     // Runs a change of the model made by an edit of `name`; the model's echo of it is not applied back to
     // the widget, so the operator's cursor and selection stay where they are.
@@ -85,6 +91,13 @@ private:
     bool m_applying = false;
     QTimer m_paintTimer;
     QList<QPointer<QWidget>> m_heldAreas;
+    QTimer m_appendTimer;
+    int m_appendIntervalMs = 40;
+    struct PendingAppend {
+        QString text;
+        bool wasReadOnly = false;
+    };
+    QHash<QString, PendingAppend> m_pendingAppends;
     bool m_busyCursor = false;
 };
 

@@ -1,11 +1,14 @@
 // Pictures of the main window's pages at work, for the documentation: the program assembled as it runs,
 // without the login, against a recorder (normally the simulator) on COM1.
-// Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER
+// Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace]
+// With --workspace: the whole record memory downloaded, decoded and shown on "记录分析" (workspace.png).
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
+#include "ui/recordchartview.h"
+#include "ui/recordsworkspacepage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,8 +45,9 @@ bool savePicture(QWidget& window, const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER\n", argv[0]);
+    const bool workspace = argc == 4 && QByteArray(argv[3]) == "--workspace";
+    if (argc != 3 && !workspace) {
+        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER [--workspace]\n", argv[0]);
         return 2;
     }
     const QString device = QString::fromLocal8Bit(argv[1]);
@@ -56,10 +61,30 @@ int main(int argc, char* argv[]) {
     Link link(model, port);
     MainController controller(model, link, ProgramEnvironment{programDir.path()});
     MainWindow window(model, [&controller] { controller.shutdown(); });
+    RecordsWorkspacePage* workspacePage = addRecordsWorkspace(window, controller);
     controller.Form_Load();
     window.show();
 
     bool ok = true;
+    if (workspace) {
+        QTimer::singleShot(0, &window, [&] {
+            window.resize(1000, 720);
+            model.trigger("cmdPoint");
+            model.trigger("cmdReadInterv");
+            model.trigger("CmdReadByPage");
+            model.trigger("Command3");
+            model.setCurrentPage(3);
+            // The last six hours on screen: the lines, and the statistics of the range beside those of all.
+            RecordChartView& chart = workspacePage->chart();
+            chart.showTimeRange(chart.visibleTo() - 6 * 3600, chart.visibleTo());
+            QTest::qWait(300); // the range statistics follow once the zoom rests
+            QTest::mouseMove(chart.viewport(), chart.viewport()->rect().center());
+            ok &= savePicture(window, out.filePath("workspace.png"));
+            window.close();
+        });
+        QApplication::exec();
+        return ok ? 0 : 1;
+    }
     QTimer::singleShot(0, &window, [&] {
         model.setCurrentPage(0);
         model.trigger("comDoOnce");

@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(rig.model.text("txtRecCount"), QString("4"));
     }
 
-    // Ended as soon as the whole reply is in: 7 bytes at 9600 bit/s are in after about 8 ms; without a
-    // reply the wait is the fixed time.
+    // Ended as soon as the whole reply is in: 7 bytes at 9600 bit/s are in after about 8 ms, a 5-byte
+    // exception reply after about 6; without a whole reply the wait is the fixed time.
     void anExchangeMayEndOnceTheReplyIsWhole_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<ReplyStatus>("status");
@@ -114,7 +114,7 @@ private slots:
         QTest::newRow("noReply") << "fault silent" << ReplyStatus::Missing << 200 << 200;
         QTest::newRow("shortReply") << "fault short 4" << ReplyStatus::Short << 200 << 200;
         QTest::newRow("badCrc") << "fault badcrc" << ReplyStatus::BadCrc << 200 << 200;
-        QTest::newRow("exception") << "fault exception 2" << ReplyStatus::Exception << 200 << 200;
+        QTest::newRow("exception") << "fault exception 2" << ReplyStatus::Exception << 5 << 20;
     }
 
     void anExchangeMayEndOnceTheReplyIsWhole() {

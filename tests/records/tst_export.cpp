@@ -4,6 +4,7 @@
 #include "records/decodingcommands.h"
 #include "records/exportfiles.h"
 #include "tests/support/fakeserialport.h"
+#include "tests/support/officereadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,6 @@ using namespace kt;
 // "处理并导出EXCEL": the workbook is read back by LibreOffice, a reader that shares nothing with the writer.
 class TestExport : public QObject {
     Q_OBJECT
-
-    using Sheet = QList<QStringList>;
 
     struct Rig {
         QTemporaryDir dir;
@@ -70,67 +69,8 @@ class TestExport : public QObject {
     }
     static bool isRoot() { return ::geteuid() == 0; }
 
-    // CSV rows of a comma-separated, double-quoted text.
-    static Sheet parseCsv(const QString& text) {
-        Sheet rows;
-        QStringList row;
-        QString cell;
-        bool quoted = false;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (quoted) {
-                if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    cell += u'"';
-                    ++i;
-                } else if (c == u'"') {
-                    quoted = false;
-                } else {
-                    cell += c;
-                }
-            } else if (c == u'"') {
-                quoted = true;
-            } else if (c == u',') {
-                row << std::exchange(cell, {});
-            } else if (c == u'\n') {
-                row << std::exchange(cell, {});
-                rows << std::exchange(row, {});
-            } else if (c != u'\r') {
-                cell += c;
-            }
-        }
-        if (!cell.isEmpty() || !row.isEmpty())
-            rows << (row << cell);
-        return rows;
-    }
-
-    // The first sheet as LibreOffice shows it (asShown) or as the cells hold it, through a fresh profile.
     static Sheet readBack(const QString& workbook, bool asShown = true) {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty()) {
-            qWarning("soffice (libreoffice-calc-nogui) is not installed");
-            return {};
-        }
-        QTemporaryDir profile;
-        QTemporaryDir out;
-        const QString filter = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,%1")
-                                   .arg(asShown ? QStringLiteral("true") : QStringLiteral("false"));
-        QProcess office;
-        office.setProcessChannelMode(QProcess::MergedChannels);
-        office.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                                   QUrl::fromLocalFile(profile.path()).toString(),
-                               QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
-                               QStringLiteral("--outdir"), out.path(), workbook});
-        if (!office.waitForFinished(120000)) {
-            office.kill();
-            qWarning("soffice did not finish");
-            return {};
-        }
-        QFile csv(out.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv")));
-        if (!csv.open(QIODevice::ReadOnly)) {
-            qWarning("soffice wrote no CSV: %s", office.readAll().constData());
-            return {};
-        }
-        return parseCsv(QString::fromUtf8(csv.readAll()));
+        return readBackWithOffice(workbook, asShown);
     }
 
 private slots:

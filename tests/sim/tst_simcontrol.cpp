@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"regClock", "reg 28 1", "ERR"}, CommandCase{"regTooBig", "reg 100 65536", "ERR"},
         CommandCase{"regAddressTooBig", "reg 65536 1", "ERR"}, CommandCase{"live", "live 2534 -5", "OK"},
         CommandCase{"liveOneValue", "live 2534", "ERR"}, CommandCase{"dumpEmpty", "dump", "END"},
-        CommandCase{"unknown", "explode", "ERR"}),
+        CommandCase{"unknown", "explode", "ERR"}, CommandCase{"faultAt", "faultat 200 1 silent", "OK"},
+        CommandCase{"faultAtBadFault", "faultat 200 1 sometimes", "ERR"},
+        CommandCase{"faultAtAddressTooBig", "faultat 65536 1 silent", "ERR"},
+        CommandCase{"faultAtNoTimes", "faultat 200 silent", "ERR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ControlCommandsEffect, ReachTheRecorder) {
@@ -109,6 +112,19 @@ TEST(ControlCommandsEffect, ReachTheRecorder) {
     EXPECT_EQ(recorder.fault().kind, Fault::Kind::BadCrc);
     runControlCommand(recorder, "time 2024-11-15 09:15:30");
     EXPECT_LE(qAbs(recorder.now().secsTo(QDateTime(QDate(2024, 11, 15), QTime(9, 15, 30)))), 1);
+}
+
+TEST(ControlCommandsEffect, AScriptedFaultHitsItsAddressForItsTimesOnly) {
+    Recorder recorder;
+    recorder.fillRecords(40, nullptr);
+    ASSERT_EQ(runControlCommand(recorder, "faultat 200 2 silent").last(), "OK");
+    const QByteArray atZero = hex("02 04 00 00 00 64 F1 D2");
+    const QByteArray at200 = hex("02 04 00 C8 00 64 70 2C");
+    EXPECT_EQ(recorder.handle(atZero).parts.size(), 1);
+    EXPECT_TRUE(recorder.handle(at200).parts.isEmpty());
+    EXPECT_TRUE(recorder.handle(at200).parts.isEmpty());
+    ASSERT_EQ(recorder.handle(at200).parts.size(), 1);
+    EXPECT_EQ(recorder.handle(at200).parts.first().bytes.size(), 205);
 }
 
 TEST(ControlCommandsEffect, DumpListsTheStoredRecords) {
@@ -152,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{"stationZero", {"--link", "/tmp/x", "--station", "0"}, false},
                       OptionsCase{"badTime", {"--link", "/tmp/x", "--time", "yesterday"}, false},
                       OptionsCase{"badFault", {"--link", "/tmp/x", "--fault", "late"}, false},
-                      OptionsCase{"unknownOption", {"--link", "/tmp/x", "--verbose"}, false}),
+                      OptionsCase{"unknownOption", {"--link", "/tmp/x", "--verbose"}, false},
+                      OptionsCase{"requestTimeOn", {"--link", "/tmp/x", "--request-time", "on"}, true},
+                      OptionsCase{"requestTimeBad", {"--link", "/tmp/x", "--request-time", "yes"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimulatorOptionsValues, AreTaken) {

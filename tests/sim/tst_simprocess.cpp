@@ -108,6 +108,21 @@ TEST(SimulatorProcess, ALateReplyComesInTwoParts) {
     EXPECT_EQ(spaced(line.receive(2000, 7)), spaced(kIntervalReply));
 }
 
+TEST(SimulatorProcess, ARequestWhileAReplyGoesOutIsReportedAsOverlapping) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--interval", "60", "--fault", "late 3 500"}));
+    LineEnd line(sim.linkPath());
+    line.send(kIntervalRead);
+    EXPECT_EQ(spaced(line.receive(200, 7)), spaced(kIntervalReply.left(3)));
+    line.send(kClockRead); // the rest of the first reply is still to come
+    ASSERT_TRUE(sim.waitForFrames(2));
+    EXPECT_EQ(sim.overlappingFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
+    line.receive(3000, 4 + 13);
+    line.send(kIntervalRead); // after the whole reply
+    ASSERT_TRUE(sim.waitForFrames(3));
+    EXPECT_EQ(sim.overlappingFrames().size(), 1);
+}
+
 TEST(SimulatorProcess, NoiseOnTheLineBeforeARequestIsSkipped) {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.start({"--interval", "60"}));

@@ -77,6 +77,13 @@ public:
     QList<Message> messages;
     QString why; // what failed in start() or restartSimulator()
 
+    // The simulator process of the pty line, for what only the process tells (overlapping requests, whether
+    // it still runs).
+    SimulatorProcess& process() {
+        Q_ASSERT(line == Line::Pty);
+        return static_cast<SimulatorProcess&>(sim);
+    }
+
     // The fake port of the virtual line (what the program wrote, openable or not).
     FakeSerialPort& fakePort() { return static_cast<FakeSerialPort&>(port); }
 

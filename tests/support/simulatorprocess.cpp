@@ -53,6 +53,8 @@ void SimulatorProcess::takeOutput() {
         m_partialLine.remove(0, end + 1);
         if (line.startsWith(QLatin1String("RX ")))
             m_frames << line.mid(3);
+        else if (line.startsWith(QLatin1String("OVERLAP ")))
+            m_overlaps << line.mid(8);
         else if (!line.isEmpty())
             m_pendingLines << line;
     }
@@ -123,6 +125,11 @@ bool SimulatorProcess::waitForFrames(qsizetype count, int timeoutMs) {
 void SimulatorProcess::clearReceivedFrames() {
     receivedFrames();
     m_frames.clear();
+}
+
+QStringList SimulatorProcess::overlappingFrames() {
+    receivedFrames();
+    return m_overlaps;
 }
 
 void SimulatorProcess::kill() {

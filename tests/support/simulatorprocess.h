@@ -48,6 +48,8 @@ public:
     // Waits until at least count requests were taken; false when the time ran out.
     bool waitForFrames(qsizetype count, int timeoutMs = 5000) override;
     void clearReceivedFrames() override;
+    // The requests that came in while a reply was still going out, as receivedFrames() writes them.
+    QStringList overlappingFrames();
 
     // SIGKILL: the simulator ends at once, the pty goes away and the link is left dangling.
     void kill() override;
@@ -69,6 +71,7 @@ private:
     QProcess m_process;
     QByteArray m_partialLine;
     QStringList m_frames;
+    QStringList m_overlaps;
     QStringList m_pendingLines; // lines other than requests, not yet taken by a command
     QStringList m_commandData;  // the data lines of the last command (RECORD ...)
     QString m_lastAnswer;

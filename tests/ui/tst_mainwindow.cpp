@@ -492,15 +492,45 @@ void MainWindowTest::appendsGoToTheEnd() {
         m_model->appendText("txtReceive", chunk);
         expected += chunk;
     }
-    QCOMPARE(rewrites, 0);
-    QCOMPARE(receive->toPlainText(), expected);
+    // The model has the text at once; the widget takes the gathered appends on its timer, read-only until
+    // then.
     QCOMPARE(m_model->text("txtReceive"), expected);
+    QVERIFY(receive->isReadOnly());
+    QTRY_VERIFY(!receive->isReadOnly());
+    QCOMPARE(rewrites, 0);
+    // The long run of bytes is shown in display lines, which carry no text: each is short, none splits a
+    // byte's digits, and joined they are the field's text.
+    QVERIFY(receive->document()->blockCount() > 1);
+    const QStringList lines = receive->toPlainText().split(u'\n');
+    QCOMPARE(lines.join(QString()), expected);
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() <= 600, qPrintable(QString::number(line.size())));
+        QVERIFY2(line.startsWith(u' '), qPrintable(line.left(20)));
+    }
+    // An operator's edit writes back the text with the display lines joined and a typed line break as CR LF.
+    receive->moveCursor(QTextCursor::End);
+    QTest::keyClicks(receive, QStringLiteral(" 01"));
+    QCOMPARE(m_model->text("txtReceive"), expected + QStringLiteral(" 01"));
+    QTest::keyClick(receive, Qt::Key_Return);
+    QTest::keyClicks(receive, QStringLiteral("x"));
+    QCOMPARE(m_model->text("txtReceive"), expected + QStringLiteral(" 01\r\nx"));
+    m_model->setText("txtReceive", expected);
+    QCOMPARE(receive->toPlainText().remove(u'\n'), expected);
+    receive->moveCursor(QTextCursor::End);
+    QTest::keyClicks(receive, QStringLiteral(" 02"));
+    QCOMPARE(m_model->text("txtReceive"), expected + QStringLiteral(" 02"));
+    // A new text replaces what still waited.
+    m_model->appendText("txtReceive", QStringLiteral(" 01"));
+    m_model->setText("txtReceive", QStringLiteral(" 02"));
+    QVERIFY(!receive->isReadOnly());
+    QTest::qWait(100);
+    QCOMPARE(receive->toPlainText(), QStringLiteral(" 02"));
 
     auto* done = find<QPlainTextEdit>("txtHaveDone");
     m_model->appendText("txtHaveDone", QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\r\n"));
     m_model->appendText("txtHaveDone", QStringLiteral("2024年05月17日08时31分00秒 25.80 60.10 @2\r\n"));
-    QCOMPARE(done->toPlainText(), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\n"
-                                                 "2024年05月17日08时31分00秒 25.80 60.10 @2\n"));
+    QTRY_COMPARE(done->toPlainText(), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\n"
+                                                     "2024年05月17日08时31分00秒 25.80 60.10 @2\n"));
     // The model keeps its own text; the widget's display does not flow back.
     QCOMPARE(m_model->text("txtHaveDone"), QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @1\r\n"
                                                           "2024年05月17日08时31分00秒 25.80 60.10 @2\r\n"));
@@ -531,7 +561,7 @@ void MainWindowTest::streamedAppendsRepaintOnceInAWhile() {
                             QStringLiteral("2024年05月17日08时30分00秒 25.90 60.00 @%1\r\n").arg(i));
         QCoreApplication::processEvents();
     }
-    QCOMPARE(done->document()->blockCount(), kLines + 1);
+    QTRY_COMPARE(done->document()->blockCount(), kLines + 1);
     // The area paints again once the lines stop, and did not paint for every line.
     QTRY_VERIFY(done->updatesEnabled());
     QTRY_VERIFY(counter.paints > 0);
@@ -665,7 +695,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 24);
+    QCOMPARE(buttons.size(), 27);
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });

@@ -1,0 +1,65 @@
+#include "app/recordsworkspace.h"
+
+#include "model/mainmodel.h"
+#include "model/numbertext.h"
+#include "records/csvexport.h"
+#include "records/decodedtable.h"
+
+#include <cmath>
+
+namespace kt {
+
+namespace {
+// A positive whole number of seconds in the interval field; nothing for anything else.
+std::optional<int> intervalOf(const MainModel& model) {
+    const auto n = parseNumber(model.text("txtRecInt"));
+    if (!n || *n < 1 || *n > 86400 * 366 || std::floor(*n) != *n)
+        return std::nullopt;
+    return int(*n);
+}
+} // namespace
+
+RecordsWorkspace::RecordsWorkspace(const MainModel& model, QObject* parent)
+    : QObject(parent)
+    , m_mainModel(model)
+    , m_table(std::make_shared<RecordTable>()) {}
+
+void RecordsWorkspace::show(RecordTable table, const QString& source, std::optional<int> expectedRecords) {
+    m_table = std::make_shared<const RecordTable>(std::move(table));
+    m_source = source;
+    m_check = checkDownload(*m_table, intervalOf(m_mainModel), expectedRecords);
+    m_chart = kt::chartData(*m_table, m_check.interval);
+    m_statistics = recordStatistics(*m_table);
+    m_visible.reset();
+    m_visibleStatistics = m_statistics;
+    m_model.setTable(m_table);
+    emit tableChanged();
+    emit visibleRangeChanged();
+}
+
+void RecordsWorkspace::setVisibleRange(std::optional<TimeRange> range) {
+    if (range.has_value() == m_visible.has_value() &&
+        (!range || (range->from == m_visible->from && range->to == m_visible->to)))
+        return;
+    m_visible = range;
+    m_visibleStatistics = range ? recordStatistics(*m_table, *range) : m_statistics;
+    emit visibleRangeChanged();
+}
+
+bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString* error) const {
+    return writeRecordCsv(path, *m_table, visibleOnly ? m_visible : std::nullopt, error);
+}
+
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, const DecodingResult& result) {
+    QVector<int> types;
+    for (int c = 0; c < model.channelCount; ++c) {
+        const double code = c == 0 ? model.sensor1Type : c == 1 ? double(model.sensor2Type) : -1;
+        types.append(std::floor(code) == code && std::fabs(code) < 1e9 ? int(code) : -1);
+    }
+    std::optional<int> expected;
+    if (const auto r = parseNumber(model.text("txtRecord")); r && std::floor(*r) >= 1 && *r < 1e9)
+        expected = int(std::floor(*r));
+    workspace.show(decodedTable(result, types), QStringLiteral("数据源"), expected);
+}
+
+} // namespace kt

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/recordtablemodel.h"
+#include "records/chartdata.h"
+#include "records/decoding.h"
+#include "records/downloadcheck.h"
+#include "records/recordstatistics.h"
+#include "records/recordtable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace kt {
+
+class MainModel;
+
+// The state of the page "记录分析": the records shown, where they came from, their statistics for all of
+// them and for the time range on screen, the check of the download, the table model and the chart's data.
+// show() is the one way in: every decoding pass feeds it, and so may any other source (an archive range).
+class RecordsWorkspace : public QObject {
+    Q_OBJECT
+public:
+    // The recording interval of the check is read from the model's "时间间隔" (txtRecInt) at every show().
+    explicit RecordsWorkspace(const MainModel& model, QObject* parent = nullptr);
+
+    // Shows the records; source names them for the operator ("数据源", an archive range). expectedRecords:
+    // the number the recorder reported, for the check; nothing when the records did not come from it.
+    void show(RecordTable table, const QString& source, std::optional<int> expectedRecords = std::nullopt);
+
+    const RecordTable& table() const { return *m_table; }
+    std::shared_ptr<const RecordTable> sharedTable() const { return m_table; }
+    const QString& source() const { return m_source; }
+    const DownloadCheck& check() const { return m_check; }
+    const ChartData& chartData() const { return m_chart; }
+    RecordTableModel& tableModel() { return m_model; }
+
+    const QVector<ChannelStatistics>& statistics() const { return m_statistics; }
+    // The time range on screen (the chart's); nothing shows everything.
+    std::optional<TimeRange> visibleRange() const { return m_visible; }
+    void setVisibleRange(std::optional<TimeRange> range);
+    const QVector<ChannelStatistics>& visibleStatistics() const { return m_visibleStatistics; }
+
+    // The CSV of all records or of the range on screen; false with *error on failure.
+    [[nodiscard]] bool exportCsv(const QString& path, bool visibleOnly, QString* error) const;
+
+signals:
+    void tableChanged();
+    void visibleRangeChanged();
+
+private:
+    const MainModel& m_mainModel;
+    std::shared_ptr<const RecordTable> m_table;
+    QString m_source;
+    DownloadCheck m_check;
+    ChartData m_chart;
+    RecordTableModel m_model;
+    QVector<ChannelStatistics> m_statistics;
+    std::optional<TimeRange> m_visible;
+    QVector<ChannelStatistics> m_visibleStatistics;
+};
+
+// A decoding pass's records for the workspace: one channel per channel of the model (channelCount), typed
+// by sensor1Type and sensor2Type; the expected count is the number in "条数" when it is above 0.
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, const DecodingResult& result);
+
+} // namespace kt

@@ -1,0 +1,140 @@
+#include "app/recordtablemodel.h"
+
+#include "records/decodedtable.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
+
+namespace kt {
+
+RecordTableModel::RecordTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_table(std::make_shared<RecordTable>()) {}
+
+void RecordTableModel::setTable(std::shared_ptr<const RecordTable> table) {
+    beginResetModel();
+    m_table = table ? std::move(table) : std::make_shared<RecordTable>();
+    m_order.resize(m_table->rowCount());
+    m_position.resize(m_table->rowCount());
+    sortRows(); // new records keep the order the view shows
+    endResetModel();
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_table->rowCount();
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kFirstChannelColumn + m_table->channelCount();
+}
+
+QString RecordTableModel::cellText(int viewRow, int column) const {
+    const int row = m_order.at(viewRow);
+    if (column == kNumberColumn)
+        return m_table->numbers.at(row) > 0 ? QString::number(m_table->numbers.at(row)) : QString();
+    if (column == kTimeColumn)
+        return rowTimeText(*m_table, row);
+    return valueText(m_table->values.at(column - kFirstChannelColumn).at(row));
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_order.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return index.column() == kTimeColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                             : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case kTableRowRole:
+        return m_order.at(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section == kNumberColumn)
+        return QStringLiteral("序号");
+    if (section == kTimeColumn)
+        return QStringLiteral("时间");
+    return channelHeader(*m_table, section - kFirstChannelColumn);
+}
+
+void RecordTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount())
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QVector<int> tableRows;
+    tableRows.reserve(before.size());
+    for (const QModelIndex& index : before)
+        tableRows.append(m_order.at(index.row()));
+
+    sortRows();
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i)
+        after.append(index(m_position.at(tableRows.at(i)), before.at(i).column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RecordTableModel::sortRows() {
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const RecordTable& t = *m_table;
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const auto sortBy = [&](const auto& key) {
+        if (ascending)
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(a) < key(b); });
+        else
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(b) < key(a); });
+    };
+    if (m_sortColumn == kNumberColumn) {
+        sortBy([&](int r) { return t.numbers[r]; });
+    } else if (m_sortColumn == kTimeColumn) {
+        sortBy([&](int r) { return t.times[r]; }); // kNoTime is the smallest
+    } else if (m_sortColumn - kFirstChannelColumn < t.channelCount()) {
+        // Records without a value sort first, as if they were the smallest.
+        const QVector<double>& v = t.values.at(m_sortColumn - kFirstChannelColumn);
+        sortBy([&](int r) { return RecordTable::isValue(v[r]) ? std::pair{1, v[r]} : std::pair{0, 0.0}; });
+    }
+    for (int i = 0; i < m_order.size(); ++i)
+        m_position[m_order[i]] = i;
+}
+
+QString RecordTableModel::tabSeparated(const QModelIndexList& cells) const {
+    std::set<int> columns;
+    std::map<int, std::set<int>> rows; // view row -> selected columns
+    for (const QModelIndex& cell : cells) {
+        if (!cell.isValid() || cell.model() != this)
+            continue;
+        columns.insert(cell.column());
+        rows[cell.row()].insert(cell.column());
+    }
+    QString out;
+    for (const auto& [row, selected] : rows) {
+        if (!out.isEmpty())
+            out += QStringLiteral("\r\n");
+        bool first = true;
+        for (const int column : columns) {
+            if (!first)
+                out += u'\t';
+            first = false;
+            if (selected.count(column))
+                out += cellText(row, column);
+        }
+    }
+    return out;
+}
+
+} // namespace kt

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "records/recordstatistics.h"
+#include "records/recordtable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kt {
+
+// The records as CSV: UTF-8 with a byte order mark (Excel then keeps the Chinese), a header row "序号",
+// "时间" and one column per channel named by its type and unit, one row per record with the k of "@k", the
+// time in ISO 8601 ("2024-05-17T08:30:00"; the pass's time text for a time that is not a date) and the
+// values with a point and two decimals, empty where a record has no value. Fields are quoted as RFC 4180
+// asks (comma, double quote, CR or LF inside); lines end in CR LF. With a range, only the records whose
+// time lies in it, in table order.
+QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& range = std::nullopt);
+
+// The file whole through a temporary file and a rename, like the workbook. On failure *error names the
+// reason and the old file is untouched.
+[[nodiscard]] bool writeRecordCsv(const QString& path, const RecordTable& table,
+                                  const std::optional<TimeRange>& range, QString* error);
+
+// One field in RFC 4180 form, UTF-8.
+QByteArray csvField(QStringView text);
+
+} // namespace kt

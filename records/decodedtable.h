@@ -1,0 +1,38 @@
+#pragma once
+
+#include "records/decoding.h"
+#include "records/recordtable.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVector>
+
+#include <cstdint>
+
+namespace kt {
+
+// A decoding pass's results as a RecordTable, and the names and texts its columns show.
+
+// The recorder's time in a time text of the pass ("2024年05月17日08时30分00秒"), as RecordTable holds it;
+// RecordTable::kNoTime when the text is not a date (a byte that is not BCD, month 13, 30 February).
+std::int64_t recorderTime(QStringView timeText);
+
+// One row per decoded line, in the order of the pass: its chunk number, its time and one value per channel
+// (channelTypes.size() channels). A line with fewer values than channels gets NaN for the missing ones; a
+// value beyond the channels (the bytes after the last record of a whole-memory download) is no channel's
+// reading and is not taken.
+RecordTable decodedTable(const DecodingResult& result, const QVector<int>& channelTypes);
+
+// A channel's column caption: the measurement type's caption and unit, "土壤水分 (%)"; the unit is left out
+// when the type has none ("酸 碱 度"), and a code outside the table names the channel, "通道2".
+QString channelHeader(const RecordTable& table, int channel);
+
+// A time as the workspace shows it, "2024-05-17 08:30:00" (ISO 8601 with a 'T' when iso is set); for a
+// row whose time is not a date, the time text the pass wrote.
+QString rowTimeText(const RecordTable& table, int row, bool iso = false);
+QString timeText(std::int64_t time, bool iso = false);
+
+// A value in hundredths as the table and the CSV write it: "25.90", "-1.00"; empty for no value.
+QString valueText(double value);
+
+} // namespace kt

@@ -1,0 +1,197 @@
+#include "records/downloadcheck.h"
+
+#include "records/decodedtable.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace kt {
+
+namespace {
+QString minutes(std::int64_t time) {
+    return QDateTime::fromSecsSinceEpoch(time, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The most common positive step between records with a date, in table order; 0 without any.
+int mostCommonStep(const RecordTable& table) {
+    QHash<std::int64_t, int> counts;
+    std::int64_t previous = RecordTable::kNoTime;
+    for (const std::int64_t t : table.times) {
+        if (t == RecordTable::kNoTime)
+            continue;
+        if (previous != RecordTable::kNoTime && t > previous)
+            ++counts[t - previous];
+        previous = t;
+    }
+    std::int64_t best = 0;
+    int bestCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > bestCount || (it.value() == bestCount && it.key() < best)) {
+            best = it.key();
+            bestCount = it.value();
+        }
+    }
+    return best > 0 && best <= std::numeric_limits<int>::max() ? int(best) : 0;
+}
+
+// Whether at least kFewestSteps steps between records with a date are there and more than half of them
+// are longer than 1.5 intervals.
+constexpr int kFewestSteps = 10;
+bool mostStepsExceed(const RecordTable& table, int interval) {
+    int steps = 0;
+    int longer = 0;
+    std::int64_t previous = RecordTable::kNoTime;
+    for (const std::int64_t t : table.times) {
+        if (t == RecordTable::kNoTime)
+            continue;
+        if (previous != RecordTable::kNoTime && t > previous) {
+            ++steps;
+            longer += (t - previous) * 2 > std::int64_t(interval) * 3 ? 1 : 0;
+        }
+        previous = t;
+    }
+    return steps >= kFewestSteps && longer * 2 > steps;
+}
+
+int valueCount(const RecordTable& table, int row) {
+    int n = 0;
+    for (const QVector<double>& column : table.values)
+        n += RecordTable::isValue(column[row]) ? 1 : 0;
+    return n;
+}
+
+class Checker {
+public:
+    Checker(const RecordTable& table, DownloadCheck& check)
+        : m_table(table)
+        , m_check(check) {}
+
+    void run() {
+        std::int64_t previous = RecordTable::kNoTime;
+        for (int row = 0; row < m_table.rowCount(); ++row) {
+            const std::int64_t t = m_table.times[row];
+            const int number = m_table.numbers[row];
+            if (t == RecordTable::kNoTime) {
+                ++m_check.notDates;
+                ++m_undatedSincePrevious;
+                add(DownloadFinding::Kind::NotADate, row, t,
+                    QStringLiteral("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
+            } else {
+                compare(row, previous, t, number);
+                m_undatedSincePrevious = 0;
+                m_check.firstTime =
+                    m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
+                m_check.lastTime =
+                    m_check.lastTime == RecordTable::kNoTime ? t : std::max(m_check.lastTime, t);
+                previous = t;
+            }
+            const int values = valueCount(m_table, row);
+            if (values < m_table.channelCount()) {
+                ++m_check.missingValues;
+                add(DownloadFinding::Kind::MissingValues, row, t,
+                    QStringLiteral("缺值：%1只有 %2 个值，应有 %3 个")
+                        .arg(place(number))
+                        .arg(values)
+                        .arg(m_table.channelCount()));
+            }
+        }
+    }
+
+private:
+    static QString place(int number) {
+        return number > 0 ? QStringLiteral("第 %1 条 ").arg(number) : QString();
+    }
+
+    void compare(int row, std::int64_t previous, std::int64_t t, int number) {
+        if (previous == RecordTable::kNoTime)
+            return;
+        if (t == previous) {
+            ++m_check.repeats;
+            add(DownloadFinding::Kind::RepeatedTime, row, t,
+                QStringLiteral("时间重复：%1%2").arg(place(number), timeText(t)));
+        } else if (t < previous) {
+            ++m_check.backwards;
+            add(DownloadFinding::Kind::Backwards, row, t,
+                QStringLiteral("时间倒退：%1%2 早于前一条 %3")
+                    .arg(place(number), timeText(t), timeText(previous)));
+        } else if (m_check.interval > 0 &&
+                   (t - previous) * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
+            // Records without a date in between still took their places.
+            ++m_check.gaps;
+            const std::int64_t missing = (t - previous) / m_check.interval - 1 - m_undatedSincePrevious;
+            add(DownloadFinding::Kind::Gap, row, t,
+                QStringLiteral("缺记录：%1 至 %2 之间，约缺 %3 条")
+                    .arg(timeText(previous), timeText(t))
+                    .arg(std::max<std::int64_t>(missing, 1)));
+        }
+    }
+
+    void add(DownloadFinding::Kind kind, int row, std::int64_t t, const QString& text) {
+        m_check.findings.append({kind, row, t, text});
+    }
+
+    const RecordTable& m_table;
+    DownloadCheck& m_check;
+    std::int64_t m_undatedSincePrevious = 0;
+};
+
+QString summaryOf(const DownloadCheck& c) {
+    QString s = QStringLiteral("%1 条").arg(c.records);
+    if (c.records == 0)
+        return s;
+    if (c.firstTime == RecordTable::kNoTime)
+        s += QStringLiteral("，无有效时间");
+    else
+        s += QStringLiteral("，%1 至 %2").arg(minutes(c.firstTime), minutes(c.lastTime));
+    if (c.interval > 0)
+        s +=
+            QStringLiteral("，间隔 %1 秒%2")
+                .arg(c.interval)
+                .arg(!c.intervalGuessed ? QString()
+                     : c.refusedInterval
+                         ? QStringLiteral("（按记录推定，“时间间隔”%1 秒与记录不符）").arg(*c.refusedInterval)
+                         : QStringLiteral("（按记录推定）"));
+    s += QStringLiteral("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
+    if (c.backwards > 0)
+        s += QStringLiteral("，时间倒退 %1 处").arg(c.backwards);
+    if (c.notDates > 0)
+        s += QStringLiteral("，非日期 %1 条").arg(c.notDates);
+    if (c.missingValues > 0)
+        s += QStringLiteral("，缺值 %1 条").arg(c.missingValues);
+    if (c.expectedRecords && *c.expectedRecords != c.records)
+        s += QStringLiteral("，“条数”为 %1").arg(*c.expectedRecords);
+    return s;
+}
+} // namespace
+
+DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interval,
+                            std::optional<int> expectedRecords) {
+    DownloadCheck check;
+    check.records = table.rowCount();
+    const int step = mostCommonStep(table);
+    // An interval that most of many steps exceed by half is not the one the records were taken at (the field
+    // still holds its start text, or the recorder was set anew after recording): each step would be a gap.
+    if (interval && *interval > 0 && !mostStepsExceed(table, *interval)) {
+        check.interval = *interval;
+    } else {
+        check.interval = step;
+        check.intervalGuessed = step > 0;
+        if (interval && *interval > 0 && step > 0)
+            check.refusedInterval = *interval;
+    }
+    if (expectedRecords && *expectedRecords > 0)
+        check.expectedRecords = expectedRecords;
+    Checker(table, check).run();
+    if (check.expectedRecords && *check.expectedRecords != check.records) {
+        check.findings.append(
+            {DownloadFinding::Kind::CountMismatch, -1, RecordTable::kNoTime,
+             QStringLiteral("解码 %1 条，“条数”为 %2 条").arg(check.records).arg(*check.expectedRecords)});
+    }
+    check.summary = summaryOf(check);
+    return check;
+}
+
+} // namespace kt

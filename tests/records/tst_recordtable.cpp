@@ -1,0 +1,444 @@
+// The records workspace's core on structured results: the table of a decoding pass, the statistics, the
+// download check, the CSV bytes and the chart's min/max per pixel column.
+#include "records/chartdata.h"
+#include "records/csvexport.h"
+#include "records/decodedtable.h"
+#include "records/decoding.h"
+#include "records/downloadcheck.h"
+#include "records/recordstatistics.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kt;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString raw(const char* words) {
+    QString out;
+    for (const QString& w : QString::fromUtf8(words).split(u' ', Qt::SkipEmptyParts))
+        out += u' ' + w;
+    return out;
+}
+
+std::int64_t utc(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
+}
+
+// A table of two channels (soil moisture, ambient humidity) from times and value pairs.
+RecordTable table(std::initializer_list<std::int64_t> times,
+                  std::initializer_list<std::pair<double, double>> values) {
+    RecordTable t;
+    t.channelTypes = {3, 2};
+    t.values = {{}, {}};
+    int k = 1;
+    for (const std::int64_t time : times) {
+        t.numbers.append(k++);
+        t.times.append(time);
+        t.timeTexts.append(QString());
+    }
+    for (const auto& [a, b] : values) {
+        t.values[0].append(a);
+        t.values[1].append(b);
+    }
+    return t;
+}
+
+// --- The table of a decoding pass ---
+
+TEST(DecodedTable, TwoChannelLayout) {
+    const DecodingResult result =
+        decodeRecords(raw("5B 5D 24 05 17 08 30 00 0A 1E 17 70 5B 5D 24 05 17 08 31 00 FF 9C 17 5C"), 2);
+    const RecordTable t = decodedTable(result, {3, 2});
+    ASSERT_EQ(t.rowCount(), 2);
+    ASSERT_EQ(t.channelCount(), 2);
+    EXPECT_EQ(t.numbers, (QVector<int>{1, 2}));
+    EXPECT_EQ(t.times[0], utc(2024, 5, 17, 8, 30, 0));
+    EXPECT_EQ(t.times[1], utc(2024, 5, 17, 8, 31, 0));
+    EXPECT_EQ(t.timeTexts[0], QStringLiteral("2024年05月17日08时30分00秒"));
+    EXPECT_DOUBLE_EQ(t.values[0][0], 25.90);
+    EXPECT_DOUBLE_EQ(t.values[1][0], 60.00);
+    EXPECT_DOUBLE_EQ(t.values[0][1], -1.00);
+    EXPECT_DOUBLE_EQ(t.values[1][1], 59.80);
+    EXPECT_EQ(channelHeader(t, 0), QStringLiteral("土壤水分 (%)"));
+    EXPECT_EQ(channelHeader(t, 1), QStringLiteral("环境湿度 (%RH)"));
+}
+
+TEST(DecodedTable, TrailingThirdValueOfTheLastRecordIsNoChannel) {
+    // The erased bytes after the last record give its line a third reading (-00.01); it is no channel's.
+    const DecodingResult result = decodeRecords(raw("5B 5D 24 05 17 08 30 00 0A 1E 17 70 FF FF FF FF"), 2);
+    ASSERT_EQ(result.rows.size(), 1);
+    ASSERT_EQ(result.rows[0].valueCount, 3);
+    const RecordTable t = decodedTable(result, {3, 2});
+    ASSERT_EQ(t.channelCount(), 2);
+    EXPECT_DOUBLE_EQ(t.values[0][0], 25.90);
+    EXPECT_DOUBLE_EQ(t.values[1][0], 60.00);
+}
+
+TEST(DecodedTable, SkippedChunksKeepTheirNumbersAndShortRecordsMissValues) {
+    // Chunk 2 is cut short (8 words, no line); chunk 3 has one readable value only ("XY" is no hex).
+    const DecodingResult result = decodeRecords(raw("5B 5D 24 05 17 08 30 00 0A 1E 17 70 "
+                                                    "5B 5D 24 05 17 08 31 00 0A 28 "
+                                                    "5B 5D 24 05 17 08 32 00 0A 28 XY 00"),
+                                                2);
+    const RecordTable t = decodedTable(result, {3, 2});
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.numbers, (QVector<int>{1, 3}));
+    EXPECT_DOUBLE_EQ(t.values[0][1], 26.00);
+    EXPECT_TRUE(std::isnan(t.values[1][1]));
+}
+
+struct TimeCase {
+    const char* name;
+    const char* text;
+    std::int64_t expected;
+};
+class RecorderTime : public ::testing::TestWithParam<TimeCase> {};
+TEST_P(RecorderTime, Parses) {
+    EXPECT_EQ(recorderTime(QString::fromUtf8(GetParam().text)), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RecorderTime,
+    ::testing::Values(TimeCase{"plain", "2024年05月17日08时30分00秒", utc(2024, 5, 17, 8, 30, 0)},
+                      TimeCase{"leapDay", "2024年02月29日23时59分59秒", utc(2024, 2, 29, 23, 59, 59)},
+                      TimeCase{"notBcdMonth", "2024年1A月17日08时30分00秒", RecordTable::kNoTime},
+                      TimeCase{"monthThirteen", "2024年13月17日08时30分00秒", RecordTable::kNoTime},
+                      TimeCase{"thirtiethFebruary", "2023年02月30日08时30分00秒", RecordTable::kNoTime},
+                      TimeCase{"hour24", "2024年05月17日24时00分00秒", RecordTable::kNoTime},
+                      TimeCase{"erasedBytes", "20FF年FF月FF日FF时FF分FF秒", RecordTable::kNoTime},
+                      TimeCase{"empty", "", RecordTable::kNoTime}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Statistics ---
+
+struct StatisticsCase {
+    const char* name;
+    RecordTable table;
+    int count;
+    double minimum, maximum, mean;
+    std::int64_t firstTime, lastTime, minimumTime, maximumTime;
+};
+class Statistics : public ::testing::TestWithParam<StatisticsCase> {};
+TEST_P(Statistics, FirstChannel) {
+    const StatisticsCase& c = GetParam();
+    const QVector<ChannelStatistics> all = recordStatistics(c.table);
+    ASSERT_EQ(all.size(), 2);
+    const ChannelStatistics& s = all[0];
+    EXPECT_EQ(s.count, c.count);
+    EXPECT_EQ(s.firstTime, c.firstTime);
+    EXPECT_EQ(s.lastTime, c.lastTime);
+    if (c.count > 0) {
+        EXPECT_DOUBLE_EQ(s.minimum, c.minimum);
+        EXPECT_DOUBLE_EQ(s.maximum, c.maximum);
+        EXPECT_NEAR(s.mean, c.mean, 1e-9);
+        EXPECT_EQ(s.minimumTime, c.minimumTime);
+        EXPECT_EQ(s.maximumTime, c.maximumTime);
+    }
+}
+const std::int64_t t0 = utc(2024, 5, 17, 8, 30, 0);
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Statistics,
+    ::testing::Values(
+        StatisticsCase{"empty", table({}, {}), 0, 0, 0, 0, RecordTable::kNoTime, RecordTable::kNoTime,
+                       RecordTable::kNoTime, RecordTable::kNoTime},
+        StatisticsCase{"oneRecord", table({t0}, {{25.9, 60}}), 1, 25.9, 25.9, 25.9, t0, t0, t0, t0},
+        StatisticsCase{"negativeValues",
+                       table({t0, t0 + 60, t0 + 120}, {{-1.0, 1}, {-529.92, 1}, {-0.01, 1}}), 3, -529.92,
+                       -0.01, (-1.0 - 529.92 - 0.01) / 3, t0, t0 + 120, t0 + 60, t0 + 120},
+        StatisticsCase{"firstOfEqualExtremesAndAMissingValue",
+                       table({t0, t0 + 60, t0 + 120, t0 + 180}, {{5, 1}, {kNaN, 1}, {7, 1}, {5, 1}}), 3, 5, 7,
+                       17.0 / 3, t0, t0 + 180, t0, t0 + 120},
+        StatisticsCase{"clockSetBackFirstIsEarliest", table({t0 + 60, t0}, {{1, 1}, {2, 1}}), 2, 1, 2, 1.5,
+                       t0, t0 + 60, t0 + 60, t0},
+        StatisticsCase{"notADateCountsWithoutTime", table({RecordTable::kNoTime}, {{3, 1}}), 1, 3, 3, 3,
+                       RecordTable::kNoTime, RecordTable::kNoTime, RecordTable::kNoTime,
+                       RecordTable::kNoTime}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Statistics, RangeOnScreen) {
+    const RecordTable t =
+        table({t0, t0 + 60, t0 + 120, RecordTable::kNoTime}, {{1, 1}, {2, 1}, {9, 1}, {-50, 1}});
+    const ChannelStatistics s = recordStatistics(t, TimeRange{t0 + 30, t0 + 120})[0];
+    EXPECT_EQ(s.count, 2);
+    EXPECT_DOUBLE_EQ(s.minimum, 2);
+    EXPECT_DOUBLE_EQ(s.maximum, 9);
+    EXPECT_DOUBLE_EQ(s.mean, 5.5);
+    EXPECT_EQ(s.firstTime, t0 + 60);
+    EXPECT_EQ(s.maximumRow, 2);
+}
+
+// --- The download check ---
+
+struct CheckCase {
+    const char* name;
+    RecordTable table;
+    std::optional<int> interval;
+    std::optional<int> expected;
+    QVector<DownloadFinding::Kind> kinds;
+    QVector<int> rows;
+    const char* summary;
+};
+class Check : public ::testing::TestWithParam<CheckCase> {};
+TEST_P(Check, Finds) {
+    const CheckCase& c = GetParam();
+    const DownloadCheck check = checkDownload(c.table, c.interval, c.expected);
+    QVector<DownloadFinding::Kind> kinds;
+    QVector<int> rows;
+    for (const DownloadFinding& f : check.findings) {
+        kinds.append(f.kind);
+        rows.append(f.row);
+    }
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(check.summary.toStdString(), std::string(c.summary));
+}
+using K = DownloadFinding::Kind;
+RecordTable everyMinute(int count, double value) {
+    RecordTable t = table({}, {});
+    for (int i = 0; i < count; ++i) {
+        t.numbers.append(i + 1);
+        t.times.append(t0 + 60 * i);
+        t.timeTexts.append(QString());
+        t.values[0].append(value);
+        t.values[1].append(value);
+    }
+    return t;
+}
+RecordTable withText(RecordTable t, int row, const char* text) {
+    t.timeTexts[row] = QString::fromUtf8(text);
+    return t;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, Check,
+    ::testing::Values(
+        CheckCase{"regular",
+                  table({t0, t0 + 60, t0 + 120}, {{1, 1}, {1, 1}, {1, 1}}),
+                  60,
+                  3,
+                  {},
+                  {},
+                  "3 条，2024-05-17 08:30 至 2024-05-17 08:32，间隔 60 秒，缺 0 段，重复 0"},
+        CheckCase{"oneGap",
+                  table({t0, t0 + 60, t0 + 300, t0 + 360}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}),
+                  60,
+                  std::nullopt,
+                  {K::Gap},
+                  {2},
+                  "4 条，2024-05-17 08:30 至 2024-05-17 08:36，间隔 60 秒，缺 1 段，重复 0"},
+        CheckCase{"stepOfOneAndAHalfIntervalsIsNoGap",
+                  table({t0, t0 + 90}, {{1, 1}, {1, 1}}),
+                  60,
+                  std::nullopt,
+                  {},
+                  {},
+                  "2 条，2024-05-17 08:30 至 2024-05-17 08:31，间隔 60 秒，缺 0 段，重复 0"},
+        CheckCase{"repeatedTime",
+                  table({t0, t0 + 60, t0 + 60, t0 + 120}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}),
+                  60,
+                  std::nullopt,
+                  {K::RepeatedTime},
+                  {2},
+                  "4 条，2024-05-17 08:30 至 2024-05-17 08:32，间隔 60 秒，缺 0 段，重复 1"},
+        CheckCase{"timeGoingBackwards",
+                  table({t0 + 3600, t0 + 3660, t0, t0 + 60}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}),
+                  60,
+                  std::nullopt,
+                  {K::Backwards},
+                  {2},
+                  "4 条，2024-05-17 08:30 至 2024-05-17 09:31，间隔 60 秒，缺 0 段，重复 0，时间倒退 1 处"},
+        CheckCase{"nonDateBytes",
+                  withText(table({t0, RecordTable::kNoTime, t0 + 120}, {{1, 1}, {1, 1}, {1, 1}}), 1,
+                           "2024年1A月17日08时31分00秒"),
+                  60,
+                  std::nullopt,
+                  {K::NotADate},
+                  {1},
+                  "3 条，2024-05-17 08:30 至 2024-05-17 08:32，间隔 60 秒，缺 0 段，重复 0，非日期 1 条"},
+        CheckCase{"missingValues",
+                  table({t0, t0 + 60}, {{1, 1}, {1, kNaN}}),
+                  60,
+                  std::nullopt,
+                  {K::MissingValues},
+                  {1},
+                  "2 条，2024-05-17 08:30 至 2024-05-17 08:31，间隔 60 秒，缺 0 段，重复 0，缺值 1 条"},
+        CheckCase{"fewerThanTheRecorderReported",
+                  table({t0, t0 + 60}, {{1, 1}, {1, 1}}),
+                  60,
+                  5,
+                  {K::CountMismatch},
+                  {-1},
+                  "2 条，2024-05-17 08:30 至 2024-05-17 08:31，间隔 60 秒，缺 0 段，重复 0，“条数”为 5"},
+        CheckCase{"intervalFromTheRecordsWhenNoneIsKnown",
+                  table({t0, t0 + 30, t0 + 60, t0 + 150}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}),
+                  std::nullopt,
+                  std::nullopt,
+                  {K::Gap},
+                  {3},
+                  "4 条，2024-05-17 08:30 至 2024-05-17 08:32，间隔 30 秒（按记录推定），缺 1 段，重复 0"},
+        CheckCase{"intervalNotTheRecordsOneIsReplaced",
+                  everyMinute(12, 1),
+                  1,
+                  std::nullopt,
+                  {},
+                  {},
+                  "12 条，2024-05-17 08:30 至 2024-05-17 08:41，间隔 60 秒（按记录推定，“时间间隔”1 "
+                  "秒与记录不符），缺 0 段，重复 0"},
+        CheckCase{"fewStepsKeepTheGivenInterval",
+                  everyMinute(9, 1),
+                  1,
+                  std::nullopt,
+                  {K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap},
+                  {1, 2, 3, 4, 5, 6, 7, 8},
+                  "9 条，2024-05-17 08:30 至 2024-05-17 08:38，间隔 1 秒，缺 8 段，重复 0"},
+        CheckCase{"empty", table({}, {}), 60, std::nullopt, {}, {}, "0 条"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Check, GapTextNamesBothEndsAndTheMissingCount) {
+    const DownloadCheck check = checkDownload(table({t0, t0 + 300}, {{1, 1}, {1, 1}}), 60, std::nullopt);
+    ASSERT_EQ(check.findings.size(), 1);
+    EXPECT_EQ(check.findings[0].text,
+              QStringLiteral("缺记录：2024-05-17 08:30:00 至 2024-05-17 08:35:00 之间，约缺 4 条"));
+    EXPECT_EQ(check.findings[0].time, t0 + 300);
+}
+
+// --- CSV ---
+
+TEST(Csv, ExactBytes) {
+    RecordTable t =
+        table({t0, RecordTable::kNoTime, RecordTable::kNoTime}, {{25.9, 60}, {-1, kNaN}, {0.05, -529.92}});
+    t.timeTexts[1] = QStringLiteral("2024年1A月17日08时31分00秒");
+    t.timeTexts[2] = QStringLiteral("20A,\"B年"); // typed into the raw data area: quoted, the quote doubled
+    const QByteArray expected =
+        QByteArray("\xEF\xBB\xBF") + QStringLiteral("序号,时间,土壤水分 (%),环境湿度 (%RH)\r\n"
+                                                    "1,2024-05-17T08:30:00,25.90,60.00\r\n"
+                                                    "2,2024年1A月17日08时31分00秒,-1.00,\r\n"
+                                                    "3,\"20A,\"\"B年\",0.05,-529.92\r\n")
+                                         .toUtf8();
+    EXPECT_EQ(recordCsv(t).toStdString(), expected.toStdString());
+}
+
+TEST(Csv, RangeOnScreenOnly) {
+    const RecordTable t = table({t0, t0 + 60, t0 + 120}, {{1, 1}, {2, 2}, {3, 3}});
+    const QByteArray csv = recordCsv(t, TimeRange{t0 + 60, t0 + 60});
+    EXPECT_EQ(csv.count("\r\n"), 2);
+    EXPECT_TRUE(csv.contains("2,2024-05-17T08:31:00,2.00,2.00\r\n"));
+}
+
+struct FieldCase {
+    const char* name;
+    const char* text;
+    const char* field;
+};
+class CsvField : public ::testing::TestWithParam<FieldCase> {};
+TEST_P(CsvField, Quotes) {
+    EXPECT_EQ(csvField(QString::fromUtf8(GetParam().text)).toStdString(), std::string(GetParam().field));
+}
+INSTANTIATE_TEST_SUITE_P(Rfc4180, CsvField,
+                         ::testing::Values(FieldCase{"plainChinese", "土壤水分 (%)", "土壤水分 (%)"},
+                                           FieldCase{"comma", "a,b", "\"a,b\""},
+                                           FieldCase{"quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                                           FieldCase{"lineBreak", "a\r\nb", "\"a\r\nb\""},
+                                           FieldCase{"empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Csv, ChannelWithoutUnitAndUnknownType) {
+    RecordTable t = table({t0}, {{1, 1}});
+    t.channelTypes = {7, 42};
+    EXPECT_EQ(channelHeader(t, 0), QStringLiteral("酸 碱 度"));
+    EXPECT_EQ(channelHeader(t, 1), QStringLiteral("通道2"));
+}
+
+// --- Chart data ---
+
+ChartViewport viewport(double x0, double x1, double width) {
+    ChartViewport v;
+    v.x0 = x0;
+    v.x1 = x1;
+    v.y0 = -100;
+    v.y1 = 100;
+    v.plot = QRectF(0, 0, width, 200);
+    return v;
+}
+
+TEST(ChartTrace, GapIsABreak) {
+    const RecordTable t =
+        table({t0, t0 + 60, t0 + 120, t0 + 3600, t0 + 3660}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
+    const ChartData data = chartData(t, 60);
+    const auto trace = chartTrace(data, 0, viewport(t0, t0 + 3660, 1000));
+    ASSERT_EQ(trace.size(), 2);
+    EXPECT_EQ(trace[0].size(), 3);
+    EXPECT_EQ(trace[1].size(), 2);
+}
+
+TEST(ChartTrace, ClockSetBackIsDrawnInTimeOrder) {
+    const RecordTable t = table({t0 + 120, t0, t0 + 60}, {{3, 1}, {1, 1}, {2, 1}});
+    const ChartData data = chartData(t, 60);
+    EXPECT_EQ(data.rows, (QVector<int>{1, 2, 0}));
+    const auto trace = chartTrace(data, 0, viewport(t0, t0 + 120, 100));
+    ASSERT_EQ(trace.size(), 1);
+    ASSERT_EQ(trace[0].size(), 3);
+    EXPECT_LT(trace[0][0].x(), trace[0][1].x());
+    EXPECT_GT(trace[0][0].y(), trace[0][2].y()); // 1 lower on screen than 3
+}
+
+TEST(ChartTrace, MinAndMaxPerPixelColumn) {
+    // 100,000 one-second records on 100 pixel columns: 1,000 records per column, a spike in column 42.
+    RecordTable t;
+    t.channelTypes = {3, 2};
+    t.values = {{}, {}};
+    for (int i = 0; i < 100000; ++i) {
+        t.numbers.append(i + 1);
+        t.times.append(t0 + i);
+        t.timeTexts.append(QString());
+        t.values[0].append(i == 42500 ? 90.0 : (i % 2 ? 10.0 : -10.0));
+        t.values[1].append(0);
+    }
+    const ChartData data = chartData(t, 1);
+    const auto trace = chartTrace(data, 0, viewport(t0, t0 + 100000, 100));
+    ASSERT_EQ(trace.size(), 1);
+    EXPECT_LE(trace[0].size(), 2 * 101);
+    double top = 1e9;
+    double bottom = -1e9;
+    for (const QPointF& p : trace[0]) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    EXPECT_DOUBLE_EQ(top, 100 - 90); // the spike survives: y = bottom − (90 − (−100)) × 1
+    EXPECT_DOUBLE_EQ(bottom, 100 + 10);
+}
+
+TEST(ChartTrace, FewPointsAreDrawnAsTheyAre) {
+    const RecordTable t = table({t0, t0 + 60, t0 + 120}, {{1, 1}, {kNaN, 1}, {3, 1}});
+    const auto trace = chartTrace(chartData(t, 60), 0, viewport(t0, t0 + 120, 500));
+    ASSERT_EQ(trace.size(), 1);
+    EXPECT_EQ(trace[0].size(), 2); // the record without a value is left out, not a break
+}
+
+TEST(ChartData, NearestPointAndValueRange) {
+    const RecordTable t = table({t0, t0 + 60, t0 + 120}, {{1, -5}, {2, 7}, {3, 1}});
+    const ChartData data = chartData(t, 60);
+    EXPECT_EQ(nearestPoint(data, t0 + 29), 0);
+    EXPECT_EQ(nearestPoint(data, t0 + 31), 1);
+    EXPECT_EQ(nearestPoint(data, t0 + 1e6), 2);
+    const auto range = valueRange(data, {0, 1}, t0 + 60, t0 + 120);
+    ASSERT_TRUE(range);
+    EXPECT_DOUBLE_EQ(range->first, 1);
+    EXPECT_DOUBLE_EQ(range->second, 7);
+}
+
+TEST(TimeTicks, RoundTimesWithFittingLabels) {
+    const auto hours = timeTicks(double(t0), double(t0 + 5 * 3600), 6);
+    ASSERT_FALSE(hours.isEmpty());
+    EXPECT_LE(hours.size(), 6);
+    EXPECT_EQ(hours[0].label, QStringLiteral("05-17 09:00"));
+    const auto days = timeTicks(double(t0), double(t0 + 4 * 86400), 6);
+    EXPECT_EQ(days[0].label, QStringLiteral("2024-05-18"));
+}
+
+} // namespace

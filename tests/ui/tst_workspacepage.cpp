@@ -1,0 +1,183 @@
+// The page "记录分析" in the main window: its place, its controls' accessible names, and the chart, table,
+// statistics and check list working together on a full record memory.
+#include "app/maincontroller.h"
+#include "app/recordsworkspace.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "tests/support/fakeserialport.h"
+#include "ui/mainwindow.h"
+#include "ui/recordchartview.h"
+#include "ui/recordsworkspacepage.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace kt;
+
+namespace {
+QString accessibleNameOf(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Minute records from 2024-05-17 00:00 with a gap of an hour after record 100 and a clock set back at 200.
+RecordTable minuteRecords(int count) {
+    RecordTable t;
+    t.channelTypes = {3, 2};
+    t.values = {{}, {}};
+    const std::int64_t start = QDateTime(QDate(2024, 5, 17), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (int i = 0; i < count; ++i) {
+        std::int64_t time = start + 60 * i + (i >= 100 ? 3600 : 0);
+        if (i >= 200)
+            time -= 7200;
+        t.numbers << i + 1;
+        t.times << time;
+        t.timeTexts << QString();
+        t.values[0] << 20 + (i % 50) / 10.0;
+        t.values[1] << 60 - (i % 30) / 10.0;
+    }
+    return t;
+}
+} // namespace
+
+class WorkspacePageTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainModel> m_model;
+    std::unique_ptr<FakeSerialPort> m_port;
+    std::unique_ptr<Link> m_link;
+    std::unique_ptr<MainController> m_controller;
+    std::unique_ptr<MainWindow> m_window;
+    RecordsWorkspacePage* m_page = nullptr;
+
+    RecordsWorkspace& workspace() { return m_controller->workspace(); }
+
+private slots:
+    void init() {
+        m_model = std::make_unique<MainModel>();
+        m_port = std::make_unique<FakeSerialPort>();
+        m_link = std::make_unique<Link>(*m_model, *m_port);
+        m_controller = std::make_unique<MainController>(*m_model, *m_link, ProgramEnvironment{m_dir.path()});
+        m_window = std::make_unique<MainWindow>(*m_model);
+        m_page = addRecordsWorkspace(*m_window, *m_controller);
+        m_window->resize(1000, 720);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() {
+        m_window.reset();
+        m_controller.reset();
+        m_link.reset();
+        m_port.reset();
+        m_model.reset();
+    }
+
+    void pageFollowsRecordOperations() {
+        auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->tabText(2), QStringLiteral("记录操作"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("记录分析"));
+        m_model->setCurrentPage(3);
+        QCOMPARE(tabs->currentWidget(), m_page);
+    }
+
+    void everyControlHasAnAccessibleName() {
+        m_model->setCurrentPage(3);
+        QStringList unnamed;
+        const auto widgets = m_page->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            // The headers and corner button of a view are parts of it, named by the view.
+            if (qobject_cast<QHeaderView*>(w) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+                continue;
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                                 qobject_cast<RecordChartView*>(w);
+            if (control && w->isVisibleTo(m_page) && accessibleNameOf(w).trimmed().isEmpty())
+                unnamed << QString::fromLatin1(w->metaObject()->className());
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+        for (const char* caption : {"复位", "导出CSV", "仅导出屏幕范围", "保存图片"}) {
+            bool found = false;
+            for (QAbstractButton* b : m_page->findChildren<QAbstractButton*>())
+                found |= accessibleNameOf(b) == QString::fromUtf8(caption);
+            QVERIFY2(found, caption);
+        }
+    }
+
+    void rawDataCommandsHaveTheirButtons() {
+        for (const char* name : {"cmdSaveRaw", "cmdOpenRaw"}) {
+            auto* b = m_window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            QVERIFY(b);
+            QVERIFY(m_model->hasCommand(QString::fromLatin1(name)));
+        }
+        QCOMPARE(m_window->findChild<QAbstractButton*>("cmdSaveRaw")->text(), QStringLiteral("保存原始数据"));
+        QCOMPARE(m_window->findChild<QAbstractButton*>("cmdOpenRaw")->text(), QStringLiteral("打开原始数据"));
+    }
+
+    void wheelZoomNarrowsTheStatisticsAndResetRestoresThem() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(5466), QStringLiteral("数据源"), 5466);
+        RecordChartView& chart = m_page->chart();
+        QVERIFY(!workspace().visibleRange());
+        const double span = chart.visibleTo() - chart.visibleFrom();
+
+        const QPointF middle = chart.rect().center();
+        QWheelEvent wheel(middle, chart.mapToGlobal(middle), {}, QPoint(0, 120 * 4), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart.viewport(), &wheel);
+        QVERIFY(chart.visibleTo() - chart.visibleFrom() < span / 2);
+        QTRY_VERIFY(workspace().visibleRange());
+        const int shown = workspace().visibleStatistics().at(0).count;
+        QVERIFY2(shown > 0 && shown < 5466, qPrintable(QString::number(shown)));
+
+        QTest::keyClick(&chart, Qt::Key_Right);
+        QVERIFY(workspace().visibleRange());
+        chart.reset();
+        QTRY_VERIFY(!workspace().visibleRange());
+        QCOMPARE(workspace().visibleStatistics().at(0).count, 5466);
+    }
+
+    void findingSelectsItsRecordInTableAndChart() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        auto* list = m_page->findChild<QListWidget*>();
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2); // the gap after record 100, the clock set back at 201
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("缺记录")));
+        list->setCurrentRow(0);
+        auto* table = m_page->findChild<QTableView*>();
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(workspace().tableModel().tableRow(selected.at(0).row()), 100);
+        const double t = double(workspace().table().times.at(100));
+        QVERIFY(m_page->chart().visibleFrom() < t && t < m_page->chart().visibleTo());
+    }
+
+    void copyGivesTabSeparatedText() {
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(3), QStringLiteral("数据源"));
+        auto* table = m_page->findChild<QTableView*>();
+        table->setFocus();
+        table->selectionModel()->select(workspace().tableModel().index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keySequence(table, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\t2024-05-17 00:01:00\t20.10\t59.90"));
+    }
+};
+
+QTEST_MAIN(WorkspacePageTest)
+#include "tst_workspacepage.moc"

@@ -1,0 +1,360 @@
+#include "ui/recordchartview.h"
+
+#include "model/measurementtypes.h"
+#include "records/decodedtable.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace kt {
+
+namespace {
+const QColor kColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+                           QColor(0x94, 0x67, 0xbd)};
+constexpr double kWheelStep = 1.25;
+constexpr int kMaxTimeTicks = 6;
+
+std::pair<double, double> padded(std::optional<std::pair<double, double>> range) {
+    if (!range)
+        return {0, 1};
+    double low = range->first;
+    double high = range->second;
+    const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::fabs(low) * 0.05);
+    return {low - margin, high + margin};
+}
+} // namespace
+
+// The lines of every channel, in pixels of the chart's scene, clipped to the plot area.
+class TraceItem : public QGraphicsItem {
+public:
+    struct Line {
+        QColor colour;
+        QVector<QVector<QPointF>> polylines;
+    };
+
+    void setPlotArea(const QRectF& area) {
+        prepareGeometryChange();
+        m_area = area;
+    }
+    void setLines(QVector<Line> lines) {
+        m_lines = std::move(lines);
+        update();
+    }
+    QRectF boundingRect() const override { return m_area; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->save();
+        painter->setClipRect(m_area);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        for (const Line& line : std::as_const(m_lines)) {
+            // A one-pixel pen takes the raster engine's line path; a wider one strokes the min/max zigzag as
+            // a polygon, which costs seconds for half a million records.
+            painter->setPen(QPen(line.colour, 1));
+            for (const QVector<QPointF>& polyline : line.polylines) {
+                if (polyline.size() == 1)
+                    painter->drawPoint(polyline.front());
+                else
+                    painter->drawPolyline(polyline.constData(), int(polyline.size()));
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    QRectF m_area;
+    QVector<Line> m_lines;
+};
+
+RecordChartView::RecordChartView(QWidget* parent)
+    : QChartView(new QChart, parent) {
+    setAccessibleName(QStringLiteral("记录曲线"));
+    setRubberBand(QChartView::RectangleRubberBand);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setRenderHint(QPainter::Antialiasing, false);
+    chart()->legend()->setAlignment(Qt::AlignTop);
+    chart()->setMargins(QMargins(4, 4, 4, 4));
+
+    m_timeAxis = new QCategoryAxis;
+    m_timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    chart()->addAxis(m_timeAxis, Qt::AlignBottom);
+    connect(m_timeAxis, &QValueAxis::rangeChanged, this, [this] { timeRangeChanged(); });
+
+    m_trace = new TraceItem;
+    m_trace->setZValue(10);
+    chart()->scene()->addItem(m_trace);
+    m_cursor = new QGraphicsLineItem;
+    m_cursor->setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DashLine));
+    m_cursor->setZValue(11);
+    m_cursor->hide();
+    chart()->scene()->addItem(m_cursor);
+    connect(chart(), &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+        m_trace->setPlotArea(area);
+        refreshTraces();
+    });
+}
+
+RecordChartView::~RecordChartView() = default;
+
+void RecordChartView::setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data) {
+    m_table = std::move(table);
+    m_data = data;
+    buildAxes();
+    reset();
+}
+
+void RecordChartView::buildAxes() {
+    for (const Channel& channel : std::as_const(m_channels)) {
+        chart()->removeSeries(channel.legend);
+        delete channel.legend;
+    }
+    for (QValueAxis* axis : std::as_const(m_valueAxes)) {
+        chart()->removeAxis(axis);
+        delete axis;
+    }
+    m_channels.clear();
+    m_valueAxes.clear();
+    if (!m_table)
+        return;
+    QStringList units;
+    for (int c = 0; c < m_table->channelCount(); ++c) {
+        Channel channel;
+        channel.index = c;
+        channel.name = channelHeader(*m_table, c);
+        const auto type = measurementType(m_table->channelTypes.value(c, -1));
+        channel.unit = type ? type->unit.trimmed() : QString();
+        channel.caption = type ? type->caption.trimmed() : QStringLiteral("通道%1").arg(c + 1);
+        const QString key = type ? channel.unit : QStringLiteral("#%1").arg(c);
+        channel.colour = kColours[c % std::size(kColours)];
+        int axisIndex = int(units.indexOf(key));
+        if (axisIndex < 0) {
+            auto* axis = new QValueAxis;
+            axis->setTitleText(channel.unit.isEmpty() ? channel.name : channel.unit);
+            axis->setLabelFormat(QStringLiteral("%.2f"));
+            chart()->addAxis(axis, units.size() % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            connect(axis, &QValueAxis::rangeChanged, this, [this] { refreshTraces(); });
+            units.append(key);
+            m_valueAxes.append(axis);
+            axisIndex = int(m_valueAxes.size()) - 1;
+        }
+        channel.axis = m_valueAxes.at(axisIndex);
+        channel.legend = new QLineSeries;
+        channel.legend->setName(channel.name);
+        channel.legend->setPen(QPen(channel.colour, 2));
+        chart()->addSeries(channel.legend);
+        channel.legend->attachAxis(m_timeAxis);
+        channel.legend->attachAxis(channel.axis);
+        m_channels.append(channel);
+    }
+}
+
+void RecordChartView::reset() {
+    if (m_data && m_data->pointCount() > 0) {
+        m_fullFrom = m_data->x.front();
+        m_fullTo = m_data->x.back();
+        if (m_fullTo <= m_fullFrom) {
+            m_fullFrom -= 30;
+            m_fullTo += 30;
+        }
+    } else {
+        m_fullFrom = 0;
+        m_fullTo = 1;
+    }
+    for (QValueAxis* axis : std::as_const(m_valueAxes)) {
+        QVector<int> channels;
+        for (const Channel& channel : std::as_const(m_channels)) {
+            if (channel.axis == axis)
+                channels.append(channel.index);
+        }
+        const auto [low, high] =
+            padded(m_data ? valueRange(*m_data, channels, m_fullFrom, m_fullTo) : std::nullopt);
+        axis->setRange(low, high);
+    }
+    m_zoomed = false;
+    m_timeAxis->setRange(m_fullFrom, m_fullTo);
+    timeRangeChanged();
+}
+
+double RecordChartView::visibleFrom() const {
+    return m_timeAxis->min();
+}
+
+double RecordChartView::visibleTo() const {
+    return m_timeAxis->max();
+}
+
+void RecordChartView::centreOn(double t) {
+    const double half = (visibleTo() - visibleFrom()) / 2;
+    m_zoomed = true;
+    m_timeAxis->setRange(t - half, t + half);
+}
+
+void RecordChartView::showTimeRange(double from, double to) {
+    if (!(to > from))
+        return;
+    m_zoomed = true;
+    m_timeAxis->setRange(from, to);
+}
+
+void RecordChartView::timeRangeChanged() {
+    if (m_relabelling)
+        return;
+    relabelTimeAxis();
+    refreshTraces();
+    const bool whole = !m_zoomed || (visibleFrom() <= m_fullFrom && visibleTo() >= m_fullTo);
+    emit visibleRangeChanged(visibleFrom(), visibleTo(), whole);
+}
+
+void RecordChartView::relabelTimeAxis() {
+    m_relabelling = true;
+    const double from = m_timeAxis->min();
+    const double to = m_timeAxis->max();
+    for (const QString& label : m_timeAxis->categoriesLabels())
+        m_timeAxis->remove(label);
+    m_timeAxis->setStartValue(from);
+    for (const TimeTick& tick : timeTicks(from, to, kMaxTimeTicks))
+        m_timeAxis->append(tick.label, tick.at);
+    m_timeAxis->setRange(from, to);
+    m_relabelling = false;
+}
+
+void RecordChartView::refreshTraces() {
+    QVector<TraceItem::Line> lines;
+    if (m_data) {
+        for (const Channel& channel : std::as_const(m_channels)) {
+            ChartViewport view;
+            view.x0 = m_timeAxis->min();
+            view.x1 = m_timeAxis->max();
+            view.y0 = channel.axis->min();
+            view.y1 = channel.axis->max();
+            view.plot = chart()->plotArea();
+            lines.append({channel.colour, chartTrace(*m_data, channel.index, view)});
+        }
+    }
+    m_trace->setLines(std::move(lines));
+}
+
+void RecordChartView::zoomTime(double factor, double around) {
+    const double from = visibleFrom();
+    const double to = visibleTo();
+    // Not below a minute on screen, nor beyond ten times the records' span.
+    const double span = std::clamp((to - from) * factor, 60.0, std::max(60.0, (m_fullTo - m_fullFrom) * 10));
+    const double share = to > from ? (around - from) / (to - from) : 0.5;
+    m_zoomed = true;
+    m_timeAxis->setRange(around - span * share, around - span * share + span);
+}
+
+void RecordChartView::wheelEvent(QWheelEvent* event) {
+    const QRectF area = chart()->plotArea();
+    const double x = chart()->mapFromScene(mapToScene(event->position().toPoint())).x();
+    const double share = area.width() > 0 ? std::clamp((x - area.left()) / area.width(), 0.0, 1.0) : 0.5;
+    const double around = visibleFrom() + share * (visibleTo() - visibleFrom());
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0)
+        zoomTime(std::pow(kWheelStep, -steps), around);
+    event->accept();
+}
+
+void RecordChartView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        m_panning = true;
+        m_panFrom = event->pos();
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void RecordChartView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_panning) {
+        const QPoint delta = event->pos() - m_panFrom;
+        m_panFrom = event->pos();
+        m_zoomed = true;
+        chart()->scroll(-delta.x(), delta.y());
+        event->accept();
+    }
+    readCursor(event->position());
+    QChartView::mouseMoveEvent(event);
+}
+
+void RecordChartView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        m_panning = false;
+        unsetCursor();
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        m_zoomed = true; // a rectangle zoom
+    QChartView::mouseReleaseEvent(event);
+}
+
+void RecordChartView::keyPressEvent(QKeyEvent* event) {
+    const double span = visibleTo() - visibleFrom();
+    const double middle = visibleFrom() + span / 2;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        m_zoomed = true;
+        chart()->scroll(-chart()->plotArea().width() / 10, 0);
+        break;
+    case Qt::Key_Right:
+        m_zoomed = true;
+        chart()->scroll(chart()->plotArea().width() / 10, 0);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomTime(1 / kWheelStep, middle);
+        break;
+    case Qt::Key_Minus:
+        zoomTime(kWheelStep, middle);
+        break;
+    case Qt::Key_Home:
+        reset();
+        break;
+    default:
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void RecordChartView::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    refreshTraces();
+}
+
+void RecordChartView::readCursor(const QPointF& position) {
+    const QRectF area = chart()->plotArea();
+    const QPointF scene = chart()->mapFromScene(mapToScene(position.toPoint()));
+    if (!m_data || m_data->pointCount() == 0 || !area.contains(scene)) {
+        m_cursor->hide();
+        return;
+    }
+    const double t = visibleFrom() + (scene.x() - area.left()) / area.width() * (visibleTo() - visibleFrom());
+    const int point = nearestPoint(*m_data, t);
+    const double x =
+        area.left() + (m_data->x[point] - visibleFrom()) / (visibleTo() - visibleFrom()) * area.width();
+    m_cursor->setLine(x, area.top(), x, area.bottom());
+    m_cursor->setVisible(x >= area.left() && x <= area.right());
+    QString text = timeText(std::int64_t(m_data->x[point]));
+    for (const Channel& channel : std::as_const(m_channels)) {
+        const double v = m_data->values[channel.index][point];
+        text += QStringLiteral("　%1 %2 %3")
+                    .arg(channel.caption, RecordTable::isValue(v) ? valueText(v) : QStringLiteral("无"),
+                         channel.unit);
+    }
+    emit cursorRead(text.trimmed());
+}
+
+} // namespace kt

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "records/chartdata.h"
+#include "records/recordtable.h"
+
+#include <QChartView>
+#include <QColor>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class QCategoryAxis;
+class QGraphicsLineItem;
+class QLineSeries;
+class QValueAxis;
+
+namespace kt {
+
+class TraceItem;
+
+// The records chart: every channel against the recorder's time, one value axis per unit (left for the
+// first, right for a second), lines broken at gaps. Zoom by dragging a rectangle with the left button or
+// by the wheel (time only), pan by dragging with the right button or by the arrow keys, reset by Home or
+// reset(). The cursor follows the mouse and reads the time and every channel's value of the nearest record.
+//
+// Qt Charts draws the axes, grid and legend; the lines are drawn by a trace item of its own from
+// chartTrace(), which keeps at most the minimum and maximum of each pixel column, so a redraw of half a
+// million records costs about as much as one of a few thousand, and a gap is a break, which a QLineSeries
+// cannot draw.
+class RecordChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit RecordChartView(QWidget* parent = nullptr);
+    ~RecordChartView() override;
+
+    void setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data);
+    // The whole time range and every value, with a margin.
+    void reset();
+    // Shows time t in the middle, keeping the span on screen.
+    void centreOn(double t);
+    // Shows the time range [from, to], seconds.
+    void showTimeRange(double from, double to);
+    // The time range on screen, seconds.
+    double visibleFrom() const;
+    double visibleTo() const;
+    bool isZoomed() const { return m_zoomed; }
+
+signals:
+    // The time range on screen changed; whole: it is the reset view.
+    void visibleRangeChanged(double from, double to, bool whole);
+    // The cursor's reading: "2024-05-17 08:30:00  土壤水分 25.90 %  环境湿度 60.00 %RH".
+    void cursorRead(const QString& text);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildAxes();
+    void timeRangeChanged();
+    void relabelTimeAxis();
+    void refreshTraces();
+    void zoomTime(double factor, double around);
+    void readCursor(const QPointF& position);
+
+    struct Channel {
+        int index = 0;
+        QString name;    // the column caption, "土壤水分 (%)"
+        QString caption; // the type's caption, "土壤水分"
+        QString unit;
+        QColor colour;
+        QValueAxis* axis = nullptr;
+        QLineSeries* legend = nullptr; // empty: names the channel in the legend and holds it to its axes
+    };
+    std::shared_ptr<const RecordTable> m_table;
+    const ChartData* m_data = nullptr;
+    QVector<Channel> m_channels;
+    QVector<QValueAxis*> m_valueAxes;
+    QCategoryAxis* m_timeAxis = nullptr;
+    TraceItem* m_trace = nullptr;
+    QGraphicsLineItem* m_cursor = nullptr;
+    QPoint m_panFrom;
+    bool m_panning = false;
+    bool m_zoomed = false;
+    bool m_relabelling = false;
+    double m_fullFrom = 0;
+    double m_fullTo = 1;
+};
+
+} // namespace kt

@@ -1,0 +1,302 @@
+#include "ui/recordsworkspacepage.h"
+
+#include "app/maincontroller.h"
+#include "app/recordsworkspace.h"
+#include "model/textfiles.h"
+#include "records/decodedtable.h"
+#include "ui/mainwindow.h"
+#include "ui/recordchartview.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kt {
+
+namespace {
+constexpr int kFindingRowRole = Qt::UserRole;
+constexpr int kFindingTimeRole = Qt::UserRole + 1;
+constexpr int kRangeSettleMs = 100;
+
+QPushButton* button(const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QString statisticsTime(std::int64_t t) {
+    return t == RecordTable::kNoTime ? QStringLiteral("—") : timeText(t);
+}
+} // namespace
+
+RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString folder, QWidget* parent)
+    : QWidget(parent)
+    , m_workspace(workspace)
+    , m_folder(std::move(folder)) {
+    setObjectName(QStringLiteral("recordsWorkspace"));
+    auto* layout = new QVBoxLayout(this);
+
+    m_topStrip = new QWidget(this);
+    m_topStrip->setObjectName(QStringLiteral("workspaceTopStrip"));
+    m_topLayout = new QVBoxLayout(m_topStrip);
+    m_topLayout->setContentsMargins(0, 0, 0, 0);
+    m_topStrip->hide();
+    layout->addWidget(m_topStrip);
+
+    m_source = new QLabel(this);
+    m_source->setTextFormat(Qt::PlainText);
+    m_summary = new QLabel(this);
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    m_summary->setAccessibleName(QStringLiteral("下载检查"));
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_source);
+    layout->addWidget(m_summary);
+    layout->addWidget(buildToolRow());
+
+    m_chart = new RecordChartView(this);
+    m_chart->setMinimumHeight(160);
+    m_cursor = new QLabel(this);
+    m_cursor->setTextFormat(Qt::PlainText);
+    m_cursor->setAccessibleName(QStringLiteral("光标读数"));
+    auto* chartBox = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartBox);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(m_chart, 1);
+    chartLayout->addWidget(m_cursor);
+
+    m_table = new QTableView(this);
+    m_table->setAccessibleName(QStringLiteral("记录表"));
+    m_table->setModel(&m_workspace.tableModel());
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    // Fixed row heights: the view never measures half a million rows.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* copy = new QShortcut(QKeySequence::Copy, m_table, [this] { copySelection(); });
+    copy->setContext(Qt::WidgetShortcut);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("复制"), this, &RecordsWorkspacePage::copySelection);
+        menu.exec(m_table->viewport()->mapToGlobal(at));
+    });
+
+    m_statistics = new QTableWidget(this);
+    m_statistics->setAccessibleName(QStringLiteral("统计"));
+    m_statistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_findings = new QListWidget(this);
+    m_findings->setAccessibleName(QStringLiteral("检查结果"));
+    connect(m_findings, &QListWidget::currentItemChanged, this, &RecordsWorkspacePage::showFinding);
+    auto* details = new QTabWidget(this);
+    details->setObjectName(QStringLiteral("workspaceDetails"));
+    details->addTab(m_statistics, QStringLiteral("统计"));
+    details->addTab(m_findings, QStringLiteral("下载检查"));
+
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    lower->addWidget(m_table);
+    lower->addWidget(details);
+    lower->setStretchFactor(0, 1);
+    lower->setStretchFactor(1, 1);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(chartBox);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+
+    connect(&m_workspace, &RecordsWorkspace::tableChanged, this, &RecordsWorkspacePage::showTable);
+    connect(&m_workspace, &RecordsWorkspace::visibleRangeChanged, this,
+            &RecordsWorkspacePage::showStatistics);
+    connect(m_chart, &RecordChartView::cursorRead, m_cursor, &QLabel::setText);
+    // The statistics of the range on screen follow a zoom or pan once it rests, not at every wheel step:
+    // over half a million records they cost as much as the redraw itself.
+    m_rangeTimer.setSingleShot(true);
+    m_rangeTimer.setInterval(kRangeSettleMs);
+    connect(&m_rangeTimer, &QTimer::timeout, this, [this] { m_workspace.setVisibleRange(m_pendingRange); });
+    connect(m_chart, &RecordChartView::visibleRangeChanged, this, [this](double from, double to, bool whole) {
+        m_pendingRange =
+            whole ? std::nullopt
+                  : std::optional(TimeRange{std::int64_t(std::ceil(from)), std::int64_t(std::floor(to))});
+        m_rangeTimer.start();
+    });
+    showTable();
+}
+
+QWidget* RecordsWorkspacePage::buildToolRow() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* reset = button(QStringLiteral("复位"), row);
+    reset->setToolTip(QStringLiteral("显示全部记录（左键拖框放大，滚轮缩放时间，右键拖动平移）"));
+    connect(reset, &QPushButton::clicked, this, [this] { m_chart->reset(); });
+    QPushButton* csv = button(QStringLiteral("导出CSV"), row);
+    connect(csv, &QPushButton::clicked, this, &RecordsWorkspacePage::exportCsv);
+    m_visibleOnly = new QCheckBox(QStringLiteral("仅导出屏幕范围"), row);
+    m_visibleOnly->setAccessibleName(m_visibleOnly->text());
+    QPushButton* picture = button(QStringLiteral("保存图片"), row);
+    connect(picture, &QPushButton::clicked, this, &RecordsWorkspacePage::savePicture);
+    layout->addWidget(reset);
+    layout->addWidget(csv);
+    layout->addWidget(m_visibleOnly);
+    layout->addWidget(picture);
+    layout->addStretch(1);
+    return row;
+}
+
+void RecordsWorkspacePage::addTopPanel(QWidget* panel) {
+    m_topLayout->addWidget(panel);
+    m_topStrip->show();
+}
+
+void RecordsWorkspacePage::showTable() {
+    const DownloadCheck& check = m_workspace.check();
+    m_source->setText(m_workspace.source().isEmpty() ? QStringLiteral("来源：无（请先在“记录操作”处理数据）")
+                                                     : QStringLiteral("来源：%1").arg(m_workspace.source()));
+    m_summary->setText(check.summary);
+    m_findings->clear();
+    for (const DownloadFinding& finding : check.findings) {
+        auto* item = new QListWidgetItem(finding.text, m_findings);
+        item->setData(kFindingRowRole, finding.row);
+        item->setData(kFindingTimeRole, qint64(finding.time));
+    }
+    m_table->resizeColumnToContents(1);
+    m_chart->setRecords(m_workspace.sharedTable(), &m_workspace.chartData());
+    m_cursor->clear();
+    showStatistics();
+}
+
+void RecordsWorkspacePage::showStatistics() {
+    const RecordTable& table = m_workspace.table();
+    const auto& all = m_workspace.statistics();
+    const auto& visible = m_workspace.visibleStatistics();
+    const QStringList rows{QStringLiteral("条数"),       QStringLiteral("起始时间"),
+                           QStringLiteral("结束时间"),   QStringLiteral("最小值"),
+                           QStringLiteral("最小值时间"), QStringLiteral("最大值"),
+                           QStringLiteral("最大值时间"), QStringLiteral("平均值")};
+    m_statistics->clear();
+    m_statistics->setRowCount(int(rows.size()));
+    m_statistics->setColumnCount(2 * table.channelCount());
+    m_statistics->setVerticalHeaderLabels(rows);
+    QStringList headers;
+    for (int c = 0; c < table.channelCount(); ++c) {
+        const QString name = channelHeader(table, c);
+        headers << QStringLiteral("%1 全部").arg(name) << QStringLiteral("%1 屏幕范围").arg(name);
+        for (int part = 0; part < 2; ++part) {
+            const ChannelStatistics& s = (part == 0 ? all : visible).at(c);
+            const bool any = s.count > 0;
+            const QStringList cells{QString::number(s.count),
+                                    statisticsTime(s.firstTime),
+                                    statisticsTime(s.lastTime),
+                                    any ? valueText(s.minimum) : QStringLiteral("—"),
+                                    any ? statisticsTime(s.minimumTime) : QStringLiteral("—"),
+                                    any ? valueText(s.maximum) : QStringLiteral("—"),
+                                    any ? statisticsTime(s.maximumTime) : QStringLiteral("—"),
+                                    any ? valueText(s.mean) : QStringLiteral("—")};
+            for (int r = 0; r < cells.size(); ++r)
+                m_statistics->setItem(r, 2 * c + part, new QTableWidgetItem(cells.at(r)));
+        }
+    }
+    m_statistics->setHorizontalHeaderLabels(headers);
+    m_statistics->resizeColumnsToContents();
+}
+
+void RecordsWorkspacePage::showFinding(QListWidgetItem* item) {
+    if (!item)
+        return;
+    const int row = item->data(kFindingRowRole).toInt();
+    const qint64 time = item->data(kFindingTimeRole).toLongLong();
+    if (row >= 0 && row < m_workspace.table().rowCount()) {
+        const int viewRow = m_workspace.tableModel().viewRow(row);
+        const QModelIndex index = m_workspace.tableModel().index(viewRow, 0);
+        m_table->selectionModel()->select(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+    if (time != RecordTable::kNoTime)
+        m_chart->centreOn(double(time));
+}
+
+void RecordsWorkspacePage::copySelection() {
+    const QString text = m_workspace.tableModel().tabSeparated(m_table->selectionModel()->selectedIndexes());
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void RecordsWorkspacePage::warn(const QString& text, const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("系统提示"), text, QMessageBox::Ok, this);
+    box.setInformativeText(reason);
+    box.exec();
+}
+
+QString RecordsWorkspacePage::askSavePath(const QString& caption, const QString& namePattern,
+                                          const QString& filter) {
+    const QString suggested = QDir(m_folder).filePath(QDateTime::currentDateTime().toString(namePattern));
+    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+}
+
+void RecordsWorkspacePage::exportCsv() {
+    const QString path =
+        askSavePath(QStringLiteral("导出CSV"), QStringLiteral("'记录-'yyyyMMdd-HHmmss'.csv'"),
+                    QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!m_workspace.exportCsv(path, m_visibleOnly->isChecked(), &error))
+        warn(QStringLiteral("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(path), error);
+}
+
+void RecordsWorkspacePage::savePicture() {
+    const QString path =
+        askSavePath(QStringLiteral("保存图片"), QStringLiteral("'曲线-'yyyyMMdd-HHmmss'.png'"),
+                    QStringLiteral("PNG 图片 (*.png)"));
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!m_chart->grab().save(&buffer, "PNG"))
+        error = QStringLiteral("图片编码失败");
+    else if (writeFileAtomically(path, png, &error))
+        return;
+    warn(QStringLiteral("图片未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
+}
+
+RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& controller) {
+    auto* page = new RecordsWorkspacePage(controller.workspace(), controller.environment().programDir);
+    window.addPage(page, QStringLiteral("记录分析"));
+    controller.rawData().setPathChooser([&window](const PathRequest& request) {
+        return request.save ? QFileDialog::getSaveFileName(&window, request.caption, request.suggestedPath,
+                                                           request.filter)
+                            : QFileDialog::getOpenFileName(&window, request.caption, request.suggestedPath,
+                                                           request.filter);
+    });
+    return page;
+}
+
+} // namespace kt

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "records/recordstatistics.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTableView;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace kt {
+
+class MainController;
+class MainWindow;
+class RecordChartView;
+class RecordsWorkspace;
+
+// The page "记录分析": the records of the workspace as a chart, a table, their statistics and the check of
+// the download, with CSV and picture export. Its top strip is empty and hidden until a panel is added
+// (addTopPanel), the place of a panel that feeds the workspace from elsewhere.
+class RecordsWorkspacePage : public QWidget {
+    Q_OBJECT
+public:
+    // folder: where the save dialogs start.
+    RecordsWorkspacePage(RecordsWorkspace& workspace, QString folder, QWidget* parent = nullptr);
+
+    void addTopPanel(QWidget* panel);
+    RecordChartView& chart() { return *m_chart; }
+
+private:
+    QWidget* buildToolRow();
+    void showTable();
+    void showStatistics();
+    void showFinding(QListWidgetItem* item);
+    void copySelection();
+    // A save dialog starting in the program folder with a name of the current time; empty when cancelled.
+    QString askSavePath(const QString& caption, const QString& namePattern, const QString& filter);
+    void exportCsv();
+    void savePicture();
+    void warn(const QString& text, const QString& reason);
+
+    RecordsWorkspace& m_workspace;
+    QString m_folder;
+    QWidget* m_topStrip = nullptr;
+    QVBoxLayout* m_topLayout = nullptr;
+    QLabel* m_source = nullptr;
+    QLabel* m_summary = nullptr;
+    QLabel* m_cursor = nullptr;
+    QCheckBox* m_visibleOnly = nullptr;
+    RecordChartView* m_chart = nullptr;
+    QTableView* m_table = nullptr;
+    QTableWidget* m_statistics = nullptr;
+    QListWidget* m_findings = nullptr;
+    QTimer m_rangeTimer;
+    std::optional<TimeRange> m_pendingRange;
+};
+
+// Adds the page after "记录操作" and lets "保存原始数据" and "打开原始数据" ask for their files by dialog.
+RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& controller);
+
+} // namespace kt
