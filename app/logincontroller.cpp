@@ -5,8 +5,13 @@
 #include "login/passwordhash.h"
 #include "model/textfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace kt {
 
@@ -32,27 +37,89 @@ void removeFile(const QString& path) {
                            << "- it may hold a password in clear form; remove it by hand";
 }
 
-// The file's content; empty, with the reason reported, when it cannot be read.
-QByteArray readReported(const QString& path) {
-    QString error;
-    QByteArray content = readWholeFile(path, &error);
-    if (!error.isEmpty())
-        qCWarning(lcLogin) << path << "could not be read:" << error;
-    return content;
+LoginController::Clock steadyClock() {
+    return [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    };
+}
+
+// An account file that others may read (made before the program created them for the owner alone).
+void keepToOwner(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (!(info.permissions() & others))
+        return;
+    if (QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+        qCInfo(lcLogin) << path << "could be read by other users; it is now readable by its owner only";
+    else
+        qCWarning(lcLogin) << path << "can be read by other users and its mode could not be changed";
+}
+
+// 1 s after the first failed attempt in a row, doubling with each, at most 30 s.
+std::chrono::milliseconds delayAfterFailures(int failedInRow) {
+    const int doublings = std::min(failedInRow - 1, 5);
+    return std::min(std::chrono::milliseconds(1000LL << doublings), std::chrono::milliseconds(30'000));
+}
+
+QByteArray byteOrderMarkOf(const QByteArray& line) {
+    return line.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
 }
 
 } // namespace
 
-LoginController::LoginController(ProgramEnvironment env, CredentialStore& store)
+LoginController::LoginController(ProgramEnvironment env, CredentialStore& store, Clock clock)
     : m_env(std::move(env))
-    , m_store(store) {}
+    , m_store(store)
+    , m_clock(clock ? std::move(clock) : steadyClock()) {}
 
 LoginBoxes LoginController::open() {
+    m_notes.clear();
+    for (const char* name : {kAccountFileName, kRememberedFileName}) {
+        removeStaleTemporaries(m_env.filePath(QString::fromLatin1(name)));
+        keepToOwner(m_env.filePath(QString::fromLatin1(name)));
+    }
     prepareAccountFile();
     prepareRememberedFile();
     LoginBoxes boxes = readRememberedLogin();
     readAccounts();
     return boxes;
+}
+
+void LoginController::recallRememberedPassword(std::function<void(const QString&)> fill) {
+    if (m_rememberedName.isEmpty())
+        return;
+    m_store.readPassword(m_rememberedName, [name = m_rememberedName,
+                                            fill = std::move(fill)](const CredentialStore::ReadResult& read) {
+        if (read.status == CredentialStore::ReadStatus::Found)
+            fill(read.password);
+        else if (read.status == CredentialStore::ReadStatus::Failed)
+            qCWarning(lcLogin) << "the remembered password of" << name
+                               << "could not be read from the keyring:" << read.error;
+    });
+}
+
+// The file's content; empty, with the reason reported and noted, when it cannot be read.
+QByteArray LoginController::readReported(const QString& path) {
+    QString error;
+    QByteArray content = readWholeFile(path, &error);
+    if (!error.isEmpty()) {
+        qCWarning(lcLogin) << path << "could not be read:" << error;
+        m_notes << QStringLiteral("未读取账户文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
+    }
+    return content;
+}
+
+void LoginController::noteSkippedLines(const QString& fileName, const QList<int>& skipped) {
+    if (skipped.isEmpty())
+        return;
+    QStringList numbers;
+    for (const int line : skipped)
+        numbers << QString::number(line);
+    m_notes << QStringLiteral("%1 第 %2 行无效，已跳过").arg(fileName, numbers.join(QStringLiteral(", ")));
 }
 
 void LoginController::prepareAccountFile() {
@@ -77,6 +144,8 @@ bool LoginController::consumeInitialAccount(const QString& initialPath) {
     const QByteArray content = readWholeFile(initialPath, &error);
     if (!error.isEmpty()) {
         qCWarning(lcLogin) << initialPath << "could not be read:" << error;
+        m_notes
+            << QStringLiteral("未读取初始账户文件 %1：%2").arg(QDir::toNativeSeparators(initialPath), error);
         return false;
     }
     const QList<NumberedEntry> entries = readLoginEntries(content, initialPath);
@@ -94,7 +163,7 @@ bool LoginController::consumeInitialAccount(const QString& initialPath) {
             return false;
     }
     const QByteArray line = formatLoginEntry(account);
-    if (!writeFileAtomically(m_env.filePath(kAccountFileName), line, &error)) {
+    if (!writeFileAtomically(m_env.filePath(kAccountFileName), line, &error, FileAccess::OwnerOnly)) {
         qCWarning(lcLogin) << "login.set could not be created:" << error
                            << "- the initial account holds for this run only";
         m_unsavedAccounts = line;
@@ -110,26 +179,22 @@ void LoginController::prepareRememberedFile() {
     if (QFileInfo::exists(path))
         return;
     QString error;
-    if (!writeFileAtomically(path, formatLoginEntry({}), &error))
+    if (!writeFileAtomically(path, formatLoginEntry({}), &error, FileAccess::OwnerOnly))
         qCWarning(lcLogin) << path << "could not be created:" << error;
 }
 
 LoginBoxes LoginController::readRememberedLogin() {
-    const QList<NumberedEntry> entries =
-        readLoginEntries(readReported(m_env.filePath(kRememberedFileName)), kRememberedFileName);
+    m_rememberedName.clear();
+    QList<int> skipped;
+    const QList<NumberedEntry> entries = readLoginEntries(readReported(m_env.filePath(kRememberedFileName)),
+                                                          kRememberedFileName, -1, &skipped);
+    noteSkippedLines(kRememberedFileName, skipped);
     if (entries.isEmpty())
         return {};
     const LoginEntry& last = entries.last().entry;
-    LoginBoxes boxes{last.name, last.password};
-    if (boxes.password.isEmpty() && !boxes.userName.isEmpty()) {
-        const CredentialStore::ReadResult read = m_store.readPassword(boxes.userName);
-        if (read.status == CredentialStore::ReadStatus::Found)
-            boxes.password = read.password;
-        else if (read.status == CredentialStore::ReadStatus::Failed)
-            qCWarning(lcLogin) << "the remembered password of" << boxes.userName
-                               << "could not be read from the keyring:" << read.error;
-    }
-    return boxes;
+    if (last.password.isEmpty())
+        m_rememberedName = last.name;
+    return {last.name, last.password};
 }
 
 void LoginController::readAccounts() {
@@ -145,7 +210,9 @@ void LoginController::fillAccounts(const QByteArray& content) {
     accountNames.fill({});
     accountPasswords.fill({});
     m_accountLines.fill(0);
-    QList<NumberedEntry> entries = readLoginEntries(content, kAccountFileName, kAccountSlots + 1);
+    QList<int> skipped;
+    QList<NumberedEntry> entries = readLoginEntries(content, kAccountFileName, kAccountSlots + 1, &skipped);
+    noteSkippedLines(kAccountFileName, skipped);
     if (entries.size() > kAccountSlots) {
         qCWarning(lcLogin) << "login.set holds more than" << kAccountSlots
                            << "entries; the entries after that are not read";
@@ -162,29 +229,66 @@ void LoginController::fillAccounts(const QByteArray& content) {
 LoginOutcome LoginController::attempt(const QString& userName, const QString& password, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
-        return {false, errorMessage(kEmptyName)};
+        return {false, errorMessage(kEmptyName), {}};
+    if (const auto wait = m_nextAttemptAt - m_clock(); wait > std::chrono::milliseconds(0)) {
+        const auto seconds = (wait.count() + 999) / 1000;
+        return {false, errorMessage(QStringLiteral("连续登录失败，请 %1 秒后再试").arg(seconds)), wait};
+    }
     QList<int> clearSlots;
+    quint64 hashWork = 0;
+    bool budgetSpent = false;
     for (int slot = 0; slot < kAccountSlots; ++slot) {
-        if (accountNames[slot].isEmpty() || accountNames[slot] != userName ||
-            !passwordMatches(accountPasswords[slot], password))
+        if (accountNames[slot].isEmpty() || accountNames[slot] != userName)
+            continue;
+        const QString& field = accountPasswords[slot];
+        const bool hashed = isPasswordHash(field);
+        // Once a slot matched, another match changes nothing unless it is remembered again or is a clear
+        // entry to rewrite as a hash.
+        if (hashed && !currentUser.isEmpty() && !remember)
+            continue;
+        if (hashed && hashWork + hashWorkOf(field) > kMaxHashWorkPerAttempt) {
+            budgetSpent = true;
+            continue;
+        }
+        const PasswordCheck check = checkPassword(field, password);
+        hashWork += check.hashWork;
+        if (!check.matches)
             continue;
         currentUser = accountNames[slot];
-        if (!isPasswordHash(accountPasswords[slot]))
+        if (!hashed)
             clearSlots.append(slot);
         QString reason;
         if (remember && !rememberLogin(currentUser, password, &reason)) {
             currentUser.clear();
-            return {false, failureMessage(reason)};
+            return {false, failureMessage(reason), {}};
         }
     }
-    if (currentUser.isEmpty())
-        return {false, errorMessage(kWrongLogin)};
+    if (budgetSpent)
+        qCWarning(lcLogin) << "login.set holds more costly hashes for" << userName
+                           << "than one attempt checks; the rest were not checked";
+    if (currentUser.isEmpty()) {
+        if (hashWork == 0)
+            checkAgainstNoAccount(password);
+        return refuseWrongLogin();
+    }
+    m_failedInRow = 0;
+    m_nextAttemptAt = std::chrono::milliseconds(0);
+    if (!remember)
+        m_store.forgetPassword(currentUser);
     rehashClearEntries(clearSlots, password);
-    return {true, {}};
+    return {true, {}, {}};
+}
+
+LoginOutcome LoginController::refuseWrongLogin() {
+    ++m_failedInRow;
+    const std::chrono::milliseconds delay = delayAfterFailures(m_failedInRow);
+    m_nextAttemptAt = m_clock() + delay;
+    return {false, errorMessage(kWrongLogin), delay};
 }
 
 // The keyring first: when it cannot take the password, startlogin.set gains no entry that would name a
-// login without its password.
+// login without its password. The file is rewritten whole: passwords that older entries carry in clear
+// move to the keyring (the last one per name), and their entries stay with an empty password field.
 bool LoginController::rememberLogin(const QString& userName, const QString& password, QString* reason) {
     QString error;
     if (!m_store.writePassword(userName, password, &error)) {
@@ -193,11 +297,48 @@ bool LoginController::rememberLogin(const QString& userName, const QString& pass
         return false;
     }
     const QString path = m_env.filePath(kRememberedFileName);
-    if (!appendToFile(path, formatLoginEntry({userName, {}}), &error)) {
+    QByteArray content;
+    if (QFileInfo::exists(path)) {
+        content = readWholeFile(path, &error);
+        if (!error.isEmpty()) {
+            qCWarning(lcLogin) << path << "could not be read:" << error;
+            *reason = QStringLiteral("startlogin.set could not be read: %1").arg(error);
+            return false;
+        }
+    }
+    QList<QByteArray> lines = splitLines(content);
+    if (!lines.isEmpty() && !lines.last().endsWith('\n') && !lines.last().endsWith('\r'))
+        lines.last() += "\r\n";
+    QList<std::pair<qsizetype, LoginEntry>> clearEntries;
+    QHash<QString, QString> toMove; // the last clear password per name
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        auto entry = parseLoginLine(lineText(lines, i));
+        if (!entry || entry->password.isEmpty())
+            continue;
+        if (entry->name != userName && !entry->name.isEmpty())
+            toMove.insert(entry->name, entry->password);
+        clearEntries.append({i, std::move(*entry)});
+    }
+    QSet<QString> kept;
+    for (auto it = toMove.cbegin(); it != toMove.cend(); ++it) {
+        if (!m_store.writePassword(it.key(), it.value(), &error)) {
+            qCWarning(lcLogin) << "the remembered password of" << it.key()
+                               << "could not be moved to the keyring and stays in startlogin.set:" << error;
+            kept.insert(it.key());
+        }
+    }
+    for (const auto& [index, entry] : clearEntries) {
+        if (!kept.contains(entry.name))
+            lines[index] = byteOrderMarkOf(lines[index]) + formatLoginEntry({entry.name, {}});
+    }
+    lines.append(formatLoginEntry({userName, {}}));
+    if (!writeFileAtomically(path, lines.join(), &error, FileAccess::OwnerOnly)) {
         qCWarning(lcLogin) << path << "could not be written:" << error;
         *reason = QStringLiteral("startlogin.set could not be written: %1").arg(error);
         return false;
     }
+    if (clearEntries.size() > qsizetype(kept.size()))
+        qCInfo(lcLogin) << "passwords in clear form in startlogin.set moved to the keyring";
     return true;
 }
 
@@ -216,7 +357,7 @@ void LoginController::rehashClearEntries(const QList<int>& clearSlots, const QSt
     for (const int slot : clearSlots) {
         const qsizetype index = m_accountLines[slot];
         const LoginEntry entry{accountNames[slot], accountPasswords[slot]};
-        if (index >= lines.size() || parseLoginLine(withoutTerminator(lines[index])) != entry) {
+        if (index >= lines.size() || parseLoginLine(lineText(lines, index)) != entry) {
             qCWarning(lcLogin) << "login.set changed since it was read; the entry of" << entry.name
                                << "stays in clear form";
             continue;
@@ -224,12 +365,12 @@ void LoginController::rehashClearEntries(const QList<int>& clearSlots, const QSt
         QString hash = hashPassword(password);
         if (hash.isEmpty())
             continue;
-        lines[index] = formatLoginEntry({entry.name, hash});
+        lines[index] = byteOrderMarkOf(lines[index]) + formatLoginEntry({entry.name, hash});
         hashed.append({slot, std::move(hash)});
     }
     if (hashed.isEmpty())
         return;
-    if (!writeFileAtomically(path, lines.join(), &error)) {
+    if (!writeFileAtomically(path, lines.join(), &error, FileAccess::OwnerOnly)) {
         qCWarning(lcLogin) << path << "could not be rewritten; the password of" << currentUser
                            << "stays in clear form:" << error;
         return;
@@ -243,25 +384,27 @@ LoginOutcome LoginController::createFirstAccount(const QString& userName, const 
                                                  const QString& repeated, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
-        return {false, errorMessage(kEmptyName)};
+        return {false, errorMessage(kEmptyName), {}};
     if (!isWritableField(userName))
         return {false,
-                errorMessage(QStringLiteral("The user name must not contain double quotes or line breaks."))};
+                errorMessage(QStringLiteral("The user name must not contain double quotes or line breaks.")),
+                {}};
     if (password.isEmpty())
-        return {false, errorMessage(QStringLiteral("The password must not be empty."))};
+        return {false, errorMessage(QStringLiteral("The password must not be empty.")), {}};
     if (password != repeated)
-        return {false, errorMessage(QStringLiteral("The two passwords do not match."))};
+        return {false, errorMessage(QStringLiteral("The two passwords do not match.")), {}};
     const QString path = m_env.filePath(kAccountFileName);
     if (QFileInfo::exists(path)) {
         qCWarning(lcLogin) << "login.set appeared after the login window opened; it is used as it is";
     } else {
         const QString hash = hashPassword(password);
         if (hash.isEmpty())
-            return {false, failureMessage(QStringLiteral("The password could not be hashed."))};
+            return {false, failureMessage(QStringLiteral("The password could not be hashed.")), {}};
         QString error;
-        if (!writeFileAtomically(path, formatLoginEntry({userName, hash}), &error)) {
+        if (!writeFileAtomically(path, formatLoginEntry({userName, hash}), &error, FileAccess::OwnerOnly)) {
             qCWarning(lcLogin) << "login.set could not be created:" << error;
-            return {false, failureMessage(QStringLiteral("login.set could not be written: %1").arg(error))};
+            return {
+                false, failureMessage(QStringLiteral("login.set could not be written: %1").arg(error)), {}};
         }
         qCInfo(lcLogin) << "login.set created with the first account" << userName;
     }

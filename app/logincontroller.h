@@ -5,23 +5,29 @@
 #include "model/programenvironment.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace kt {
 
-// What the login window shows in its two boxes when it opens.
+// What the login window shows in its two boxes when it opens. A password remembered in the keyring is
+// not here: it comes later, through recallRememberedPassword.
 struct LoginBoxes {
     QString userName;
     QString password;
 };
 
 // The end of a login attempt: the main window opens when loggedIn; otherwise the window shows the
-// message (if any) and stays as it is.
+// message (if any) and stays as it is. After a wrong password the next attempt is refused until
+// retryAfter has passed.
 struct LoginOutcome {
     bool loggedIn = false;
     std::optional<Message> message;
+    std::chrono::milliseconds retryAfter{0};
 };
 
 // The login: the account file login.set, the remembered login in startlogin.set and the keyring, and the
@@ -31,16 +37,33 @@ struct LoginOutcome {
 // initial-account.set in the program folder supplies it as one entry "name","password" (the password in
 // clear or already as an Argon2 PHC string). The opening hashes it into a new login.set and removes
 // initial-account.set. Without it, the window asks the operator for the first account.
+//
+// A login attempt checks the slots of the typed name until one matches (all of them when the login is to
+// be remembered, since each match is remembered), at most kMaxHashWorkPerAttempt of hash work in all, and
+// hashes once with the program's parameters when it checked no hash, so that a wrong name takes as long
+// as a wrong password. Failed attempts in a row make the next one wait: 1 s after the first, doubling up
+// to 30 s; a success ends the row.
 class LoginController {
 public:
     static constexpr int kAccountSlots = 101;
+    // Two checks of the costliest hash allowed (or 16 of the hashes the program writes).
+    static constexpr quint64 kMaxHashWorkPerAttempt = 2 * 256 * 1024 * 4;
+    // The time the attempts read: a monotonic clock, replaced in tests.
+    using Clock = std::function<std::chrono::milliseconds()>;
 
-    LoginController(ProgramEnvironment env, CredentialStore& store);
+    LoginController(ProgramEnvironment env, CredentialStore& store, Clock clock = {});
 
     // The opening of the login window: prepares login.set and startlogin.set, reads the remembered login
-    // (its password from the entry or else from the keyring) and fills the account table. Files that
-    // cannot be read, created or parsed are reported under lcLogin; the opening always completes.
+    // from its entry and fills the account table. Files that cannot be read, created or parsed are
+    // reported under lcLogin and in notes(); the opening always completes and never waits for the keyring.
     LoginBoxes open();
+
+    // When the remembered entry carries no password, asks the keyring for it; fill runs with the password
+    // when the keyring answers with one (maybe never). Returns at once.
+    void recallRememberedPassword(std::function<void(const QString&)> fill);
+
+    // For the operator: the files refused and the lines skipped while opening.
+    const QStringList& notes() const { return m_notes; }
 
     // No account file exists and none was supplied: the window asks for the first account.
     bool needsFirstAccount() const { return m_needsFirstAccount; }
@@ -68,11 +91,19 @@ private:
     LoginBoxes readRememberedLogin();
     void readAccounts();
     void fillAccounts(const QByteArray& content);
+    QByteArray readReported(const QString& path);
+    void noteSkippedLines(const QString& fileName, const QList<int>& skipped);
     bool rememberLogin(const QString& userName, const QString& password, QString* reason);
     void rehashClearEntries(const QList<int>& clearSlots, const QString& password);
+    LoginOutcome refuseWrongLogin();
 
     ProgramEnvironment m_env;
     CredentialStore& m_store;
+    Clock m_clock;
+    QStringList m_notes;
+    QString m_rememberedName; // the remembered entry's name when its password is in the keyring
+    int m_failedInRow = 0;
+    std::chrono::milliseconds m_nextAttemptAt{0};
     bool m_needsFirstAccount = false;
     // login.set as it would have been written, when the initial account could not be saved.
     std::optional<QByteArray> m_unsavedAccounts;

@@ -5,8 +5,10 @@
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
+#include "model/programtitle.h"
 #include "model/settingsfiles.h"
 #include "model/textfiles.h"
+#include "records/exportfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,6 @@ namespace kt {
 Q_LOGGING_CATEGORY(lcApp, "kt.app")
 
 namespace {
-const QString kProgramTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
 const QString kPortInUse = QStringLiteral("Selected serial port has been used by other devices!");
 
 // Reads one settings file; a missing or unreadable file is logged and noted, never fatal.
@@ -55,6 +56,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_fastDownload(model, link, m_env, m_records)
     , m_workspace(model)
     , m_rawData(model, link, m_env)
+    , m_archive(model, link, m_env, m_records)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
@@ -68,10 +70,17 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_rawData.wire();
     m_decoding.setPassFinished(
         [this](const DecodingResult& result) { showDecodingPass(m_workspace, m_model, result); });
+    m_archive.wire(); // after the record commands: it guards their clear commands
+    // An archive range goes to "记录分析", the page after "记录操作".
+    m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source) {
+        m_workspace.show(table, source);
+        m_model.setCurrentPage(kWorkspacePage);
+    });
     m_serialDevices.wire();
 }
 
 void MainController::Form_Load() {
+    removeStaleSaves();
     SerialPortService& port = m_link.port();
 
     std::optional<CommSettings> comm;
@@ -171,6 +180,12 @@ void MainController::Combo1_Click() {
     openPort();
 }
 
+void MainController::removeStaleSaves() const {
+    for (const char* name : {"comm.set", "ModSet.set", "ports.set", "archive.set"})
+        removeStaleTemporaries(m_env.filePath(QString::fromLatin1(name)));
+    removeStaleWorkbookTemporaries(m_env.filePath(QStringLiteral("data")));
+}
+
 void MainController::cmdCom_Click() {
     SerialPortService& port = m_link.port();
     if (port.isOpen())
@@ -200,7 +215,7 @@ void MainController::cmdCom_Click() {
 
 void MainController::cmdSaveSet_Click() {
     const auto refuse = [this](const QString& text) {
-        m_model.showMessage({kProgramTitle, text, Message::Icon::None, {}});
+        m_model.showMessage({programTitle(), text, Message::Icon::None, {}});
     };
     const QString typeRange = QStringLiteral("测点类型数最大为11， 请检查后再保存");
     const auto type1 = parseNumber(m_model.text("txtSensor1type"));

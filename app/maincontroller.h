@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/archivecommands.h"
 #include "app/portstatus.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
@@ -20,6 +21,9 @@ class Link;
 // the device and record areas, all attached to the window model by control name.
 class MainController {
 public:
+    // The outer pages: "实时采集", "仪器设置", "记录操作", then the records workspace "记录分析".
+    static constexpr int kWorkspacePage = 3;
+
     MainController(MainModel& model, Link& link, ProgramEnvironment env);
 
     // The load step: settings files, channel labels, station field, serial port set up and opened through
@@ -40,11 +44,17 @@ public:
     // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
     RecordsWorkspace& workspace() { return m_workspace; }
     RawDataCommands& rawData() { return m_rawData; }
+    // The record archive's commands; its keyring is set from outside. A range it shows lands on the
+    // workspace.
+    ArchiveCommands& archive() { return m_archive; }
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
     void OpenOnComm();
+    // Temporary files of the settings files and unfinished workbooks that a save or an export killed
+    // before its rename left in the program folder.
+    void removeStaleSaves() const;
 
     MainModel& m_model;
     Link& m_link;
@@ -55,6 +65,7 @@ private:
     FastDownload m_fastDownload;
     RecordsWorkspace m_workspace;
     RawDataCommands m_rawData;
+    ArchiveCommands m_archive;
     PortStatus m_portStatus;
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;

@@ -24,7 +24,7 @@ struct ProgramEnvironment;
 void showClockReply(MainModel& model, const QByteArray& reply);
 
 // The seven field texts for a PC date and time, in decimal without leading zeros.
-std::array<QString, 7> clockFieldsOf(const QDateTime& time);
+[[nodiscard]] std::array<QString, 7> clockFieldsOf(const QDateTime& time);
 
 // The BCD bytes of the seven field texts, or the names of the fields that do not hold one or two decimal
 // digits ("年", "星期", ...), in field order.
@@ -32,7 +32,7 @@ struct ClockBytes {
     std::array<std::uint8_t, 7> bytes{};
     QStringList wrongFields;
 };
-ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
+[[nodiscard]] ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
 
 // The recorder's date and time in a clock read reply (function 03, registers 28 to 31, BCD bytes, the century
 // in byte 9); nothing when the reply is short, not a clock reply or holds no valid date and time.

@@ -134,10 +134,14 @@ void LiveReading::cmdStopOnce_Click() {
 }
 
 void LiveReading::Timer2_Timer() {
-    // A tick that finds an exchange under way is skipped: the port carries one request at a time.
+    // A tick that finds an exchange under way sends nothing: the port carries one request at a time. The
+    // counter's wrap needs no port and is done all the same.
     const auto scope = m_link.beginTick();
-    if (!scope)
+    if (!scope) {
+        if (counterValue() > kCounterLimit)
+            m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
         return;
+    }
     const auto request = requestFields(kCyclic);
     if (!request)
         return;

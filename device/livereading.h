@@ -17,7 +17,7 @@ class Link;
 
 // The recorder's raw 16-bit reading as a signed value: 65535 (no sensor) reads as 0, and values above 40000
 // are negative (raw − 65536); 32768 to 40000 stay positive.
-std::int32_t signedReading(std::uint16_t raw);
+[[nodiscard]] std::int32_t signedReading(std::uint16_t raw);
 
 // Decodes the live values of a read reply: value k is bytes 3 + 2k (high) and 4 + 2k. Channels 1 and 2 show
 // their value in txtValue1(0) and txtValue1(1) when their divisor is set; later values have no field.
@@ -34,7 +34,7 @@ struct LiveRequest {
 
 // txtStationID, txtFunID, txtStartID and txtDataLength, each rounded down to a whole number 0 to 255 (the
 // first register 1 to 255). When a field gives none, *problem names it and its text.
-std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* problem);
+[[nodiscard]] std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* problem);
 
 // The live data tab: single and cyclic reading of the current values.
 class LiveReading {

@@ -15,7 +15,7 @@ class Link;
 
 // The interval of a read reply: bytes 3 (high) and 4 (low) when the function byte is 3. A value of 32768
 // or more is not an interval and gives nothing.
-std::optional<int> intervalOfReply(const QByteArray& reply);
+[[nodiscard]] std::optional<int> intervalOfReply(const QByteArray& reply);
 
 // What the interval write sends for the text of txtRecInt.
 struct IntervalWrite {
@@ -26,7 +26,7 @@ struct IntervalWrite {
     std::uint8_t low = 0;
     bool truncated = false; // n is outside 0 to 65535, so the register does not receive n
 };
-IntervalWrite intervalWriteOf(const QString& text);
+[[nodiscard]] IntervalWrite intervalWriteOf(const QString& text);
 
 // The panel "记录时间间隔".
 class RecordingInterval {

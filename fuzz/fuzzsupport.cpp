@@ -66,7 +66,7 @@ CommandBench::CommandBench()
     : model(std::make_unique<MainModel>())
     , port(std::make_unique<FakeSerialPort>())
     , link(std::make_unique<Link>(*model, *port)) {
-    port->open(nullptr);
+    require(port->open(nullptr), "the fake port opens");
 }
 
 CommandBench::~CommandBench() = default;

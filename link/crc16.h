@@ -15,7 +15,7 @@ struct Crc {
     std::uint16_t value() const { return std::uint16_t(crcHigh << 8 | crcLow); }
 };
 
-std::uint16_t crc16(QByteArrayView bytes);
+[[nodiscard]] std::uint16_t crc16(QByteArrayView bytes);
 
 // The CRC over the bytes at indices 0 to j inclusive (all bytes when j is beyond the end).
 Crc Crc16(const QByteArray& cmdstring, int j);

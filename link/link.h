@@ -50,9 +50,9 @@ public:
 
     // The scope for a device command; an empty one when another routine holds the port (the operator gets a
     // note naming the refused command) or the program is shutting down.
-    CommandScope beginCommand(const QString& command);
+    [[nodiscard]] CommandScope beginCommand(const QString& command);
     // For timer ticks: an empty scope when busy, without a note.
-    CommandScope beginTick();
+    [[nodiscard]] CommandScope beginTick();
     bool busy() const { return m_busy; }
 
     // What one exchange sends, how long it waits and what it does before and after.

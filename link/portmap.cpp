@@ -1,40 +1,62 @@
 #include "link/portmap.h"
 
-#include <QFile>
+#include "model/textfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace kt {
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
-PortMap PortMap::load(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+PortMap PortMap::load(const QString& path, QStringList* problems) {
+    if (!QFileInfo::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcLink) << "cannot read" << path << file.errorString();
+    const auto report = [&](const QString& problem) {
+        qCWarning(lcLink).noquote() << problem;
+        if (problems)
+            problems->append(problem);
+    };
+    QString error;
+    const QByteArray content = readWholeFile(path, &error);
+    if (!error.isEmpty()) {
+        report(QStringLiteral("端口文件 %1 未读取：%2").arg(QDir::toNativeSeparators(path), error));
         return {};
     }
-    return parse(file.readAll());
+    QList<int> skipped;
+    PortMap map = parse(content, &skipped);
+    if (!skipped.isEmpty()) {
+        QStringList numbers;
+        for (const int line : skipped)
+            numbers << QString::number(line);
+        report(QStringLiteral("端口文件 %1 第 %2 行无效，已跳过")
+                   .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", "))));
+    }
+    return map;
 }
 
-PortMap PortMap::parse(const QByteArray& content) {
+PortMap PortMap::parse(const QByteArray& content, QList<int>* skipped) {
     QMap<int, QString> entries;
-    for (QByteArray line : content.split('\n')) {
-        line = line.trimmed();
+    const QList<QByteArrayView> lines = textLines(content);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].toByteArray().trimmed();
         if (line.isEmpty())
             continue;
         const int comma = line.indexOf(',');
-        if (comma <= 0)
-            continue;
         bool ok = false;
-        const int number = line.left(comma).trimmed().toInt(&ok);
-        QByteArray device = line.mid(comma + 1).trimmed();
+        const int number = comma > 0 ? line.left(comma).trimmed().toInt(&ok) : 0;
+        QByteArray device = comma > 0 ? line.mid(comma + 1).trimmed() : QByteArray();
         if (device.size() >= 2 && device.startsWith('"') && device.endsWith('"'))
             device = device.mid(1, device.size() - 2);
-        if (!ok || number < 1 || device.isEmpty() || device.contains('"'))
+        // A device of a byte order mark alone decodes to nothing.
+        const QString name = QString::fromUtf8(device);
+        if (!ok || number < 1 || name.isEmpty() || device.contains('"')) {
+            if (skipped)
+                skipped->append(int(i + 1));
             continue;
-        entries.insert(number, QString::fromUtf8(device));
+        }
+        entries.insert(number, name);
     }
     return PortMap(std::move(entries));
 }

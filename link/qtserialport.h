@@ -17,7 +17,7 @@ public:
     int portNumber() const override { return m_portNumber; }
     void setSettings(const QString& settings) override;
     QString settings() const override { return m_settings; }
-    bool open(QString* reason) override;
+    [[nodiscard]] bool open(QString* reason) override;
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }
     QString deviceName() const override { return m_map.deviceFor(m_portNumber); }
@@ -25,7 +25,7 @@ public:
     void mapDevice(int number, const QString& device) override { m_map.insert(number, device); }
     void discardInput() override;
     void discardOutput() override;
-    bool write(const QByteArray& bytes) override;
+    [[nodiscard]] bool write(const QByteArray& bytes) override;
     qint64 bytesWaiting() const override;
     QByteArray readAll() override;
     void setReceiveThreshold(int bytes) override { m_threshold = bytes; }

@@ -23,7 +23,7 @@ public:
     virtual QString settings() const = 0;
 
     // Opens the port named by the port number. On failure the port stays closed and *reason says why.
-    virtual bool open(QString* reason) = 0;
+    [[nodiscard]] virtual bool open(QString* reason) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // The device the port number stands for ("/dev/ttyS3" for COM4), for the operator's information.
@@ -36,7 +36,7 @@ public:
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;
     // Queues the bytes for sending and returns at once; false when the port refused them.
-    virtual bool write(const QByteArray& bytes) = 0;
+    [[nodiscard]] virtual bool write(const QByteArray& bytes) = 0;
     virtual qint64 bytesWaiting() const = 0;
     // Every byte received so far; removes them from the buffer.
     virtual QByteArray readAll() = 0;

@@ -1,11 +1,15 @@
 #include "login/credentialstore.h"
 
+#include "login/loginlog.h"
+
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
-#include <qt6keychain/keychain.h>
+#include <memory>
+#include <optional>
 
-#include <functional>
+#include <qt6keychain/keychain.h>
 
 namespace kt {
 
@@ -17,9 +21,8 @@ struct JobResult {
 };
 
 // Starts the job and waits for its end. The job deletes itself once finished, also when the wait has
-// given up first; onFinished reads its data while it still exists.
-JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout,
-                 const std::function<void(QKeychain::Job*)>& onFinished = {}) {
+// given up first.
+JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout) {
     JobResult result;
     bool finished = false;
     QEventLoop loop;
@@ -27,8 +30,6 @@ JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout,
         finished = true;
         result.error = done->error();
         result.errorString = done->errorString();
-        if (onFinished)
-            onFinished(done);
         loop.quit();
     });
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
@@ -45,32 +46,67 @@ JobResult runJob(QKeychain::Job* job, std::chrono::milliseconds timeout,
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service, std::chrono::milliseconds timeout)
-    : m_service(std::move(service))
+KeychainCredentialStore::KeychainCredentialStore(const QString& programDir, std::chrono::milliseconds timeout,
+                                                 const QString& prefix)
+    : m_service(serviceFor(programDir, prefix))
     , m_timeout(timeout) {}
 
-CredentialStore::ReadResult KeychainCredentialStore::readPassword(const QString& userName) {
+QString KeychainCredentialStore::serviceFor(const QString& programDir, const QString& prefix) {
+    const QString canonical = QFileInfo(programDir).canonicalFilePath();
+    return prefix + u' ' + (canonical.isEmpty() ? QFileInfo(programDir).absoluteFilePath() : canonical);
+}
+
+CredentialStore::ReadResult readPasswordAndWait(CredentialStore& store, const QString& userName,
+                                                std::chrono::milliseconds timeout) {
+    // Shared with the answer, which may come after this wait has given up.
+    struct Wait {
+        std::optional<CredentialStore::ReadResult> answer;
+        QEventLoop* loop = nullptr;
+    };
+    const auto wait = std::make_shared<Wait>();
+    store.readPassword(userName, [wait](const CredentialStore::ReadResult& result) {
+        wait->answer = result;
+        if (wait->loop)
+            wait->loop->quit();
+    });
+    if (!wait->answer) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeout);
+        wait->loop = &loop;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        wait->loop = nullptr;
+    }
+    if (wait->answer)
+        return *wait->answer;
+    return {CredentialStore::ReadStatus::Failed, {}, QStringLiteral("the keyring did not answer in time")};
+}
+
+void KeychainCredentialStore::readPassword(const QString& userName, ReadDone done) {
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(userName);
-    ReadResult read;
-    const JobResult result = runJob(job, m_timeout, [&](QKeychain::Job* done) {
-        read.password = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
-    });
-    switch (result.error) {
-    case QKeychain::NoError:
-        read.status = ReadStatus::Found;
-        break;
-    case QKeychain::EntryNotFound:
-        read.status = ReadStatus::NotFound;
-        read.password.clear();
-        break;
-    default:
-        read.status = ReadStatus::Failed;
-        read.password.clear();
-        read.error = result.errorString;
-        break;
-    }
-    return read;
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
+                     [done = std::move(done)](QKeychain::Job* finished) {
+                         ReadResult read;
+                         switch (finished->error()) {
+                         case QKeychain::NoError:
+                             read.status = ReadStatus::Found;
+                             read.password = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
+                             break;
+                         case QKeychain::EntryNotFound:
+                             read.status = ReadStatus::NotFound;
+                             break;
+                         default:
+                             read.status = ReadStatus::Failed;
+                             read.error = finished->errorString();
+                             break;
+                         }
+                         done(read);
+                     });
+    job->start();
 }
 
 bool KeychainCredentialStore::writePassword(const QString& userName, const QString& password,
@@ -84,6 +120,18 @@ bool KeychainCredentialStore::writePassword(const QString& userName, const QStri
     if (error)
         *error = result.errorString;
     return false;
+}
+
+void KeychainCredentialStore::forgetPassword(const QString& userName) {
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(userName);
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [userName](QKeychain::Job* finished) {
+        if (finished->error() != QKeychain::NoError && finished->error() != QKeychain::EntryNotFound)
+            qCWarning(lcLogin) << "the remembered password of" << userName
+                               << "could not be removed from the keyring:" << finished->errorString();
+    });
+    job->start();
 }
 
 } // namespace kt

@@ -1,6 +1,7 @@
 #include "login/loginfiles.h"
 
 #include "login/loginlog.h"
+#include "model/textfiles.h"
 
 #include <QStringDecoder>
 
@@ -84,9 +85,13 @@ QByteArray formatLoginEntry(const LoginEntry& entry) {
 QList<QByteArray> splitLines(const QByteArray& content) {
     QList<QByteArray> lines;
     qsizetype begin = 0;
-    while (begin < content.size()) {
-        const qsizetype newline = content.indexOf('\n', begin);
-        const qsizetype end = newline < 0 ? content.size() : newline + 1;
+    const qsizetype n = content.size();
+    while (begin < n) {
+        qsizetype end = begin;
+        while (end < n && content[end] != '\r' && content[end] != '\n')
+            ++end;
+        if (end < n)
+            end += content[end] == '\r' && end + 1 < n && content[end + 1] == '\n' ? 2 : 1;
         lines.append(content.sliced(begin, end - begin));
         begin = end;
     }
@@ -102,21 +107,29 @@ QByteArrayView withoutTerminator(const QByteArray& line) {
     return view;
 }
 
+QByteArrayView lineText(const QList<QByteArray>& lines, qsizetype index) {
+    const QByteArrayView text = withoutTerminator(lines[index]);
+    return index == 0 ? withoutByteOrderMark(text) : text;
+}
+
 QList<NumberedEntry> readLoginEntries(const QByteArray& content, const QString& fileName,
-                                      qsizetype maxEntries) {
+                                      qsizetype maxEntries, QList<int>* skipped) {
     QList<NumberedEntry> entries;
     const QList<QByteArray> lines = splitLines(content);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (maxEntries >= 0 && entries.size() >= maxEntries)
             break;
-        const QByteArrayView line = withoutTerminator(lines[i]);
+        const QByteArrayView line = lineText(lines, i);
         if (isBlankLine(line))
             continue;
-        if (auto entry = parseLoginLine(line))
+        if (auto entry = parseLoginLine(line)) {
             entries.append({i, std::move(*entry)});
-        else
-            qCWarning(lcLogin).nospace().noquote()
-                << fileName << " line " << i + 1 << ": not two quoted fields separated by a comma; skipped";
+            continue;
+        }
+        qCWarning(lcLogin).nospace().noquote()
+            << fileName << " line " << i + 1 << ": not two quoted fields separated by a comma; skipped";
+        if (skipped)
+            skipped->append(int(i + 1));
     }
     return entries;
 }

@@ -10,7 +10,8 @@
 namespace kt {
 
 // login.set, startlogin.set and initial-account.set: one entry per line, two fields each enclosed in double
-// quotes and separated by a comma, the line ended by CR LF. Files are UTF-8.
+// quotes and separated by a comma, the line ended by CR LF (LF or a lone CR are read too). Files are UTF-8,
+// a byte order mark before the first line is skipped.
 
 inline constexpr auto kAccountFileName = "login.set";
 inline constexpr auto kRememberedFileName = "startlogin.set";
@@ -39,17 +40,21 @@ std::optional<LoginEntry> parseLoginLine(QByteArrayView line);
 // "name","password" CR LF. Both fields must be writable.
 QByteArray formatLoginEntry(const LoginEntry& entry);
 
-// The lines of a file, each with its own terminator (CR LF, LF or none at the end), so that joining them
-// gives the content back byte for byte.
+// The lines of a file, each with its own terminator (CR LF, LF, a lone CR or none at the end), so that
+// joining them gives the content back byte for byte.
 QList<QByteArray> splitLines(const QByteArray& content);
 
-// A line without its CR LF or LF.
+// A line without its CR LF, LF or CR.
 QByteArrayView withoutTerminator(const QByteArray& line);
+
+// The text of line index of splitLines: without its terminator, and for the first line without a UTF-8
+// byte order mark.
+QByteArrayView lineText(const QList<QByteArray>& lines, qsizetype index);
 
 // The entries of a file's content in file order, at most maxEntries of them; lines after the last entry
 // taken are not looked at. Lines that are not entries are reported under lcLogin by file name and line
-// number and skipped; blank lines are skipped quietly.
+// number, added to skipped (1-based) and passed over; blank lines are skipped quietly.
 QList<NumberedEntry> readLoginEntries(const QByteArray& content, const QString& fileName,
-                                      qsizetype maxEntries = -1);
+                                      qsizetype maxEntries = -1, QList<int>* skipped = nullptr);
 
 } // namespace kt

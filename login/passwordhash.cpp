@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <string_view>
 
 namespace kt {
 
@@ -45,11 +46,45 @@ private:
     QByteArray m_bytes;
 };
 
-bool withinLimits(const QRegularExpressionMatch& match) {
-    const qulonglong memoryKiB = match.captured(1).toULongLong();
-    const qulonglong passes = match.captured(2).toULongLong();
-    return memoryKiB * 1024 <= crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE &&
-           passes <= crypto_pwhash_argon2i_OPSLIMIT_SENSITIVE;
+struct HashParameters {
+    quint64 memoryKiB;
+    quint64 passes;
+    quint64 lanes;
+};
+
+HashParameters parametersOf(const QRegularExpressionMatch& match) {
+    return {match.captured(1).toULongLong(), match.captured(2).toULongLong(),
+            match.captured(3).toULongLong()};
+}
+
+bool withinLimits(const HashParameters& p) {
+    return p.memoryKiB <= kMaxHashMemoryKiB && p.passes <= kMaxHashPasses && p.lanes <= kMaxHashLanes;
+}
+
+// A well-formed hash of the program's own parameters whose password nobody knows (salt and hash zero).
+const QString& noAccountHash() {
+    static const QString hash = QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+                                    .arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+                                    .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE)
+                                    .arg(QString(22, u'A'), QString(43, u'A'));
+    return hash;
+}
+
+// The field in the full crypto_pwhash_STRBYTES buffer that libsodium's readers expect.
+std::array<char, crypto_pwhash_STRBYTES> storedField(const QString& field) {
+    std::array<char, crypto_pwhash_STRBYTES> stored{};
+    const QByteArray fieldBytes = field.toLatin1();
+    std::copy(fieldBytes.begin(), fieldBytes.end(), stored.begin());
+    return stored;
+}
+
+// libsodium decodes the whole string (salt and hash lengths, base64) without hashing. A string it refuses
+// would fail at once, faster than a real check.
+bool decodable(const std::array<char, crypto_pwhash_STRBYTES>& stored, const HashParameters& p) {
+    const bool argon2id = std::string_view(stored.data()).starts_with("$argon2id$");
+    const auto memory = size_t(p.memoryKiB * 1024);
+    return (argon2id ? crypto_pwhash_argon2id_str_needs_rehash(stored.data(), p.passes, memory)
+                     : crypto_pwhash_argon2i_str_needs_rehash(stored.data(), p.passes, memory)) != -1;
 }
 
 } // namespace
@@ -71,21 +106,42 @@ QString hashPassword(const QString& password) {
     return QString::fromLatin1(out.data());
 }
 
-bool passwordMatches(const QString& field, const QString& typed) {
+quint64 hashWorkOf(const QString& field) {
     if (!isPasswordHash(field))
-        return field == typed;
-    if (!withinLimits(phcPattern().match(field))) {
-        qCWarning(lcLogin) << "a password hash asks for more memory or passes than allowed; it never matches";
-        return false;
+        return 0;
+    const HashParameters p = parametersOf(phcPattern().match(field));
+    return withinLimits(p) ? p.memoryKiB * p.passes : 0;
+}
+
+PasswordCheck checkPassword(const QString& field, const QString& typed) {
+    if (!isPasswordHash(field))
+        return {field == typed, 0};
+    const HashParameters p = parametersOf(phcPattern().match(field));
+    if (!withinLimits(p)) {
+        qCWarning(lcLogin).nospace() << "a password hash asks for m=" << p.memoryKiB << ",t=" << p.passes
+                                     << ",p=" << p.lanes << ", beyond the bounds m=" << kMaxHashMemoryKiB
+                                     << ",t=" << kMaxHashPasses << ",p=" << kMaxHashLanes
+                                     << "; it is not checked and never matches";
+        return {false, 0};
     }
     if (!sodiumReady())
-        return false;
-    // crypto_pwhash_str_verify reads a full crypto_pwhash_STRBYTES buffer.
-    std::array<char, crypto_pwhash_STRBYTES> stored{};
-    const QByteArray fieldBytes = field.toLatin1();
-    std::copy(fieldBytes.begin(), fieldBytes.end(), stored.begin());
+        return {false, 0};
+    const auto stored = storedField(field);
+    if (!decodable(stored, p)) {
+        qCWarning(lcLogin) << "a password hash cannot be decoded (salt or hash); it never matches";
+        return {false, 0};
+    }
     const SecretBytes secret(typed);
-    return crypto_pwhash_str_verify(stored.data(), secret.data(), secret.size()) == 0;
+    return {crypto_pwhash_str_verify(stored.data(), secret.data(), secret.size()) == 0,
+            p.memoryKiB * p.passes};
+}
+
+bool passwordMatches(const QString& field, const QString& typed) {
+    return checkPassword(field, typed).matches;
+}
+
+quint64 checkAgainstNoAccount(const QString& typed) {
+    return checkPassword(noAccountHash(), typed).hashWork;
 }
 
 } // namespace kt

@@ -65,6 +65,17 @@ MainModel::MainModel(QObject* parent)
     field("prgFastRead").visible = false;
     addField("lblFastRead");
 
+    // Panel "档案": the recorder's name for the port and station in use, storing after every pass, and
+    // the archive range to browse.
+    addField("txtRecorderName");
+    addField("chkArchiveAfterPass", "0");
+    addField("txtArchiveRecorder");
+    addField("txtArchiveFrom");
+    addField("txtArchiveTo");
+    addField("lblArchiveState");
+    addField("txtArchivePassword");
+    field("txtArchivePassword").visible = false;
+
     // Panel "命令状态"
     addField("txtCommand");
     addField("txtState");
@@ -260,6 +271,16 @@ void MainModel::trigger(const QString& name) {
 
 void MainModel::showMessage(const Message& message) {
     emit messageRaised(message);
+}
+
+Answer MainModel::ask(const Question& question) {
+    if (!m_answerer) {
+        qCInfo(lcModel) << "question without anyone to answer it, taken as No:" << question.text;
+        return Answer::No;
+    }
+    // A copy: the answerer runs a modal loop in which the model may be rewired.
+    const Answerer answerer = m_answerer;
+    return answerer(question);
 }
 
 void MainModel::note(const QString& text) {

@@ -23,6 +23,16 @@ struct Message {
     QString informative; // extra detail (device, system reason) shown below the text
 };
 
+// An operator question: the UI asks it in a modal box with the buttons Yes and No, No being the default
+// (Enter and Esc answer No); tests answer it themselves.
+struct Question {
+    QString caption{};
+    QString text{};
+    Message::Icon icon = Message::Icon::Warning;
+    QString informative{};
+};
+enum class Answer { Yes, No };
+
 // Which of the three stacked link indicator images is in front.
 enum class Indicator { NotConnected, Yellow, Connected };
 
@@ -99,6 +109,12 @@ public:
     // When the last note was made, so that an old note is not read as new.
     QDateTime lastNoteTime() const { return m_lastNoteTime; }
 
+    // Asks the operator and returns the answer once given. Without an answerer (no window, no test
+    // answering) the answer is No, so nothing that needs a Yes happens unasked.
+    using Answerer = std::function<Answer(const Question&)>;
+    Answer ask(const Question& question);
+    void setAnswerer(Answerer answerer) { m_answerer = std::move(answerer); }
+
     // Window-level values.
     qint16 commPortNumber = 0;
     qint32 baudRate = 0;
@@ -126,6 +142,8 @@ signals:
     void indicatorChanged(Indicator indicator);
     void messageRaised(const Message& message);
     void noted(const QString& text);
+    // A decoding pass has put new decoded tables on the model (recordTimes, recordValues).
+    void decodingPassEnded();
     void itemsChanged(const QString& name, const QStringList& items);
     void toolTipChanged(const QString& name, const QString& text);
     void staleChanged(const QString& name, bool stale);
@@ -155,6 +173,7 @@ private:
     QTimer m_timer2;
     QTimer m_timer3;
     QString m_lastNote;
+    Answerer m_answerer;
     QDateTime m_lastNoteTime;
     QSet<QString> m_disabledCommands;
     bool m_busy = false;

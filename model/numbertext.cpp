@@ -82,12 +82,6 @@ QString formatQuotient(std::int64_t raw, std::int64_t divisor) {
     return formatHundredths(q);
 }
 
-QString formatFixed2(double value) {
-    const double scaled = std::round(value * 100.0); // std::round: halves away from zero
-    const auto h = toInt64(scaled);
-    return formatHundredths(h.value_or(0));
-}
-
 QString trimSpaces(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();

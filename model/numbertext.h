@@ -24,9 +24,6 @@ QString formatHundredths(std::int64_t hundredths);
 // raw / divisor in "#00.00", rounded half away from zero on the exact quotient (divisor != 0).
 QString formatQuotient(std::int64_t raw, std::int64_t divisor);
 
-// A value in "00.00", rounded half away from zero to two decimals.
-QString formatFixed2(double value);
-
 // Text without the leading and trailing spaces (only the space character, as the fields use it).
 QString trimSpaces(const QString& text);
 

@@ -1,13 +1,15 @@
 #include "model/settingsfiles.h"
 
 #include "model/numbertext.h"
+#include "model/textfiles.h"
 
 #include <cmath>
 #include <limits>
 
 namespace kt {
 
-std::optional<QVector<double>> readSettingItems(const QByteArray& content, int count) {
+std::optional<QVector<double>> readSettingItems(const QByteArray& file, int count) {
+    const QByteArrayView content = withoutByteOrderMark(file);
     QVector<double> values;
     qsizetype pos = 0;
     const qsizetype n = content.size();
@@ -19,7 +21,7 @@ std::optional<QVector<double>> readSettingItems(const QByteArray& content, int c
         qsizetype end = pos;
         while (end < n && content[end] != ',' && content[end] != '\r' && content[end] != '\n')
             ++end;
-        const auto value = parseNumber(QString::fromLatin1(content.mid(pos, end - pos)));
+        const auto value = parseNumber(QString::fromLatin1(content.sliced(pos, end - pos)));
         if (!value)
             return std::nullopt;
         values << *value;

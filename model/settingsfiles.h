@@ -21,8 +21,9 @@ struct DeviceDefaults {
     qint16 stationAddress;
 };
 
-// The first `count` items of the text: items are separated by commas or line ends, spaces before an
-// item are skipped. Nothing when an item is missing or is not a number.
+// The first `count` items of the text: items are separated by commas or line ends (CR LF, LF or CR), spaces
+// before an item are skipped, a leading UTF-8 byte order mark is not part of the first item. Nothing when an
+// item is missing or is not a number.
 std::optional<QVector<double>> readSettingItems(const QByteArray& content, int count);
 
 // Nothing when the content is short, garbled or out of the values' ranges.

@@ -1,21 +1,47 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace kt {
 
 // The program's small files. Each call opens, writes and closes; nothing is held open.
 
-// Replaces the file whole through a temporary file in the same folder and a rename, so a crash or a full
-// disk never leaves a truncated file. On failure *error names the reason and the old file is untouched.
-bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error);
+// Who may read a file the program writes: everyone the user's umask lets (settings, logs, workbooks), or
+// the owner alone (files that hold account names and password hashes).
+enum class FileAccess { Shared, OwnerOnly };
+
+// The largest settings or account file the program reads; anything bigger is not one of its files.
+inline constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
+
+// Replaces the file whole through a temporary file "<name>.XXXXXX" in the same folder and a rename. Every
+// step is checked (each write, the size written, the flush to the disk, the close); on any failure the
+// temporary file is removed, the old file stays untouched and *error names the system's reason. A new
+// file gets the access asked for; an existing Shared file keeps its mode, an OwnerOnly file is always
+// rewritten 0600. Temporary files of the same target left by an earlier save that was killed are removed.
+[[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error,
+                                       FileAccess access = FileAccess::Shared);
+
+// Removes "<name>.XXXXXX" files beside path that a save killed before its rename left behind.
+void removeStaleTemporaries(const QString& path);
 
 // Appends the bytes in one write (created when missing). On failure *error names the reason; a failed
-// append leaves the file at its old length, so the file holds whole lines only.
-bool appendToFile(const QString& path, const QByteArray& bytes, QString* error);
+// append leaves the file at its old length, so the file holds whole lines only. Something other than a
+// regular file in its place (a FIFO, a folder) is refused without waiting.
+[[nodiscard]] bool appendToFile(const QString& path, const QByteArray& bytes, QString* error);
 
-// The whole file; empty with *error set when it cannot be read.
-QByteArray readWholeFile(const QString& path, QString* error);
+// The whole file; empty with *error set when it cannot be read. Only a regular file of at most maxSize
+// bytes is read: a FIFO, a device or a folder in its place is refused without blocking, and so is a file
+// that is too big, with the reason in *error.
+QByteArray readWholeFile(const QString& path, QString* error, qint64 maxSize = kMaxSettingsFileSize);
+
+// The content without a leading UTF-8 byte order mark.
+QByteArrayView withoutByteOrderMark(QByteArrayView content);
+
+// The lines of a text, each without its terminator; a line ends at CR LF, LF or a lone CR. A leading byte
+// order mark is not part of the first line; a last line without terminator is kept, an empty text has none.
+QList<QByteArrayView> textLines(QByteArrayView content);
 
 } // namespace kt

@@ -92,6 +92,7 @@ DecodingResult DecodingCommands::runPass(const QString& rawText) {
         tell(kEmptySource, Message::Icon::Information);
     else if (m_passFinished)
         m_passFinished(result);
+    emit m_model.decodingPassEnded();
     return result;
 }
 

@@ -1,11 +1,16 @@
 #include "records/exportfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <xlsxwriter.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,6 +35,18 @@ qsizetype rootLength(const QString& path) {
     if (path.size() >= 3 && path.at(1) == u':' && path.at(2) == u'/')
         return 3;
     return path.startsWith(u'/') ? 1 : 0;
+}
+
+// Puts the finished file on the disk, so that the rename never puts a file in place whose blocks the
+// system could still fail to write. Empty when it is there, else the system's reason.
+QString syncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int reason = errno;
+    ::close(fd);
+    return synced ? QString() : qt_error_string(reason);
 }
 
 // Removes the temporary workbook unless it was renamed into place.
@@ -119,6 +136,19 @@ void CreateNewDirectory(QString& path, QString* lastFailure) {
     }
 }
 
+void removeStaleWorkbookTemporaries(const QString& folder) {
+    static const QRegularExpression temporaryName(QStringLiteral(R"(\A~.+\.[0-9a-f]{32}\.tmp\z)"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("~*.tmp")}, QDir::Files | QDir::Hidden)) {
+        if (!temporaryName.match(name).hasMatch())
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            qCInfo(lcExport) << "removed a workbook left unfinished by an earlier export:" << name;
+        else
+            qCWarning(lcExport) << "cannot remove an unfinished workbook:" << dir.filePath(name);
+    }
+}
+
 QString markerFilePath(const QString& programDir) {
     return programDir + QStringLiteral("excel.bz");
 }
@@ -139,6 +169,7 @@ bool writeRecordWorkbook(const QString& path, int channelCount, const DecodingRe
     };
 
     const QFileInfo target(path);
+    removeStaleWorkbookTemporaries(target.absolutePath());
     TemporaryPath temporary(target.absolutePath() + QStringLiteral("/~") + target.fileName() + u'.' +
                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
     {
@@ -159,6 +190,8 @@ bool writeRecordWorkbook(const QString& path, int channelCount, const DecodingRe
         return fail(QString::fromUtf8(lxw_strerror(filled)));
     if (closed != LXW_NO_ERROR)
         return fail(writerReason(closed, closeErrno));
+    if (const QString notSynced = syncToDisk(temporary.path()); !notSynced.isEmpty())
+        return fail(notSynced);
 
     std::error_code ec;
     std::filesystem::rename(fsPath(temporary.path()), fsPath(path), ec);

@@ -114,7 +114,7 @@ bool RawDataCommands::reopen(const QString& path) {
         return false;
     }
     QString error;
-    const QByteArray content = readWholeFile(path, &error);
+    const QByteArray content = readWholeFile(path, &error, kLargestFile);
     if (!error.isEmpty()) {
         qCWarning(lcRawData) << "cannot read" << path << error;
         tell(QStringLiteral("文件未能打开：") + QDir::toNativeSeparators(path), error);

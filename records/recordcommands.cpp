@@ -260,10 +260,32 @@ void RecordCommands::cmdRedall_Click() {
 }
 
 void RecordCommands::Timer3_Timer() {
+    const QString command = QStringLiteral("按条读取所有记录");
     const auto scope = m_link.beginTick();
-    if (!scope)
+    if (!scope) {
+        // Another command holds the port, so nothing is read now. What needs no port is still done: with
+        // no all-records read under way the timer runs since the window opened and its first tick ends it
+        // (the command may have emptied txtRecord meanwhile); during one, the checks of txtRecord and
+        // txtRecCount that end it run, and the read waits for a later tick.
+        if (!m_model.keepReading) {
+            m_model.timer3().stop();
+            return;
+        }
+        std::int64_t n = 0;
+        gateItemRead(command, true, &n);
         return;
-    readOneRecord(QStringLiteral("按条读取所有记录"), true);
+    }
+    readOneRecord(command, true);
+}
+
+RecordCommands::Gate RecordCommands::gateItemRead(const QString& command, bool fromTimer, std::int64_t* n) {
+    const ItemRun run = m_itemRun; // the gate ends the run when no record is left
+    const Gate gate = gateSingleRead(command, recordBytes(m_model.channelCount), n);
+    if (gate == Gate::Refused && fromTimer)
+        endItemDownload(); // the next ticks would refuse the same fields again
+    if (gate == Gate::Finished && fromTimer && run.running)
+        m_model.note(QStringLiteral("读取完成：%1 条，%2 字节").arg(run.records).arg(run.bytes));
+    return gate;
 }
 
 RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std::int64_t stride,
@@ -299,13 +321,7 @@ RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std:
 void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
     const std::int64_t stride = recordBytes(m_model.channelCount);
     std::int64_t n = 0;
-    const ItemRun run = m_itemRun; // the gate ends the run when no record is left
-    const Gate gate = gateSingleRead(command, stride, &n);
-    if (gate == Gate::Refused && fromTimer)
-        endItemDownload(); // the next ticks would refuse the same fields again
-    if (gate == Gate::Finished && fromTimer && run.running)
-        m_model.note(QStringLiteral("读取完成：%1 条，%2 字节").arg(run.records).arg(run.bytes));
-    if (gate != Gate::Read)
+    if (gateItemRead(command, fromTimer, &n) != Gate::Read)
         return;
     const std::int64_t address = (n - 1) * stride;
     const QString record = ReadRecordPage(std::int32_t(address), std::int32_t(stride / 2));

@@ -53,7 +53,7 @@ public:
     static constexpr std::int32_t kBlockBytes = 200;
     static constexpr std::int32_t kBlockRegisters = 100;
     // How many of the first `pages` blocks have a start address the request can carry (0 to 65535).
-    static std::int64_t readableBlocks(std::int64_t pages);
+    [[nodiscard]] static std::int64_t readableBlocks(std::int64_t pages);
 
 private:
     enum class Gate { Read, Idle, Refused, Finished };
@@ -61,6 +61,8 @@ private:
     // Idle: txtRecord is empty. Refused: a field holds no usable number (the operator is told). Finished: no
     // further record; the item timer is off and the strip hidden.
     Gate gateSingleRead(const QString& command, std::int64_t stride, std::int64_t* n);
+    // The port-free checks of a single record read; a refusal ends a timer's download.
+    Gate gateItemRead(const QString& command, bool fromTimer, std::int64_t* n);
     void readOneRecord(const QString& command, bool fromTimer);
     void readOnePage();
     // The raw text rule of single reads: the text without leading and trailing spaces, then the piece.

@@ -9,6 +9,7 @@ qt6-base-dev qt6-serialport-dev libqt6serialport6
 qt6-charts-dev libqt6opengl6-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev
+libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql-15
 libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei
 xvfb xauth x11-apps x11-utils xdotool imagemagick

@@ -10,8 +10,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kt {
@@ -52,7 +54,9 @@ LoginWindow::LoginWindow(LoginController& login, std::function<void()> openMainW
                                     "twice to create the first account.")))
     , m_confirmLabel(buddyLabel(QStringLiteral("lblLabels(2)"), QStringLiteral("Confirm PassWord(&C):"),
                                 m_confirmPassword))
-    , m_remember(new QCheckBox(QStringLiteral("Remember username and password"))) {
+    , m_remember(new QCheckBox(QStringLiteral("Remember username and password")))
+    , m_fileNotes(new QLabel)
+    , m_retryTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
     // A fixed dialog frame with a close button only; a tool window stays out of the task bar.
@@ -81,7 +85,8 @@ LoginWindow::LoginWindow(LoginController& login, std::function<void()> openMainW
     fields->addWidget(m_confirmPassword, 2, 1);
     fields->addWidget(m_remember, 3, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("Login"));
+    m_ok = new QPushButton(QStringLiteral("Login"));
+    auto* ok = m_ok;
     ok->setObjectName(QStringLiteral("cmdOK"));
     auto* cancel = new QPushButton(QStringLiteral("Cancle"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -98,16 +103,34 @@ LoginWindow::LoginWindow(LoginController& login, std::function<void()> openMainW
     layout->addSpacing(8);
     layout->addWidget(m_firstAccountNote);
     layout->addLayout(fields);
+    layout->addWidget(m_fileNotes);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_userName->installEventFilter(this);
     m_password->installEventFilter(this);
 
+    m_fileNotes->setObjectName(QStringLiteral("lblFileNotes"));
+    m_fileNotes->setAccessibleName(QStringLiteral("账户文件提示"));
+    m_fileNotes->setWordWrap(true);
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, [this] { m_ok->setEnabled(true); });
+
     const LoginBoxes boxes = m_login.open();
     m_userName->setText(boxes.userName);
     m_password->setText(boxes.password);
+    m_fileNotes->setText(m_login.notes().join(u'\n'));
+    m_fileNotes->setVisible(!m_login.notes().isEmpty());
     showFirstAccountFields();
+    // The keyring may take long to answer (a locked keyring asks its own password): the window is usable
+    // meanwhile, and what the operator typed is never replaced.
+    const QPointer<LoginWindow> window(this);
+    const QString remembered = boxes.userName;
+    m_login.recallRememberedPassword([window, remembered](const QString& password) {
+        if (!window || window->m_userName->text() != remembered || !window->m_password->text().isEmpty())
+            return;
+        window->m_password->setText(password);
+    });
 }
 
 void LoginWindow::showFirstAccountFields() {
@@ -130,10 +153,17 @@ void LoginWindow::cmdOK_Click() {
                                          m_remember->isChecked())
             : m_login.attempt(m_userName->text(), m_password->text(), m_remember->isChecked());
     if (outcome.loggedIn) {
+        // The window stays hidden until the program ends; it keeps no password.
+        m_password->clear();
+        m_confirmPassword->clear();
         if (m_openMainWindow)
             m_openMainWindow();
         accept();
         return;
+    }
+    if (outcome.retryAfter > std::chrono::milliseconds(0)) {
+        m_ok->setEnabled(false);
+        m_retryTimer->start(outcome.retryAfter);
     }
     showFirstAccountFields();
     if (outcome.message)

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace kt {
 
@@ -18,6 +19,9 @@ struct Message;
 // successful login runs openMainWindow (the main window's load step and showing it) and then closes this
 // window with Accepted. "Cancle" and the window frame close it with Rejected, which ends the program; Esc
 // does nothing.
+//
+// A password remembered in the keyring is filled in when the keyring answers, unless the operator has
+// typed one meanwhile. After failed attempts "Login" stays disabled for the wait the login asks for.
 //
 // Enter in txtUserName moves to txtPassword; Enter anywhere else in the window logs in, except on a
 // focused button, which Enter presses. When no account exists yet, the window also asks for the password
@@ -45,6 +49,9 @@ private:
     QLabel* m_firstAccountNote;
     QLabel* m_confirmLabel;
     QCheckBox* m_remember;
+    QLabel* m_fileNotes; // the account files refused and the lines skipped
+    QPushButton* m_ok = nullptr;
+    QTimer* m_retryTimer; // enables "Login" again once the wait after failed attempts has passed
     bool m_attempting = false;
 };
 

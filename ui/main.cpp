@@ -52,13 +52,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const ProgramEnvironment env{folder.path};
-    QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set"))));
+    QStringList startNotes; // files refused and lines skipped before the window opens
+    QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set")), &startNotes));
     MainModel model;
     Link link(model, port);
+    // The PostgreSQL archive's password, apart from the remembered login passwords.
+    KeychainCredentialStore archiveKeyring(env.programDir, std::chrono::minutes(2),
+                                           QStringLiteral("KT3650-archive"));
     MainController controller(model, link, env);
+    controller.archive().setCredentialStore(&archiveKeyring);
 
     // The main window opens only after a successful login; leaving the login window ends the program.
-    KeychainCredentialStore keyring;
+    KeychainCredentialStore keyring(env.programDir);
     LoginController login(env, keyring);
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
@@ -68,8 +73,12 @@ int main(int argc, char* argv[]) {
         const QString folderNote = programFolderNote(folder);
         model.note(folderNote);
         controller.Form_Load();
+        QStringList notes{folderNote};
         if (model.lastNote() != folderNote)
-            model.note(folderNote + QStringLiteral("；") + model.lastNote());
+            notes << model.lastNote();
+        notes << startNotes << login.notes();
+        if (notes.size() > 1)
+            model.note(notes.join(QStringLiteral("；")));
         window->show();
     });
     if (frmLogin.exec() != QDialog::Accepted)

@@ -3,6 +3,8 @@
 #include "ui/messagebox.h"
 
 #include "model/mainmodel.h"
+#include "model/programtitle.h"
+#include "ui/archivepanel.h"
 #include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
 
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -32,7 +35,6 @@
 namespace kt {
 
 namespace {
-const QString kTitle = QStringLiteral("KT3650温湿度记录仪-Tarvelin");
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 // Qt's device-independent pixels are pixels at 96 dots per inch.
 constexpr QSize kClientSize{717, 625};
@@ -159,7 +161,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     , m_model(model)
     , m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(programTitle());
     setCentralWidget(buildClientArea());
     QStatusBar* status = statusBar();
     // The port's state stays in view; notes carry their time, so that an old one is not read as new.
@@ -167,6 +169,10 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     new ModelBinding(m_model, *this, this);
 
     connect(&m_model, &MainModel::messageRaised, this, &MainWindow::showMessage);
+    // The model outlives the window: once it is gone, questions are answered No.
+    m_model.setAnswerer([window = QPointer<MainWindow>(this)](const Question& question) {
+        return window ? askQuestionBox(window, question, window->windowTitle()) : Answer::No;
+    });
     const auto showNote = [this, status] {
         if (!m_model.lastNote().isEmpty())
             status->showMessage(timedNote(m_model.lastNoteTime(), m_model.lastNote()));
@@ -384,6 +390,7 @@ QWidget* MainWindow::buildRecordsPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(counters);
     layout->addWidget(download);
+    layout->addWidget(new ArchivePanel(m_model));
     layout->addWidget(buildDataTabs(), 1);
     return page;
 }

@@ -29,4 +29,13 @@ void showMessageBox(QWidget* parent, const Message& message, const QString& fall
     box.exec();
 }
 
+Answer askQuestionBox(QWidget* parent, const Question& question, const QString& fallbackCaption) {
+    QMessageBox box(iconOf(question.icon), question.caption.isEmpty() ? fallbackCaption : question.caption,
+                    question.text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setInformativeText(question.informative);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 } // namespace kt

@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
             model.trigger("cmdReadInterv");
             model.trigger("CmdReadByPage");
             model.trigger("Command3");
-            model.setCurrentPage(3);
+            model.setCurrentPage(MainController::kWorkspacePage);
             // The last six hours on screen: the lines, and the statistics of the range beside those of all.
             RecordChartView& chart = workspacePage->chart();
             chart.showTimeRange(chart.visibleTo() - 6 * 3600, chart.visibleTo());

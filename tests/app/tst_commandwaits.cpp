@@ -61,9 +61,15 @@ private slots:
         QTest::newRow("clockWrite") << "cmdTimeWrite" << clockFields
                                     << (repeated({500, 500}, 4) << 300 << 200) << repeated({500}, 4);
         QTest::newRow("intervalWrite") << "cmdSetRecInt" << interval << Waits{500} << Waits{};
+        // Before a clear: the counters (200, 400), the first and the last record (300 each), the question
+        // (answered Yes here), then the writes.
+        const Setup confirm = [](MainModel& model) {
+            model.setAnswerer([](const Question&) { return Answer::Yes; });
+        };
         QTest::newRow("clearRecordCount")
-            << "cmdClearRecCount" << Setup(nothing) << Waits{200, 300} << Waits{};
-        QTest::newRow("clearRecordPointer") << "cmdWriteREC" << Setup(nothing) << Waits{200} << Waits{};
+            << "cmdClearRecCount" << confirm << Waits{200, 400, 300, 300, 200, 300} << Waits{};
+        QTest::newRow("clearRecordPointer")
+            << "cmdWriteREC" << confirm << Waits{200, 400, 300, 300, 200} << Waits{};
         QTest::newRow("manualRecord") << "Command1" << Setup(nothing) << Waits{300} << Waits{};
         QTest::newRow("singlePage") << "Command2" << Setup(recordFields) << Waits{300} << Waits{};
         QTest::newRow("singleRecord") << "cmdReadOneRec" << Setup(recordFields) << Waits{300} << Waits{};

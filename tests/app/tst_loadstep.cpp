@@ -4,9 +4,12 @@
 #include "model/mainmodel.h"
 #include "tests/support/ptypair.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -63,6 +66,11 @@ private slots:
             << QByteArray("26,9600\r\n") << 26 << "COM4" << -1 << "9600" << 0 << false << 0 << "9600,N,8,1";
         QTest::newRow("rate4800NotInList")
             << QByteArray("3,4800\r\n") << 3 << "COM3" << 2 << "9600" << -1 << true << 4800 << "4800,N,8,1";
+        QTest::newRow("byteOrderMark") << QByteArray("\xEF\xBB\xBF"
+                                                     "3,19200\r\n")
+                                       << 3 << "COM3" << 2 << "19200" << 1 << true << 19200 << "19200,N,8,1";
+        QTest::newRow("crOnlyLineEnds")
+            << QByteArray("3\r19200\r") << 3 << "COM3" << 2 << "19200" << 1 << true << 19200 << "19200,N,8,1";
     }
 
     void savedPortAndRate() {
@@ -138,6 +146,40 @@ private slots:
         QCOMPARE(rig.model.text("lblValue(0)"), QString("温度"));
         QVERIFY(!rig.model.lastNote().isEmpty());
         QVERIFY(rig.messages.isEmpty());
+    }
+
+    // A FIFO or a huge file in place of comm.set: not read (the start does not wait on it), and the
+    // status line names the file.
+    void refusedSettingsFileIsNamed_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("fifo") << true;
+        QTest::newRow("twoMiB") << false;
+    }
+
+    void refusedSettingsFileIsNamed() {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("comm.set");
+        if (fifo) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("3,9600\r\n" + QByteArray(2 * 1024 * 1024, ' '));
+        }
+        QFile modSet(dir.filePath("ModSet.set"));
+        QVERIFY(modSet.open(QIODevice::WriteOnly));
+        modSet.write("3,2,5\r\n");
+        modSet.close();
+        MainModel model;
+        QtSerialPortService port;
+        Link link(model, port);
+        MainController controller(model, link, ProgramEnvironment{dir.path()});
+        controller.Form_Load();
+        QVERIFY(!port.isOpen());
+        QCOMPARE(model.text("Combo1"), QString("COM4"));
+        QCOMPARE(model.text("txtStationID"), QString("5"));
+        QVERIFY2(model.lastNote().contains(QDir::toNativeSeparators(path)), qPrintable(model.lastNote()));
     }
 
     void absentSavedDeviceShowsInUseMessage() {

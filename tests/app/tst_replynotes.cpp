@@ -33,8 +33,10 @@ private slots:
         QTest::newRow("读参数") << "cmdReadInterv" << none({"03"});
         QTest::newRow("写参数") << "cmdSetRecInt" << none({"06"});
         QTest::newRow("读记录信息") << "cmdPoint" << none({"03", "03"});
-        QTest::newRow("清指针") << "cmdWriteREC" << none({"16"});
-        QTest::newRow("清条数") << "cmdClearRecCount" << none({"16", "05"});
+        // The clear commands ask the recorder how many records it holds first (the archive's guard), and go
+        // on when the operator confirms.
+        QTest::newRow("清指针") << "cmdWriteREC" << none({"03", "03", "16"});
+        QTest::newRow("清条数") << "cmdClearRecCount" << none({"03", "03", "16", "05"});
         QTest::newRow("手动记录") << "Command1" << none({"05"});
         QTest::newRow("单页") << "Command2" << none({"04"});
         QTest::newRow("单条") << "cmdReadOneRec" << none({"04"});
@@ -47,10 +49,11 @@ private slots:
         QVERIFY2(rig.start({"--records", "25"}), qPrintable(rig.why));
         rig.model.setText("txtRecord", "25");
         rig.model.setText("txtStationID", "5");
+        rig.model.setAnswerer([](const Question&) { return Answer::Yes; });
         rig.notes.clear();
         rig.model.trigger(command);
         // Every request of the command went unanswered, and each one is named.
-        QCOMPARE(rig.notes, notes);
+        QCOMPARE(rig.notes.filter(QStringLiteral("无应答")), notes);
     }
 
     void completeRepliesAddNoNote() {

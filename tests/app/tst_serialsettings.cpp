@@ -2,6 +2,7 @@
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
+#include "tests/support/programrig.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,18 +17,13 @@ using namespace kt;
 class TestSerialSettings : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        std::unique_ptr<MainController> controller;
-        QList<Message> messages;
-
-        Rig() {
-            controller = std::make_unique<MainController>(model, link, ProgramEnvironment{dir.path()});
-            QObject::connect(&model, &MainModel::messageRaised, [this](const Message& m) { messages << m; });
+    // The main controller on the fake port, without the load step.
+    struct Rig : ProgramRig {
+        Rig()
+            : ProgramRig(Line::Virtual) {
+            controller.emplace(model, link, env);
         }
+        FakeSerialPort& port = fakePort();
         QByteArray file(const QString& name) const {
             QFile f(dir.filePath(name));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

@@ -4,6 +4,7 @@
 #include "link/crc16.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
+#include "tests/support/testbytes.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -17,10 +18,6 @@ using namespace kt;
 
 // Decoding of live values, clock replies, clock fields and interval values; no port involved.
 namespace {
-QByteArray bytes(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
-}
-
 QByteArray withCrc(QByteArray frame) {
     appendCrc(frame);
     return frame;
@@ -28,7 +25,7 @@ QByteArray withCrc(QByteArray frame) {
 
 // A read reply of the given register values, high byte first, with its CRC.
 QByteArray readReply(const std::vector<std::uint16_t>& values) {
-    QByteArray frame = bytes("02 03");
+    QByteArray frame = hexBytes("02 03");
     frame.append(char(2 * values.size()));
     for (const std::uint16_t v : values) {
         frame.append(char(v >> 8));
@@ -122,11 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"negativeCountDecodesNothing", readReply({100, 200}), -3, {100, 100}, "0", "0"},
         CountCase{"divisorZeroChannel2NeverChanges", readReply({100, 200}), 2, {100, 0}, "01.00", "0"},
         CountCase{"divisorZeroChannel1NeverChanges", readReply({100, 200}), 2, {0, 100}, "0", "02.00"},
-        CountCase{"exceptionReplyOfFiveBytes", withCrc(bytes("02 83 02")), 2, {100, 100}, "0", "0"},
+        CountCase{"exceptionReplyOfFiveBytes", withCrc(hexBytes("02 83 02")), 2, {100, 100}, "0", "0"},
         CountCase{"emptyReply", QByteArray(), 2, {100, 100}, "0", "0"},
-        CountCase{"sixBytesGiveTheFirstValue", bytes("02 03 04 00 64 01"), 2, {100, 100}, "01.00", "0"},
-        CountCase{"secondValueCutAfterItsHighByte", bytes("02 03 04 00 64 00"), 2, {100, 100}, "01.00", "0"},
-        CountCase{"secondValueWithoutCrc", bytes("02 03 04 00 64 00 C8"), 2, {100, 100}, "01.00", "02.00"}),
+        CountCase{"sixBytesGiveTheFirstValue", hexBytes("02 03 04 00 64 01"), 2, {100, 100}, "01.00", "0"},
+        CountCase{
+            "secondValueCutAfterItsHighByte", hexBytes("02 03 04 00 64 00"), 2, {100, 100}, "01.00", "0"},
+        CountCase{
+            "secondValueWithoutCrc", hexBytes("02 03 04 00 64 00 C8"), 2, {100, 100}, "01.00", "02.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LiveDisplay, FollowsTheMeasurementTypes) {
@@ -234,23 +233,24 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ClockReply,
     ::testing::Values(
         ClockReplyCase{"friday15November2024",
-                       bytes("02 03 08 15 30 15 09 06 11 20 24 FC 31"),
+                       hexBytes("02 03 08 15 30 15 09 06 11 20 24 FC 31"),
                        {"30", "15", "9", "6", "15", "11", "24"}},
         ClockReplyCase{"eightBytesKeepMonthAndYear",
-                       bytes("02 03 08 15 30 15 09 06"),
+                       hexBytes("02 03 08 15 30 15 09 06"),
                        {"30", "15", "9", "6", "15", "M", "y"}},
         ClockReplyCase{"elevenBytesGiveTheYear",
-                       bytes("02 03 08 15 30 15 09 06 11 20 24"),
+                       hexBytes("02 03 08 15 30 15 09 06 11 20 24"),
                        {"30", "15", "9", "6", "15", "11", "24"}},
         ClockReplyCase{"bytesShownAsHexWithoutLeadingZero",
-                       bytes("02 03 08 00 0A 01 FF 07 12 20 99 00 00"),
+                       hexBytes("02 03 08 00 0A 01 FF 07 12 20 99 00 00"),
                        {"A", "0", "FF", "7", "1", "12", "99"}},
-        ClockReplyCase{
-            "exceptionReplyChangesNothing", withCrc(bytes("02 83 02")), {"s", "m", "h", "w", "d", "M", "y"}},
-        ClockReplyCase{"otherFunctionChangesNothing",
-                       bytes("02 04 08 15 30 15 09 06 11 20 24 00 00"),
+        ClockReplyCase{"exceptionReplyChangesNothing",
+                       withCrc(hexBytes("02 83 02")),
                        {"s", "m", "h", "w", "d", "M", "y"}},
-        ClockReplyCase{"oneByteChangesNothing", bytes("02"), {"s", "m", "h", "w", "d", "M", "y"}},
+        ClockReplyCase{"otherFunctionChangesNothing",
+                       hexBytes("02 04 08 15 30 15 09 06 11 20 24 00 00"),
+                       {"s", "m", "h", "w", "d", "M", "y"}},
+        ClockReplyCase{"oneByteChangesNothing", hexBytes("02"), {"s", "m", "h", "w", "d", "M", "y"}},
         ClockReplyCase{"emptyChangesNothing", QByteArray(), {"s", "m", "h", "w", "d", "M", "y"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -339,12 +339,12 @@ TEST_P(IntervalReply, GivesTheInterval) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, IntervalReply,
-    ::testing::Values(IntervalReplyCase{"sixtySeconds", withCrc(bytes("02 03 02 00 3C")), 60},
-                      IntervalReplyCase{"fiveBytesAreEnough", bytes("02 03 02 02 58"), 600},
-                      IntervalReplyCase{"largestShown", withCrc(bytes("02 03 02 7F FF")), 32767},
-                      IntervalReplyCase{"highBit", withCrc(bytes("02 03 02 80 00")), std::nullopt},
-                      IntervalReplyCase{"exceptionReply", withCrc(bytes("02 83 02")), std::nullopt},
-                      IntervalReplyCase{"fourBytes", bytes("02 03 02 00"), std::nullopt},
+    ::testing::Values(IntervalReplyCase{"sixtySeconds", withCrc(hexBytes("02 03 02 00 3C")), 60},
+                      IntervalReplyCase{"fiveBytesAreEnough", hexBytes("02 03 02 02 58"), 600},
+                      IntervalReplyCase{"largestShown", withCrc(hexBytes("02 03 02 7F FF")), 32767},
+                      IntervalReplyCase{"highBit", withCrc(hexBytes("02 03 02 80 00")), std::nullopt},
+                      IntervalReplyCase{"exceptionReply", withCrc(hexBytes("02 83 02")), std::nullopt},
+                      IntervalReplyCase{"fourBytes", hexBytes("02 03 02 00"), std::nullopt},
                       IntervalReplyCase{"empty", QByteArray(), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

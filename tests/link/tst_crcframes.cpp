@@ -2,16 +2,13 @@
 #include "link/hextext.h"
 #include "link/registermap.h"
 #include "link/request.h"
+#include "tests/support/testbytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace kt;
 
 namespace {
-QByteArray bytes(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
-}
-
 struct FrameCase {
     const char* name;
     QByteArray frame;
@@ -42,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"coilOn", Request::writeCoil(coil::ClockWritten, true).frame(2), "02 05 00 08 FF 00 0D CB"},
         FrameCase{"coilOff", Request::writeCoil(coil::ClockWritten, false).frame(2),
                   "02 05 00 08 00 00 4C 3B"},
-        FrameCase{"clearCount", Request::writeRegisters(reg::RecordCount, bytes("0000")).frame(2),
+        FrameCase{"clearCount", Request::writeRegisters(reg::RecordCount, hexBytes("0000")).frame(2),
                   "02 10 00 26 00 01 02 00 00 B5 A6"},
-        FrameCase{"clearPointer", Request::writeRegisters(reg::RecordPointer, bytes("00000000")).frame(2),
+        FrameCase{"clearPointer", Request::writeRegisters(reg::RecordPointer, hexBytes("00000000")).frame(2),
                   "02 10 00 27 00 02 04 00 00 00 00 BF 15"},
         FrameCase{"recordCount", Request::read(function::ReadHoldingRegisters, reg::RecordCount, 1).frame(2),
                   "02 03 00 26 00 01 65 F2"},
@@ -61,24 +58,24 @@ TEST(Crc16, PublishedCheckValue) {
 }
 
 TEST(Crc16, CoversIndicesZeroToJ) {
-    const Crc crc = Crc16(bytes("02 03 00 1C 00 04 FF FF"), 5);
+    const Crc crc = Crc16(hexBytes("02 03 00 1C 00 04 FF FF"), 5);
     EXPECT_EQ(crc.crcLow, 0x85);
     EXPECT_EQ(crc.crcHigh, 0xFC);
-    EXPECT_TRUE(hasValidCrc(bytes("02 03 00 1C 00 04 85 FC")));
-    EXPECT_FALSE(hasValidCrc(bytes("02 03 00 1C 00 04 FC 85")));
+    EXPECT_TRUE(hasValidCrc(hexBytes("02 03 00 1C 00 04 85 FC")));
+    EXPECT_FALSE(hasValidCrc(hexBytes("02 03 00 1C 00 04 FC 85")));
 }
 
 TEST(HexText, Forms) {
     EXPECT_EQ(FormatHex(10), "0A");
     EXPECT_EQ(FormatHex(0), "00");
     EXPECT_EQ(FormatHex(255), "FF");
-    EXPECT_EQ(ShowHex(bytes("02 03 08")), " 02 03 08");
+    EXPECT_EQ(ShowHex(hexBytes("02 03 08")), " 02 03 08");
     EXPECT_EQ(ShowHex(QByteArray()), "");
-    EXPECT_EQ(ShowModbusDateHex(bytes("02 03 02 12 34 AA BB")), " 12 34");
-    EXPECT_EQ(ShowModbusDateHex(bytes("02 83 02 AA BB")), "");
+    EXPECT_EQ(ShowModbusDateHex(hexBytes("02 03 02 12 34 AA BB")), " 12 34");
+    EXPECT_EQ(ShowModbusDateHex(hexBytes("02 83 02 AA BB")), "");
     // Six bytes are the shortest frame with data: the one byte between the byte count and the CRC.
-    EXPECT_EQ(ShowModbusDateHex(bytes("02 04 01 5B AA BB")), " 5B");
-    EXPECT_EQ(requestTextOf(bytes("02 03 00 1C 00 04 85 FC")), "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(ShowModbusDateHex(hexBytes("02 04 01 5B AA BB")), " 5B");
+    EXPECT_EQ(requestTextOf(hexBytes("02 03 00 1C 00 04 85 FC")), "02 03 00 1C 00 04 85 FC ");
 }
 } // namespace
 
@@ -92,7 +89,7 @@ struct StatusCase {
 class ReplyStatuses : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(ReplyStatuses, NameHowTheReplyCameBack) {
-    EXPECT_EQ(replyStatusOf(GetParam().request, 2, bytes(GetParam().reply)), GetParam().status);
+    EXPECT_EQ(replyStatusOf(GetParam().request, 2, hexBytes(GetParam().reply)), GetParam().status);
 }
 
 const Request kIntervalRead = Request::read(function::ReadHoldingRegisters, reg::Interval, 1);
@@ -111,6 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                    ReplyStatus::Unexpected},
         StatusCase{"coilEcho", Request::writeCoil(coil::ClockWritten, true), "02 05 00 08 FF 00 0D CB",
                    ReplyStatus::Complete},
-        StatusCase{"registersReply", Request::writeRegisters(reg::RecordCount, bytes("0000")),
+        StatusCase{"registersReply", Request::writeRegisters(reg::RecordCount, hexBytes("0000")),
                    "02 10 00 26 00 01 E0 31", ReplyStatus::Complete}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,12 +1,14 @@
 // The request/response exchange and the writes against the recorder simulator on a real pty, through the
-// QSerialPort service, with the window model and no window.
+// QSerialPort service, with the window model and no window; the tables of odd replies, writes and refusals
+// on the simulator's logic in virtual time.
 #include "link/hextext.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "link/registermap.h"
 #include "link/writes.h"
 #include "model/mainmodel.h"
-#include "tests/support/simulatorprocess.h"
+#include "tests/support/programrig.h"
+#include "tests/support/testbytes.h"
 
 #include <QTimer>
 
@@ -18,14 +20,6 @@
 using namespace kt;
 
 namespace {
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toUpper().toStdString();
-}
-
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -36,17 +30,17 @@ const Link::Exchange kIntervalRead{Request::read(function::ReadHoldingRegisters,
                                    true};
 const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
 // The recorder's answer to the interval read with an interval of 60 s.
-const QByteArray kIntervalReply = hex("02 03 02 00 3C FC 55");
+const QByteArray kIntervalReply = hexBytes("02 03 02 00 3C FC 55");
 
+// The exchange on a line: the simulator process on a pty, or the simulator's logic on the fake port in
+// virtual time for the tables of replies, writes and refusals.
 class Exchange : public ::testing::Test {
 protected:
+    explicit Exchange(Line line = Line::Pty)
+        : rig(line) {}
+
     void start(const QStringList& arguments = {}) {
-        ASSERT_TRUE(sim.start(arguments)) << sim.lastAnswer().toStdString();
-        port = std::make_unique<QtSerialPortService>(PortMap({{1, sim.linkPath()}}));
-        port->setPortNumber(1);
-        QString reason;
-        ASSERT_TRUE(port->open(&reason)) << reason.toStdString();
-        link = std::make_unique<Link>(model, *port);
+        ASSERT_TRUE(rig.openLine(arguments)) << rig.why.toStdString();
     }
 
     // One command routine of a single exchange: scope, texts emptied, exchange.
@@ -71,10 +65,11 @@ protected:
         EXPECT_EQ(sim.receivedFrames(), QStringList{kIntervalReadWire});
     }
 
-    SimulatorProcess sim;
-    MainModel model;
-    std::unique_ptr<QtSerialPortService> port;
-    std::unique_ptr<Link> link;
+    ProgramRig rig;
+    RecorderPeer& sim = rig.sim;
+    MainModel& model = rig.model;
+    SerialPortService* const port = &rig.port;
+    Link* const link = &rig.link;
 };
 
 TEST_F(Exchange, ClockReadShowsItsRequestTextAndThirteenReplyValues) {
@@ -118,7 +113,11 @@ struct OddReply {
     QByteArray reply;
 };
 
-class OddReplies : public Exchange, public ::testing::WithParamInterface<OddReply> {};
+class OddReplies : public Exchange, public ::testing::WithParamInterface<OddReply> {
+protected:
+    OddReplies()
+        : Exchange(Line::Virtual) {}
+};
 
 TEST_P(OddReplies, AreShownAsTheyCame) {
     start({"--interval", "60"});
@@ -131,11 +130,12 @@ TEST_P(OddReplies, AreShownAsTheyCame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, OddReplies,
-    ::testing::Values(OddReply{"exception", "fault exception 2", hex("02 83 02 30 F1")},
+    ::testing::Values(OddReply{"exception", "fault exception 2", hexBytes("02 83 02 30 F1")},
                       OddReply{"shortReply", "fault short 4", kIntervalReply.left(4)},
-                      OddReply{"badCrc", "fault badcrc", hex("02 03 02 00 3C 03 AA")},
-                      OddReply{"wrongStation", "fault wrongstation", hex("03 03 02 00 3C C1 95")},
-                      OddReply{"noise", "fault noise", hex("00 FF 5A") + kIntervalReply + hex("A5 00")}),
+                      OddReply{"badCrc", "fault badcrc", hexBytes("02 03 02 00 3C 03 AA")},
+                      OddReply{"wrongStation", "fault wrongstation", hexBytes("03 03 02 00 3C C1 95")},
+                      OddReply{"noise", "fault noise",
+                               hexBytes("00 FF 5A") + kIntervalReply + hexBytes("A5 00")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Exchange, AReplyInTwoPartsGivesTheFirstAndTheNextExchangeDropsTheRest) {
@@ -169,7 +169,7 @@ TEST_F(Exchange, AClosedPortSendsNothingAndEmptiesBothTexts) {
 
     for (const auto& write : std::initializer_list<std::function<void()>>{
              [&] { ModbusSetReg(*link, 0, 45, 0, 60); }, [&] { ModbusSetCoil(*link, 0, 0, 1); },
-             [&] { EXPECT_EQ(ModbusSetRegs(*link, 38, 1, hex("00 00")), ""); }}) {
+             [&] { EXPECT_EQ(ModbusSetRegs(*link, 38, 1, hexBytes("00 00")), ""); }}) {
         model.setText("txtCommand", "old request");
         model.setText("txtState", "old reply");
         write();
@@ -187,7 +187,7 @@ TEST_F(Exchange, AClosedPortSentNothing) {
         link->exchange(kClockRead);
         ModbusSetReg(*link, 0, 45, 0, 60);
         ModbusSetCoil(*link, 0, 0, 1);
-        ModbusSetRegs(*link, 38, 1, hex("00 00"));
+        ModbusSetRegs(*link, 38, 1, hexBytes("00 00"));
     }
     expectNothingSentBefore();
 }
@@ -232,7 +232,11 @@ struct WriteCase {
     QByteArray reply;
 };
 
-class Writes : public Exchange, public ::testing::WithParamInterface<WriteCase> {};
+class Writes : public Exchange, public ::testing::WithParamInterface<WriteCase> {
+protected:
+    Writes()
+        : Exchange(Line::Virtual) {}
+};
 
 TEST_P(Writes, SendTheExactFrameAndShowTheReply) {
     start();
@@ -258,43 +262,44 @@ INSTANTIATE_TEST_SUITE_P(
                                     ModbusSetReg(l, 0, 37, 0x20, 0x24);
                                     return stateText(l);
                                 },
-                                "02 06 00 25 20 24 81 E9", hex("02 06 00 25 20 24 81 E9")},
+                                "02 06 00 25 20 24 81 E9", hexBytes("02 06 00 25 20 24 81 E9")},
                       WriteCase{"setRegInterval600",
                                 [](Link& l) {
                                     ModbusSetReg(l, 0, 45, 0x02, 0x58);
                                     return stateText(l);
                                 },
-                                "02 06 00 2D 02 58 19 6A", hex("02 06 00 2D 02 58 19 6A")},
+                                "02 06 00 2D 02 58 19 6A", hexBytes("02 06 00 2D 02 58 19 6A")},
                       WriteCase{"coil8OnWithoutAClockToSet",
                                 [](Link& l) {
                                     ModbusSetCoil(l, 0, 8, 1);
                                     return stateText(l);
                                 },
-                                "02 05 00 08 FF 00 0D CB", hex("02 85 03 F2 91")},
+                                "02 05 00 08 FF 00 0D CB", hexBytes("02 85 03 F2 91")},
                       WriteCase{"coil8ValueZeroIsOff",
                                 [](Link& l) {
                                     ModbusSetCoil(l, 0, 8, 0);
                                     return stateText(l);
                                 },
-                                "02 05 00 08 00 00 4C 3B", hex("02 05 00 08 00 00 4C 3B")},
+                                "02 05 00 08 00 00 4C 3B", hexBytes("02 05 00 08 00 00 4C 3B")},
                       WriteCase{"coil8ValueTwoIsOff",
                                 [](Link& l) {
                                     ModbusSetCoil(l, 0, 8, 2);
                                     return stateText(l);
                                 },
-                                "02 05 00 08 00 00 4C 3B", hex("02 05 00 08 00 00 4C 3B")},
+                                "02 05 00 08 00 00 4C 3B", hexBytes("02 05 00 08 00 00 4C 3B")},
                       WriteCase{"coil0ManualRecord",
                                 [](Link& l) {
                                     ModbusSetCoil(l, 0, 0, 1);
                                     return stateText(l);
                                 },
-                                "02 05 00 00 FF 00 8C 09", hex("02 05 00 00 FF 00 8C 09")},
+                                "02 05 00 00 FF 00 8C 09", hexBytes("02 05 00 00 FF 00 8C 09")},
                       WriteCase{"clearRecordCount",
-                                [](Link& l) { return ModbusSetRegs(l, 38, 1, hex("00 00")); },
-                                "02 10 00 26 00 01 02 00 00 B5 A6", hex("02 10 00 26 00 01 E0 31")},
+                                [](Link& l) { return ModbusSetRegs(l, 38, 1, hexBytes("00 00")); },
+                                "02 10 00 26 00 01 02 00 00 B5 A6", hexBytes("02 10 00 26 00 01 E0 31")},
                       WriteCase{"clearRecordPointer",
-                                [](Link& l) { return ModbusSetRegs(l, 39, 2, hex("00 00 00 00")); },
-                                "02 10 00 27 00 02 04 00 00 00 00 BF 15", hex("02 10 00 27 00 02 F1 F0")}),
+                                [](Link& l) { return ModbusSetRegs(l, 39, 2, hexBytes("00 00 00 00")); },
+                                "02 10 00 27 00 02 04 00 00 00 00 BF 15",
+                                hexBytes("02 10 00 27 00 02 F1 F0")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Exchange, AManualRecordReachesTheRecorder) {
@@ -312,7 +317,11 @@ struct Refusal {
     std::function<void(Link&)> attempt;
 };
 
-class Refusals : public Exchange, public ::testing::WithParamInterface<Refusal> {};
+class Refusals : public Exchange, public ::testing::WithParamInterface<Refusal> {
+protected:
+    Refusals()
+        : Exchange(Line::Virtual) {}
+};
 
 TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
     start();
@@ -337,21 +346,24 @@ void setRegister45(Link& l) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Refusals,
-    ::testing::Values(
-        Refusal{"setRegAddressAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 256, 0, 1); }},
-        Refusal{"setRegNegativeValue", "2", [](Link& l) { ModbusSetReg(l, 0, 45, -1, 0); }},
-        Refusal{"setRegValueAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 45, 0, 300); }},
-        Refusal{"setCoilAddressAbove255", "2", [](Link& l) { ModbusSetCoil(l, 300, 0, 1); }},
-        Refusal{"setRegsNoRegisters", "2", [](Link& l) { ModbusSetRegs(l, 38, 0, {}); }},
-        Refusal{"setRegsDataOfAnotherLength", "2", [](Link& l) { ModbusSetRegs(l, 39, 2, hex("00 00")); }},
-        Refusal{"setRegsTooManyRegisters", "2",
-                [](Link& l) { ModbusSetRegs(l, 0, 124, QByteArray(248, '\0')); }},
-        Refusal{"setRegsAddressAbove65535", "2", [](Link& l) { ModbusSetRegs(l, 65536, 1, hex("00 00")); }},
-        Refusal{"stationZero", "0", setRegister45}, Refusal{"stationAbove250", "251", setRegister45},
-        Refusal{"stationNotANumber", "abc", [](Link& l) { ModbusSetCoil(l, 0, 0, 1); }},
-        Refusal{"stationFraction", "2.5", [](Link& l) { ModbusSetRegs(l, 38, 1, hex("00 00")); }},
-        Refusal{"stationEmpty", "", [](Link& l) { l.exchange(kClockRead); }},
-        Refusal{"stationNegative", "-2", [](Link& l) { l.exchange(kClockRead); }}),
+    ::testing::Values(Refusal{"setRegAddressAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 256, 0, 1); }},
+                      Refusal{"setRegNegativeValue", "2", [](Link& l) { ModbusSetReg(l, 0, 45, -1, 0); }},
+                      Refusal{"setRegValueAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 45, 0, 300); }},
+                      Refusal{"setCoilAddressAbove255", "2", [](Link& l) { ModbusSetCoil(l, 300, 0, 1); }},
+                      Refusal{"setRegsNoRegisters", "2", [](Link& l) { ModbusSetRegs(l, 38, 0, {}); }},
+                      Refusal{"setRegsDataOfAnotherLength", "2",
+                              [](Link& l) { ModbusSetRegs(l, 39, 2, hexBytes("00 00")); }},
+                      Refusal{"setRegsTooManyRegisters", "2",
+                              [](Link& l) { ModbusSetRegs(l, 0, 124, QByteArray(248, '\0')); }},
+                      Refusal{"setRegsAddressAbove65535", "2",
+                              [](Link& l) { ModbusSetRegs(l, 65536, 1, hexBytes("00 00")); }},
+                      Refusal{"stationZero", "0", setRegister45},
+                      Refusal{"stationAbove250", "251", setRegister45},
+                      Refusal{"stationNotANumber", "abc", [](Link& l) { ModbusSetCoil(l, 0, 0, 1); }},
+                      Refusal{"stationFraction", "2.5",
+                              [](Link& l) { ModbusSetRegs(l, 38, 1, hexBytes("00 00")); }},
+                      Refusal{"stationEmpty", "", [](Link& l) { l.exchange(kClockRead); }},
+                      Refusal{"stationNegative", "-2", [](Link& l) { l.exchange(kClockRead); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaitMs, ZeroProcessesThePendingEventsOnce) {

@@ -4,6 +4,7 @@
 #include "link/waitms.h"
 #include "tests/support/fakeserialport.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/testbytes.h"
 
 #include <QTemporaryDir>
 
@@ -15,10 +16,6 @@
 using namespace kt;
 
 namespace {
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 // A port and the far end of its line.
 class PortRig {
 public:
@@ -98,8 +95,8 @@ protected:
     Waiter waiter;
 };
 
-const QByteArray kRequest = hex("02 03 00 1C 00 04 85 FC");
-const QByteArray kReply = hex("02 03 08 15 30 15 09 06 11 20 24 FC 31");
+const QByteArray kRequest = hexBytes("02 03 00 1C 00 04 85 FC");
+const QByteArray kReply = hexBytes("02 03 08 15 30 15 09 06 11 20 24 FC 31");
 
 TEST_P(SerialPortContract, OpensClosesAndReopens) {
     EXPECT_FALSE(port().isOpen());

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The remembered login against a real Secret Service: a fresh home and keyring in a private D-Bus session.
-# A login remembered in one run fills both boxes at the next run, and no file of the program's folder and
-# no log line holds the password. Without any session bus, remembering fails and an unticked login works.
+# A login remembered in one run fills both boxes at the next run, another program folder naming the same
+# user gets no password, and no file of the program's folder and no log line holds the password. Without any session bus, remembering fails and an unticked login works.
 # Usage: loginkeyring.sh PATH_OF_loginkeyringcheck
 set -eu
 
@@ -10,19 +10,20 @@ password='Kt3650-Remember-Me-7Qx'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/home" "$work/run" "$work/data" "$work/program" "$work/program-nobus"
+mkdir -p "$work/home" "$work/run" "$work/data" "$work/program" "$work/program-other" "$work/program-nobus"
 chmod 700 "$work/run"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 printf '"operator","%s"\r\n' "$password" > "$work/program/initial-account.set"
 printf '"operator","%s"\r\n' "$password" > "$work/program-nobus/initial-account.set"
+printf '"operator",""\r\n' > "$work/program-other/startlogin.set"
 
 status=0
 dbus-run-session -- sh -c '
     eval "$(printf %s pw | gnome-keyring-daemon --unlock --components=secrets)"
-    "$1" remember "$2" "$3" && "$1" recall "$2" "$3"
-' sh "$check" "$work/program" "$password" > "$work/log" 2>&1 || status=$?
+    "$1" remember "$2" "$3" && "$1" absent "$4" "$3" && "$1" recall "$2" "$3"
+' sh "$check" "$work/program" "$password" "$work/program-other" > "$work/log" 2>&1 || status=$?
 cat "$work/log"
 [ "$status" -eq 0 ] || { echo "FAIL: the keyring steps failed ($status)"; exit 1; }
 

@@ -1,12 +1,14 @@
 // Drives the login against the real desktop keyring, one step per run, so that each step is a new start
-// of the program: loginkeyringcheck remember|recall|unreachable PROGRAM_DIR PASSWORD
+// of the program: loginkeyringcheck remember|recall|absent|unreachable PROGRAM_DIR PASSWORD
 // The user is "operator"; the caller supplies the initial account. Exit code 0 when the step held.
 
 #include "app/logincontroller.h"
 #include "login/credentialstore.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTextStream>
+#include <QTimer>
 
 #include <chrono>
 
@@ -32,14 +34,40 @@ int remember(LoginController& login, const QString& password) {
     return 0;
 }
 
+// The boxes as the window fills them: the password once the keyring has answered, or as they are after
+// the wait when it has none.
+LoginBoxes openAndRecall(LoginController& login, std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+    LoginBoxes boxes = login.open();
+    QEventLoop loop;
+    login.recallRememberedPassword([&](const QString& password) {
+        boxes.password = password;
+        loop.quit();
+    });
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    if (boxes.password.isEmpty())
+        loop.exec();
+    return boxes;
+}
+
 int recall(LoginController& login, const QString& password) {
-    const LoginBoxes boxes = login.open();
+    const LoginBoxes boxes = openAndRecall(login);
     if (boxes.userName != kUser)
         return fail(QStringLiteral("the user name box holds \"%1\"").arg(boxes.userName));
     if (boxes.password != password)
         return fail(QStringLiteral("the password box does not hold the remembered password"));
     if (!login.attempt(boxes.userName, boxes.password, false).loggedIn)
         return fail(QStringLiteral("the filled boxes do not log in"));
+    return 0;
+}
+
+// Another program folder whose startlogin.set names the same user: the keyring entry of the first folder
+// is not its own.
+int absent(LoginController& login) {
+    const LoginBoxes boxes = openAndRecall(login, std::chrono::seconds(3));
+    if (boxes.userName != kUser)
+        return fail(QStringLiteral("the user name box holds \"%1\"").arg(boxes.userName));
+    if (!boxes.password.isEmpty())
+        return fail(QStringLiteral("another program folder got the remembered password"));
     return 0;
 }
 
@@ -64,9 +92,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4)
-        return fail(
-            QStringLiteral("usage: loginkeyringcheck remember|recall|unreachable PROGRAM_DIR PASSWORD"));
-    KeychainCredentialStore store(QStringLiteral("KT3650"), std::chrono::seconds(20));
+        return fail(QStringLiteral(
+            "usage: loginkeyringcheck remember|recall|absent|unreachable PROGRAM_DIR PASSWORD"));
+    KeychainCredentialStore store(args[2], std::chrono::seconds(20));
     LoginController login(ProgramEnvironment{args[2]}, store);
     const QString& step = args[1];
     const QString& password = args[3];
@@ -74,6 +102,8 @@ int main(int argc, char** argv) {
         return remember(login, password);
     if (step == u"recall")
         return recall(login, password);
+    if (step == u"absent")
+        return absent(login);
     if (step == u"unreachable")
         return unreachable(login, password);
     return fail(QStringLiteral("unknown step ") + step);

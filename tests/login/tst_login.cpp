@@ -1,6 +1,7 @@
 #include "app/logincontroller.h"
 #include "login/loginfiles.h"
 #include "login/passwordhash.h"
+#include "tests/support/fulldisk.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,12 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace kt;
 
@@ -21,21 +27,39 @@ const QString kEmptyName = QStringLiteral("用户名不能为空!");
 const QString kLoginFailed = QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
 const QString kErrorCaption = QStringLiteral("系统出错提示");
 
-// A keyring in memory that can be switched off.
+// A keyring in memory that can be switched off, or made to keep its answers to reads (a locked keyring
+// waiting for its own password) until answerReads().
 class FakeCredentialStore : public CredentialStore {
 public:
     QHash<QString, QString> passwords;
     bool reachable = true;
+    bool answering = true;
     int reads = 0;
     int writes = 0;
+    QStringList forgotten;
 
-    ReadResult readPassword(const QString& userName) override {
+    void readPassword(const QString& userName, ReadDone done) override {
         ++reads;
-        if (!reachable)
-            return {ReadStatus::Failed, {}, QStringLiteral("no keyring on this desktop")};
-        if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
-            return {ReadStatus::Found, *it, {}};
-        return {ReadStatus::NotFound, {}, {}};
+        m_pending.append({userName, std::move(done)});
+        if (answering)
+            answerReads();
+    }
+
+    void answerReads() {
+        const auto pending = std::exchange(m_pending, {});
+        for (const auto& [userName, done] : pending) {
+            if (!reachable)
+                done({ReadStatus::Failed, {}, QStringLiteral("no keyring on this desktop")});
+            else if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
+                done({ReadStatus::Found, *it, {}});
+            else
+                done({ReadStatus::NotFound, {}, {}});
+        }
+    }
+
+    void forgetPassword(const QString& userName) override {
+        forgotten.append(userName);
+        passwords.remove(userName);
     }
 
     bool writePassword(const QString& userName, const QString& password, QString* error) override {
@@ -47,6 +71,9 @@ public:
         passwords.insert(userName, password);
         return true;
     }
+
+private:
+    QList<std::pair<QString, ReadDone>> m_pending;
 };
 
 // The warnings of the login category while it lives.
@@ -99,10 +126,17 @@ protected:
 
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
 
-    // A login window opening on the program's folder, as at a new start of the program.
+    // A login window opening on the program's folder, as at a new start of the program: the boxes as
+    // the window fills them, the password from the keyring when it answers at once. The login reads the
+    // virtual clock now.
     std::unique_ptr<LoginController> start(LoginBoxes* boxes = nullptr) {
-        auto login = std::make_unique<LoginController>(ProgramEnvironment{programDir()}, store);
-        const LoginBoxes opened = login->open();
+        auto login = std::make_unique<LoginController>(ProgramEnvironment{programDir()}, store,
+                                                       [this] { return now; });
+        LoginBoxes opened = login->open();
+        login->recallRememberedPassword([&opened](const QString& password) {
+            if (opened.password.isEmpty())
+                opened.password = password;
+        });
         if (boxes)
             *boxes = opened;
         return login;
@@ -121,6 +155,7 @@ protected:
     }
 
     FakeCredentialStore store;
+    std::chrono::milliseconds now{1'000'000};
 
 private:
     QTemporaryDir m_dir;
@@ -345,6 +380,7 @@ TEST_F(LoginTest, BadLinesAreSkippedAndReported) {
     EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 3")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("login.set line 6")));
     EXPECT_FALSE(login->attempt(QStringLiteral("second"), QStringLiteral("2"), false).loggedIn);
+    now += std::chrono::minutes(1);
     EXPECT_TRUE(login->attempt(QStringLiteral("third"), QStringLiteral("3"), false).loggedIn);
 }
 
@@ -566,9 +602,11 @@ TEST_F(LoginTest, OnlyTheFirst101EntriesAreRead) {
     EXPECT_EQ(login->accountNames[100], QStringLiteral("user101"));
     EXPECT_TRUE(login->attempt(QStringLiteral("user1"), QStringLiteral("pw1"), false).loggedIn);
     EXPECT_TRUE(login->attempt(QStringLiteral("user101"), QStringLiteral("pw101"), false).loggedIn);
-    for (const int n : {102, 150})
+    for (const int n : {102, 150}) {
         expectMessage(login->attempt(QStringLiteral("user%1").arg(n), QStringLiteral("pw%1").arg(n), false),
                       kErrorCaption, kWrongLogin);
+        now += std::chrono::minutes(1);
+    }
 }
 
 TEST_F(LoginTest, ClearEntryIsRewrittenAsAHashAndEveryOtherLineStays) {
@@ -671,5 +709,393 @@ TEST_F(LoginTest, FirstAccountIsStoredHashedAndLogsIn) {
     EXPECT_FALSE(next->needsFirstAccount());
     EXPECT_TRUE(next->attempt(QStringLiteral("admin"), password, false).loggedIn);
 }
+
+} // namespace
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// ---- Bounded hashes and the work of an attempt ----
+
+struct BoundRow {
+    const char* name;
+    const char* parameters;
+    quint64 work; // 0: beyond the bounds, never checked
+};
+
+class HashBound : public ::testing::TestWithParam<BoundRow> {};
+
+TEST_P(HashBound, OnlyHashesWithinTheBoundsAreChecked) {
+    const QString field = QString(kArgon2id).replace(QStringLiteral("m=65536,t=2,p=1"),
+                                                     QString::fromLatin1(GetParam().parameters));
+    ASSERT_TRUE(isPasswordHash(field));
+    EXPECT_EQ(hashWorkOf(field), GetParam().work);
+    if (GetParam().work == 0) {
+        const LoginWarnings warnings;
+        const PasswordCheck check = checkPassword(field, QStringLiteral("anything"));
+        EXPECT_FALSE(check.matches);
+        EXPECT_EQ(check.hashWork, 0u);
+        EXPECT_TRUE(warnings.contains(QStringLiteral("beyond the bounds")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, HashBound,
+                         ::testing::Values(BoundRow{"WhatTheProgramWrites", "m=65536,t=2,p=1", 65536u * 2},
+                                           BoundRow{"MemoryAtTheBound", "m=262144,t=1,p=1", 262144u},
+                                           BoundRow{"PassesAtTheBound", "m=1024,t=4,p=1", 4096u},
+                                           BoundRow{"BothAtTheBound", "m=262144,t=4,p=1", 262144u * 4},
+                                           BoundRow{"OneKiBTooMuch", "m=262145,t=1,p=1", 0},
+                                           BoundRow{"OnePassTooMany", "m=1024,t=5,p=1", 0},
+                                           BoundRow{"TwoLanes", "m=1024,t=1,p=2", 0},
+                                           BoundRow{"OneGiBEightPasses", "m=1048576,t=8,p=1", 0},
+                                           BoundRow{"TenDigitMemory", "m=9999999999,t=1,p=1", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A string of the right form whose salt libsodium cannot decode would be refused at once; it costs no
+// work, so that the attempt does the work of an unknown name instead (no faster answer for the name).
+TEST(PasswordHash, UndecodableHashCostsNoWork) {
+    const LoginWarnings warnings;
+    const QString field =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$A$QWJjZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXoxMjM0NTY");
+    ASSERT_TRUE(isPasswordHash(field));
+    const PasswordCheck check = checkPassword(field, QStringLiteral("x"));
+    EXPECT_FALSE(check.matches);
+    EXPECT_EQ(check.hashWork, 0u);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("cannot be decoded")));
+    const QString written = hashPassword(QStringLiteral("x"));
+    EXPECT_EQ(checkPassword(written, QStringLiteral("x")).hashWork, hashWorkOf(written));
+}
+
+TEST(PasswordHash, AnUnknownNameCostsTheWorkOfAWrittenEntry) {
+    const QString written = hashPassword(QStringLiteral("pw"));
+    EXPECT_EQ(checkAgainstNoAccount(QStringLiteral("pw")), hashWorkOf(written));
+    EXPECT_GT(hashWorkOf(written), 0u);
+}
+
+// Many costly entries for one name: a wrong password checks no more than one attempt's work; the right
+// one stops at its slot when the login is not to be remembered.
+TEST_F(LoginTest, CostlyEntriesOfOneNameAreCheckedWithinABoundedWork) {
+    const QString hash = hashPassword(QStringLiteral("right"));
+    QByteArray accounts;
+    for (int n = 0; n < 100; ++n)
+        accounts += entryLine(QStringLiteral("many"), hash);
+    write(kAccountFileName, accounts);
+    const auto login = start();
+    {
+        const LoginWarnings warnings;
+        EXPECT_FALSE(login->attempt(QStringLiteral("many"), QStringLiteral("wrong"), false).loggedIn);
+        EXPECT_TRUE(warnings.contains(QStringLiteral("than one attempt checks")));
+    }
+    now += std::chrono::minutes(1);
+    {
+        const LoginWarnings warnings;
+        EXPECT_TRUE(login->attempt(QStringLiteral("many"), QStringLiteral("right"), false).loggedIn);
+        EXPECT_FALSE(warnings.contains(QStringLiteral("than one attempt checks")));
+    }
+}
+
+// ---- The wait after failed attempts, in virtual time ----
+
+TEST_F(LoginTest, FailedAttemptsInARowMakeTheNextOneWaitLonger) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    const auto login = start();
+    using std::chrono::milliseconds;
+    const QList<milliseconds> waits{milliseconds(1000), milliseconds(2000),  milliseconds(4000),
+                                    milliseconds(8000), milliseconds(16000), milliseconds(30000),
+                                    milliseconds(30000)};
+    for (const milliseconds wait : waits) {
+        const LoginOutcome wrong = login->attempt(QStringLiteral("Admin"), QStringLiteral("secret"), false);
+        expectMessage(wrong, kErrorCaption, kWrongLogin);
+        EXPECT_EQ(wrong.retryAfter, wait);
+        // Even the right password is refused before the wait is over, and nothing is checked.
+        now += wait - milliseconds(1);
+        const LoginOutcome early = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false);
+        EXPECT_FALSE(early.loggedIn);
+        ASSERT_TRUE(early.message.has_value());
+        EXPECT_EQ(early.message->text, QStringLiteral("连续登录失败，请 1 秒后再试"));
+        EXPECT_EQ(early.retryAfter, milliseconds(1));
+        EXPECT_TRUE(login->currentUser.isEmpty());
+        now += milliseconds(1);
+    }
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    // A success ends the row.
+    EXPECT_EQ(login->attempt(QStringLiteral("Admin"), QStringLiteral("x"), false).retryAfter,
+              milliseconds(1000));
+}
+
+TEST_F(LoginTest, AnEmptyNameIsNoFailedAttempt) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    const auto login = start();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(login->attempt(QString(), QStringLiteral("x"), false).retryAfter,
+                  std::chrono::milliseconds(0));
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+}
+
+// ---- The keyring ----
+
+TEST_F(LoginTest, KeyringThatDoesNotAnswerDelaysNothing) {
+    write(kRememberedFileName, "\"\",\"\"\r\n\"Admin\",\"\"\r\n");
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("Secret"));
+    store.answering = false;
+    auto login =
+        std::make_unique<LoginController>(ProgramEnvironment{programDir()}, store, [this] { return now; });
+    const LoginBoxes boxes = login->open();
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_TRUE(boxes.password.isEmpty());
+    QString filled;
+    login->recallRememberedPassword([&](const QString& password) { filled = password; });
+    EXPECT_EQ(store.reads, 1);
+    EXPECT_TRUE(filled.isEmpty());
+    // The operator types the password meanwhile and logs in.
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), true).loggedIn);
+    login.reset();
+    store.answerReads(); // an answer after the login window is gone reaches nothing that is gone
+    EXPECT_EQ(filled, QStringLiteral("Secret"));
+}
+
+TEST_F(LoginTest, UntickedLoginForgetsTheRememberedPassword) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    write(kRememberedFileName, "\"Admin\",\"\"\r\n");
+    store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("Secret"));
+    const auto login = start();
+    ASSERT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    EXPECT_EQ(store.forgotten, QStringList{QStringLiteral("Admin")});
+    EXPECT_FALSE(store.passwords.contains(QStringLiteral("Admin")));
+    EXPECT_EQ(read(kRememberedFileName), QByteArray("\"Admin\",\"\"\r\n"));
+}
+
+// Remembering rewrites startlogin.set: every entry stays, the passwords older entries carry in clear go to
+// the keyring (the last one per name) and leave the file.
+TEST_F(LoginTest, RememberingMovesClearPasswordsOfOlderEntriesToTheKeyring) {
+    write(kAccountFileName, entryLine(QStringLiteral("Other"), QStringLiteral("pw")));
+    write(kRememberedFileName, "\xEF\xBB\xBF\"old\",\"first old pw\"\r\n"
+                               "not an entry\r\n"
+                               "\"old\",\"second old pw\"\r\n"
+                               "\"Other\",\"stale pw\"\r\n"
+                               "\"Admin\",\"Admin pw\"");
+    const auto login = start();
+    ASSERT_TRUE(login->attempt(QStringLiteral("Other"), QStringLiteral("pw"), true).loggedIn);
+    EXPECT_EQ(read(kRememberedFileName), QByteArray("\xEF\xBB\xBF\"old\",\"\"\r\n"
+                                                    "not an entry\r\n"
+                                                    "\"old\",\"\"\r\n"
+                                                    "\"Other\",\"\"\r\n"
+                                                    "\"Admin\",\"\"\r\n"
+                                                    "\"Other\",\"\"\r\n"));
+    EXPECT_EQ(store.passwords.value(QStringLiteral("old")), QStringLiteral("second old pw"));
+    EXPECT_EQ(store.passwords.value(QStringLiteral("Admin")), QStringLiteral("Admin pw"));
+    EXPECT_EQ(store.passwords.value(QStringLiteral("Other")), QStringLiteral("pw"));
+    for (const char* secret : {"first old pw", "second old pw", "stale pw", "Admin pw"})
+        EXPECT_TRUE(filesContaining(QString::fromLatin1(secret)).isEmpty()) << secret;
+}
+
+// ---- The account files on disk ----
+
+TEST_F(LoginTest, AccountFilesAreForTheirOwnerOnly) {
+    write(kInitialAccountFileName, "\"admin\",\"pw\"\r\n");
+    const auto login = start();
+    for (const QString name : {kAccountFileName, kRememberedFileName})
+        EXPECT_EQ(modeOf(path(name)), 0600u) << qPrintable(name);
+    ASSERT_TRUE(login->attempt(QStringLiteral("admin"), QStringLiteral("pw"), true).loggedIn);
+    EXPECT_EQ(modeOf(path(kRememberedFileName)), 0600u);
+}
+
+TEST_F(LoginTest, AccountFilesReadableByOthersAreMadeTheOwnersOnly) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    write(kRememberedFileName, "\"Admin\",\"Secret\"\r\n");
+    const QFile::Permissions readableByAll =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString name : {kAccountFileName, kRememberedFileName})
+        ASSERT_TRUE(QFile::setPermissions(path(name), readableByAll));
+    start();
+    for (const QString name : {kAccountFileName, kRememberedFileName})
+        EXPECT_EQ(modeOf(path(name)), 0600u) << qPrintable(name);
+}
+
+struct LineEndRow {
+    const char* name;
+    QByteArray content;
+};
+
+class AccountFileForm : public LoginTest, public ::testing::WithParamInterface<LineEndRow> {};
+
+// Every account is read, the first one too, whatever the line ends and with a byte order mark; a rewrite
+// keeps the mark and the other lines as they were.
+TEST_P(AccountFileForm, EveryAccountIsRead) {
+    write(kAccountFileName, GetParam().content);
+    const auto login = start();
+    EXPECT_EQ(login->accountCount, 2);
+    EXPECT_TRUE(login->notes().isEmpty()) << qPrintable(login->notes().join(u'\n'));
+    ASSERT_TRUE(login->attempt(QStringLiteral("first"), QStringLiteral("1"), false).loggedIn);
+    EXPECT_TRUE(login->attempt(QStringLiteral("second"), QStringLiteral("2"), false).loggedIn);
+    const QByteArray rewritten = read(kAccountFileName);
+    EXPECT_EQ(rewritten.startsWith("\xEF\xBB\xBF"), GetParam().content.startsWith("\xEF\xBB\xBF"));
+    const auto next = start();
+    EXPECT_TRUE(isPasswordHash(next->accountPasswords[0]));
+    EXPECT_TRUE(isPasswordHash(next->accountPasswords[1]));
+    EXPECT_TRUE(next->attempt(QStringLiteral("first"), QStringLiteral("1"), false).loggedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AccountFileForm,
+    ::testing::Values(LineEndRow{"ByteOrderMarkCrLf", "\xEF\xBB\xBF\"first\",\"1\"\r\n\"second\",\"2\"\r\n"},
+                      LineEndRow{"CrOnly", "\"first\",\"1\"\r\"second\",\"2\"\r"},
+                      LineEndRow{"ByteOrderMarkCrOnly", "\xEF\xBB\xBF\"first\",\"1\"\r\"second\",\"2\""},
+                      LineEndRow{"LfOnly", "\"first\",\"1\"\n\"second\",\"2\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, RememberedFileWithAByteOrderMarkAndCrOnlyFillsTheBoxes) {
+    write(kRememberedFileName, "\xEF\xBB\xBF\"\",\"\"\r\"Admin\",\"Secret\"\r");
+    LoginBoxes boxes;
+    start(&boxes);
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_EQ(boxes.password, QStringLiteral("Secret"));
+}
+
+TEST_F(LoginTest, SkippedLinesAreNoted) {
+    write(kAccountFileName, "\"first\",\"1\"\r\ngarbage\r\n\"x\"\r\n");
+    const auto login = start();
+    ASSERT_EQ(login->notes().size(), 1);
+    EXPECT_EQ(login->notes()[0], QStringLiteral("login.set 第 2, 3 行无效，已跳过"));
+}
+
+struct RefusedRow {
+    const char* name;
+    const char* kind; // "fifo", "big"
+};
+
+class RefusedAccountFile : public LoginTest, public ::testing::WithParamInterface<RefusedRow> {};
+
+// A FIFO or an oversized file in place of login.set: refused at once and named; nobody logs in, the first
+// account is not asked for since login.set is there.
+TEST_P(RefusedAccountFile, IsNamedAndNotRead) {
+    if (qstrcmp(GetParam().kind, "fifo") == 0)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(kAccountFileName)).constData(), 0600), 0);
+    else
+        write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")) +
+                                    QByteArray(2 * 1024 * 1024, ' '));
+    const LoginWarnings warnings;
+    const auto login = start();
+    EXPECT_EQ(login->accountCount, 0);
+    EXPECT_FALSE(login->needsFirstAccount());
+    ASSERT_EQ(login->notes().size(), 1);
+    EXPECT_TRUE(login->notes()[0].contains(path(kAccountFileName))) << qPrintable(login->notes()[0]);
+    EXPECT_FALSE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedAccountFile,
+                         ::testing::Values(RefusedRow{"Fifo", "fifo"}, RefusedRow{"TwoMiB", "big"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A full disk under every login file the program writes ----
+
+class LoginOnFullDisk : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_base.isValid());
+        folder = m_base.filePath(QStringLiteral("program"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        disk.emplace(folder, GetParam());
+        if (!disk->usable())
+            GTEST_SKIP() << "no tmpfs: the test may not mount one";
+    }
+    void TearDown() override { disk.reset(); }
+
+    QString path(const QString& name) const { return QDir(folder).filePath(name); }
+    QByteArray read(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void write(const QString& name, const QByteArray& content) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    std::unique_ptr<LoginController> start() {
+        auto login = std::make_unique<LoginController>(ProgramEnvironment{folder}, store);
+        login->open();
+        return login;
+    }
+    QStringList leftOver() const {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral("filler"));
+        files.sort();
+        return files;
+    }
+
+    QString folder;
+    std::optional<FullDisk> disk;
+    FakeCredentialStore store;
+
+private:
+    QTemporaryDir m_base;
+};
+
+TEST_P(LoginOnFullDisk, ClearEntryStaysAsItWasAndTheLoginWorks) {
+    const QByteArray accounts = entryLine(QStringLiteral("a"), QStringLiteral("1")) +
+                                entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")) +
+                                entryLine(QStringLiteral("b"), QStringLiteral("2"));
+    write(kAccountFileName, accounts);
+    const auto login = start();
+    ASSERT_TRUE(disk->fill(16));
+    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    disk->empty();
+    EXPECT_EQ(read(kAccountFileName), accounts);
+    EXPECT_EQ(leftOver(), (QStringList{kAccountFileName, kRememberedFileName}));
+    EXPECT_TRUE(start()->attempt(QStringLiteral("b"), QStringLiteral("2"), false).loggedIn);
+}
+
+TEST_P(LoginOnFullDisk, InitialAccountIsKeptUntilLoginSetIsWritten) {
+    write(kRememberedFileName, "\"\",\"\"\r\n");
+    write(kInitialAccountFileName, "\"admin\",\"pw\"\r\n");
+    ASSERT_TRUE(disk->fill(4));
+    const auto login = start();
+    EXPECT_FALSE(login->needsFirstAccount());
+    EXPECT_TRUE(login->attempt(QStringLiteral("admin"), QStringLiteral("pw"), false).loggedIn);
+    disk->empty();
+    EXPECT_FALSE(QFile::exists(path(kAccountFileName)));
+    EXPECT_EQ(read(kInitialAccountFileName), QByteArray("\"admin\",\"pw\"\r\n"));
+    // With room again the next start takes it.
+    const auto next = start();
+    EXPECT_FALSE(QFile::exists(path(kInitialAccountFileName)));
+    EXPECT_TRUE(next->attempt(QStringLiteral("admin"), QStringLiteral("pw"), false).loggedIn);
+}
+
+TEST_P(LoginOnFullDisk, RememberingFailsAndStartloginSetStaysAsItWas) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    const QByteArray remembered("\"\",\"\"\r\n\"old\",\"\"\r\n");
+    write(kRememberedFileName, remembered);
+    const auto login = start();
+    ASSERT_TRUE(disk->fill(16));
+    const LoginOutcome outcome = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), true);
+    disk->empty();
+    EXPECT_FALSE(outcome.loggedIn);
+    expectMessage(outcome, QStringLiteral("提示"), kLoginFailed);
+    EXPECT_EQ(read(kRememberedFileName), remembered);
+    EXPECT_EQ(leftOver(), (QStringList{kAccountFileName, kRememberedFileName}));
+}
+
+TEST_P(LoginOnFullDisk, FirstAccountIsNotTakenAndStillAskedFor) {
+    write(kRememberedFileName, "\"\",\"\"\r\n");
+    const auto login = start();
+    ASSERT_TRUE(login->needsFirstAccount());
+    ASSERT_TRUE(disk->fill(4));
+    const LoginOutcome outcome =
+        login->createFirstAccount(QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("pw"), false);
+    disk->empty();
+    EXPECT_FALSE(outcome.loggedIn);
+    expectMessage(outcome, QStringLiteral("提示"), kLoginFailed);
+    EXPECT_FALSE(QFile::exists(path(kAccountFileName)));
+    EXPECT_TRUE(login->needsFirstAccount());
+    EXPECT_EQ(leftOver(), QStringList{kRememberedFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, LoginOnFullDisk, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SmallTmpfs" : "FileSizeLimit"; });
 
 } // namespace

@@ -32,6 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CommCase{"itemsOnTwoLines", "25\r\n38400\r\n", true, 25, 38400},
                       CommCase{"noLineEnd", "26,4800", true, 26, 4800},
                       CommCase{"extraItemsIgnored", "3,9600,7\r\n", true, 3, 9600},
+                      CommCase{"byteOrderMark",
+                               "\xEF\xBB\xBF"
+                               "3,19200\r\n",
+                               true, 3, 19200},
+                      CommCase{"crOnlyLineEnds", "3\r19200\r", true, 3, 19200},
+                      CommCase{"lfOnlyLineEnds", "3\n19200\n", true, 3, 19200},
                       CommCase{"empty", "", false, 0, 0}, CommCase{"oneItem", "3\r\n", false, 0, 0},
                       CommCase{"letters", "COM3,9600\r\n", false, 0, 0},
                       CommCase{"portBeyond16Bits", "40000,9600\r\n", false, 0, 0},

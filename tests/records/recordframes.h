@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/crc16.h"
+#include "tests/support/testbytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,10 +10,6 @@
 namespace kt {
 
 // Frames and texts the record tests build and compare.
-
-inline QByteArray hexBytes(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
-}
 
 inline QByteArray withCrc(QByteArray frame) {
     appendCrc(frame);

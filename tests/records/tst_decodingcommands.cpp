@@ -2,7 +2,7 @@
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
-#include "tests/support/fakeserialport.h"
+#include "tests/support/programrig.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,19 +16,14 @@ using namespace kt;
 class TestDecodingCommands : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        ProgramEnvironment env{dir.path()};
-        DecodingCommands commands{model, link, env};
-        QList<Message> messages;
-
-        Rig() {
+    // The decoding commands alone, without a recorder.
+    struct Rig : ProgramRig {
+        Rig()
+            : ProgramRig(Line::Virtual) {
             commands.wire();
-            QObject::connect(&model, &MainModel::messageRaised, [this](const Message& m) { messages << m; });
         }
+        DecodingCommands commands{model, link, env};
+
         // Runs once, at the first line appended to the processed data area.
         void atFirstLine(std::function<void()> action) {
             auto once = std::make_shared<std::function<void()>>(std::move(action));

@@ -1,17 +1,13 @@
 #include "link/hextext.h"
 #include "records/itemline.h"
 #include "tests/records/recordfiles.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/programrig.h"
 
 #include <QDir>
 #include <QScopeGuard>
 #include <QTest>
 
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <functional>
 
 using namespace kt;
@@ -45,60 +41,6 @@ QByteArray earlierLog() {
     return log.left(4000 - (4000 - log.size()) % 4);
 }
 
-// A tmpfs mounted on a folder for the test's lifetime; only root (with the mount capability) gets one.
-class TmpfsMount {
-public:
-    TmpfsMount(const QString& path, const char* options)
-        : m_path(QFile::encodeName(path)) {
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options) == 0;
-    }
-    ~TmpfsMount() {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly() {
-        return ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-};
-
-// Fills the file system that holds the folder until it takes no more.
-void fillDisk(const QString& folder) {
-    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    while (filler.write("x", 1) == 1) {
-    }
-}
-
-// The soft file-size limit for the test's lifetime; writes beyond it fail with EFBIG (SIGXFSZ ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_before); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-};
 } // namespace
 
 class TestDiskFaults : public QObject {

@@ -3,8 +3,8 @@
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/exportfiles.h"
-#include "tests/support/fakeserialport.h"
 #include "tests/support/officereadback.h"
+#include "tests/support/programrig.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,24 +23,20 @@ using namespace kt;
 class TestExport : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        QString programDir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        ProgramEnvironment env;
-        DecodingCommands commands{model, link, env};
-        QList<Message> messages;
-
+    // The decoding commands alone, in a program folder inside the rig's folder, with the PC clock at
+    // 5 March 2025 14:07:30.
+    struct Rig : ProgramRig {
         explicit Rig(const QString& programFolder = QStringLiteral("prog"), bool create = true)
-            : programDir(dir.filePath(programFolder))
-            , env{programDir, [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 30)); }} {
+            : ProgramRig(Line::Virtual)
+            , programDir(dir.filePath(programFolder)) {
+            env.programDir = programDir;
+            env.now = [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 30)); };
             if (create)
                 QDir().mkpath(programDir);
             commands.wire();
-            QObject::connect(&model, &MainModel::messageRaised, [this](const Message& m) { messages << m; });
         }
+        QString programDir;
+        DecodingCommands commands{model, link, env};
         QString dataDir() const { return programDir + QStringLiteral("/data"); }
         QString exportFile() const { return dataDir() + QStringLiteral("/3-5-14-7.xls"); }
         QStringList dataEntries() const {
@@ -123,6 +119,21 @@ private slots:
                              {"日期", "1#土壤温度", "1#土壤水分"},
                              {"2024年06月01日09时00分00秒 ", "01.00", "02.00"}};
         QCOMPARE(readBack(rig.exportFile()), expected);
+    }
+
+    // An export killed before its rename leaves its temporary workbook; the next export removes it and
+    // leaves the operator's own files alone.
+    void unfinishedWorkbookOfAKilledExportGoesAtTheNextExport() {
+        Rig rig;
+        QVERIFY(QDir().mkpath(rig.dataDir()));
+        const QString stale = QStringLiteral("~3-5-14-6.xls.0123456789abcdef0123456789abcdef.tmp");
+        for (const QString& name : {stale, QStringLiteral("~notes.tmp"), QStringLiteral("3-5-14-6.xls")}) {
+            QFile file(rig.dataDir() + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        rig.exportRecords(twoRecords());
+        QCOMPARE(rig.lastMessage().text, successText(rig.exportFile()));
+        QCOMPARE(rig.dataEntries(), (QStringList{"3-5-14-6.xls", "3-5-14-7.xls", "~notes.tmp"}));
     }
 
     void markerBesideTheFolderRefuses() {

@@ -37,8 +37,9 @@ bool writeSettings(ProgramRig& rig, const QByteArray& line) {
 }
 } // namespace
 
-// The fast download against the recorder simulator on a pty, with the program assembled as it starts. 51
-// records fill 612 bytes: four blocks of 200 bytes, the last one partly.
+// The fast download against the recorder simulator, with the program assembled as it starts: on its logic in
+// virtual time, and the whole download and the loss of the recorder on the simulator process on a pty as
+// well. 51 records fill 612 bytes: four blocks of 200 bytes, the last one partly.
 class TestFastDownload : public QObject {
     Q_OBJECT
 
@@ -112,11 +113,11 @@ private slots:
         // The decoding pass ran: one line per valid record.
         QCOMPARE(rig.model.text("txtHaveDone").count(QString("\r\n")), 51);
         QVERIFY(rig.messages.isEmpty());
-        QCOMPARE(rig.process().overlappingFrames(), QStringList());
+        QCOMPARE(rig.sim.overlappingFrames(), QStringList());
     }
 
     void readsTheCountersFirstWhenThePointerIsEmpty() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
         rig.model.setText("txtRecPoint", {});
         rig.model.trigger("cmdFastRead");
@@ -129,7 +130,7 @@ private slots:
     }
 
     void blockSizeFromTheSettings() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         QVERIFY(writeSettings(rig, "125,0\r\n"));
         rig.model.trigger("cmdPoint");
@@ -149,7 +150,7 @@ private slots:
     }
     void retriesABlockWhoseReplyFailedOnce() {
         QFETCH(QString, fault);
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51", "--request-time", "on"}), qPrintable(rig.why));
         rig.model.trigger("cmdPoint");
         const QString whole = ShowHex(memoryOf(rig.sim)) + QString(" FF").repeated(800 - 612);
@@ -165,11 +166,11 @@ private slots:
         QCOMPARE(pages->size(), 4); // a line per block, not per attempt
         QCOMPARE(pages->join(QString()), whole);
         QVERIFY(rig.messages.isEmpty());
-        QCOMPARE(rig.process().overlappingFrames(), QStringList());
+        QCOMPARE(rig.sim.overlappingFrames(), QStringList());
     }
 
     void stopsWhenABlockFailsForGood() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         rig.model.trigger("cmdPoint");
         const QByteArray memory = memoryOf(rig.sim);
@@ -205,7 +206,7 @@ private slots:
         QFETCH(QList<int>, lost);
         QFETCH(Ranges, kept);
         QFETCH(QString, named);
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         QVERIFY(writeSettings(rig, "100,1\r\n"));
         rig.model.trigger("cmdPoint");
@@ -232,7 +233,7 @@ private slots:
     }
 
     void stopBeforeTheNextBlock() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         rig.model.trigger("cmdPoint");
         const QByteArray memory = memoryOf(rig.sim);
@@ -274,7 +275,7 @@ private slots:
     }
 
     void refusedWhileAnotherDownloadHoldsThePort() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
         rig.model.setText("txtRecPages", "1");
         rig.model.setText("txtRecPoint", {});
@@ -293,7 +294,7 @@ private slots:
     }
 
     void stopsAtOnceWhenTheStationFieldIsInvalid() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         QVERIFY(writeSettings(rig, "100,1\r\n")); // even when holes may be passed over
         rig.model.setText("txtRecPoint", "612");
@@ -306,7 +307,7 @@ private slots:
     }
 
     void namesUnreachableRecordsBeforeTheFirstRequest() {
-        ProgramRig rig;
+        ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
         rig.model.setText("txtRecPoint", "70000");
         int repliesBeforeMessage = -1;

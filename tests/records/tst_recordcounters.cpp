@@ -100,8 +100,14 @@ private slots:
         QFETCH(QList<QByteArray>, frames);
         SimRig rig(Line::Pty);
         QVERIFY(rig.start({"--records", "5"}));
+        // The clears ask first, after reading the counters and two records; confirmed, the writes follow.
+        rig.model.setAnswerer([](const Question&) { return Answer::Yes; });
         rig.model.trigger(command);
-        QCOMPARE(rig.receivedFrames(), frames);
+        const QList<QByteArray> received = rig.receivedFrames();
+        QVERIFY(received.size() >= frames.size());
+        QCOMPARE(received.mid(received.size() - frames.size()), frames);
+        for (const QByteArray& read : received.mid(0, received.size() - frames.size()))
+            QVERIFY(read.at(1) == 0x03 || read.at(1) == 0x04);
         QVERIFY(!rig.model.text("txtState").isEmpty());
         QCOMPARE(rig.model.text("txtCommand"), requestTextOf(frames.last()));
     }
@@ -128,6 +134,7 @@ private slots:
         QFETCH(QString, pointer);
         SimRig rig;
         QVERIFY(rig.start({"--records", "5"}));
+        rig.model.setAnswerer([](const Question&) { return Answer::Yes; }); // the clears ask first
         rig.model.trigger(command);
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecord"), count);

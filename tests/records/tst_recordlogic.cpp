@@ -4,7 +4,7 @@
 #include "records/itemline.h"
 #include "records/recordcommands.h"
 #include "tests/records/recordframes.h"
-#include "tests/support/fakeserialport.h"
+#include "tests/support/programrig.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,21 +17,17 @@ using namespace kt;
 class TestRecordLogic : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        MainModel model;
-        FakeSerialPort port;
-        Link link{model, port};
-        ProgramEnvironment env{dir.path()};
-        RecordCommands records{model, link, env};
-        QStringList notes;
-
-        Rig() {
+    // The record commands alone on the fake port, in virtual time.
+    struct Rig : ProgramRig {
+        Rig()
+            : ProgramRig(Line::Virtual) {
             records.wire();
-            QObject::connect(&model, &MainModel::noted, [this](const QString& text) { notes << text; });
-            port.open(nullptr);
+            QString why;
+            if (!port.open(&why))
+                qFatal("the fake port did not open: %s", qPrintable(why));
         }
-        QString file(const QString& name) const { return dir.filePath(name); }
+        FakeSerialPort& port = fakePort();
+        RecordCommands records{model, link, env};
     };
 
 private slots:

@@ -1,5 +1,6 @@
 #include "sim/modbuscrc.h"
 #include "sim/recorder.h"
+#include "tests/support/testbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,11 @@
 using namespace kt;
 
 namespace {
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 // A frame with its CRC appended.
 QByteArray framed(const char* text) {
-    QByteArray f = hex(text);
+    QByteArray f = hexBytes(text);
     appendModbusCrc(f);
     return f;
-}
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toUpper().toStdString();
 }
 
 // A recorder whose PC clock the test moves by hand.
@@ -41,7 +34,7 @@ struct Rig {
 TEST(RecorderClock, ReadGivesBcdPairsOfTheRecorderTime) {
     Rig rig;
     rig.recorder.setTime(QDateTime(QDate(2024, 11, 15), QTime(9, 15, 30)));
-    EXPECT_EQ(spaced(rig.ask(hex("02 03 00 1C 00 04 85 FC"))), "02 03 08 15 30 15 09 06 11 20 24 FC 31");
+    EXPECT_EQ(spaced(rig.ask(hexBytes("02 03 00 1C 00 04 85 FC"))), "02 03 08 15 30 15 09 06 11 20 24 FC 31");
 }
 
 TEST(RecorderClock, RunsAtThePcClockPaceWithItsOwnOffset) {
@@ -50,7 +43,7 @@ TEST(RecorderClock, RunsAtThePcClockPaceWithItsOwnOffset) {
     rig.advance(45);
     EXPECT_EQ(rig.recorder.now(), QDateTime(QDate(2025, 1, 1), QTime(0, 0, 15)));
     // Wednesday 1 January 2025 is weekday 4 (1 = Sunday); the year register carries the century 0x20.
-    EXPECT_EQ(spaced(rig.ask(hex("02 03 00 1C 00 04 85 FC"))).substr(0, 32),
+    EXPECT_EQ(spaced(rig.ask(hexBytes("02 03 00 1C 00 04 85 FC"))).substr(0, 32),
               "02 03 08 00 15 01 00 04 01 20 25");
 }
 
@@ -60,9 +53,9 @@ TEST(RecorderClock, WrittenValuesApplyWhenCoil8IsSwitchedOn) {
     // The program's clock write for Sunday 2 March 2025 08:05:09.
     for (const char* request : {"02 06 00 25 20 25 40 29", "02 06 00 24 01 03 88 63",
                                 "02 06 00 23 02 08 78 95", "02 06 00 22 05 09 EA A5"})
-        EXPECT_EQ(rig.ask(hex(request)), hex(request)) << "a register write is echoed";
+        EXPECT_EQ(rig.ask(hexBytes(request)), hexBytes(request)) << "a register write is echoed";
     EXPECT_EQ(rig.recorder.now(), before) << "the clock waits for coil 8";
-    EXPECT_EQ(rig.ask(hex("02 05 00 08 FF 00 0D CB")), hex("02 05 00 08 FF 00 0D CB"));
+    EXPECT_EQ(rig.ask(hexBytes("02 05 00 08 FF 00 0D CB")), hexBytes("02 05 00 08 FF 00 0D CB"));
     EXPECT_EQ(rig.recorder.now(), QDateTime(QDate(2025, 3, 2), QTime(8, 5, 9)));
 }
 
@@ -70,7 +63,7 @@ TEST(RecorderClock, AnImpossibleDateIsRefusedAtCoil8) {
     Rig rig;
     const QDateTime before = rig.recorder.now();
     rig.ask(framed("02 10 00 22 00 04 08 05 60 02 08 01 13 20 25")); // second 60, month 13
-    EXPECT_EQ(spaced(rig.ask(hex("02 05 00 08 FF 00 0D CB"))), spaced(framed("02 85 03")));
+    EXPECT_EQ(spaced(rig.ask(hexBytes("02 05 00 08 FF 00 0D CB"))), spaced(framed("02 85 03")));
     EXPECT_EQ(rig.recorder.now(), before);
 }
 
@@ -117,7 +110,7 @@ TEST(RecorderMemory, StartsAllFFAndCoil0StoresOneRecordOfClockAndLiveValues) {
     EXPECT_EQ(rig.recorder.memory(), QByteArray(Recorder::kMemorySize, char(0xFF)));
     rig.recorder.setTime(QDateTime(QDate(2024, 5, 17), QTime(8, 30, 0)));
     rig.recorder.setLive(0x0A1E, 0x1770);
-    rig.ask(hex("02 05 00 00 FF 00 8C 09"));
+    rig.ask(hexBytes("02 05 00 00 FF 00 8C 09"));
     EXPECT_EQ(spaced(rig.recorder.memory().left(14)), "5B 5D 24 05 17 08 30 00 0A 1E 17 70 FF FF");
     EXPECT_EQ(rig.recorder.recordCount(), 1);
     EXPECT_EQ(rig.recorder.pointer(), 12);
@@ -146,14 +139,15 @@ TEST(RecorderMemory, Function04ReadsAtAByteAddress) {
 TEST(RecorderMemory, ClearingCountAndPointerWithFunction16) {
     Rig rig;
     rig.recorder.fillRecords(4, nullptr);
-    EXPECT_EQ(spaced(rig.ask(hex("02 10 00 26 00 01 02 00 00 B5 A6"))), spaced(framed("02 10 00 26 00 01")));
+    EXPECT_EQ(spaced(rig.ask(hexBytes("02 10 00 26 00 01 02 00 00 B5 A6"))),
+              spaced(framed("02 10 00 26 00 01")));
     EXPECT_EQ(rig.recorder.recordCount(), 0);
     EXPECT_EQ(rig.recorder.pointer(), 48) << "the count alone is cleared";
-    EXPECT_EQ(spaced(rig.ask(hex("02 10 00 27 00 02 04 00 00 00 00 BF 15"))),
+    EXPECT_EQ(spaced(rig.ask(hexBytes("02 10 00 27 00 02 04 00 00 00 00 BF 15"))),
               spaced(framed("02 10 00 27 00 02")));
     EXPECT_EQ(rig.recorder.pointer(), 0);
     rig.recorder.setLive(1, 2);
-    rig.ask(hex("02 05 00 00 FF 00 8C 09"));
+    rig.ask(hexBytes("02 05 00 00 FF 00 8C 09"));
     EXPECT_EQ(spaced(rig.recorder.memory().mid(8, 4)), "00 01 00 02")
         << "the next record goes to the pointer";
     EXPECT_EQ(rig.recorder.recordCount(), 1);
@@ -184,7 +178,7 @@ TEST(RecorderMemory, AFullMemoryStoresNoMore) {
     Rig rig;
     ASSERT_TRUE(rig.recorder.fillRecords(Recorder::kCapacity, nullptr));
     EXPECT_LE(rig.recorder.pointer(), 0xFFFF) << "the pointer fits its register";
-    rig.ask(hex("02 05 00 00 FF 00 8C 09"));
+    rig.ask(hexBytes("02 05 00 00 FF 00 8C 09"));
     EXPECT_EQ(rig.recorder.recordCount(), Recorder::kCapacity);
     QString why;
     EXPECT_FALSE(rig.recorder.fillRecords(Recorder::kCapacity + 1, &why));
@@ -220,7 +214,7 @@ TEST(RecorderInterval, ZeroMeansNoAutomaticRecordsAndAClockJumpDoesNotFloodTheMe
 TEST(RecorderStation, OnlyWellFormedRequestsToItsStationAreTaken) {
     Rig rig;
     EXPECT_FALSE(rig.recorder.handle(framed("03 03 00 1C 00 04")).accepted) << "another station";
-    EXPECT_FALSE(rig.recorder.handle(hex("02 03 00 1C 00 04 FC 85")).accepted) << "bad CRC";
+    EXPECT_FALSE(rig.recorder.handle(hexBytes("02 03 00 1C 00 04 FC 85")).accepted) << "bad CRC";
     EXPECT_FALSE(rig.recorder.handle(framed("02 03 00 1C 00 04 00")).accepted) << "wrong length";
     EXPECT_FALSE(rig.recorder.handle(framed("00 05 00 00 FF 00")).accepted) << "broadcast";
     EXPECT_EQ(rig.recorder.recordCount(), 0);
@@ -233,7 +227,7 @@ struct FaultCase {
     QList<ReplyPart> expected; // for the clock read of 2024-11-15 09:15:30
 };
 
-const QByteArray kClockReply = hex("02 03 08 15 30 15 09 06 11 20 24 FC 31");
+const QByteArray kClockReply = hexBytes("02 03 08 15 30 15 09 06 11 20 24 FC 31");
 
 class RecorderFaults : public ::testing::TestWithParam<FaultCase> {};
 
@@ -244,7 +238,7 @@ TEST_P(RecorderFaults, ShapeTheReply) {
     const auto fault = Fault::parse(GetParam().fault, &why);
     ASSERT_TRUE(fault) << why.toStdString();
     rig.recorder.setFault(*fault);
-    const Recorder::Handling h = rig.recorder.handle(hex("02 03 00 1C 00 04 85 FC"));
+    const Recorder::Handling h = rig.recorder.handle(hexBytes("02 03 00 1C 00 04 85 FC"));
     EXPECT_TRUE(h.accepted);
     ASSERT_EQ(h.parts.size(), GetParam().expected.size());
     for (qsizetype i = 0; i < h.parts.size(); ++i) {
@@ -262,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"lateSendsTheRestAfterTheDelay",
                   "late 4 300",
                   {{0, kClockReply.left(4)}, {300, kClockReply.mid(4)}}},
-        FaultCase{"badcrcFlipsBothCrcBytes", "badcrc", {{0, hex("02 03 08 15 30 15 09 06 11 20 24 03 CE")}}},
+        FaultCase{
+            "badcrcFlipsBothCrcBytes", "badcrc", {{0, hexBytes("02 03 08 15 30 15 09 06 11 20 24 03 CE")}}},
         FaultCase{"exceptionWithItsCode", "exception 4", {{0, framed("02 83 04")}}},
         FaultCase{
             "wrongstationWithAValidCrc", "wrongstation", {{0, framed("03 03 08 15 30 15 09 06 11 20 24")}}},
@@ -272,10 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecorderFaultsEffect, AnExceptionFaultLeavesTheRequestUndone) {
     Rig rig;
     rig.recorder.setFault(*Fault::parse("exception 2", nullptr));
-    rig.ask(hex("02 05 00 00 FF 00 8C 09"));
+    rig.ask(hexBytes("02 05 00 00 FF 00 8C 09"));
     EXPECT_EQ(rig.recorder.recordCount(), 0);
     rig.recorder.setFault(*Fault::parse("silent", nullptr));
-    rig.ask(hex("02 05 00 00 FF 00 8C 09"));
+    rig.ask(hexBytes("02 05 00 00 FF 00 8C 09"));
     EXPECT_EQ(rig.recorder.recordCount(), 1) << "a lost reply does not undo the request";
 }
 

@@ -3,22 +3,15 @@
 #include "sim/recorder.h"
 #include "sim/requestframer.h"
 #include "sim/simoptions.h"
+#include "tests/support/testbytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace kt;
 
 namespace {
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toUpper().toStdString();
-}
-
-const QByteArray kClockRead = hex("02 03 00 1C 00 04 85 FC");
-const QByteArray kClearCount = hex("02 10 00 26 00 01 02 00 00 B5 A6");
+const QByteArray kClockRead = hexBytes("02 03 00 1C 00 04 85 FC");
+const QByteArray kClearCount = hexBytes("02 10 00 26 00 01 02 00 00 B5 A6");
 
 TEST(RequestFramer, ARequestFedByteByByteComesOutWhole) {
     RequestFramer framer;
@@ -42,7 +35,8 @@ TEST(RequestFramer, BackToBackRequestsAreCutByTheirLengths) {
 }
 
 TEST(RequestFramer, NoiseBeforeARequestIsDropped) {
-    for (const QByteArray& noise : {hex("00"), hex("FF 5A"), hex("02 03 07"), hex("02 03 00 1C 00 04 00")}) {
+    for (const QByteArray& noise :
+         {hexBytes("00"), hexBytes("FF 5A"), hexBytes("02 03 07"), hexBytes("02 03 00 1C 00 04 00")}) {
         RequestFramer framer;
         const QList<QByteArray> frames = framer.feed(noise + kClockRead);
         ASSERT_EQ(frames.size(), 1) << spaced(noise);
@@ -53,7 +47,7 @@ TEST(RequestFramer, NoiseBeforeARequestIsDropped) {
 
 TEST(RequestFramer, AFunctionOfUnknownLengthWaitsForTheSilence) {
     RequestFramer framer;
-    QByteArray request = hex("02 2B 0E 01 00");
+    QByteArray request = hexBytes("02 2B 0E 01 00");
     appendModbusCrc(request);
     EXPECT_TRUE(framer.feed(request).isEmpty());
     EXPECT_EQ(framer.silence(), request);
@@ -107,7 +101,7 @@ TEST(ControlCommandsEffect, ReachTheRecorder) {
     runControlCommand(recorder, "reg 38 7");
     EXPECT_EQ(recorder.recordCount(), 7);
     runControlCommand(recorder, "reg 100 4660");
-    EXPECT_EQ(recorder.handle(hex("02 03 00 64 00 01 C5 E6")).reply, hex("02 03 02 12 34 F1 33"));
+    EXPECT_EQ(recorder.handle(hexBytes("02 03 00 64 00 01 C5 E6")).reply, hexBytes("02 03 02 12 34 F1 33"));
     runControlCommand(recorder, "fault badcrc");
     EXPECT_EQ(recorder.fault().kind, Fault::Kind::BadCrc);
     runControlCommand(recorder, "time 2024-11-15 09:15:30");
@@ -118,8 +112,8 @@ TEST(ControlCommandsEffect, AScriptedFaultHitsItsAddressForItsTimesOnly) {
     Recorder recorder;
     recorder.fillRecords(40, nullptr);
     ASSERT_EQ(runControlCommand(recorder, "faultat 200 2 silent").last(), "OK");
-    const QByteArray atZero = hex("02 04 00 00 00 64 F1 D2");
-    const QByteArray at200 = hex("02 04 00 C8 00 64 70 2C");
+    const QByteArray atZero = hexBytes("02 04 00 00 00 64 F1 D2");
+    const QByteArray at200 = hexBytes("02 04 00 C8 00 64 70 2C");
     EXPECT_EQ(recorder.handle(atZero).parts.size(), 1);
     EXPECT_TRUE(recorder.handle(at200).parts.isEmpty());
     EXPECT_TRUE(recorder.handle(at200).parts.isEmpty());
@@ -131,7 +125,7 @@ TEST(ControlCommandsEffect, DumpListsTheStoredRecords) {
     Recorder recorder;
     runControlCommand(recorder, "time 2024-05-17 08:30:00");
     runControlCommand(recorder, "live 2590 6000");
-    recorder.handle(hex("02 05 00 00 FF 00 8C 09"));
+    recorder.handle(hexBytes("02 05 00 00 FF 00 8C 09"));
     const QStringList out = runControlCommand(recorder, "dump");
     ASSERT_EQ(out.size(), 2);
     EXPECT_TRUE(out[0].startsWith("RECORD 5B5D240517083000")) << out[0].toStdString();

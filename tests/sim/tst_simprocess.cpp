@@ -1,5 +1,6 @@
 // kt3650-sim as a process: its command line, its stdout protocol, its pty and link, its faults on the line.
 #include "tests/support/simulatorprocess.h"
+#include "tests/support/testbytes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,14 +18,6 @@
 using namespace kt;
 
 namespace {
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toUpper().toStdString();
-}
-
 // The program's end of the line, opened through the link as a port would be.
 class LineEnd {
 public:
@@ -65,9 +58,9 @@ private:
     int m_fd;
 };
 
-const QByteArray kClockRead = hex("02 03 00 1C 00 04 85 FC");
-const QByteArray kIntervalRead = hex("02 03 00 2D 00 01 14 30");
-const QByteArray kIntervalReply = hex("02 03 02 00 3C FC 55");
+const QByteArray kClockRead = hexBytes("02 03 00 1C 00 04 85 FC");
+const QByteArray kIntervalRead = hexBytes("02 03 00 2D 00 01 14 30");
+const QByteArray kIntervalReply = hexBytes("02 03 02 00 3C FC 55");
 
 TEST(SimulatorProcess, AnswersOnItsLinkAndReportsWhatItTook) {
     SimulatorProcess sim;
@@ -90,7 +83,7 @@ TEST(SimulatorProcess, OnlyItsStationIsAnswered) {
     LineEnd line(sim.linkPath());
     line.send(kIntervalRead);
     EXPECT_TRUE(line.receive(300, 1).isEmpty());
-    line.send(hex("07 03 00 2D 00 01 14 65"));
+    line.send(hexBytes("07 03 00 2D 00 01 14 65"));
     EXPECT_EQ(spaced(line.receive(2000, 7)), "07 03 02 00 3C 30 55");
     ASSERT_TRUE(sim.waitForFrames(1));
     EXPECT_EQ(sim.receivedFrames(), QStringList{"07 03 00 2D 00 01 14 65"});
@@ -127,7 +120,7 @@ TEST(SimulatorProcess, NoiseOnTheLineBeforeARequestIsSkipped) {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.start({"--interval", "60"}));
     LineEnd line(sim.linkPath());
-    line.send(hex("FF 00") + kIntervalRead);
+    line.send(hexBytes("FF 00") + kIntervalRead);
     EXPECT_EQ(spaced(line.receive(2000, 7)), spaced(kIntervalReply));
 }
 
@@ -146,7 +139,7 @@ TEST(SimulatorProcess, ControlCommandsAnswerOkOrErrAndDumpListsRecords) {
     EXPECT_TRUE(sim.command("live 2590 6000"));
     EXPECT_TRUE(sim.command("reg 45 30"));
     LineEnd line(sim.linkPath());
-    line.send(hex("02 03 00 00 00 02 C4 38"));
+    line.send(hexBytes("02 03 00 00 00 02 C4 38"));
     EXPECT_EQ(spaced(line.receive(2000, 9).left(7)), "02 03 04 0A 1E 17 70");
 }
 

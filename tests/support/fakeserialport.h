@@ -21,7 +21,7 @@ public:
     int portNumber() const override { return m_number; }
     void setSettings(const QString& settings) override { m_settings = settings; }
     QString settings() const override { return m_settings; }
-    bool open(QString* reason) override;
+    [[nodiscard]] bool open(QString* reason) override;
     // Like a real port, closing drops what was received.
     void close() override {
         m_open = false;
@@ -35,7 +35,7 @@ public:
     void mapDevice(int number, const QString& device) override { m_devices.insert(number, device); }
     void discardInput() override { m_input.clear(); }
     void discardOutput() override {}
-    bool write(const QByteArray& bytes) override;
+    [[nodiscard]] bool write(const QByteArray& bytes) override;
     qint64 bytesWaiting() const override { return m_input.size(); }
     QByteArray readAll() override { return std::exchange(m_input, {}); }
     void setReceiveThreshold(int bytes) override { m_threshold = bytes; }

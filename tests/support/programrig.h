@@ -80,7 +80,8 @@ public:
     // The simulator process of the pty line, for what only the process tells (overlapping requests, whether
     // it still runs).
     SimulatorProcess& process() {
-        Q_ASSERT(line == Line::Pty);
+        if (line != Line::Pty)
+            qFatal("ProgramRig::process() on the virtual line: it has no simulator process");
         return static_cast<SimulatorProcess&>(sim);
     }
 

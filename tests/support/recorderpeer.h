@@ -24,6 +24,8 @@ public:
     virtual QStringList receivedFrames() = 0;
     virtual bool waitForFrames(qsizetype count, int timeoutMs = 5000) = 0;
     virtual void clearReceivedFrames() = 0;
+    // The requests that came in while a reply was still going out, as receivedFrames() writes them.
+    virtual QStringList overlappingFrames() = 0;
     // The device vanishes at once: the program's port is lost.
     virtual void kill() = 0;
 };

@@ -49,7 +49,7 @@ public:
     bool waitForFrames(qsizetype count, int timeoutMs = 5000) override;
     void clearReceivedFrames() override;
     // The requests that came in while a reply was still going out, as receivedFrames() writes them.
-    QStringList overlappingFrames();
+    QStringList overlappingFrames() override;
 
     // SIGKILL: the simulator ends at once, the pty goes away and the link is left dangling.
     void kill() override;

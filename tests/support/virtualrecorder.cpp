@@ -76,7 +76,10 @@ void VirtualRecorder::take(const QByteArray& bytes) {
         const Recorder::Handling h = m_recorder->handle(frame);
         if (!h.accepted)
             continue;
-        m_frames << QString::fromLatin1(frame.toHex(' ').toUpper());
+        const QString text = QString::fromLatin1(frame.toHex(' ').toUpper());
+        if (double(m_clock.nowMs()) < m_lineFreeAt)
+            m_overlaps << text;
+        m_frames << text;
         send(h.parts);
     }
 }

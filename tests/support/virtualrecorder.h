@@ -27,6 +27,7 @@ public:
     QStringList receivedFrames() override { return m_frames; }
     bool waitForFrames(qsizetype count, int) override { return m_frames.size() >= count; }
     void clearReceivedFrames() override { m_frames.clear(); }
+    QStringList overlappingFrames() override { return m_overlaps; }
     // The port is lost and cannot be opened until start() again.
     void kill() override;
 
@@ -45,6 +46,7 @@ private:
     double m_lineFreeAt = 0; // when the last byte queued is on the line
     int m_generation = 0;    // bytes of a recorder that was killed or restarted never arrive
     QStringList m_frames;
+    QStringList m_overlaps;
     QString m_lastAnswer;
 };
 

@@ -16,24 +16,45 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 using namespace kt;
 
 namespace {
 
+// A keyring in memory; a locked one keeps its answers to reads until answerReads().
 class MemoryStore : public CredentialStore {
 public:
     QHash<QString, QString> passwords;
+    bool answering = true;
 
-    ReadResult readPassword(const QString& userName) override {
-        if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
-            return {ReadStatus::Found, *it, {}};
-        return {ReadStatus::NotFound, {}, {}};
+    void readPassword(const QString& userName, ReadDone done) override {
+        m_pending.append({userName, std::move(done)});
+        if (answering)
+            answerReads();
+    }
+    void answerReads() {
+        const auto pending = std::exchange(m_pending, {});
+        for (const auto& [userName, done] : pending) {
+            if (const auto it = passwords.constFind(userName); it != passwords.constEnd())
+                done({ReadStatus::Found, *it, {}});
+            else
+                done({ReadStatus::NotFound, {}, {}});
+        }
     }
     bool writePassword(const QString& userName, const QString& password, QString*) override {
         passwords.insert(userName, password);
         return true;
     }
+    void forgetPassword(const QString& userName) override { passwords.remove(userName); }
+    void clear() {
+        passwords.clear();
+        m_pending.clear();
+        answering = true;
+    }
+
+private:
+    QList<std::pair<QString, ReadDone>> m_pending;
 };
 
 // Answers every message box that opens while it lives with OK, keeping what each one showed.
@@ -72,7 +93,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         write(kAccountFileName, formatLoginEntry({QStringLiteral("Admin"), QStringLiteral("Secret")}));
-        m_store.passwords.clear();
+        m_store.clear();
         m_mainWindowOpened = 0;
     }
 
@@ -210,6 +231,58 @@ private slots:
         QCOMPARE(child<QLineEdit>("txtPassword")->text(), QStringLiteral("Secret"));
         QTest::mouseClick(child<QPushButton>("cmdOK"), Qt::LeftButton);
         QCOMPARE(m_mainWindowOpened, 1);
+    }
+
+    // A locked keyring: the window is there and usable at once; what the operator typed stays when the
+    // keyring answers later, and an untouched box is filled then.
+    void keyringThatDoesNotAnswerLeavesTheWindowUsable_data() {
+        QTest::addColumn<bool>("typedFirst");
+        QTest::newRow("operator types before the answer") << true;
+        QTest::newRow("answer fills the untouched box") << false;
+    }
+
+    void keyringThatDoesNotAnswerLeavesTheWindowUsable() {
+        QFETCH(bool, typedFirst);
+        write(kRememberedFileName, "\"\",\"\"\r\n\"Admin\",\"\"\r\n");
+        m_store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("from keyring"));
+        m_store.answering = false;
+        open();
+        QCOMPARE(child<QLineEdit>("txtUserName")->text(), QStringLiteral("Admin"));
+        QVERIFY(child<QLineEdit>("txtPassword")->text().isEmpty());
+        if (typedFirst)
+            QTest::keyClicks(child<QLineEdit>("txtPassword"), QStringLiteral("Secret"));
+        m_store.answerReads();
+        QCOMPARE(child<QLineEdit>("txtPassword")->text(),
+                 typedFirst ? QStringLiteral("Secret") : QStringLiteral("from keyring"));
+    }
+
+    void passwordBoxIsClearedOnceLoggedIn() {
+        open();
+        type(QStringLiteral("Admin"), QStringLiteral("Secret"));
+        QTest::keyClick(child<QLineEdit>("txtPassword"), Qt::Key_Return);
+        QCOMPARE(m_mainWindowOpened, 1);
+        QVERIFY(child<QLineEdit>("txtPassword")->text().isEmpty());
+    }
+
+    // After a wrong password "Login" waits; it comes back by itself.
+    void loginWaitsAfterAWrongPassword() {
+        open();
+        type(QStringLiteral("Admin"), QStringLiteral("wrong"));
+        const MessageCatcher messages;
+        QTest::mouseClick(child<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(!child<QPushButton>("cmdOK")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>("cmdOK")->isEnabled(), 10'000);
+    }
+
+    void refusedFilesAreNamedInTheWindow() {
+        QVERIFY(QFile::remove(m_dir->filePath(kAccountFileName)));
+        write(kAccountFileName, "\"Admin\",\"Secret\"\r\nnot an entry\r\n");
+        open();
+        const auto* notes = child<QLabel>("lblFileNotes");
+        QVERIFY(notes->isVisible());
+        QVERIFY2(notes->text().contains(QStringLiteral("login.set 第 2 行")), qPrintable(notes->text()));
+        QVERIFY(!notes->accessibleName().isEmpty());
     }
 
     void firstAccountIsCreatedInTheWindow() {

@@ -20,8 +20,9 @@ namespace {
 
 class NoStore : public CredentialStore {
 public:
-    ReadResult readPassword(const QString&) override { return {}; }
+    void readPassword(const QString&, ReadDone) override {}
     bool writePassword(const QString&, const QString&, QString*) override { return true; }
+    void forgetPassword(const QString&) override {}
 };
 
 } // namespace

@@ -1,0 +1,483 @@
+#include "app/archivecommands.h"
+
+#include "link/link.h"
+#include "login/credentialstore.h"
+#include "model/numbertext.h"
+#include "model/programenvironment.h"
+#include "model/textfiles.h"
+#include "records/decoding.h"
+#include "records/recordcommands.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace kt {
+
+namespace {
+Q_LOGGING_CATEGORY(lcArchiveCommands, "kt.app.archive")
+
+const QString kCaption = QStringLiteral("系统提示");
+const QString kArchiveFile = QStringLiteral("archive.sqlite");
+const QString kSettingsFile = QStringLiteral("archive.set");
+const QString kNamesFile = QStringLiteral("recorders.set");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+constexpr std::int64_t kRecordBytes = 12;
+constexpr std::int64_t kHighestAddress = 0xFFFF;
+
+std::optional<QDateTime> recorderDateTime(int year, int month, int day, int hour, int minute, int second) {
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// A BCD byte as its two decimal digits; nothing when a digit is A to F.
+std::optional<int> bcd(std::uint8_t byte) {
+    if ((byte >> 4) > 9 || (byte & 0x0F) > 9)
+        return std::nullopt;
+    return (byte >> 4) * 10 + (byte & 0x0F);
+}
+
+// The operator's "2024-05-17 08:30" (or only the date) as a recorder time; nothing when it is not one.
+std::optional<std::int64_t> typedTime(const QString& text, bool endOfDay) {
+    const QString trimmed = text.trimmed();
+    QDateTime t = QDateTime::fromString(trimmed, kTimeFormat);
+    if (!t.isValid()) {
+        const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            return std::nullopt;
+        t = QDateTime(date, endOfDay ? QTime(23, 59, 59) : QTime(0, 0));
+    } else if (endOfDay) {
+        t = t.addSecs(59);
+    }
+    return QDateTime(t.date(), t.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+QString shownTime(std::int64_t t) {
+    return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(kTimeFormat);
+}
+} // namespace
+
+std::optional<std::int64_t> timeOfTimeText(const QString& timeText) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})年(\\d{2,})月(\\d{2,})日(\\d{2,})时(\\d{2,})分(\\d{2,})秒$"));
+    const QRegularExpressionMatch m = pattern.match(timeText);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto t = recorderDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                    m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!t)
+        return std::nullopt;
+    return t->toSecsSinceEpoch();
+}
+
+RecordTable recordTableOfLastPass(const MainModel& model) {
+    RecordTable table;
+    const int channels = std::min<int>(model.channelCount, int(model.recordValues.size()));
+    table.channelTypes = {int(model.sensor1Type), int(model.sensor2Type)};
+    table.channelTypes.resize(std::max(channels, 0));
+    table.values.resize(std::max(channels, 0));
+    for (int k = 1; k < model.recordTimes.size(); ++k) {
+        const QString& text = model.recordTimes.at(k);
+        if (text.isEmpty())
+            continue; // skipped chunk
+        table.numbers << k;
+        table.times << timeOfTimeText(text).value_or(RecordTable::kNoTime);
+        table.timeTexts << text;
+        for (int c = 0; c < channels; ++c)
+            table.values[c] << readingValue(model.recordValues.at(c).value(k));
+    }
+    return table;
+}
+
+ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                                 RecordCommands& records)
+    : m_model(model)
+    , m_link(link)
+    , m_env(env)
+    , m_records(records) {}
+
+ArchiveCommands::~ArchiveCommands() = default;
+
+void ArchiveCommands::wire() {
+    QString error;
+    const QString settingsPath = m_env.filePath(kSettingsFile);
+    if (QFile::exists(settingsPath)) {
+        const QByteArray content = readWholeFile(settingsPath, &error);
+        const auto settings = error.isEmpty() ? parseArchiveSet(content, &error) : std::nullopt;
+        if (settings) {
+            m_settings = *settings;
+        } else {
+            qCWarning(lcArchiveCommands) << "archive settings not usable:" << settingsPath << error;
+            m_model.note(QStringLiteral("档案设置文件 %1 无效（%2），使用程序目录下的 %3")
+                             .arg(QDir::toNativeSeparators(settingsPath), error, kArchiveFile));
+        }
+    }
+    const QString namesPath = m_env.filePath(kNamesFile);
+    if (QFile::exists(namesPath)) {
+        error.clear();
+        const QByteArray content = readWholeFile(namesPath, &error);
+        int skipped = 0;
+        m_names = parseRecorderNames(content, &skipped);
+        if (!error.isEmpty() || skipped > 0) {
+            qCWarning(lcArchiveCommands)
+                << "recorder names:" << namesPath << error << "lines skipped" << skipped;
+            m_model.note(QStringLiteral("记录仪名称文件 %1 有%2行无法读取")
+                             .arg(QDir::toNativeSeparators(namesPath))
+                             .arg(skipped));
+        }
+    }
+    m_model.setText("chkArchiveAfterPass",
+                    m_settings.importAfterPass ? QStringLiteral("1") : QStringLiteral("0"));
+    m_model.setVisible("txtArchivePassword", m_settings.backend == ArchiveSettings::Backend::PostgreSql);
+    followRecorder();
+
+    m_model.setCommand("cmdArchiveImport", [this] { cmdArchiveImport_Click(); });
+    m_model.setCommand("cmdArchiveBrowse", [this] { cmdArchiveBrowse_Click(); });
+    m_model.setCommand("cmdRecorderName", [this] { cmdRecorderName_Click(); });
+    m_model.setCommand("chkArchiveAfterPass", [this] { chkArchiveAfterPass_Click(); });
+    m_model.setCommand("cmdArchivePassword", [this] { cmdArchivePassword_Click(); });
+    m_model.setCommand("cmdWriteREC", [this] { cmdWriteREC_Click(); });
+    m_model.setCommand("cmdClearRecCount", [this] { cmdClearRecCount_Click(); });
+
+    // The name follows the port and the station the next request goes to.
+    QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
+        if (name == u"Combo1")
+            followRecorder();
+    });
+    QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
+                     [this](const QString& name, const QString&) {
+                         if (name == u"txtStationID")
+                             followRecorder();
+                     });
+    QObject::connect(&m_model, &MainModel::decodingPassEnded, &m_receiver, [this] {
+        if (m_settings.importAfterPass)
+            importLastPass(true);
+    });
+}
+
+void ArchiveCommands::tell(const QString& text, Message::Icon icon, const QString& informative) {
+    m_model.showMessage(Message{kCaption, text, icon, informative});
+}
+
+Archive& ArchiveCommands::archive() {
+    if (m_archive)
+        return *m_archive;
+    QString password;
+    if (m_settings.backend == ArchiveSettings::Backend::PostgreSql && m_store) {
+        const CredentialStore::ReadResult read =
+            readPasswordAndWait(*m_store, archivePasswordKey(m_settings), std::chrono::seconds(30));
+        if (read.status == CredentialStore::ReadStatus::Found)
+            password = read.password;
+        else if (read.status == CredentialStore::ReadStatus::Failed)
+            qCWarning(lcArchiveCommands) << "keyring not readable:" << read.error;
+    }
+    m_archive = std::make_unique<Archive>(
+        ArchiveLocation::fromSettings(m_settings, m_env.filePath(kArchiveFile), password));
+    return *m_archive;
+}
+
+void ArchiveCommands::closeArchive() {
+    m_archive.reset();
+}
+
+QString ArchiveCommands::archiveName() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    return archive().name();
+}
+
+QStringList ArchiveCommands::archivedRecorders() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    const ArchiveRecorders names = archive().recorders();
+    if (!names.ok) {
+        return {};
+    }
+    return names.names;
+}
+
+std::optional<RecorderKey> ArchiveCommands::currentKey() const {
+    const auto station = wholePart(m_model.text("txtStationID"));
+    const int port = m_model.selectedIndex("Combo1") >= 0 ? m_model.selectedIndex("Combo1") + 1
+                                                          : m_link.port().portNumber();
+    if (!station || *station < 1 || *station > 250 || port < 1)
+        return std::nullopt;
+    return RecorderKey{port, int(*station)};
+}
+
+void ArchiveCommands::followRecorder() {
+    const auto key = currentKey();
+    if (!key)
+        return;
+    const QString name = m_names.value(*key, defaultRecorderName(*key));
+    m_model.setText("txtRecorderName", name);
+    if (m_model.text("txtArchiveRecorder").isEmpty())
+        m_model.setText("txtArchiveRecorder", name);
+}
+
+bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
+    const auto key = currentKey();
+    const QString name = cleanRecorderName(m_model.text("txtRecorderName"));
+    if (!key || name.isEmpty()) {
+        tell(QStringLiteral("记录仪名称不能为空，站号须为1到250"), Message::Icon::Warning);
+        return false;
+    }
+    m_model.setText("txtRecorderName", name);
+    if (m_names.value(*key, defaultRecorderName(*key)) == name && !tellSuccess)
+        return true;
+    RecorderNames names = m_names;
+    names.insert(*key, name);
+    const QString path = m_env.filePath(kNamesFile);
+    QString error;
+    if (!writeFileAtomically(path, recorderNamesText(names), &error)) {
+        qCWarning(lcArchiveCommands) << "cannot write" << path << error;
+        tell(QStringLiteral("记录仪名称未能保存"), Message::Icon::Warning,
+             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    m_names = names;
+    if (tellSuccess)
+        m_model.note(QStringLiteral("记录仪名称已保存：COM%1 %2号站 为“%3”")
+                         .arg(key->port)
+                         .arg(key->station)
+                         .arg(name));
+    return true;
+}
+
+bool ArchiveCommands::saveSettings() {
+    const QString path = m_env.filePath(kSettingsFile);
+    QString error;
+    if (writeFileAtomically(path, archiveSetText(m_settings), &error))
+        return true;
+    qCWarning(lcArchiveCommands) << "cannot write" << path << error;
+    tell(QStringLiteral("档案设置未能保存"), Message::Icon::Warning,
+         QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void ArchiveCommands::cmdRecorderName_Click() {
+    rememberRecorderName(true);
+}
+
+void ArchiveCommands::chkArchiveAfterPass_Click() {
+    const bool wanted = m_model.text("chkArchiveAfterPass") == u"1";
+    if (wanted == m_settings.importAfterPass)
+        return;
+    m_settings.importAfterPass = wanted;
+    if (!saveSettings()) {
+        m_settings.importAfterPass = !wanted;
+        m_model.setText("chkArchiveAfterPass",
+                        m_settings.importAfterPass ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+void ArchiveCommands::cmdArchivePassword_Click() {
+    const QString password = m_model.text("txtArchivePassword");
+    m_model.setText("txtArchivePassword", {});
+    if (!m_store) {
+        tell(QStringLiteral("没有可用的密钥环，数据库密码未保存"), Message::Icon::Warning);
+        return;
+    }
+    QString error;
+    if (!m_store->writePassword(archivePasswordKey(m_settings), password, &error)) {
+        tell(QStringLiteral("数据库密码未能存入密钥环"), Message::Icon::Warning, error);
+        return;
+    }
+    m_model.note(QStringLiteral("数据库密码已存入密钥环"));
+}
+
+void ArchiveCommands::cmdArchiveImport_Click() {
+    importLastPass(false);
+}
+
+void ArchiveCommands::importLastPass(bool afterPass) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    const RecordTable table = recordTableOfLastPass(m_model);
+    if (table.rowCount() == 0) {
+        if (!afterPass)
+            tell(QStringLiteral("没有可存入档案的记录，请先读取记录并处理数据"), Message::Icon::Information);
+        return;
+    }
+    if (!rememberRecorderName(false))
+        return;
+    const QString recorder = m_model.text("txtRecorderName");
+    const ArchiveImport result = archive().import(recorder, table);
+    if (!result.ok) {
+        m_model.setText("lblArchiveState", QStringLiteral("存入档案失败"));
+        tell(QStringLiteral("记录未能存入档案，档案保持原样"), Message::Icon::Warning, result.error);
+        return;
+    }
+    const QString summary = QStringLiteral("“%1”存入档案：新增%2条，已有%3条，时间无效%4条")
+                                .arg(recorder)
+                                .arg(result.added)
+                                .arg(result.present)
+                                .arg(result.unreadable);
+    m_model.setText("lblArchiveState", summary);
+    m_model.note(summary);
+    if (!afterPass)
+        tell(summary, Message::Icon::Information, QStringLiteral("档案：") + archive().name());
+}
+
+void ArchiveCommands::cmdArchiveBrowse_Click() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    QString recorder = cleanRecorderName(m_model.text("txtArchiveRecorder"));
+    if (recorder.isEmpty())
+        recorder = m_model.text("txtRecorderName");
+    const QString fromText = m_model.text("txtArchiveFrom").trimmed();
+    const QString toText = m_model.text("txtArchiveTo").trimmed();
+    std::int64_t fromTime = 0;
+    std::int64_t toTime = 0;
+    const bool hasFrom = !fromText.isEmpty();
+    const bool hasTo = !toText.isEmpty();
+    const auto from = typedTime(fromText, false);
+    const auto to = typedTime(toText, true);
+    if ((hasFrom && !from) || (hasTo && !to)) {
+        tell(QStringLiteral("时间格式应为 2024-05-17 08:30 或 2024-05-17"), Message::Icon::Warning);
+        return;
+    }
+    // An open end reaches the recorder's first or last archived record.
+    if (!hasFrom || !hasTo) {
+        const ArchiveSpan span = archive().span(recorder);
+        if (!span.ok) {
+            tell(QStringLiteral("档案无法读取"), Message::Icon::Warning, span.error);
+            return;
+        }
+        if (!span.first || !span.last) {
+            tell(QStringLiteral("档案中没有“%1”的记录").arg(recorder), Message::Icon::Information,
+                 QStringLiteral("档案：") + archive().name());
+            return;
+        }
+        fromTime = *span.first;
+        toTime = *span.last;
+    }
+    if (from)
+        fromTime = *from;
+    if (to)
+        toTime = *to;
+    const ArchiveRange range = archive().range(recorder, fromTime, toTime);
+    if (!range.ok) {
+        tell(QStringLiteral("档案无法读取"), Message::Icon::Warning, range.error);
+        return;
+    }
+    const QString source =
+        QStringLiteral("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
+    QString state = QStringLiteral("%1：%2条").arg(source).arg(range.table.rowCount());
+    if (range.mixedTypes)
+        state += QStringLiteral("（其间测点类型有变化，按第一条记录的类型显示）");
+    m_model.setText("lblArchiveState", state);
+    if (m_browse)
+        m_browse(range.table, source);
+    else
+        m_model.note(state);
+}
+
+void ArchiveCommands::cmdWriteREC_Click() {
+    guardClear(QStringLiteral("清指针"), &RecordCommands::cmdWriteREC_Click);
+}
+
+void ArchiveCommands::cmdClearRecCount_Click() {
+    guardClear(QStringLiteral("清条数"), &RecordCommands::cmdClearRecCount_Click);
+}
+
+void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*clear)()) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    // With the port closed or busy the command sends nothing (the busy refusal has its own note).
+    if (!m_link.port().isOpen() || m_link.busy()) {
+        (m_records.*clear)();
+        return;
+    }
+    const ClearCheck check = checkBeforeClear(command);
+    if (!check.proceed)
+        return;
+    Question question{
+        kCaption,
+        {},
+        Message::Icon::Warning,
+        QStringLiteral("档案：%1\n记录仪：%2").arg(archive().name(), m_model.text("txtRecorderName"))};
+    if (!check.unknown.isEmpty()) {
+        question.text =
+            QStringLiteral(
+                "无法确认记录仪中的记录是否都已存入档案：%1。\n“%2”后这些记录将无法再读取，确定要%2吗？")
+                .arg(check.unknown, command);
+    } else if (check.missing > 0) {
+        question.text =
+            QStringLiteral(
+                "记录仪中有%1条记录，其中%2条尚未存入档案。\n“%3”后这些记录将无法再读取，确定要%3吗？")
+                .arg(*check.onRecorder)
+                .arg(check.missing)
+                .arg(command);
+    } else {
+        question.text = QStringLiteral("档案已保存记录仪中的全部%1条记录。\n确定要%2吗？")
+                            .arg(*check.onRecorder)
+                            .arg(command);
+    }
+    if (m_model.ask(question) != Answer::Yes) {
+        m_model.note(QStringLiteral("“%1”已取消，未发送").arg(command));
+        return;
+    }
+    (m_records.*clear)();
+}
+
+ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& command) {
+    ClearCheck check;
+    m_records.cmdPoint_Click(); // the counters first, as "读记录信息" shows them
+    const auto count = wholePart(m_model.text("txtRecord"));
+    if (!count) {
+        check.unknown = QStringLiteral("记录仪没有回答记录条数");
+        return check;
+    }
+    check.onRecorder = *count;
+    if (*count <= 0)
+        return check;
+    // The records lie one after the other from address 0; the first and the last readable one bound
+    // their times. Records beyond the highest address a request can carry count as not archived.
+    const std::int64_t readable = std::min<std::int64_t>(*count, kHighestAddress / kRecordBytes + 1);
+    std::optional<std::int64_t> first;
+    std::optional<std::int64_t> last;
+    {
+        const auto scope = m_link.beginCommand(command);
+        if (!scope) {
+            check.proceed = false;
+            return check;
+        }
+        first = readRecordTime(1);
+        last = readable == 1 ? first : readRecordTime(readable);
+    }
+    if (!first || !last || *last < *first) {
+        check.unknown = QStringLiteral("记录仪的第一条或最后一条记录读不出有效时间");
+        return check;
+    }
+    const ArchiveCount archived = archive().count(m_model.text("txtRecorderName"), *first, *last);
+    if (!archived.ok) {
+        check.unknown = archived.error;
+        return check;
+    }
+    check.missing = std::max<std::int64_t>(0, readable - archived.count) + (*count - readable);
+    return check;
+}
+
+std::optional<std::int64_t> ArchiveCommands::readRecordTime(std::int64_t record) {
+    const QString text = m_records.ReadRecordPage(std::int32_t((record - 1) * kRecordBytes), 6);
+    const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+    if (bytes.size() < 8 || std::uint8_t(bytes.at(0)) != 0x5B || std::uint8_t(bytes.at(1)) != 0x5D)
+        return std::nullopt;
+    int fields[6];
+    for (int i = 0; i < 6; ++i) {
+        const auto value = bcd(std::uint8_t(bytes.at(2 + i)));
+        if (!value)
+            return std::nullopt;
+        fields[i] = *value;
+    }
+    const auto t = recorderDateTime(2000 + fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    if (!t)
+        return std::nullopt;
+    return t->toSecsSinceEpoch();
+}
+
+} // namespace kt

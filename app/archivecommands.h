@@ -1,0 +1,102 @@
+#pragma once
+
+#include "archive/archive.h"
+#include "archive/archivesettings.h"
+#include "model/mainmodel.h"
+#include "records/recordtable.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kt {
+
+class CredentialStore;
+class Link;
+class RecordCommands;
+struct ProgramEnvironment;
+
+// The decoded tables of the model's last decoding pass as a table: one row per decoded chunk, the
+// recorder's channels only, times parsed from their time texts (kNoTime when not a date), the channel
+// types of the device defaults.
+RecordTable recordTableOfLastPass(const MainModel& model);
+// "2024年05月17日08时30分00秒" as a RecordTable time; nothing when it is not a date.
+std::optional<std::int64_t> timeOfTimeText(const QString& timeText);
+
+// The commands of the record archive, attached to the window model by control name:
+// - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
+// - "存入档案": the records of the last decoding pass into the archive, and with chkArchiveAfterPass set
+//   (kept in archive.set) the same after every pass;
+// - "查看档案": an archive range (txtArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
+//   handler;
+// - "保存密码": the PostgreSQL password into the desktop keyring;
+// - "清条数" and "清指针" ask first (default No), naming how many of the recorder's records the archive
+//   lacks; confirmed, the record commands send their frames unchanged.
+// Archive failures are told to the operator with the archive's name and the reason; nothing stops.
+class ArchiveCommands {
+public:
+    using BrowseHandler = std::function<void(const RecordTable& table, const QString& source)>;
+
+    ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records);
+    ~ArchiveCommands();
+
+    // Reads archive.set and recorders.set and attaches the commands. After RecordCommands::wire(): it
+    // replaces the two clear commands by their guarded forms.
+    void wire();
+    // Where the PostgreSQL password is kept; without one the archive connects without a password.
+    void setCredentialStore(CredentialStore* store) { m_store = store; }
+    // Receives the table of "查看档案"; the records workspace shows it.
+    void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
+
+    void cmdArchiveImport_Click();
+    void cmdArchiveBrowse_Click();
+    void cmdRecorderName_Click();
+    void chkArchiveAfterPass_Click();
+    void cmdArchivePassword_Click();
+    void cmdWriteREC_Click();
+    void cmdClearRecCount_Click();
+
+    const ArchiveSettings& settings() const { return m_settings; }
+    QString archiveName();
+    // The names the archive holds records of, for the browse field's completion.
+    QStringList archivedRecorders();
+
+private:
+    struct ClearCheck {
+        bool proceed = true;                    // false: the command could not start (port busy); say nothing
+        std::optional<std::int64_t> onRecorder; // valid records on the recorder
+        std::int64_t missing = 0;               // of them, not in the archive
+        QString unknown;                        // why the archive could not be compared, if it could not
+    };
+    Archive& archive();
+    // Each command opens the archive and closes it at its end, so that nothing is held open between
+    // commands: a moved file, a restarted server or a new password is found by the next command.
+    void closeArchive();
+    void followRecorder();
+    std::optional<RecorderKey> currentKey() const;
+    bool rememberRecorderName(bool tellSuccess);
+    bool saveSettings();
+    void importLastPass(bool afterPass);
+    void guardClear(const QString& command, void (RecordCommands::*clear)());
+    ClearCheck checkBeforeClear(const QString& command);
+    std::optional<std::int64_t> readRecordTime(std::int64_t record);
+    void tell(const QString& text, Message::Icon icon, const QString& informative = {});
+
+    MainModel& m_model;
+    Link& m_link;
+    const ProgramEnvironment& m_env;
+    RecordCommands& m_records;
+    CredentialStore* m_store = nullptr;
+    BrowseHandler m_browse;
+    ArchiveSettings m_settings;
+    RecorderNames m_names;
+    std::unique_ptr<Archive> m_archive;
+    QObject m_receiver; // context of the model connections, so they end with these commands
+};
+
+} // namespace kt

@@ -1,0 +1,493 @@
+#include "archive/archive.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kt {
+
+namespace {
+Q_LOGGING_CATEGORY(lcArchive, "kt.archive")
+
+// Rows per INSERT. Few for SQLite: its driver looks each parameter's name up in a list, so a statement's
+// cost grows with the square of its parameters; many for PostgreSQL, where each statement is a round trip.
+constexpr int kSqliteRowsPerStatement = 32;
+constexpr int kPostgresRowsPerStatement = 500;
+constexpr int kColumnsPerRow = 2 + 2 * Archive::kChannels;
+// Serialises schema changes of processes sharing one PostgreSQL database.
+constexpr qint64 kMigrationLock = 0x4B543336;
+
+QAtomicInt connectionCounter;
+
+QString sqlErrorText(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    else if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + QStringLiteral(": ") + text;
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+// The schema steps; step n brings version n-1 to n. SQLite keeps records clustered by their key.
+struct Migration {
+    QStringList sqlite;
+    QStringList postgres;
+};
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> steps{
+        {{QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time INTEGER NOT NULL, "
+                         "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
+                         "PRIMARY KEY (recorder, time)) WITHOUT ROWID")},
+         {QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time BIGINT NOT NULL, "
+                         "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
+                         "PRIMARY KEY (recorder, time))")}},
+    };
+    return steps;
+}
+
+QString insertStatement(int rows) {
+    QString sql =
+        QStringLiteral("INSERT INTO records (recorder, time, type0, value0, type1, value1) VALUES ");
+    const QString row = QStringLiteral("(?,?,?,?,?,?)");
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0)
+            sql += u',';
+        sql += row;
+    }
+    sql += QStringLiteral(" ON CONFLICT DO NOTHING");
+    return sql;
+}
+
+QVariant hundredths(double value) {
+    if (!RecordTable::isValue(value))
+        return QVariant(QMetaType::fromType<qint64>());
+    return QVariant(qint64(std::llround(value * 100.0)));
+}
+
+QVariant typeOf(const RecordTable& table, int channel) {
+    if (channel >= table.channelCount() || channel >= table.channelTypes.size())
+        return QVariant(QMetaType::fromType<int>());
+    return QVariant(table.channelTypes.at(channel));
+}
+
+inline std::optional<qint64> intAt(const QSqlQuery& query, int column) {
+    const QVariant v = query.value(column);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+} // namespace
+
+ArchiveLocation ArchiveLocation::fromSettings(const ArchiveSettings& settings, const QString& sqlitePath,
+                                              const QString& password) {
+    ArchiveLocation location;
+    location.backend = settings.backend;
+    location.sqlitePath = sqlitePath;
+    location.host = settings.host;
+    location.port = settings.port;
+    location.database = settings.database;
+    location.user = settings.user;
+    location.password = password;
+    return location;
+}
+
+Archive::Archive(ArchiveLocation location)
+    : m_location(std::move(location))
+    , m_connection(QStringLiteral("kt_archive_%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Archive::~Archive() {
+    close();
+}
+
+QString Archive::name() const {
+    if (isSqlite())
+        return QDir::toNativeSeparators(m_location.sqlitePath);
+    return QStringLiteral("postgresql://%1@%2:%3/%4")
+        .arg(m_location.user, m_location.host)
+        .arg(m_location.port)
+        .arg(m_location.database);
+}
+
+void Archive::close() {
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_open = false;
+}
+
+QString Archive::failure(const QString& what, const QString& reason) {
+    const QString text = QStringLiteral("档案 %1：%2失败：%3").arg(name(), what, reason);
+    qCWarning(lcArchive).noquote() << text;
+    // Only closed here: the caller may still hold queries on the connection; the next open replaces it.
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::database(m_connection, false).close();
+    m_open = false;
+    return text;
+}
+
+bool Archive::open(QString* error) {
+    if (m_open)
+        return true;
+    close();
+    const QString driver = isSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        const QString package =
+            isSqlite() ? QStringLiteral("libqt6sql6-sqlite") : QStringLiteral("libqt6sql6-psql");
+        *error = failure(QStringLiteral("打开"),
+                         QStringLiteral("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    if (isSqlite()) {
+        db.setDatabaseName(m_location.sqlitePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_location.busyTimeoutMs));
+    } else {
+        db.setHostName(m_location.host);
+        db.setPort(m_location.port);
+        db.setDatabaseName(m_location.database);
+        db.setUserName(m_location.user);
+        db.setPassword(m_location.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_location.connectTimeoutSeconds));
+    }
+    if (!db.open()) {
+        *error = failure(QStringLiteral("打开"), sqlErrorText(db.lastError()));
+        return false;
+    }
+    m_open = true;
+    if (isSqlite()) {
+        // Range reads of a year go through memory-mapped pages rather than a read call per page.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    }
+    if (!migrate(error))
+        return false;
+    qCInfo(lcArchive).noquote() << "archive open:" << name();
+    return true;
+}
+
+bool Archive::migrate(QString* error) {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    // Most opens find the schema current and need no lock.
+    if (query.exec(QStringLiteral("SELECT version FROM archive_schema")) && query.next() &&
+        query.value(0).toInt() == kSchemaVersion)
+        return true;
+    query.finish();
+
+    const auto fail = [&](const QString& reason) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        *error = failure(QStringLiteral("建立或升级档案结构"), reason);
+        return false;
+    };
+    const QString begin = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    if (!query.exec(begin))
+        return fail(sqlErrorText(query.lastError()));
+    if (!isSqlite() && !query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLock)))
+        return fail(sqlErrorText(query.lastError()));
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS archive_schema (version INTEGER NOT NULL)")))
+        return fail(sqlErrorText(query.lastError()));
+    if (!query.exec(QStringLiteral("SELECT version FROM archive_schema")))
+        return fail(sqlErrorText(query.lastError()));
+    const bool hasVersion = query.next();
+    const int version = hasVersion ? query.value(0).toInt() : 0;
+    query.finish();
+    if (version > kSchemaVersion) {
+        return fail(QStringLiteral("档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序")
+                        .arg(version)
+                        .arg(kSchemaVersion));
+    }
+    for (int step = version; step < kSchemaVersion; ++step) {
+        const Migration& migration = migrations().at(std::size_t(step));
+        for (const QString& sql : isSqlite() ? migration.sqlite : migration.postgres) {
+            if (!query.exec(sql))
+                return fail(sqlErrorText(query.lastError()));
+        }
+    }
+    const QString setVersion =
+        hasVersion ? QStringLiteral("UPDATE archive_schema SET version = %1").arg(kSchemaVersion)
+                   : QStringLiteral("INSERT INTO archive_schema (version) VALUES (%1)").arg(kSchemaVersion);
+    if (!query.exec(setVersion))
+        return fail(sqlErrorText(query.lastError()));
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(sqlErrorText(query.lastError()));
+    if (version < kSchemaVersion)
+        qCInfo(lcArchive).noquote() << "archive schema" << version << "->" << kSchemaVersion << "in"
+                                    << name();
+    return true;
+}
+
+ArchiveImport Archive::import(const QString& recorder, const RecordTable& table) {
+    ArchiveImport result;
+    // Readable rows in time order: two importers of overlapping downloads then take their row locks in
+    // the same order and wait for each other instead of deadlocking.
+    std::vector<int> rows;
+    rows.reserve(std::size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (row < table.times.size() && table.times.at(row) != RecordTable::kNoTime)
+            rows.push_back(row);
+        else
+            ++result.unreadable;
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](int a, int b) { return table.times.at(a) < table.times.at(b); });
+
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    const auto fail = [&](const QString& reason) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        result.error = failure(QStringLiteral("存入"), reason);
+        result.added = 0;
+        result.present = 0;
+        return result;
+    };
+    if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        return fail(sqlErrorText(query.lastError()));
+
+    const QVariant recorderValue(recorder);
+    const QVariant types[Archive::kChannels] = {typeOf(table, 0), typeOf(table, 1)};
+    QSqlQuery full(db);
+    QSqlQuery partial(db);
+    bool fullPrepared = false;
+    const int rowsPerStatement = isSqlite() ? kSqliteRowsPerStatement : kPostgresRowsPerStatement;
+    std::size_t done = 0;
+    while (done < rows.size()) {
+        const int batch = int(std::min<std::size_t>(rowsPerStatement, rows.size() - done));
+        QSqlQuery& insert = batch == rowsPerStatement ? full : partial;
+        if (batch != rowsPerStatement || !fullPrepared) {
+            if (!insert.prepare(insertStatement(batch)))
+                return fail(sqlErrorText(insert.lastError()));
+            fullPrepared = fullPrepared || batch == rowsPerStatement;
+        }
+        for (int i = 0; i < batch; ++i) {
+            const int row = rows[done + std::size_t(i)];
+            const int base = i * kColumnsPerRow;
+            insert.bindValue(base, recorderValue);
+            insert.bindValue(base + 1, QVariant(qint64(table.times.at(row))));
+            for (int c = 0; c < Archive::kChannels; ++c) {
+                const bool has = c < table.channelCount() && row < table.values.at(c).size();
+                insert.bindValue(base + 2 + 2 * c, types[c]);
+                insert.bindValue(base + 3 + 2 * c,
+                                 has ? hundredths(table.values.at(c).at(row)) : hundredths(std::nan("")));
+            }
+        }
+        if (!insert.exec())
+            return fail(sqlErrorText(insert.lastError()));
+        result.added += insert.numRowsAffected();
+        done += std::size_t(batch);
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(sqlErrorText(query.lastError()));
+    result.present = int(rows.size()) - result.added;
+    result.ok = true;
+    qCInfo(lcArchive).noquote() << "import into" << name() << "recorder" << recorder << "new" << result.added
+                                << "present" << result.present << "unreadable" << result.unreadable;
+    return result;
+}
+
+namespace {
+// Collects rows of (time, type0, value0, type1, value1) into a table.
+class RangeBuilder {
+public:
+    explicit RangeBuilder(ArchiveRange& result)
+        : m_result(result) {
+        m_result.table.values.resize(Archive::kChannels);
+    }
+    void add(std::int64_t time, const std::optional<qint64> (&types)[Archive::kChannels],
+             const std::optional<qint64> (&values)[Archive::kChannels]) {
+        RecordTable& table = m_result.table;
+        table.times.push_back(time);
+        for (int c = 0; c < Archive::kChannels; ++c) {
+            if (m_first)
+                m_types[c] = types[c];
+            else if (types[c] != m_types[c])
+                m_result.mixedTypes = true;
+            table.values[c].push_back(values[c] ? double(*values[c]) / 100.0 : std::nan(""));
+        }
+        m_first = false;
+    }
+    void finish() {
+        RecordTable& table = m_result.table;
+        // Channels that never had a type (a one-channel download) are not part of the table.
+        int channels = Archive::kChannels;
+        while (!m_first && channels > 0 && !m_types[channels - 1])
+            --channels;
+        table.values.resize(channels);
+        for (int c = 0; c < channels; ++c)
+            table.channelTypes.push_back(m_types[c] ? int(*m_types[c]) : -1);
+        table.numbers.fill(0, table.times.size());
+        table.timeTexts.resize(table.times.size());
+        m_result.ok = true;
+    }
+
+private:
+    ArchiveRange& m_result;
+    std::optional<qint64> m_types[Archive::kChannels];
+    bool m_first = true;
+};
+
+const char* const kRangeSql = "SELECT time, type0, value0, type1, value1 FROM records "
+                              "WHERE recorder = ? AND time >= ? AND time <= ? ORDER BY time";
+
+// SQLite straight through its own interface: a year of records is half a million rows, and Qt's
+// driver builds a QVariant per cell. Empty on success, else the reason.
+QString sqliteRange(sqlite3* db, const QString& recorder, std::int64_t from, std::int64_t to,
+                    RangeBuilder& builder) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, kRangeSql, -1, &statement, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    const QByteArray name = recorder.toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(statement, 2, from);
+    sqlite3_bind_int64(statement, 3, to);
+    const auto column = [statement](int i) -> std::optional<qint64> {
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+            return std::nullopt;
+        return sqlite3_column_int64(statement, i);
+    };
+    int status = SQLITE_ROW;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        const std::optional<qint64> types[Archive::kChannels] = {column(1), column(3)};
+        const std::optional<qint64> values[Archive::kChannels] = {column(2), column(4)};
+        builder.add(sqlite3_column_int64(statement, 0), types, values);
+    }
+    QString error;
+    if (status != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    return error;
+}
+} // namespace
+
+ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int64_t to) {
+    ArchiveRange result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    RangeBuilder builder(result);
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (isSqlite()) {
+        const QVariant handle = db.driver()->handle();
+        sqlite3* native = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+        if (!native) {
+            result.error = failure(QStringLiteral("读取"), QStringLiteral("no SQLite handle"));
+            return result;
+        }
+        const QString reason = sqliteRange(native, recorder, from, to, builder);
+        if (!reason.isEmpty()) {
+            result.table = {};
+            result.error = failure(QStringLiteral("读取"), reason);
+            return result;
+        }
+        builder.finish();
+        return result;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QString::fromLatin1(kRangeSql));
+    query.addBindValue(recorder);
+    query.addBindValue(qint64(from));
+    query.addBindValue(qint64(to));
+    if (!query.exec()) {
+        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    while (query.next()) {
+        const std::optional<qint64> types[Archive::kChannels] = {intAt(query, 1), intAt(query, 3)};
+        const std::optional<qint64> values[Archive::kChannels] = {intAt(query, 2), intAt(query, 4)};
+        builder.add(query.value(0).toLongLong(), types, values);
+    }
+    if (query.lastError().isValid()) {
+        result.table = {};
+        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    builder.finish();
+    return result;
+}
+
+ArchiveCount Archive::count(const QString& recorder, std::int64_t from, std::int64_t to) {
+    ArchiveCount result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM records WHERE recorder = ? AND time >= ? AND time <= ?"));
+    query.addBindValue(recorder);
+    query.addBindValue(qint64(from));
+    query.addBindValue(qint64(to));
+    if (!query.exec() || !query.next()) {
+        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    result.count = query.value(0).toLongLong();
+    result.ok = true;
+    return result;
+}
+
+ArchiveSpan Archive::span(const QString& recorder) {
+    ArchiveSpan result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT MIN(time), MAX(time) FROM records WHERE recorder = ?"));
+    query.addBindValue(recorder);
+    if (!query.exec() || !query.next()) {
+        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    if (!query.value(0).isNull()) {
+        result.first = query.value(0).toLongLong();
+        result.last = query.value(1).toLongLong();
+    }
+    result.ok = true;
+    return result;
+}
+
+ArchiveRecorders Archive::recorders() {
+    ArchiveRecorders result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT DISTINCT recorder FROM records ORDER BY recorder"))) {
+        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    while (query.next())
+        result.names << query.value(0).toString();
+    result.ok = true;
+    return result;
+}
+
+} // namespace kt

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "archive/archivesettings.h"
+#include "records/recordtable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kt {
+
+// Where an archive lies and how to reach it. The password is handed in by the caller (from the keyring);
+// the archive never writes it anywhere.
+struct ArchiveLocation {
+    ArchiveSettings::Backend backend = ArchiveSettings::Backend::Sqlite;
+    QString sqlitePath; // archive.sqlite in the program folder
+    QString host;       // PostgreSQL: host name, address or socket folder
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    int busyTimeoutMs = 2000;      // SQLite: how long to wait for another program's write lock
+    int connectTimeoutSeconds = 5; // PostgreSQL: how long to wait for the server
+
+    static ArchiveLocation sqlite(const QString& path) {
+        ArchiveLocation location;
+        location.sqlitePath = path;
+        return location;
+    }
+    static ArchiveLocation fromSettings(const ArchiveSettings& settings, const QString& sqlitePath,
+                                        const QString& password);
+};
+
+// What an import did. On failure nothing of it was stored and `error` names the archive and the reason.
+struct [[nodiscard]] ArchiveImport {
+    bool ok = false;
+    int added = 0;      // records stored now
+    int present = 0;    // records whose (recorder, time) the archive held already, or that came twice
+    int unreadable = 0; // records whose time is not a date (RecordTable::kNoTime); never stored
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveRange {
+    bool ok = false;
+    RecordTable table; // rows in time order; numbers 0, timeTexts empty
+    // The measurement types changed within the range; table.channelTypes are those of the first row.
+    bool mixedTypes = false;
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveCount {
+    bool ok = false;
+    std::int64_t count = 0;
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveSpan {
+    bool ok = false;
+    std::optional<std::int64_t> first; // nothing when the archive holds no record of the recorder
+    std::optional<std::int64_t> last;
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveRecorders {
+    bool ok = false;
+    QStringList names;
+    QString error;
+};
+
+// The record archive: every record once, keyed by (recorder, record time), with its channel values (in
+// hundredths) and the measurement type codes it was recorded with. Backed by one SQLite file (created on
+// first use) or a PostgreSQL database that several PCs share. The schema carries a version; opening an
+// older archive migrates it, a newer one is refused.
+//
+// The connection is made on first use and kept; a failed operation drops it, so the next one reconnects
+// (after a lost server, a full disk, a lock). Operations never throw and never end the program; each
+// failure comes back as a result with a reason naming the archive, and is logged under kt.archive.
+class Archive {
+public:
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
+
+    explicit Archive(ArchiveLocation location);
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    // The archive as the operator knows it: the SQLite file's path or postgresql://user@host:port/database.
+    QString name() const;
+
+    // Connects and brings the schema up to date. Every operation does this when needed.
+    [[nodiscard]] bool open(QString* error);
+    void close();
+
+    // Adds the table's records in one transaction, skipping (recorder, time) pairs the archive holds.
+    ArchiveImport import(const QString& recorder, const RecordTable& table);
+    // The recorder's records with from <= time <= to, in time order.
+    ArchiveRange range(const QString& recorder, std::int64_t from, std::int64_t to);
+    ArchiveCount count(const QString& recorder, std::int64_t from, std::int64_t to);
+    ArchiveSpan span(const QString& recorder);
+    ArchiveRecorders recorders();
+
+private:
+    bool migrate(QString* error);
+    QString failure(const QString& what, const QString& reason); // logs, closes the connection
+    bool isSqlite() const { return m_location.backend == ArchiveSettings::Backend::Sqlite; }
+
+    ArchiveLocation m_location;
+    QString m_connection;
+    bool m_open = false;
+};
+
+} // namespace kt

@@ -1,0 +1,282 @@
+// The SQLite archive: first use, import counts, range queries, schema versions, and what a crash, a full
+// disk, a read-only folder and another program's lock leave behind.
+#include "archive/archive.h"
+#include "tests/archive/archivetables.h"
+#include "tests/archive/toolprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+
+using namespace kt;
+
+namespace {
+const QString kRecorder = QStringLiteral("COM1-2号站");
+const std::int64_t kMay = recorderTime(2024, 5, 17, 8, 30);
+
+class SqliteArchive : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("archive.sqlite")); }
+
+    // Runs one statement on the file through a connection of its own; the first column of the first row.
+    QVariant sql(const QString& statement) {
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+            db.setDatabaseName(path());
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(statement) && query.next())
+                    value = query.value(0);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        return value;
+    }
+    std::int64_t stored(const QString& recorder = kRecorder) {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        const ArchiveCount count = archive.count(recorder, std::numeric_limits<std::int64_t>::min() + 1,
+                                                 std::numeric_limits<std::int64_t>::max());
+        EXPECT_TRUE(count.ok) << count.error.toStdString();
+        return count.count;
+    }
+};
+
+TEST_F(SqliteArchive, IsCreatedOnFirstUseWithItsSchemaVersion) {
+    ASSERT_FALSE(QFile::exists(path()));
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(3, kMay));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    archive.close();
+    EXPECT_TRUE(QFile::exists(path()));
+    EXPECT_EQ(sql(QStringLiteral("SELECT version FROM archive_schema")).toInt(), Archive::kSchemaVersion);
+    EXPECT_EQ(sql(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+struct ImportCase {
+    const char* name;
+    int firstCount;          // records imported first, from kMay
+    int secondCount;         // then this many
+    int secondOffsetMinutes; // starting this many minutes after kMay
+    int unreadableRows;      // rows of the second table whose time is not a date
+    int added, present, unreadable;
+};
+
+class ImportCounts : public SqliteArchive, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ImportCounts, SaysHowManyAreNewAlreadyThereAndUnreadable) {
+    const ImportCase& c = GetParam();
+    Archive archive(ArchiveLocation::sqlite(path()));
+    if (c.firstCount > 0) {
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(c.firstCount, kMay)).ok);
+    }
+    RecordTable second = makeTable(c.secondCount, kMay + c.secondOffsetMinutes * 60);
+    for (int i = 0; i < c.unreadableRows; ++i)
+        second.times[i * 2] = RecordTable::kNoTime;
+    const ArchiveImport result = archive.import(kRecorder, second);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.added, c.added);
+    EXPECT_EQ(result.present, c.present);
+    EXPECT_EQ(result.unreadable, c.unreadable);
+    EXPECT_EQ(stored(), c.firstCount + c.added);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportCounts,
+                         ::testing::Values(ImportCase{"IntoAnEmptyArchive", 0, 10, 0, 0, 10, 0, 0},
+                                           ImportCase{"TheSameDownloadAgain", 10, 10, 0, 0, 0, 10, 0},
+                                           ImportCase{"OverlappingTheLastFour", 10, 10, 6, 0, 6, 4, 0},
+                                           ImportCase{"RightAfterTheLastOne", 10, 5, 10, 0, 5, 0, 0},
+                                           ImportCase{"WithTimesThatAreNotDates", 0, 10, 0, 3, 7, 0, 3},
+                                           ImportCase{"AnEmptyTable", 4, 0, 0, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteArchive, ARecordTwiceInOneDownloadIsStoredOnce) {
+    RecordTable table = makeTable(4, kMay);
+    table.times[3] = table.times[1];
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, table);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(result.present, 1);
+}
+
+TEST_F(SqliteArchive, KeepsValuesTypesAndMissingValuesPerRecorder) {
+    RecordTable table = makeTable(3, kMay, 60, {4, 7});
+    table.values[0] = {-529.92, 125.43, 0.05};
+    table.values[1] = {25.9, std::nan(""), -0.01};
+    Archive archive(ArchiveLocation::sqlite(path()));
+    ASSERT_TRUE(archive.import(kRecorder, table).ok);
+    ASSERT_TRUE(archive.import(QStringLiteral("冷库一号"), makeTable(3, kMay)).ok);
+
+    const ArchiveRange range = archive.range(kRecorder, kMay, kMay + 120);
+    ASSERT_TRUE(range.ok) << range.error.toStdString();
+    EXPECT_EQ(range.table.channelTypes, (QVector<int>{4, 7}));
+    EXPECT_EQ(range.table.times, (QVector<std::int64_t>{kMay, kMay + 60, kMay + 120}));
+    EXPECT_EQ(range.table.values[0], (QVector<double>{-529.92, 125.43, 0.05}));
+    EXPECT_DOUBLE_EQ(range.table.values[1][0], 25.9);
+    EXPECT_TRUE(std::isnan(range.table.values[1][1]));
+    EXPECT_DOUBLE_EQ(range.table.values[1][2], -0.01);
+    EXPECT_EQ(range.table.numbers, (QVector<int>{0, 0, 0}));
+    EXPECT_EQ(range.table.timeTexts.size(), 3);
+    EXPECT_FALSE(range.mixedTypes);
+
+    const ArchiveRecorders names = archive.recorders();
+    ASSERT_TRUE(names.ok);
+    EXPECT_EQ(names.names, (QStringList{kRecorder, QStringLiteral("冷库一号")}));
+}
+
+TEST_F(SqliteArchive, RangeBoundsAreInclusiveAndSpanNamesTheEnds) {
+    Archive archive(ArchiveLocation::sqlite(path()));
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(100, kMay)).ok);
+    EXPECT_EQ(archive.range(kRecorder, kMay + 60, kMay + 180).table.rowCount(), 3);
+    EXPECT_EQ(archive.range(kRecorder, kMay + 61, kMay + 179).table.rowCount(), 1);
+    EXPECT_EQ(archive.range(kRecorder, kMay - 600, kMay - 1).table.rowCount(), 0);
+    EXPECT_EQ(archive.count(kRecorder, kMay, kMay + 99 * 60).count, 100);
+    const ArchiveSpan span = archive.span(kRecorder);
+    ASSERT_TRUE(span.ok);
+    EXPECT_EQ(span.first, kMay);
+    EXPECT_EQ(span.last, kMay + 99 * 60);
+    EXPECT_FALSE(archive.span(QStringLiteral("nobody")).first.has_value());
+}
+
+TEST_F(SqliteArchive, ARangeAcrossAChangeOfTypesSaysSo) {
+    Archive archive(ArchiveLocation::sqlite(path()));
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(2, kMay, 60, {1, 2})).ok);
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(2, kMay + 600, 60, {0, 3})).ok);
+    const ArchiveRange range = archive.range(kRecorder, kMay, kMay + 3600);
+    EXPECT_TRUE(range.mixedTypes);
+    EXPECT_EQ(range.table.channelTypes, (QVector<int>{1, 2}));
+}
+
+TEST_F(SqliteArchive, ANewerSchemaIsRefusedNamingTheFile) {
+    {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(2, kMay)).ok);
+    }
+    sql(QStringLiteral("UPDATE archive_schema SET version = 99"));
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(2, kMay + 3600));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(path()))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QStringLiteral("版本为99"))) << result.error.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM records")).toInt(), 2);
+}
+
+TEST_F(SqliteArchive, AnArchiveWithoutSchemaTableIsBroughtUpToDate) {
+    sql(QStringLiteral("CREATE TABLE unrelated (x INTEGER)"));
+    Archive archive(ArchiveLocation::sqlite(path()));
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(2, kMay)).ok);
+    archive.close();
+    EXPECT_EQ(sql(QStringLiteral("SELECT version FROM archive_schema")).toInt(), Archive::kSchemaVersion);
+}
+
+TEST_F(SqliteArchive, AFileThatIsNoDatabaseGivesAReasonAndStaysAsItWas) {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(2, kMay));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(path())));
+    EXPECT_EQ(QFileInfo(path()).size(), 4096);
+}
+
+// --- A second process: crash, full disk, read-only folder, lock ---
+
+TEST_F(SqliteArchive, AKillInTheMiddleOfAnImportLeavesTheRecordsOfBefore) {
+    {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(1000, kMay)).ok);
+    }
+    // Half a million records take long enough to kill the import while its journal is open.
+    QProcess tool;
+    tool.start(archiveToolPath(), {QStringLiteral("import"), path(), QStringLiteral("500000"),
+                                   QString::number(kMay + 500 * 60)});
+    ASSERT_TRUE(tool.waitForStarted());
+    const QString journal = path() + QStringLiteral("-journal");
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(journal) && !deadline.hasExpired() && tool.state() == QProcess::Running)
+        QThread::usleep(200);
+    ASSERT_TRUE(QFile::exists(journal)) << "the import never opened its journal";
+    QThread::msleep(20);
+    ::kill(pid_t(tool.processId()), SIGKILL);
+    tool.waitForFinished();
+    ASSERT_EQ(tool.exitStatus(), QProcess::CrashExit) << "the import ended before it was killed";
+
+    EXPECT_EQ(sql(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(stored(), 1000);
+    // The archive goes on: the same import now completes.
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport again = archive.import(kRecorder, makeTable(2000, kMay + 500 * 60));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(again.added, 1500);
+    EXPECT_EQ(again.present, 500);
+}
+
+TEST_F(SqliteArchive, AFullDiskLeavesTheArchiveAsItWasAndSaysWhy) {
+    {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(100, kMay)).ok);
+    }
+    const qint64 before = QFileInfo(path()).size();
+    const QString line =
+        runArchiveTool({QStringLiteral("import"), path(), QStringLiteral("50000"), QString::number(kMay),
+                        QStringLiteral("--fsize"), QString::number(before + 64 * 1024)});
+    EXPECT_TRUE(line.startsWith(QStringLiteral("error "))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QDir::toNativeSeparators(path()))) << line.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(stored(), 100);
+}
+
+TEST_F(SqliteArchive, AReadOnlyFolderGivesAReasonNamingTheArchive) {
+    // As root the folder's permissions would not stop the writer, so the tool drops to nobody.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString line = runArchiveTool({QStringLiteral("import"), path(), QStringLiteral("10"),
+                                         QString::number(kMay), QStringLiteral("--as-nobody")});
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("error "))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QDir::toNativeSeparators(path()))) << line.toStdString();
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(SqliteArchive, ADatabaseLockedByAnotherProgramGivesAReasonAndTheNextImportWorks) {
+    {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(10, kMay)).ok);
+    }
+    QProcess holder;
+    holder.start(archiveToolPath(), {QStringLiteral("lock"), path()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+
+    ArchiveLocation location = ArchiveLocation::sqlite(path());
+    location.busyTimeoutMs = 100;
+    Archive archive(location);
+    const ArchiveImport locked = archive.import(kRecorder, makeTable(10, kMay + 3600));
+    EXPECT_FALSE(locked.ok);
+    EXPECT_TRUE(locked.error.contains(QDir::toNativeSeparators(path()))) << locked.error.toStdString();
+    EXPECT_TRUE(locked.error.contains(QStringLiteral("locked"))) << locked.error.toStdString();
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    const ArchiveImport later = archive.import(kRecorder, makeTable(10, kMay + 3600));
+    ASSERT_TRUE(later.ok) << later.error.toStdString();
+    EXPECT_EQ(later.added, 10);
+    EXPECT_EQ(stored(), 20);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The PostgreSQL archive on a server the test starts itself: the same import contract as SQLite, two
+// processes importing overlapping downloads at once, and a server that refuses or drops the connection.
+#include "archive/archive.h"
+#include "tests/archive/archivetables.h"
+#include "tests/archive/postgresserver.h"
+#include "tests/archive/toolprocess.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kt;
+
+namespace {
+const QString kRecorder = QStringLiteral("COM1-2号站");
+const std::int64_t kMay = recorderTime(2024, 5, 17, 8, 30);
+
+class PostgresArchive : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<PostgresServer> server;
+
+    static void SetUpTestSuite() {
+        server = std::make_unique<PostgresServer>();
+        if (!server->start())
+            std::fprintf(stderr, "PostgreSQL tests skipped: %s\n", qPrintable(server->why()));
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        if (server->binariesMissing())
+            GTEST_SKIP() << server->why().toStdString();
+        ASSERT_TRUE(server->why().isEmpty()) << server->why().toStdString();
+        // Every test starts from an empty database.
+        Archive archive(location());
+        QString error;
+        ASSERT_TRUE(archive.open(&error)) << error.toStdString();
+        archive.close();
+        withServer([](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records")); });
+    }
+
+    static ArchiveLocation
+    location(const QString& password = QString::fromLatin1(PostgresServer::kPassword)) {
+        ArchiveLocation l;
+        l.backend = ArchiveSettings::Backend::PostgreSql;
+        l.host = server->socketDir();
+        l.port = PostgresServer::kPort;
+        l.database = QString::fromLatin1(PostgresServer::kDatabase);
+        l.user = QString::fromLatin1(PostgresServer::kUser);
+        l.password = password;
+        l.connectTimeoutSeconds = 3;
+        return l;
+    }
+
+    // A connection of the test's own, beside the archive's.
+    static void withServer(const std::function<void(QSqlQuery&)>& work) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+            const ArchiveLocation l = location();
+            db.setHostName(l.host);
+            db.setPort(l.port);
+            db.setDatabaseName(l.database);
+            db.setUserName(l.user);
+            db.setPassword(l.password);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            work(query);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    }
+
+    static std::int64_t stored() {
+        std::int64_t n = -1;
+        withServer([&](QSqlQuery& q) {
+            if (q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT time) FROM records")) && q.next()) {
+                EXPECT_EQ(q.value(0).toLongLong(), q.value(1).toLongLong()) << "a record is stored twice";
+                n = q.value(0).toLongLong();
+            }
+        });
+        return n;
+    }
+};
+
+TEST_F(PostgresArchive, ImportsSkipsAndReadsBackLikeTheFile) {
+    Archive archive(location());
+    RecordTable table = makeTable(10, kMay, 60, {5, 11});
+    table.times[9] = RecordTable::kNoTime;
+    table.values[1][0] = std::nan("");
+    const ArchiveImport first = archive.import(kRecorder, table);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(first.added, 9);
+    EXPECT_EQ(first.unreadable, 1);
+    const ArchiveImport again = archive.import(kRecorder, makeTable(12, kMay, 60, {5, 11}));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(again.added, 3);
+    EXPECT_EQ(again.present, 9);
+
+    const ArchiveRange range = archive.range(kRecorder, kMay, kMay + 60);
+    ASSERT_TRUE(range.ok) << range.error.toStdString();
+    EXPECT_EQ(range.table.channelTypes, (QVector<int>{5, 11}));
+    ASSERT_EQ(range.table.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(range.table.values[0][0], table.values[0][0]);
+    EXPECT_TRUE(std::isnan(range.table.values[1][0]));
+    EXPECT_EQ(archive.count(kRecorder, kMay, kMay + 11 * 60).count, 12);
+}
+
+TEST_F(PostgresArchive, TwoProcessesImportingOverlappingDownloadsStoreEveryRecordOnce) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KT_ARCHIVE_PASSWORD"), QString::fromLatin1(PostgresServer::kPassword));
+    const ArchiveLocation l = location();
+    const auto arguments = [&](int count, std::int64_t first) {
+        return QStringList{QStringLiteral("pgimport"),
+                           l.host,
+                           QString::number(l.port),
+                           l.database,
+                           l.user,
+                           QString::number(count),
+                           QString::number(first)};
+    };
+    // 0..5465 and 3000..8465: 2,466 records in common.
+    QProcess a;
+    QProcess b;
+    for (QProcess* p : {&a, &b})
+        p->setProcessEnvironment(env);
+    a.start(archiveToolPath(), arguments(5466, kMay));
+    b.start(archiveToolPath(), arguments(5466, kMay + 3000 * 60));
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForReadyRead(30000));
+        ASSERT_EQ(p->readLine().trimmed(), QByteArray("started")) << p->readAll().toStdString();
+    }
+    a.write("go\n");
+    b.write("go\n");
+    int added = 0;
+    int present = 0;
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        const QList<QByteArray> fields = p->readAll().trimmed().split(' ');
+        ASSERT_EQ(fields.value(0), QByteArray("ok")) << fields.join(' ').toStdString();
+        added += fields.value(1).toInt();
+        present += fields.value(2).toInt();
+    }
+    EXPECT_EQ(added, 8466);
+    EXPECT_EQ(present, 2466);
+    EXPECT_EQ(stored(), 8466);
+}
+
+TEST_F(PostgresArchive, AWrongPasswordIsRefusedWithAReasonNamingTheArchive) {
+    Archive archive(location(QStringLiteral("not-the-password")));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(5, kMay));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(archive.name())) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QStringLiteral("password"))) << result.error.toStdString();
+    EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(PostgresArchive, AServerThatIsNotThereRefusesWithAReason) {
+    ArchiveLocation l = location();
+    l.port = PostgresServer::kPort + 1; // no socket of that number in the folder
+    Archive archive(l);
+    const ArchiveImport result = archive.import(kRecorder, makeTable(5, kMay));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(archive.name())) << result.error.toStdString();
+}
+
+TEST_F(PostgresArchive, ADroppedConnectionFailsThatImportWholeAndTheNextOneReconnects) {
+    Archive archive(location());
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(10, kMay)).ok);
+    // The server ends the archive's session (as after a restart or a network cut).
+    withServer([](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE pid <> pg_backend_pid() AND datname = current_database()")));
+    });
+    const ArchiveImport dropped = archive.import(kRecorder, makeTable(10, kMay + 3600));
+    EXPECT_FALSE(dropped.ok);
+    EXPECT_TRUE(dropped.error.contains(archive.name())) << dropped.error.toStdString();
+    EXPECT_EQ(stored(), 10);
+
+    const ArchiveImport next = archive.import(kRecorder, makeTable(10, kMay + 3600));
+    ASSERT_TRUE(next.ok) << next.error.toStdString();
+    EXPECT_EQ(next.added, 10);
+    EXPECT_EQ(stored(), 20);
+}
+
+} // namespace

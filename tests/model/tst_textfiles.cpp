@@ -1,0 +1,242 @@
+#include "model/textfiles.h"
+#include "tests/support/fulldisk.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
+using namespace kt;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class WriteFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_base.isValid());
+        folder = m_base.filePath(QStringLiteral("program"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+    }
+    QString file(const QString& name) const { return QDir(folder).filePath(name); }
+
+    QString folder;
+
+private:
+    QTemporaryDir m_base;
+};
+
+// ---- A full disk ----
+
+struct FullDiskRow {
+    const char* name;
+    bool tmpfs;
+    bool existing; // the target holds an earlier version
+};
+
+class FullDiskSave : public WriteFolder, public ::testing::WithParamInterface<FullDiskRow> {};
+
+// The save fails with the system's reason; the earlier file stays as it was (or stays missing) and no
+// temporary file is left.
+TEST_P(FullDiskSave, FailsAndLeavesTheFileAsItWas) {
+    FullDisk disk(folder, GetParam().tmpfs);
+    if (!disk.usable())
+        GTEST_SKIP() << "no tmpfs: the test may not mount one";
+    const QByteArray earlier("3,19200\r\n");
+    if (GetParam().existing)
+        writeBytes(file("comm.set"), earlier);
+    ASSERT_TRUE(disk.fill(4));
+    QString error;
+    const bool saved = writeFileAtomically(file("comm.set"), QByteArray(6000, '7') + "\r\n", &error);
+    disk.empty();
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << qPrintable(error);
+    if (GetParam().existing) {
+        EXPECT_EQ(readBytes(file("comm.set")), earlier);
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("comm.set")});
+    } else {
+        EXPECT_TRUE(filesIn(folder).isEmpty()) << qPrintable(filesIn(folder).join(u' '));
+    }
+    // With room again the same save works.
+    ASSERT_TRUE(writeFileAtomically(file("comm.set"), "4,9600\r\n", &error)) << qPrintable(error);
+    EXPECT_EQ(readBytes(file("comm.set")), QByteArray("4,9600\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskSave,
+                         ::testing::Values(FullDiskRow{"TmpfsEarlierFile", true, true},
+                                           FullDiskRow{"TmpfsNewFile", true, false},
+                                           FullDiskRow{"FileSizeLimitEarlierFile", false, true},
+                                           FullDiskRow{"FileSizeLimitNewFile", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Modes ----
+
+struct ModeRow {
+    const char* name;
+    FileAccess access;
+    mode_t earlierMode; // 0: no earlier file
+    mode_t expected;
+};
+
+class SavedMode : public WriteFolder, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(SavedMode, IsWhatTheFileIsFor) {
+    const mode_t mask = ::umask(022);
+    if (GetParam().earlierMode != 0) {
+        writeBytes(file("x.set"), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(file("x.set")).constData(), GetParam().earlierMode), 0);
+    }
+    QString error;
+    const bool saved = writeFileAtomically(file("x.set"), "new", &error, GetParam().access);
+    ::umask(mask);
+    ASSERT_TRUE(saved) << qPrintable(error);
+    EXPECT_EQ(modeOf(file("x.set")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SavedMode,
+    ::testing::Values(ModeRow{"OwnerOnlyNew", FileAccess::OwnerOnly, 0, 0600},
+                      ModeRow{"OwnerOnlyOverReadableByAll", FileAccess::OwnerOnly, 0644, 0600},
+                      ModeRow{"SharedNewFollowsTheUmask", FileAccess::Shared, 0, 0644},
+                      ModeRow{"SharedKeepsTheEarlierMode", FileAccess::Shared, 0640, 0640}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriteFolder, LinkedFileStaysALink) {
+    writeBytes(file("real.set"), "old");
+    ASSERT_TRUE(QFile::link(file("real.set"), file("comm.set")));
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(file("comm.set"), "new", &error)) << qPrintable(error);
+    EXPECT_TRUE(QFileInfo(file("comm.set")).isSymLink());
+    EXPECT_EQ(readBytes(file("real.set")), QByteArray("new"));
+}
+
+// ---- Temporary files of a save that was killed ----
+
+TEST_F(WriteFolder, TemporariesOfAKilledSaveGoAtTheNextSave) {
+    for (const char* name : {"comm.set.aB3xYz", "comm.set.Q9k2Lm", "comm.set.backup", "comm.set.201231",
+                             "ModSet.set.aB3xYz", "comm.set.aB3xYz.keep"})
+        writeBytes(file(QString::fromLatin1(name)), "left over");
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(file("comm.set"), "4,9600\r\n", &error)) << qPrintable(error);
+    EXPECT_EQ(filesIn(folder), (QStringList{"ModSet.set.aB3xYz", "comm.set", "comm.set.201231",
+                                            "comm.set.aB3xYz.keep", "comm.set.backup"}));
+    removeStaleTemporaries(file("ModSet.set"));
+    EXPECT_FALSE(QFile::exists(file("ModSet.set.aB3xYz")));
+}
+
+// ---- Reading ----
+
+TEST_F(WriteFolder, FifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("login.set")).constData(), 0600), 0);
+    auto reading = std::async(std::launch::async, [this] {
+        QString error;
+        const QByteArray content = readWholeFile(file("login.set"), &error);
+        return std::make_pair(content, error);
+    });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        QFile writer(file("login.set")); // lets the blocked open return, so that the test can end
+        writer.open(QIODevice::WriteOnly);
+        FAIL() << "reading a FIFO blocked";
+    }
+    const auto [content, error] = reading.get();
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("not a regular file"));
+}
+
+TEST_F(WriteFolder, AppendToAFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("page.txt")).constData(), 0600), 0);
+    auto appending = std::async(std::launch::async, [this] {
+        QString error;
+        const bool appended = appendToFile(file("page.txt"), "\"x\"\r\n", &error);
+        return std::make_pair(appended, error);
+    });
+    if (appending.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        QFile reader(file("page.txt")); // lets the blocked open return, so that the test can end
+        reader.open(QIODevice::ReadOnly);
+        FAIL() << "appending to a FIFO blocked";
+    }
+    const auto [appended, error] = appending.get();
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(error, QStringLiteral("not a regular file"));
+}
+
+TEST_F(WriteFolder, FolderAndOversizedFilesAreRefused) {
+    ASSERT_TRUE(QDir(folder).mkdir("comm.set"));
+    QString error;
+    EXPECT_TRUE(readWholeFile(file("comm.set"), &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("not a regular file"));
+
+    writeBytes(file("ModSet.set"), QByteArray(kMaxSettingsFileSize + 1, '1'));
+    error.clear();
+    EXPECT_TRUE(readWholeFile(file("ModSet.set"), &error).isEmpty());
+    EXPECT_TRUE(error.contains(QString::number(kMaxSettingsFileSize))) << qPrintable(error);
+
+    writeBytes(file("ports.set"), QByteArray(kMaxSettingsFileSize, '1'));
+    error.clear();
+    EXPECT_EQ(readWholeFile(file("ports.set"), &error).size(), kMaxSettingsFileSize);
+    EXPECT_TRUE(error.isEmpty());
+
+    error.clear();
+    EXPECT_TRUE(readWholeFile(file("missing.set"), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+struct LinesRow {
+    const char* name;
+    QByteArray content;
+    QList<QByteArray> lines;
+};
+
+class TextLines : public ::testing::TestWithParam<LinesRow> {};
+
+TEST_P(TextLines, EndAtAnyLineEnd) {
+    QList<QByteArray> lines;
+    for (const QByteArrayView line : textLines(GetParam().content))
+        lines << line.toByteArray();
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TextLines,
+                         ::testing::Values(LinesRow{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                                           LinesRow{"LfOnly", "a\nb\n", {"a", "b"}},
+                                           LinesRow{"CrOnly", "a\rb\r", {"a", "b"}},
+                                           LinesRow{"Mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+                                           LinesRow{"EmptyLineKept", "a\r\n\r\nb", {"a", "", "b"}},
+                                           LinesRow{"CrCrLfIsTwoEnds", "a\r\r\nb", {"a", "", "b"}},
+                                           LinesRow{"ByteOrderMark",
+                                                    "\xEF\xBB\xBF"
+                                                    "a\r\nb",
+                                                    {"a", "b"}},
+                                           LinesRow{"ByteOrderMarkOnly", "\xEF\xBB\xBF", {}},
+                                           LinesRow{"Empty", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

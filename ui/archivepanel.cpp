@@ -1,0 +1,114 @@
+#include "ui/archivepanel.h"
+
+#include "model/mainmodel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kt {
+
+namespace {
+QLineEdit* edit(const QString& name, const QString& accessibleName, const QString& placeholder = {}) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setAccessibleName(accessibleName);
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+
+QLabel* caption(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* button(const QString& name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setAccessibleName(text);
+    return b;
+}
+} // namespace
+
+ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
+    : QGroupBox(QStringLiteral("档案"), parent)
+    , m_model(model) {
+    setObjectName(QStringLiteral("FrameArchive"));
+    auto* rows = new QVBoxLayout(this);
+    rows->setSpacing(4);
+    auto* naming = new QHBoxLayout;
+    auto* browsing = new QHBoxLayout;
+    auto* status = new QHBoxLayout;
+    rows->addLayout(naming);
+    rows->addLayout(browsing);
+    rows->addLayout(status);
+
+    QLineEdit* name = edit(QStringLiteral("txtRecorderName"), QStringLiteral("记录仪名称"));
+    naming->addWidget(caption(QStringLiteral("记录仪名称"), name));
+    naming->addWidget(name, 1);
+    naming->addWidget(button(QStringLiteral("cmdRecorderName"), QStringLiteral("保存名称")));
+    naming->addWidget(button(QStringLiteral("cmdArchiveImport"), QStringLiteral("存入档案")));
+    m_afterPass = new QCheckBox(QStringLiteral("每次处理数据后存入档案"));
+    m_afterPass->setObjectName(QStringLiteral("chkArchiveAfterPass"));
+    m_afterPass->setAccessibleName(m_afterPass->text());
+    naming->addWidget(m_afterPass);
+
+    QLineEdit* recorder = edit(QStringLiteral("txtArchiveRecorder"), QStringLiteral("查看的记录仪"));
+    QLineEdit* from = edit(QStringLiteral("txtArchiveFrom"), QStringLiteral("查看起始时间"),
+                           QStringLiteral("2024-05-01 00:00"));
+    QLineEdit* to = edit(QStringLiteral("txtArchiveTo"), QStringLiteral("查看结束时间"),
+                         QStringLiteral("2024-05-31 23:59"));
+    for (QLineEdit* time : {from, to})
+        time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("2024-05-31 23:59")) + 16);
+    browsing->addWidget(caption(QStringLiteral("记录仪"), recorder));
+    browsing->addWidget(recorder, 1);
+    browsing->addWidget(caption(QStringLiteral("从"), from));
+    browsing->addWidget(from);
+    browsing->addWidget(caption(QStringLiteral("至"), to));
+    browsing->addWidget(to);
+    browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), QStringLiteral("查看档案")));
+
+    auto* state = new QLabel;
+    state->setObjectName(QStringLiteral("lblArchiveState"));
+    state->setAccessibleName(QStringLiteral("档案状态"));
+    status->addWidget(state, 1);
+
+    QLineEdit* password = edit(QStringLiteral("txtArchivePassword"), QStringLiteral("数据库密码"));
+    password->setEchoMode(QLineEdit::Password);
+    QLabel* passwordCaption = caption(QStringLiteral("数据库密码"), password);
+    QPushButton* savePassword = button(QStringLiteral("cmdArchivePassword"), QStringLiteral("保存密码"));
+    status->addWidget(passwordCaption);
+    status->addWidget(password);
+    status->addWidget(savePassword);
+    // The password's caption and button come and go with its field (shown for a PostgreSQL archive).
+    const auto followPassword = [passwordCaption, savePassword](bool visible) {
+        passwordCaption->setVisible(visible);
+        savePassword->setVisible(visible);
+    };
+    followPassword(m_model.isVisible(QStringLiteral("txtArchivePassword")));
+    connect(&m_model, &MainModel::visibilityChanged, this,
+            [followPassword](const QString& field, bool visible) {
+                if (field == u"txtArchivePassword")
+                    followPassword(visible);
+            });
+
+    m_afterPass->setChecked(m_model.text(QStringLiteral("chkArchiveAfterPass")) == u"1");
+    connect(&m_model, &MainModel::textChanged, this, [this](const QString& field, const QString& text) {
+        if (field == u"chkArchiveAfterPass")
+            m_afterPass->setChecked(text == u"1");
+    });
+    connect(m_afterPass, &QCheckBox::toggled, this, [this](bool checked) {
+        const QString text = checked ? QStringLiteral("1") : QStringLiteral("0");
+        if (m_model.text(QStringLiteral("chkArchiveAfterPass")) == text)
+            return;
+        m_model.setText(QStringLiteral("chkArchiveAfterPass"), text);
+        m_model.trigger(QStringLiteral("chkArchiveAfterPass"));
+    });
+}
+
+} // namespace kt
