@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes a picture of the main window as it opens, under a virtual X server: docs/mainwindow.png, and
 # with the simulator pictures of the pages at work: docs/livepage.png, noreply.png, statusbar.png,
-# settingspage.png, portdetection.png, recordspage.png (a recorder of 15 records, so that all their decoded
+# settingspage.png, portdetection.png, recordspage.png (a recorder of 9 records, so that all their decoded
 # lines fit the page, whose clock runs 12 s behind), and docs/workspace.png: "记录分析" after a download of
 # a full record memory (about six minutes).
 # With the recorder simulator built (bin/kt3650-sim) the program opens its port on a simulated recorder.
@@ -50,7 +50,7 @@ start_simulator() {
 }
 
 if [ -x "$build/bin/kt3650-sim" ]; then
-    start_simulator ttyKT 15 3 "$(date -d '-12 seconds' '+%Y-%m-%d %H:%M:%S')"
+    start_simulator ttyKT 9 3 "$(date -d '-12 seconds' '+%Y-%m-%d %H:%M:%S')"
     sim_pid=$started
     printf '1,"%s"\r\n' "$work/ttyKT" >"$work/ports.set"
     printf '1,9600\r\n' >"$work/comm.set"
