@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-asan fuzz soak screenshots package lint-package clean
+.PHONY: deps build run test test-asan tidy fuzz soak screenshots package lint-package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -22,6 +22,9 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan
+
+tidy: build
+	./scripts/run-tidy.sh $(BUILD)
 
 fuzz: deps
 	JOBS=$(JOBS) ./scripts/run-fuzz.sh $(or $(FUZZ_SECONDS),30)

@@ -132,7 +132,7 @@ void Archive::close() {
 }
 
 QString Archive::failure(const QString& what, const QString& reason) {
-    const QString text = QStringLiteral("档案 %1：%2失败：%3").arg(name(), what, reason);
+    QString text = QStringLiteral("档案 %1：%2失败：%3").arg(name(), what, reason);
     qCWarning(lcArchive).noquote() << text;
     // Only closed here: the caller may still hold queries on the connection; the next open replaces it.
     if (QSqlDatabase::contains(m_connection))

@@ -83,7 +83,7 @@ bool Link::send(const QByteArray& frame) {
 }
 
 QByteArray Link::takeReply() {
-    const QByteArray reply = m_port.readAll();
+    QByteArray reply = m_port.readAll();
     qCDebug(lcLinkHex).noquote() << "RX" << ShowHex(reply);
     return reply;
 }

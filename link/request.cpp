@@ -47,7 +47,7 @@ QByteArray Request::frame(std::uint8_t station) const {
         appendWord(frame, count);
         if (function == function::WriteRegisters) {
             frame.append(char(2 * count));
-            frame.append(data.leftJustified(2 * count, '\0', true));
+            frame.append(data.leftJustified(qsizetype(2) * count, '\0', true));
         }
     }
     appendCrc(frame);

@@ -50,7 +50,7 @@ void ModbusSetCoil(Link& link, int StartaddressH, int StartAddL, int value) {
 
 QString ModbusSetRegs(Link& link, int startRegister, int regCount, const QByteArray& dataBytes) {
     if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
-        dataBytes.size() != 2 * regCount) {
+        dataBytes.size() != qsizetype(2) * regCount) {
         link.clearTexts();
         link.model().note(QStringLiteral("多寄存器写入参数无效，命令未发送"));
         return {};

@@ -213,9 +213,13 @@ QVector<TimeTick> timeTicks(double from, double to, int maxTicks) {
         if (step.months == 0) {
             // Whole multiples of the step from midnight; the week step from a Monday.
             const double base = step.seconds == 604800 ? 4 * 86400.0 : 0; // 1970-01-05 was a Monday
-            for (double t = std::ceil((from - base) / step.seconds) * step.seconds + base; t <= to;
-                 t += step.seconds)
+            // Counted in whole steps, so that no rounding of a running sum moves a tick.
+            for (auto k = qint64(std::ceil((from - base) / step.seconds));; ++k) {
+                const double t = double(k) * step.seconds + base;
+                if (t > to)
+                    break;
                 ticks.append({t, QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(format)});
+            }
         } else {
             const QDate start = QDateTime::fromSecsSinceEpoch(qint64(std::floor(from)), Qt::UTC).date();
             const int months = start.year() * 12 + start.month() - 1;

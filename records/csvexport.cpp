@@ -83,7 +83,7 @@ void appendValue(QByteArray& out, double v) {
 } // namespace
 
 QByteArray csvField(QStringView text) {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
     bool quote = false;
     for (const char c : utf8) {
         if (c == ',' || c == '"' || c == '\r' || c == '\n') {

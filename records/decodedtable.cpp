@@ -42,8 +42,8 @@ std::int64_t recorderTime(QStringView timeText) {
     const QDate date(2000 + parts[0], parts[1], parts[2]);
     if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
         return RecordTable::kNoTime;
-    return (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + parts[3] * 3600 + parts[4] * 60 +
-           parts[5];
+    return (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + qint64(parts[3]) * 3600 +
+           qint64(parts[4]) * 60 + parts[5];
 }
 
 RecordTable decodedTable(const DecodingResult& result, const QVector<int>& channelTypes) {

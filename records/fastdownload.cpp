@@ -185,7 +185,7 @@ bool FastDownload::download() {
         QString failure;
         switch (readBlock(plan, block, timing, tally, &text, &failure)) {
         case BlockEnd::Read:
-            m_model.appendText("txtReceive", text.mid(3 * std::exchange(tally.skipBytes, 0)));
+            m_model.appendText("txtReceive", text.mid(qsizetype(3) * std::exchange(tally.skipBytes, 0)));
             ++tally.done;
             tally.bytes += plan.blockBytes;
             break;

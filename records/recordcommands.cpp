@@ -108,7 +108,7 @@ void RecordCommands::cmdWriteREC_Click() {
     if (!scope)
         return;
     m_model.setText("txtState", ModbusSetRegs(m_link, reg::RecordPointer, reg::RecordPointerRegisters,
-                                              QByteArray(2 * reg::RecordPointerRegisters, '\0')));
+                                              QByteArray(qsizetype(2) * reg::RecordPointerRegisters, '\0')));
 }
 
 void RecordCommands::cmdClearRecCount_Click() {
@@ -141,7 +141,7 @@ QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t r
     const Link::Result result = m_link.exchange(exchange);
     if (result.outcome != Link::Result::Outcome::Replied)
         return {}; // nothing went out, or the program is closing and the read is incomplete
-    const QString page = ShowModbusDateHex(result.reply);
+    QString page = ShowModbusDateHex(result.reply);
     appendLog(kPageFile, quotedLine(page));
     return page;
 }
