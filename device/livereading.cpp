@@ -181,7 +181,7 @@ void LiveReading::showFreshness(const QByteArray& reply, std::int64_t count) {
         const QString field = QStringLiteral("txtValue1(%1)").arg(k);
         // DoData's rule: a reply of 6 bytes or more, the value's bytes present, a channel with a divisor.
         const bool filled = reply.size() >= 6 && std::int64_t(k) < count &&
-                            qsizetype(4 + 2 * k) < reply.size() && m_model.channelDivisor.at(k) != 0;
+                            4 + 2 * qsizetype(k) < reply.size() && m_model.channelDivisor.at(k) != 0;
         if (filled) {
             m_readAt.at(k) = now;
             m_model.setStale(field, false);
