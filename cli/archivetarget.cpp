@@ -1,0 +1,70 @@
+#include "cli/archivetarget.h"
+
+#include "model/textfiles.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kt {
+
+namespace {
+// The files the window's archive commands keep in the program folder.
+const QString kArchiveFile = QStringLiteral("archive.sqlite");
+const QString kSettingsFile = QStringLiteral("archive.set");
+const QString kNamesFile = QStringLiteral("recorders.set");
+} // namespace
+
+StepResult archiveLocation(const CliArguments& arguments, const QString& programDir,
+                           std::optional<ArchiveLocation>* location) {
+    if (!arguments.archiveFile.isEmpty()) {
+        *location = ArchiveLocation::sqlite(QDir::current().absoluteFilePath(arguments.archiveFile));
+        return {};
+    }
+    if (!arguments.archiveSet)
+        return {};
+    const QDir dir(programDir);
+    ArchiveSettings settings;
+    const QString path = dir.filePath(kSettingsFile);
+    if (QFile::exists(path)) {
+        QString error;
+        const QByteArray content = readWholeFile(path, &error);
+        if (!error.isEmpty())
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+        const auto parsed = parseArchiveSet(content, &error);
+        if (!parsed)
+            return {ExitStatus::Failure,
+                    QStringLiteral("%1 内容无效：%2").arg(QDir::toNativeSeparators(path), error)};
+        settings = *parsed;
+    }
+    *location = ArchiveLocation::fromSettings(settings, dir.filePath(kArchiveFile), {});
+    return {};
+}
+
+StepResult recorderName(const CliArguments& arguments, const Connection& connection, QString* name) {
+    if (!arguments.recorder.isEmpty()) {
+        *name = cleanRecorderName(arguments.recorder);
+        return {};
+    }
+    if (connection.portNumber <= 0)
+        return {ExitStatus::Usage,
+                QStringLiteral("串口 %1 没有 COM 编号：请用 --recorder 指定存入档案的记录仪名称")
+                    .arg(connection.device)};
+    const RecorderKey key{connection.portNumber, connection.station};
+    const QString path = QDir(connection.programDir).filePath(kNamesFile);
+    if (QFile::exists(path)) {
+        QString error;
+        const RecorderNames names = parseRecorderNames(readWholeFile(path, &error));
+        if (!error.isEmpty())
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+        if (const auto it = names.constFind(key); it != names.constEnd()) {
+            *name = *it;
+            return {};
+        }
+    }
+    *name = defaultRecorderName(key);
+    return {};
+}
+
+} // namespace kt

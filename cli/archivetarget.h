@@ -1,0 +1,24 @@
+#pragma once
+
+#include "archive/archive.h"
+#include "cli/arguments.h"
+#include "cli/connection.h"
+#include "cli/session.h"
+
+#include <optional>
+
+namespace kt {
+
+// The archive the command line names: --archive FILE (SQLite), or --archive-set, the archive that archive.set
+// in the program folder names (PostgreSQL, or archive.sqlite there), as the window uses it. Nothing when
+// neither is given. The PostgreSQL password is not taken from the desktop keyring, which a timer has
+// none of: the server's own ways serve (peer login over the Unix socket, or the user's ~/.pgpass).
+StepResult archiveLocation(const CliArguments& arguments, const QString& programDir,
+                           std::optional<ArchiveLocation>* location);
+
+// The name the records are kept under: --recorder, else the name recorders.set gives the port and station,
+// else the window's default ("COM1-2号站"). A device given by its path has no port number: it needs
+// --recorder.
+StepResult recorderName(const CliArguments& arguments, const Connection& connection, QString* name);
+
+} // namespace kt

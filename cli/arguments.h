@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kt {
+
+// What the command line of kt3650ctl asks for.
+struct CliArguments {
+    enum class Command { Info, Download, Clock, Live, Export };
+    Command command = Command::Info;
+
+    // Common options. Unset ones come from the program folder's settings files.
+    QString port; // a device path or COMn
+    std::optional<qint32> baud;
+    std::optional<int> station;
+    QString dir; // the program folder; empty: the folder that holds kt3650ctl
+    bool json = false;
+    bool verbose = false;
+
+    // clock
+    bool sync = false;
+    int maxOffsetSeconds = 2;
+
+    // live
+    int count = 0; // 0: until stopped
+    int intervalMs = 1000;
+
+    // download
+    QString rawFile;
+    QString xlsxFile;
+
+    // download and export
+    QString archiveFile;     // a SQLite archive
+    bool archiveSet = false; // the archive of archive.set
+    QString recorder;
+    QString csvFile;
+
+    // export: recorder times as RecordTable counts them, both ends included
+    std::optional<std::int64_t> from;
+    std::optional<std::int64_t> to;
+};
+
+// The outcome of reading the command line: run, or print a text (help and version to standard output, a
+// usage error to standard error) and end.
+struct ParsedArguments {
+    enum class Kind { Run, Help, Version, UsageError };
+    Kind kind = Kind::UsageError;
+    CliArguments arguments;
+    QString text;
+};
+
+// arguments includes the program name, as QCoreApplication::arguments() gives it.
+ParsedArguments parseArguments(const QStringList& arguments);
+
+// The help of one subcommand ("info", "download", ...) or, for an empty name, of the tool.
+QString helpText(const QString& subcommand);
+
+} // namespace kt

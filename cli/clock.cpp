@@ -1,0 +1,101 @@
+#include "cli/clilog.h"
+#include "cli/recorderreads.h"
+#include "cli/subcommands.h"
+#include "device/deviceclock.h"
+
+#include <QJsonObject>
+
+#include <cstdlib>
+
+namespace kt {
+
+namespace {
+// "写时钟" sends its four register writes 1 s apart (each waits 500 ms for its reply, then 500 ms more) and
+// the coil that makes the recorder take the new time after the last of them: the time written must be the
+// time at which the coil goes out.
+constexpr qint64 kCoilLeadMs = 4000;
+
+bool beyond(const ClockReading& clock, int maxOffsetSeconds) {
+    return !clock.time.isValid() || std::llabs(clock.offsetSeconds()) > maxOffsetSeconds;
+}
+
+// Writes this computer's time so that the recorder takes it on the whole second it names.
+StepResult writeClock(RecorderSession& session) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime due = now.addMSecs(kCoilLeadMs);
+    const QDateTime target = due.addMSecs(1000 - due.time().msec());
+    if (!session.pause(int(now.msecsTo(target) - kCoilLeadMs)))
+        return {ExitStatus::Failure, QStringLiteral("已中止")};
+    const auto fields = clockFieldsOf(target);
+    for (int i = 0; i < 7; ++i)
+        session.model().setText(QStringLiteral("txtTime(%1)").arg(i), fields[i]);
+    const QList<Exchange> exchanges = session.run("cmdTimeWrite");
+    if (session.portLost())
+        return {ExitStatus::PortNotOpened,
+                QStringLiteral("串口 %1 已断开：%2")
+                    .arg(session.connection().portLabel(), session.portLostReason())};
+    if (exchanges.size() != 5)
+        return {ExitStatus::Failure,
+                QStringLiteral("“写时钟”未完成：发出 %1 个请求，应为 5 个").arg(exchanges.size())};
+    for (qsizetype i = 0; i < exchanges.size(); ++i) {
+        if (!exchanges[i].complete())
+            return {ExitStatus::NoAnswer, QStringLiteral("记录仪无应答：“写时钟”第 %1 个请求%2（%3）")
+                                              .arg(i + 1)
+                                              .arg(exchanges[i].problem(), session.lineDescription())};
+    }
+    qCInfo(lcCli) << "clock coil sent" << target.msecsTo(exchanges.constLast().sentAt)
+                  << "ms after the time written";
+    return {};
+}
+
+QJsonValue offsetJson(const ClockReading& clock) {
+    return clock.time.isValid() ? QJsonValue(qint64(clock.offsetSeconds())) : QJsonValue();
+}
+
+QString offsetLine(const ClockReading& clock) {
+    return clock.time.isValid() ? offsetText(clock.offsetSeconds()) : QStringLiteral("未知");
+}
+} // namespace
+
+StepResult runClock(RecorderSession& session, const CliArguments& arguments, Output& out) {
+    ClockReading before;
+    if (StepResult r = readClock(session, &before); !r.ok())
+        return r;
+    const bool syncing = arguments.sync && beyond(before, arguments.maxOffsetSeconds);
+    ClockReading after;
+    StepResult result;
+    if (syncing) {
+        result = writeClock(session);
+        if (result.ok())
+            result = readClock(session, &after);
+        // A clock read back within a second of this computer has taken the time: the read has one-second
+        // steps.
+        if (result.ok() && beyond(after, std::max(arguments.maxOffsetSeconds, 1)))
+            result = {
+                ExitStatus::Failure,
+                QStringLiteral("时钟已写入，但读回为 %1，偏差 %2").arg(after.text(), offsetLine(after))};
+    }
+
+    if (out.json()) {
+        QJsonObject o{{"clock", before.json()},
+                      {"offsetSeconds", offsetJson(before)},
+                      {"synced", syncing && result.ok()}};
+        if (syncing && after.readAt.isValid()) {
+            o.insert("clockAfter", after.json());
+            o.insert("offsetAfterSeconds", offsetJson(after));
+        }
+        out.object(o);
+        return result;
+    }
+    out.line(QStringLiteral("记录仪时钟：%1").arg(before.text()));
+    out.line(QStringLiteral("偏差：%1").arg(offsetLine(before)));
+    if (syncing && after.readAt.isValid()) {
+        out.line(QStringLiteral("已按本机时间校准；读回时钟：%1").arg(after.text()));
+        out.line(QStringLiteral("校准后偏差：%1").arg(offsetLine(after)));
+    } else if (arguments.sync && !syncing) {
+        out.line(QStringLiteral("偏差未超过 %1 秒，未校准").arg(arguments.maxOffsetSeconds));
+    }
+    return result;
+}
+
+} // namespace kt

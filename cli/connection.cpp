@@ -1,0 +1,110 @@
+#include "cli/connection.h"
+
+#include "link/portmap.h"
+#include "model/settingsfiles.h"
+#include "model/textfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace kt {
+
+namespace {
+// The content of a settings file of the program folder; nothing (and a warning) when it is missing or
+// cannot be read.
+std::optional<QByteArray> settingsFile(const QString& path, QStringList* warnings) {
+    if (!QFile::exists(path)) {
+        *warnings << QStringLiteral("未找到设置文件 %1").arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    QString error;
+    const QByteArray content = readWholeFile(path, &error);
+    if (!error.isEmpty()) {
+        *warnings << QStringLiteral("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
+        return std::nullopt;
+    }
+    return content;
+}
+
+QString garbled(const QString& path) {
+    return QStringLiteral("设置文件 %1 内容无效，未使用").arg(QDir::toNativeSeparators(path));
+}
+} // namespace
+
+QString Connection::portLabel() const {
+    if (portNumber <= 0)
+        return device;
+    return QStringLiteral("COM%1 (%2)").arg(portNumber).arg(device);
+}
+
+std::optional<Connection> resolveConnection(const CliArguments& arguments, const QString& programDir,
+                                            QString* usageError) {
+    Connection c;
+    c.programDir = QDir(programDir).absolutePath();
+    const QDir dir(c.programDir);
+    const PortMap ports = PortMap::load(dir.filePath(QStringLiteral("ports.set")));
+
+    // comm.set matters only for what the command line leaves open.
+    std::optional<CommSettings> comm;
+    if (arguments.port.isEmpty() || !arguments.baud) {
+        const QString path = dir.filePath(QStringLiteral("comm.set"));
+        if (const auto content = settingsFile(path, &c.warnings)) {
+            comm = parseCommSet(*content);
+            if (!comm)
+                c.warnings << garbled(path);
+        }
+    }
+    if (!arguments.station || arguments.command == CliArguments::Command::Live) {
+        const QString path = dir.filePath(QStringLiteral("ModSet.set"));
+        if (const auto content = settingsFile(path, &c.warnings)) {
+            if (const auto defaults = parseModSet(*content)) {
+                c.station = defaults->stationAddress;
+                c.sensor1Type = defaults->sensor1Type;
+                c.sensor2Type = defaults->sensor2Type;
+            } else {
+                c.warnings << garbled(path);
+            }
+        }
+    }
+    if (arguments.station)
+        c.station = *arguments.station;
+    if (c.station < 1 || c.station > 250) {
+        *usageError = QStringLiteral("ModSet.set 中的设备地址 %1 不在 1 到 250 之间，请用 --station 指定")
+                          .arg(c.station);
+        return std::nullopt;
+    }
+
+    if (arguments.baud)
+        c.baud = *arguments.baud;
+    else if (comm && comm->baudRate > 0)
+        c.baud = comm->baudRate;
+
+    static const QRegularExpression comName(QStringLiteral("^COM([0-9]{1,3})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString port = arguments.port.trimmed();
+    if (port.isEmpty()) {
+        if (!comm || comm->commPortNumber < 1) {
+            *usageError = QStringLiteral("未指定串口：请用 --port 指定，或在 %1 中提供 comm.set")
+                              .arg(QDir::toNativeSeparators(c.programDir));
+            return std::nullopt;
+        }
+        c.portNumber = comm->commPortNumber;
+        c.device = ports.deviceFor(c.portNumber);
+    } else if (const auto match = comName.match(port); match.hasMatch()) {
+        c.portNumber = match.captured(1).toInt();
+        if (c.portNumber < 1) {
+            *usageError = QStringLiteral("--port “%1”：COM 编号从 1 开始").arg(port);
+            return std::nullopt;
+        }
+        c.device = ports.deviceFor(c.portNumber);
+    } else if (port.contains(u'/')) {
+        c.device = port;
+    } else {
+        *usageError = QStringLiteral("--port “%1”应为设备路径（如 /dev/ttyUSB0）或 COMn").arg(port);
+        return std::nullopt;
+    }
+    return c;
+}
+
+} // namespace kt

@@ -1,0 +1,237 @@
+#include "cli/download.h"
+
+#include "cli/archivetarget.h"
+#include "cli/clilog.h"
+#include "cli/output.h"
+#include "cli/subcommands.h"
+#include "model/textfiles.h"
+#include "records/csvexport.h"
+#include "records/decodedtable.h"
+#include "records/exportfiles.h"
+#include "records/fastdownload.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+namespace kt {
+
+namespace {
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
+}
+} // namespace
+
+StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
+                            MemoryRead* read) {
+    MainModel& m = session.model();
+    QString problem;
+    const FastReadSettings settings =
+        FastReadSettings::load(ProgramEnvironment{session.connection().programDir}, &problem);
+    if (!problem.isEmpty())
+        qCWarning(lcCli).noquote() << problem;
+    const FastReadPlan plan = FastReadPlan::make(counters.pointer, settings.blockRegisters);
+    read->blocks = int(plan.blocks);
+    const QMetaObject::Connection progress =
+        QObject::connect(&m, &MainModel::textChanged, [&](const QString& name, const QString& text) {
+            if (name == u"lblFastRead")
+                out.progress(text);
+        });
+    const QList<Exchange> exchanges = session.run("cmdFastRead");
+    QObject::disconnect(progress);
+    out.endProgress();
+    if (session.portLost())
+        return {ExitStatus::PortNotOpened,
+                QStringLiteral("串口 %1 已断开：%2")
+                    .arg(session.connection().portLabel(), session.portLostReason())};
+    if (session.stopRequested())
+        return {ExitStatus::Failure, QStringLiteral("已中止：读取了 %1 块中的 %2 块")
+                                         .arg(read->blocks)
+                                         .arg(m.text("prgFastRead").section(u'/', 0, 0).toInt())};
+
+    read->rawText = m.text("txtReceive");
+    judgeBlocks(exchanges, plan.blockBytes, read);
+    return {};
+}
+
+void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* read) {
+    // The last word on each block: a retry that got its reply makes up for the reads before it.
+    QMap<int, QString> problems;
+    for (int i = 0; i < read->blocks; ++i)
+        problems.insert(i * blockBytes, QStringLiteral("未读取"));
+    for (const Exchange& e : exchanges) {
+        if (e.request.size() < 8 || e.request.at(1) != 0x04)
+            continue;
+        const int address = std::uint8_t(e.request.at(2)) * 256 + std::uint8_t(e.request.at(3));
+        if (e.complete()) {
+            read->bytes += e.reply.size() - 5;
+            problems.remove(address);
+        } else if (problems.contains(address)) {
+            problems.insert(address, e.problem());
+        }
+    }
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+        read->failedBlocks << QStringLiteral("第 %1 块（地址 %2）：%3")
+                                  .arg(it.key() / blockBytes + 1)
+                                  .arg(it.key())
+                                  .arg(*it);
+}
+
+DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount) {
+    DecodingCallbacks callbacks;
+    callbacks.recordLimit = [records] { return std::optional<double>(double(records)); };
+    return decodeRecords(rawText, channelCount, callbacks);
+}
+
+QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check) {
+    QStringList problems = read.failedBlocks;
+    for (const DownloadFinding& finding : check.findings) {
+        if (finding.kind == DownloadFinding::Kind::CountMismatch)
+            problems << finding.text;
+    }
+    return problems;
+}
+
+namespace {
+// The files and the archive a download was asked for, written once it passed its check (the raw text
+// always).
+struct DownloadProducts {
+    bool rawWritten = false;
+    bool csvWritten = false;
+    bool xlsxWritten = false;
+    std::optional<ArchiveImport> import;
+};
+
+StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, const DecodingResult& decoded,
+                         const RecordTable& table, bool passed, Archive* archive, const QString& recorder,
+                         DownloadProducts* done) {
+    QString error;
+    if (!arguments.rawFile.isEmpty()) {
+        done->rawWritten = writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error);
+        if (!done->rawWritten)
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法写入原始数据文件 %1：%2").arg(nativePath(arguments.rawFile), error)};
+    }
+    if (!passed)
+        return {};
+    if (archive) {
+        done->import = archive->import(recorder, table);
+        if (!done->import->ok)
+            return {ExitStatus::Failure, QStringLiteral("未能存入档案：%1").arg(done->import->error)};
+    }
+    if (!arguments.csvFile.isEmpty()) {
+        done->csvWritten = writeRecordCsv(arguments.csvFile, table, std::nullopt, &error);
+        if (!done->csvWritten)
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法写入 CSV 文件 %1：%2").arg(nativePath(arguments.csvFile), error)};
+    }
+    if (!arguments.xlsxFile.isEmpty()) {
+        done->xlsxWritten =
+            writeRecordWorkbook(arguments.xlsxFile, int(table.channelCount()), decoded, &error);
+        if (!done->xlsxWritten)
+            return {ExitStatus::Failure,
+                    QStringLiteral("无法写入EXCEL数据表 %1：%2").arg(nativePath(arguments.xlsxFile), error)};
+    }
+    return {};
+}
+} // namespace
+
+StepResult runDownload(RecorderSession& session, const CliArguments& arguments, Output& out) {
+    QElapsedTimer clock;
+    clock.start();
+    // The archive is opened first: a download that could not be kept is not worth the wait.
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, session.connection().programDir, &location); !r.ok())
+        return r;
+    std::optional<Archive> archive;
+    QString recorder;
+    if (location) {
+        if (StepResult r = recorderName(arguments, session.connection(), &recorder); !r.ok())
+            return r;
+        archive.emplace(*location);
+        QString error;
+        if (!archive->open(&error))
+            return {ExitStatus::Failure, QStringLiteral("无法打开档案：%1").arg(error)};
+    }
+
+    Counters counters;
+    if (StepResult r = readCounters(session, &counters); !r.ok())
+        return r;
+    std::optional<int> interval;
+    if (StepResult r = readInterval(session, &interval); !r.ok())
+        return r;
+    MemoryRead read;
+    if (StepResult r = readRecordMemory(session, counters, out, &read); !r.ok())
+        return r;
+    const Connection& c = session.connection();
+    const DecodingResult decoded =
+        decodeDownload(read.rawText, counters.records, session.model().channelCount);
+    const RecordTable table = decodedTable(decoded, {int(c.sensor1Type), int(c.sensor2Type)});
+    const DownloadCheck check = checkDownload(
+        table, interval, counters.records > 0 ? std::optional<int>(int(counters.records)) : std::nullopt);
+    const QStringList problems = downloadProblems(read, check);
+    const double seconds = clock.elapsed() / 1000.0;
+
+    DownloadProducts done;
+    StepResult result = writeProducts(arguments, read, decoded, table, problems.isEmpty(),
+                                      archive ? &*archive : nullptr, recorder, &done);
+    if (result.ok() && !problems.isEmpty())
+        result = {ExitStatus::CheckFailed,
+                  QStringLiteral("下载未通过检查：%1").arg(problems.join(QStringLiteral("；")))};
+
+    if (out.json()) {
+        QJsonObject o{
+            {"records", qint64(counters.records)},
+            {"pointer", qint64(counters.pointer)},
+            {"blocks", read.blocks},
+            {"bytes", read.bytes},
+            {"seconds", qRound(seconds * 10) / 10.0},
+            {"decoded", table.rowCount()},
+            {"first", check.firstTime == RecordTable::kNoTime ? QJsonValue()
+                                                              : QJsonValue(timeText(check.firstTime, true))},
+            {"last", check.lastTime == RecordTable::kNoTime ? QJsonValue()
+                                                            : QJsonValue(timeText(check.lastTime, true))},
+            {"check", check.summary},
+            {"problems", QJsonArray::fromStringList(problems)}};
+        if (done.import) {
+            o.insert("archive", archive->name());
+            o.insert("recorder", recorder);
+            o.insert("added", done.import->added);
+            o.insert("present", done.import->present);
+            o.insert("unreadable", done.import->unreadable);
+        }
+        if (done.rawWritten)
+            o.insert("raw", nativePath(arguments.rawFile));
+        if (done.csvWritten)
+            o.insert("csv", nativePath(arguments.csvFile));
+        if (done.xlsxWritten)
+            o.insert("xlsx", nativePath(arguments.xlsxFile));
+        out.object(o);
+        return result;
+    }
+    out.line(QStringLiteral("条数：%1，指针：%2").arg(counters.records).arg(counters.pointer));
+    out.line(QStringLiteral("读取：%1 块，%2 字节，%3 秒")
+                 .arg(read.blocks)
+                 .arg(read.bytes)
+                 .arg(seconds, 0, 'f', 1));
+    out.line(
+        QStringLiteral("检查：%1%2")
+            .arg(problems.isEmpty() ? QStringLiteral("通过，") : QStringLiteral("未通过，"), check.summary));
+    if (done.import)
+        out.line(QStringLiteral("档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条")
+                     .arg(archive->name(), recorder)
+                     .arg(done.import->added)
+                     .arg(done.import->present)
+                     .arg(done.import->unreadable));
+    if (done.csvWritten)
+        out.line(QStringLiteral("CSV：%1").arg(nativePath(arguments.csvFile)));
+    if (done.xlsxWritten)
+        out.line(QStringLiteral("EXCEL数据表：%1").arg(nativePath(arguments.xlsxFile)));
+    if (done.rawWritten)
+        out.line(QStringLiteral("原始数据：%1").arg(nativePath(arguments.rawFile)));
+    return result;
+}
+
+} // namespace kt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/recorderreads.h"
+#include "cli/session.h"
+#include "records/decoding.h"
+#include "records/downloadcheck.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kt {
+
+class Output;
+
+// The steps of a download, each replaceable on its own: the record memory read, the decoding pass and the
+// check of the whole.
+
+// The record memory that holds the valid records, as raw data text (the text of the window's data area).
+struct MemoryRead {
+    QString rawText;
+    int blocks = 0;           // blocks requested
+    qint64 bytes = 0;         // data bytes received in valid replies
+    QStringList failedBlocks; // "第 3 块（地址 400）：无回复"
+};
+StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
+                            MemoryRead* read);
+
+// Judges the record-memory reads (function 04) of read->blocks blocks of blockBytes from address 0 by their
+// start address: a block is read when one of its reads, a retry included, got a complete reply. Adds the
+// data bytes of those replies to read->bytes and names every other block in read->failedBlocks.
+void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* read);
+
+// The decoding pass of "处理数据" over the raw text, limited to the recorder's number of valid records.
+DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount);
+
+// What fails a download: a block that did not come whole, and a number of decoded records other than the
+// recorder's count (the records workspace's download check). Gaps, repeated times and dates that are none
+// are the recorder's own; the check's summary names them without failing the download. Empty when it passed.
+QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check);
+
+} // namespace kt

@@ -1,0 +1,131 @@
+#include "cli/subcommands.h"
+#include "device/livereading.h"
+#include "model/numbertext.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kt {
+
+namespace {
+// Readings missed one after the other before the tool takes the recorder for gone.
+constexpr int kMissesInARow = 3;
+
+QString valueField(int k) {
+    return QStringLiteral("txtValue1(%1)").arg(k);
+}
+
+struct Channel {
+    QString caption;
+    QString text; // as the window's value field shows it; empty when the channel has no type
+    QString unit;
+    std::int32_t raw = 0;
+};
+
+// The channels of a valid reply to the live request of two registers.
+QList<Channel> channelsOf(const MainModel& m, const QByteArray& reply) {
+    QList<Channel> channels;
+    for (int k = 0; k < 2; ++k) {
+        Channel c;
+        c.raw = signedReading(
+            std::uint16_t(std::uint8_t(reply.at(3 + 2 * k)) * 256 + std::uint8_t(reply.at(4 + 2 * k))));
+        c.text = m.text(valueField(k));
+        if (m.channelDivisor[k] != 0) {
+            c.caption = m.text(QStringLiteral("lblValue(%1)").arg(k));
+            c.unit = m.text(QStringLiteral("lblUnit(%1)").arg(k));
+        } else {
+            c.caption = QStringLiteral("通道%1").arg(k + 1);
+        }
+        channels << c;
+    }
+    return channels;
+}
+
+void printReading(Output& out, const QDateTime& at, const QList<Channel>& channels, const QString& problem) {
+    const QString time = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (out.json()) {
+        QJsonObject o{{"time", at.toString(Qt::ISODate)}, {"ok", problem.isEmpty()}};
+        if (!problem.isEmpty()) {
+            o.insert("reason", problem);
+        } else {
+            QJsonArray list;
+            for (const Channel& c : channels) {
+                const auto value = parseNumber(c.text);
+                list.append(QJsonObject{{"caption", c.caption.trimmed()},
+                                        {"value", value ? QJsonValue(*value) : QJsonValue()},
+                                        {"text", c.text},
+                                        {"unit", c.unit.trimmed()},
+                                        {"raw", c.raw}});
+            }
+            o.insert("channels", list);
+        }
+        out.object(o);
+        return;
+    }
+    if (!problem.isEmpty()) {
+        out.line(QStringLiteral("%1 无读数：%2").arg(time, problem));
+        return;
+    }
+    QStringList parts{time};
+    for (const Channel& c : channels) {
+        const QString unit = c.unit.trimmed();
+        const QString value = c.text.isEmpty() ? QStringLiteral("原始值 %1").arg(c.raw) : c.text;
+        parts << (unit.isEmpty() ? QStringLiteral("%1 %2").arg(c.caption.trimmed(), value)
+                                 : QStringLiteral("%1 %2 %3").arg(c.caption.trimmed(), value, unit));
+    }
+    out.line(parts.join(QStringLiteral("  ")));
+}
+} // namespace
+
+StepResult runLive(RecorderSession& session, const CliArguments& arguments, Output& out) {
+    MainModel& m = session.model();
+    int missed = 0;
+    int good = 0;
+    QString lastProblem;
+    qint64 lastWaitMs = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 n = 0; arguments.count == 0 || n < arguments.count; ++n) {
+        // One reading starts every interval, counted from the first; a late one starts at once.
+        if (n > 0 && !session.pause(int(std::max<qint64>(0, n * arguments.intervalMs - clock.elapsed()))))
+            break;
+        // The value fields keep their text when no reply comes: emptied first, they show only this reading.
+        m.setText(valueField(0), {});
+        m.setText(valueField(1), {});
+        const QList<Exchange> exchanges = session.run("comDoOnce");
+        if (session.portLost())
+            return {ExitStatus::PortNotOpened,
+                    QStringLiteral("串口 %1 已断开：%2")
+                        .arg(session.connection().portLabel(), session.portLostReason())};
+        if (exchanges.isEmpty())
+            return {ExitStatus::Failure, QStringLiteral("“单次”未发送请求")};
+        const Exchange& e = exchanges.constLast();
+        if (e.complete()) {
+            missed = 0;
+            ++good;
+            printReading(out, e.sentAt, channelsOf(m, e.reply), {});
+            continue;
+        }
+        lastProblem = e.problem();
+        lastWaitMs = e.waitMs();
+        printReading(out, e.sentAt, {}, lastProblem);
+        if (++missed == kMissesInARow)
+            return {ExitStatus::NoAnswer,
+                    QStringLiteral(
+                        "记录仪无应答：连续 %1 次读数未得到有效回复（%2，每次等待 %3 ms；最后一次：%4）")
+                        .arg(kMissesInARow)
+                        .arg(session.lineDescription())
+                        .arg(e.waitMs())
+                        .arg(lastProblem)};
+    }
+    if (good == 0 && !lastProblem.isEmpty())
+        return {ExitStatus::NoAnswer,
+                QStringLiteral("记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）")
+                    .arg(session.lineDescription())
+                    .arg(lastWaitMs)
+                    .arg(lastProblem)};
+    return {};
+}
+
+} // namespace kt

@@ -1,0 +1,106 @@
+#include "cli/arguments.h"
+#include "cli/clilog.h"
+#include "cli/exitstatus.h"
+#include "cli/output.h"
+#include "cli/session.h"
+#include "cli/stopsignals.h"
+#include "cli/subcommands.h"
+#include "model/programfolder.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+using namespace kt;
+
+namespace {
+StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments, Output& out) {
+    switch (arguments.command) {
+    case CliArguments::Command::Info:
+        return runInfo(session, arguments, out);
+    case CliArguments::Command::Clock:
+        return runClock(session, arguments, out);
+    case CliArguments::Command::Live:
+        return runLive(session, arguments, out);
+    case CliArguments::Command::Download:
+        return runDownload(session, arguments, out);
+    case CliArguments::Command::Export:
+        break; // needs no recorder: run before a session is made
+    }
+    return {ExitStatus::Usage, QStringLiteral("未知的子命令")};
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kt3650ctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KT_VERSION));
+    // Log lines name their category, so that a journal tells the link's from the tool's.
+    qSetMessagePattern(QStringLiteral("kt3650ctl: %{category}: %{message}"));
+
+    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
+    switch (parsed.kind) {
+    case ParsedArguments::Kind::Help:
+        std::fputs(parsed.text.toUtf8().constData(), stdout);
+        return exitCode(ExitStatus::Ok);
+    case ParsedArguments::Kind::Version:
+        std::printf("kt3650ctl %s\n", KT_VERSION);
+        return exitCode(ExitStatus::Ok);
+    case ParsedArguments::Kind::UsageError:
+        Output::reason(parsed.text + QStringLiteral("（kt3650ctl --help 列出用法）"));
+        return exitCode(ExitStatus::Usage);
+    case ParsedArguments::Kind::Run:
+        break;
+    }
+    const CliArguments& arguments = parsed.arguments;
+    // Warnings by default, so that a timer's journal holds what needs a look; QT_LOGGING_RULES still
+    // overrides.
+    QLoggingCategory::setFilterRules(arguments.verbose ? QStringLiteral("kt.*.info=true")
+                                                       : QStringLiteral("kt.*.info=false\nkt.*.debug=false"));
+
+    // The window program's folder: --dir, the executable's folder, or the user's data folder when installed.
+    const ProgramFolder folder =
+        chooseProgramFolder(arguments.dir.isEmpty() ? std::nullopt : std::optional(arguments.dir),
+                            QCoreApplication::applicationDirPath());
+    if (!folder.usable()) {
+        Output::reason(QStringLiteral("程序目录 %1 无法使用：%2").arg(folder.path, folder.error));
+        return exitCode(folder.source == ProgramFolder::Source::Option ? ExitStatus::Usage
+                                                                       : ExitStatus::Failure);
+    }
+
+    if (arguments.command == CliArguments::Command::Export) {
+        Output out(arguments.json);
+        const StepResult result = runExport(arguments, folder.path, out);
+        if (!result.ok())
+            Output::reason(result.reason);
+        return exitCode(result.status);
+    }
+
+    QString usage;
+    const auto connection = resolveConnection(arguments, folder.path, &usage);
+    if (!connection) {
+        Output::reason(usage);
+        return exitCode(ExitStatus::Usage);
+    }
+    for (const QString& warning : connection->warnings)
+        qCWarning(lcCli).noquote() << warning;
+    qCInfo(lcCli).noquote() << "program folder" << connection->programDir << "port" << connection->portLabel()
+                            << connection->baud << "station" << connection->station;
+
+    RecorderSession session(*connection);
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [&session](int number) {
+        qCInfo(lcCli) << "signal" << number << "- stopping";
+        session.requestStop();
+    });
+
+    Output out(arguments.json);
+    StepResult result = session.open();
+    if (result.ok())
+        result = runSubcommand(session, arguments, out);
+    out.endProgress();
+    if (!result.ok())
+        Output::reason(result.reason);
+    return exitCode(result.status);
+}

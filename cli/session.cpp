@@ -1,0 +1,121 @@
+#include "cli/session.h"
+
+#include "cli/clilog.h"
+#include "model/measurementtypes.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kt {
+
+Q_LOGGING_CATEGORY(lcCli, "kt.cli", QtWarningMsg)
+
+RecorderSession::RecorderSession(Connection connection)
+    : m_connection(std::move(connection))
+    , m_env{m_connection.programDir}
+    , m_serial(PortMap({{std::max(1, m_connection.portNumber), m_connection.device}})) {
+    m_serial.setPortNumber(std::max(1, m_connection.portNumber));
+    m_serial.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
+    m_device.wire();
+    m_records.wire();
+    m_fast.wire();
+
+    // The start values of the load step: station, register count, the channels' types.
+    m_model.setText("txtStationID", QString::number(m_connection.station));
+    m_model.setText("txtDataLength", QStringLiteral("2"));
+    m_model.channelCount = 2;
+    m_model.sensor1Type = m_connection.sensor1Type;
+    m_model.sensor2Type = m_connection.sensor2Type;
+    SetChannelLabels(m_model);
+
+    // The status line's notes say how commands went; what needs a look is also a warning of its category.
+    QObject::connect(&m_model, &MainModel::noted,
+                     [](const QString& text) { qCInfo(lcCli).noquote() << text; });
+    QObject::connect(&m_model, &MainModel::messageRaised,
+                     [](const Message& m) { qCWarning(lcCli).noquote() << m.text << m.informative; });
+    QObject::connect(&m_link, &Link::replied,
+                     [this](std::uint8_t, std::uint8_t, ReplyStatus status) { m_tap.judgeLast(status); });
+    QObject::connect(&m_link, &Link::portLost, [this](const QString& reason) {
+        m_portLost = true;
+        m_portLostReason = reason;
+    });
+}
+
+RecorderSession::~RecorderSession() {
+    m_link.waiter().shutdown();
+    m_tap.close();
+}
+
+StepResult RecorderSession::open() {
+    QString reason;
+    if (m_tap.open(&reason))
+        return {};
+    return {ExitStatus::PortNotOpened,
+            QStringLiteral("无法打开串口 %1：%2").arg(m_connection.portLabel(), reason)};
+}
+
+QList<Exchange> RecorderSession::run(const QString& command) {
+    m_tap.clearExchanges();
+    m_model.trigger(command);
+    return m_tap.exchanges();
+}
+
+StepResult RecorderSession::runChecked(const QString& command, const QString& what, int attempts) {
+    QString problem;
+    qint64 waitMs = 0;
+    for (int attempt = 1; attempt <= attempts && !m_stopRequested; ++attempt) {
+        m_last = run(command);
+        if (m_portLost)
+            return {ExitStatus::PortNotOpened,
+                    QStringLiteral("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
+        if (m_last.isEmpty())
+            return {ExitStatus::Failure, QStringLiteral("“%1”未发送请求").arg(what)};
+        const auto failed =
+            std::find_if(m_last.cbegin(), m_last.cend(), [](const Exchange& e) { return !e.complete(); });
+        if (failed == m_last.cend())
+            return {};
+        problem = failed->problem();
+        waitMs = failed->waitMs();
+        qCInfo(lcCli).noquote() << what << "attempt" << attempt << "failed:" << problem;
+    }
+    if (m_stopRequested)
+        return {ExitStatus::Failure, QStringLiteral("已中止")};
+    return {ExitStatus::NoAnswer,
+            QStringLiteral("记录仪无应答：“%1”%2 次请求均未得到有效回复（%3，每次等待 %4 ms；最后一次：%5）")
+                .arg(what)
+                .arg(attempts)
+                .arg(lineDescription())
+                .arg(waitMs)
+                .arg(problem)};
+}
+
+void RecorderSession::requestStop() {
+    m_stopRequested = true;
+    m_model.trigger("cmdStopGet");
+    if (m_pause)
+        m_pause->quit();
+}
+
+bool RecorderSession::pause(int ms) {
+    if (m_stopRequested)
+        return false;
+    if (ms > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        m_pause = &loop;
+        loop.exec();
+        m_pause = nullptr;
+    }
+    return !m_stopRequested;
+}
+
+QString RecorderSession::lineDescription() const {
+    return QStringLiteral("站号 %1，%2，%3 bit/s")
+        .arg(m_connection.station)
+        .arg(m_connection.portLabel())
+        .arg(m_connection.baud);
+}
+
+} // namespace kt

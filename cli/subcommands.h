@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/output.h"
+#include "cli/session.h"
+
+namespace kt {
+
+// The subcommands, each on an open session. They print their results and return how they ended; the
+// caller prints the reason of a failure.
+
+// Record count, pointer, pages, recording interval, the recorder's clock and its offset.
+StepResult runInfo(RecorderSession& session, const CliArguments& arguments, Output& out);
+
+// The recorder's clock and its offset; with --sync the clock is set from this computer when the offset is
+// beyond --max-offset, and read back.
+StepResult runClock(RecorderSession& session, const CliArguments& arguments, Output& out);
+
+// Live readings, one line each, --count times (0: until stopped) every --interval milliseconds.
+StepResult runLive(RecorderSession& session, const CliArguments& arguments, Output& out);
+
+// Counters, the record memory, the decoding pass and its check, then the archive and the files asked for.
+StepResult runDownload(RecorderSession& session, const CliArguments& arguments, Output& out);
+
+// A recorder's records of a range of the archive into a CSV file; no serial port.
+StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out);
+
+} // namespace kt

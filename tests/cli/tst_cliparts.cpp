@@ -1,0 +1,235 @@
+#include "cli/connection.h"
+#include "cli/download.h"
+#include "cli/recorderreads.h"
+
+#include "link/request.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kt;
+
+namespace {
+
+struct ClockCase {
+    const char* name;
+    std::array<const char*, 7>
+        fields;       // second, minute, hour, weekday, day, month, year as "读时钟" fills them
+    const char* time; // "yyyy-MM-dd HH:mm:ss", or "" for none
+};
+
+class ClockFields : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockFields, GiveTheRecordersDateAndTime) {
+    std::array<QString, 7> fields;
+    for (int i = 0; i < 7; ++i)
+        fields[i] = QString::fromLatin1(GetParam().fields[i]);
+    const QDateTime time = clockTimeOf(fields);
+    const QString expected = QString::fromLatin1(GetParam().time);
+    if (expected.isEmpty())
+        EXPECT_FALSE(time.isValid()) << time.toString(Qt::ISODate).toStdString();
+    else
+        EXPECT_EQ(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockFields,
+    ::testing::Values(ClockCase{"friday", {"30", "15", "9", "6", "15", "11", "24"}, "2024-11-15 09:15:30"},
+                      ClockCase{"singleDigitsWithoutLeadingZero",
+                                {"0", "5", "0", "1", "2", "3", "25"},
+                                "2025-03-02 00:05:00"},
+                      ClockCase{"leapDay", {"59", "59", "23", "5", "29", "2", "24"}, "2024-02-29 23:59:59"},
+                      ClockCase{"noLeapDay", {"0", "0", "0", "3", "29", "2", "23"}, ""},
+                      ClockCase{"byteThatIsNotBcd", {"3A", "15", "9", "6", "15", "11", "24"}, ""},
+                      ClockCase{"clockNeverSet", {"0", "0", "0", "0", "0", "0", "0"}, ""},
+                      ClockCase{"batteryGone", {"FF", "FF", "FF", "FF", "FF", "FF", "FF"}, ""},
+                      ClockCase{"monthThirteen", {"0", "0", "0", "1", "1", "13", "24"}, ""},
+                      ClockCase{"hourTwentyFour", {"0", "0", "24", "1", "1", "1", "24"}, ""},
+                      ClockCase{"fieldMissing", {"0", "0", "", "1", "1", "1", "24"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OffsetCase {
+    const char* name;
+    int readAtMs;    // milliseconds into 12:00:00 on this computer when the request went out
+    int recorderSec; // the second the recorder showed, relative to 12:00:00
+    std::int64_t offset;
+};
+
+class ClockOffset : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(ClockOffset, IsTheRecordersSecondAgainstThisComputer) {
+    const QDateTime noon(QDate(2026, 6, 1), QTime(12, 0));
+    ClockReading clock;
+    clock.readAt = noon.addMSecs(GetParam().readAtMs);
+    clock.time = noon.addSecs(GetParam().recorderSec);
+    EXPECT_EQ(clock.offsetSeconds(), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClockOffset,
+                         ::testing::Values(OffsetCase{"inStepEarlyInTheSecond", 100, 0, 0},
+                                           OffsetCase{"inStepLateInTheSecond", 900, 0, 0},
+                                           OffsetCase{"theSecondTurnedDuringTheRead", 990, 1, 1},
+                                           OffsetCase{"aheadByThree", 400, 3, 3},
+                                           OffsetCase{"behindByTwo", 400, -2, -2},
+                                           OffsetCase{"behindByADay", 500, -86400, -86400}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OffsetText, NamesWhichClockIsAhead) {
+    EXPECT_EQ(offsetText(0), QStringLiteral("0 秒"));
+    EXPECT_EQ(offsetText(3), QStringLiteral("+3 秒（记录仪快于本机）"));
+    EXPECT_EQ(offsetText(-2), QStringLiteral("-2 秒（记录仪慢于本机）"));
+}
+
+// A program folder with the settings files given.
+struct Folder {
+    QTemporaryDir dir;
+    void write(const char* name, const QByteArray& content) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    std::optional<Connection> resolve(const CliArguments& a, QString* error) {
+        return resolveConnection(a, dir.path(), error);
+    }
+};
+
+TEST(Connection, ComesFromTheSettingsFilesOfTheProgramFolder) {
+    Folder f;
+    f.write("comm.set", "3,19200\r\n");
+    f.write("ModSet.set", "1,2,7\r\n");
+    f.write("ports.set", "3,\"/dev/ttyUSB0\"\r\n");
+    QString error;
+    const auto c = f.resolve({}, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    EXPECT_EQ(c->portNumber, 3);
+    EXPECT_EQ(c->device, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(c->baud, 19200);
+    EXPECT_EQ(c->station, 7);
+    EXPECT_EQ(c->sensor1Type, 1);
+    EXPECT_EQ(c->sensor2Type, 2);
+    EXPECT_EQ(c->portLabel(), QStringLiteral("COM3 (/dev/ttyUSB0)"));
+    EXPECT_TRUE(c->warnings.isEmpty()) << c->warnings.join(u'\n').toStdString();
+}
+
+TEST(Connection, CommandLineOverridesTheFiles) {
+    Folder f;
+    f.write("comm.set", "3,19200\r\n");
+    f.write("ModSet.set", "1,2,7\r\n");
+    CliArguments a;
+    a.port = QStringLiteral("com5"); // as Windows users type it
+    a.baud = 38400;
+    a.station = 9;
+    QString error;
+    const auto c = f.resolve(a, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    EXPECT_EQ(c->portNumber, 5);
+    EXPECT_EQ(c->device, QStringLiteral("/dev/ttyS4"));
+    EXPECT_EQ(c->baud, 38400);
+    EXPECT_EQ(c->station, 9);
+
+    a.port = QStringLiteral("/dev/serial/by-id/usb-FTDI-if00");
+    const auto byPath = f.resolve(a, &error);
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->portNumber, 0);
+    EXPECT_EQ(byPath->portLabel(), a.port);
+}
+
+TEST(Connection, MissingFilesGiveTheWindowsDefaultsAndAWarning) {
+    Folder f;
+    CliArguments a;
+    a.port = QStringLiteral("/dev/ttyUSB0");
+    QString error;
+    const auto c = f.resolve(a, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    EXPECT_EQ(c->baud, 9600);
+    EXPECT_EQ(c->station, 2);
+    EXPECT_EQ(c->warnings.size(), 2); // comm.set for the baud rate, ModSet.set for the station
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* commSet; // nullptr: no file
+    const char* modSet;
+    const char* port;
+    const char* reason;
+};
+
+class ConnectionRefused : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ConnectionRefused, NamesWhatIsMissing) {
+    Folder f;
+    if (GetParam().commSet)
+        f.write("comm.set", GetParam().commSet);
+    if (GetParam().modSet)
+        f.write("ModSet.set", GetParam().modSet);
+    CliArguments a;
+    a.port = QString::fromUtf8(GetParam().port);
+    QString error;
+    EXPECT_FALSE(f.resolve(a, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionRefused,
+    ::testing::Values(RefusalCase{"noPortAnywhere", nullptr, "1,2,2\r\n", "", "未指定串口"},
+                      RefusalCase{"garbledCommSet", "COM1,fast\r\n", "1,2,2\r\n", "", "未指定串口"},
+                      RefusalCase{"deviceNameWithoutPath", "1,9600\r\n", "1,2,2\r\n", "ttyUSB0",
+                                  "--port “ttyUSB0”"},
+                      RefusalCase{"comZero", "1,9600\r\n", "1,2,2\r\n", "COM0", "COM 编号从 1 开始"},
+                      RefusalCase{"stationZeroInModSet", "1,9600\r\n", "1,2,0\r\n", "", "设备地址 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A read of the block at the address with the reply's status; a complete reply carries 200 data bytes.
+Exchange blockRead(int address, ReplyStatus status) {
+    Exchange e;
+    e.request = Request::read(4, std::uint16_t(address), 100).frame(2);
+    e.status = status;
+    if (status == ReplyStatus::Complete)
+        e.reply = QByteArray(205, '\0');
+    return e;
+}
+
+struct BlocksCase {
+    const char* name;
+    int blocks;
+    QList<Exchange> exchanges;
+    qint64 bytes;
+    QStringList failed;
+};
+
+class Blocks : public ::testing::TestWithParam<BlocksCase> {};
+
+TEST_P(Blocks, AreJudgedByTheirLastRead) {
+    MemoryRead read;
+    read.blocks = GetParam().blocks;
+    judgeBlocks(GetParam().exchanges, 200, &read);
+    EXPECT_EQ(read.bytes, GetParam().bytes);
+    EXPECT_EQ(read.failedBlocks, GetParam().failed) << read.failedBlocks.join(u'\n').toStdString();
+}
+
+using S = ReplyStatus;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Blocks,
+    ::testing::Values(
+        BlocksCase{"allRead", 2, {blockRead(0, S::Complete), blockRead(200, S::Complete)}, 400, {}},
+        BlocksCase{"lostOnceThenRetried",
+                   2,
+                   {blockRead(0, S::Complete), blockRead(200, S::Missing), blockRead(200, S::Complete)},
+                   400,
+                   {}},
+        BlocksCase{"garbledForGood",
+                   2,
+                   {blockRead(0, S::Complete), blockRead(200, S::BadCrc), blockRead(200, S::BadCrc)},
+                   200,
+                   {QStringLiteral("第 2 块（地址 200）：CRC 错误")}},
+        BlocksCase{"stoppedBeforeTheLast",
+                   3,
+                   {blockRead(0, S::Complete), blockRead(200, S::Complete)},
+                   400,
+                   {QStringLiteral("第 3 块（地址 400）：未读取")}},
+        BlocksCase{"noBlocks", 0, {}, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

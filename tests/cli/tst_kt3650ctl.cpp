@@ -1,0 +1,735 @@
+#include "link/hextext.h"
+#include "link/request.h"
+#include "records/decoding.h"
+#include "tests/archive/postgresserver.h"
+#include "tests/cli/ctlprocess.h"
+#include "tests/support/simulatorprocess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kt;
+
+namespace {
+// A program folder whose settings point COM1 at a simulator's line: 9600 bit/s, station 2, channel types 1
+// (环境温度) and 2 (环境湿度) unless a test writes others.
+struct Site {
+    QTemporaryDir dir;
+    SimulatorProcess sim;
+    QString why;
+
+    bool start(const QStringList& simArguments, const QByteArray& modSet = "1,2,2\r\n") {
+        if (!sim.start(simArguments)) {
+            why = sim.lastAnswer();
+            return false;
+        }
+        return write("comm.set", "1,9600\r\n") && write("ModSet.set", modSet) &&
+               write("ports.set", "1,\"" + sim.linkPath().toUtf8() + "\"\r\n");
+    }
+    bool write(const QString& name, const QByteArray& content) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
+            why = f.errorString();
+            return false;
+        }
+        return true;
+    }
+    // The tool on this folder.
+    CtlRun run(const QStringList& arguments, int timeoutMs = 60000,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        return runCtl(arguments + QStringList{QStringLiteral("--dir"), dir.path()}, timeoutMs, environment);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // The requests of a function code the simulator took.
+    QStringList framesOf(const QString& function) {
+        sim.dump(); // every request taken before it has been printed
+        QStringList frames;
+        for (const QString& f : sim.receivedFrames()) {
+            if (f.mid(3, 2) == function)
+                frames << f;
+        }
+        return frames;
+    }
+};
+
+#define START_SITE(site, ...)                                                                                \
+    Site site;                                                                                               \
+    QVERIFY2(site.start(__VA_ARGS__), qPrintable(site.why))
+
+QString describe(const CtlRun& r) {
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);
+}
+
+#define VERIFY_EXIT(run, code) QVERIFY2((run).finished && (run).exitCode == (code), qPrintable(describe(run)))
+
+// The tool with standard input, output and error on a terminal of its own (a pty), as an operator at a
+// shell runs it: everything it wrote to the terminal and its exit status.
+CtlRun runCtlOnTerminal(const QStringList& arguments) {
+    QList<QByteArray> args{ctlExecutable().toLocal8Bit()};
+    for (const QString& a : arguments)
+        args << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    CtlRun run;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    QByteArray out;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EIO once the tool has ended and closed the terminal
+        out.append(buffer, n);
+    }
+    ::close(master);
+    int status = 0;
+    run.finished = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    run.exitCode = run.finished ? WEXITSTATUS(status) : -1;
+    run.out = QString::fromUtf8(out);
+    return run;
+}
+
+// A stored record's time (BCD bytes 2 to 7).
+QDateTime recordTime(const QString& hex) {
+    const QByteArray r = QByteArray::fromHex(hex.toLatin1());
+    const auto bcd = [&](int i) { return FormatHex(std::uint8_t(r.at(i))).toInt(); };
+    return QDateTime(QDate(2000 + bcd(2), bcd(3), bcd(4)), QTime(bcd(5), bcd(6), bcd(7)));
+}
+
+// A stored record as the CSV writes it after its number: ISO time, then each channel's reading in
+// hundredths (a high byte above 0x30 reads negative) with two decimals.
+QString csvOfRecord(const QString& hex) {
+    const QByteArray r = QByteArray::fromHex(hex.toLatin1());
+    QStringList fields{recordTime(hex).toString(Qt::ISODate)};
+    for (int c = 0; c < 2; ++c) {
+        const int hi = std::uint8_t(r.at(8 + 2 * c));
+        const int word = hi * 256 + std::uint8_t(r.at(9 + 2 * c));
+        fields << QString::number((hi > 0x30 ? word - 65536 : word) / 100.0, 'f', 2);
+    }
+    return fields.join(u',');
+}
+
+// The lines of a CSV file without its byte order mark and line ends.
+QStringList csvRows(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// The records of the simulator's dump as the raw data text shows them.
+QString rawTextOf(const QStringList& dump) {
+    QByteArray bytes;
+    for (const QString& hex : dump)
+        bytes += QByteArray::fromHex(hex.toLatin1());
+    return ShowHex(bytes);
+}
+} // namespace
+
+class TestKt3650ctl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void infoPrintsCountersIntervalAndClock() {
+        START_SITE(site, {"--records", "25", "--interval", "60"});
+        const CtlRun r = site.run({"info"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.value(0),
+                 QStringLiteral("串口：COM1 (%1)，9600 bit/s，站号 2").arg(site.sim.linkPath()));
+        QCOMPARE(lines.mid(1, 4), (QStringList{"条数：25", "指针：300", "页数：3", "时间间隔：60 秒"}));
+        QVERIFY2(lines.value(5).startsWith("记录仪时钟：20"), qPrintable(r.out));
+        QVERIFY2(lines.value(6).startsWith("偏差："), qPrintable(r.out));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(r.err, QString()); // nothing to report, no progress off a terminal
+    }
+
+    void infoJsonGivesTheSameFigures() {
+        START_SITE(site, {"--records", "120", "--interval", "30"});
+        const CtlRun r = site.run({"info", "--json"});
+        VERIFY_EXIT(r, 0);
+        const QJsonObject o = r.json();
+        QCOMPARE(o.value("records").toInt(), 120);
+        QCOMPARE(o.value("pointer").toInt(), 1440);
+        QCOMPARE(o.value("pages").toInt(), 13);
+        QCOMPARE(o.value("intervalSeconds").toInt(), 30);
+        QCOMPARE(o.value("station").toInt(), 2);
+        QCOMPARE(o.value("port").toString(), QString("COM1"));
+        QCOMPARE(o.value("device").toString(), site.sim.linkPath());
+        QVERIFY(QDateTime::fromString(o.value("clock").toString(), Qt::ISODate).isValid());
+        // The simulator's clock is this computer's; a read lands within the second either side.
+        QVERIFY2(std::abs(o.value("offsetSeconds").toInt(99)) <= 1, qPrintable(r.out));
+    }
+
+    void commandLineOverridesTheSettingsFiles() {
+        START_SITE(site, {"--station", "7", "--records", "3"});
+        // ModSet.set says station 2; the simulator answers as 7, reached through its device path.
+        const CtlRun r = site.run({"info", "--json", "--station", "7", "--port", site.sim.linkPath()});
+        VERIFY_EXIT(r, 0);
+        QCOMPARE(r.json().value("records").toInt(), 3);
+        QCOMPARE(r.json().value("station").toInt(), 7);
+        QVERIFY(r.json().value("port").isNull());
+    }
+
+    void clockReportsTheOffsetWithoutWriting() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        const CtlRun r = site.run({"clock", "--json"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.json().value("clock").toString().startsWith("2024-01-01T00:00:0"), qPrintable(r.out));
+        QVERIFY2(r.json().value("offsetSeconds").toDouble() < -1e7, qPrintable(r.out));
+        QCOMPARE(r.json().value("synced").toBool(), false);
+        QCOMPARE(site.framesOf("06"), QStringList());
+    }
+
+    void clockSyncSetsARecorderThatIsOff() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        const CtlRun r = site.run({"clock", "--sync"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QVERIFY2(lines.value(0).startsWith("记录仪时钟：2024-01-01 00:00:0"), qPrintable(r.out));
+        QVERIFY2(lines.value(2).startsWith("已按本机时间校准；读回时钟：20"), qPrintable(r.out));
+        QVERIFY2(QRegularExpression("^校准后偏差：(0|\\+1|-1) 秒").match(lines.value(3)).hasMatch(),
+                 qPrintable(r.out));
+        // The four clock registers, 37 down to 34, then coil 8.
+        const QStringList writes = site.framesOf("06");
+        QCOMPARE(writes.size(), 4);
+        QVERIFY(writes.at(0).startsWith("02 06 00 25 20"));
+        QVERIFY(writes.at(3).startsWith("02 06 00 22"));
+        QCOMPARE(site.framesOf("05"), QStringList{"02 05 00 08 FF 00 0D CB"});
+
+        const CtlRun after = site.run({"info", "--json"});
+        VERIFY_EXIT(after, 0);
+        QVERIFY2(std::abs(after.json().value("offsetSeconds").toInt(99)) <= 1, qPrintable(after.out));
+    }
+
+    void clockSyncLeavesAClockWithinTheOffset() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        // Years off is beyond the largest offset allowed, a day.
+        const CtlRun far = site.run({"clock", "--sync", "--max-offset", "86400", "--json"});
+        VERIFY_EXIT(far, 0);
+        QCOMPARE(far.json().value("synced").toBool(), true);
+        QCOMPARE(site.framesOf("05").size(), 1);
+
+        const CtlRun near = site.run({"clock", "--sync", "--max-offset", "5"});
+        VERIFY_EXIT(near, 0);
+        QVERIFY2(near.lines().contains("偏差未超过 5 秒，未校准"), qPrintable(near.out));
+        QCOMPARE(site.framesOf("05").size(), 1);
+    }
+
+    void liveShowsEachReadingWithItsChannelTypes_data() {
+        QTest::addColumn<QByteArray>("modSet");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("temperatureAndHumidity") << QByteArray("1,2,2\r\n") << "live 2534 6000"
+                                                << "环境温度 25.34 ℃  环境湿度 60.00 %RH";
+        QTest::newRow("negativeAndNoSensor") << QByteArray("0,3,2\r\n") << "live 65386 65535"
+                                             << "土壤温度 -01.50 ℃  土壤水分 00.00 %";
+        QTest::newRow("unitThatIsASpace") << QByteArray("7,11,2\r\n") << "live 700 35"
+                                          << "酸 碱 度 07.00  PM2.5 值 35.00 ug/m3";
+        QTest::newRow("channelWithoutType") << QByteArray("1,12,2\r\n") << "live 2534 40001"
+                                            << "环境温度 25.34 ℃  通道2 原始值 -25535";
+    }
+
+    void liveShowsEachReadingWithItsChannelTypes() {
+        QFETCH(QByteArray, modSet);
+        QFETCH(QString, live);
+        QFETCH(QString, reading);
+        START_SITE(site, {}, modSet);
+        QVERIFY2(site.sim.command(live), qPrintable(site.sim.lastAnswer()));
+        const CtlRun r = site.run({"live", "--count", "3", "--interval", "250"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.size(), 3);
+        for (const QString& line : lines) {
+            QVERIFY2(QDateTime::fromString(line.left(19), "yyyy-MM-dd HH:mm:ss").isValid(), qPrintable(line));
+            QCOMPARE(line.mid(21), reading);
+        }
+        QCOMPARE(site.framesOf("03").size(), 3);
+    }
+
+    void liveJsonCarriesValuesAndRawReadings() {
+        START_SITE(site, {});
+        QVERIFY(site.sim.command("live 65386 6000"));
+        const CtlRun r = site.run({"live", "--count", "2", "--json"});
+        VERIFY_EXIT(r, 0);
+        QCOMPARE(r.lines().size(), 2);
+        const QJsonObject o = QJsonDocument::fromJson(r.lines().at(1).toUtf8()).object();
+        QCOMPARE(o.value("ok").toBool(), true);
+        const QJsonArray channels = o.value("channels").toArray();
+        QCOMPARE(channels.size(), 2);
+        QCOMPARE(channels.at(0).toObject().value("caption").toString(), QString("环境温度"));
+        QCOMPARE(channels.at(0).toObject().value("value").toDouble(), -1.5);
+        QCOMPARE(channels.at(0).toObject().value("raw").toInt(), -150);
+        QCOMPARE(channels.at(1).toObject().value("unit").toString(), QString("%RH"));
+        QCOMPARE(channels.at(1).toObject().value("value").toDouble(), 60.0);
+    }
+
+    void liveEndsInOrderOnSigterm() {
+        START_SITE(site, {});
+        QProcess process;
+        process.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY2_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("环境温度"),
+                                  process.readAllStandardError().constData(), 10000);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    void liveGivesUpAfterThreeMissedReadings() {
+        START_SITE(site, {});
+        QProcess process;
+        process.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("环境温度"), 10000);
+        QVERIFY(site.sim.command("fault silent"));
+        QVERIFY(process.waitForFinished(20000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY2(out.count("无读数：无回复") == 3, out.constData());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith("kt3650ctl: 记录仪无应答：连续 3 次读数未得到有效回复"), qPrintable(err));
+    }
+
+    // Each subcommand against a recorder that keeps silent: exit status 4 and a reason naming the line and
+    // the wait, once the attempts are spent.
+    void silentRecorder_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("info") << QStringList{"info"} << "“读记录信息”3 次请求均未得到有效回复";
+        QTest::newRow("clock") << QStringList{"clock", "--sync"} << "“读时钟”3 次请求均未得到有效回复";
+        QTest::newRow("live") << QStringList{"live", "--count", "1"} << "没有一次读数得到有效回复";
+        QTest::newRow("download") << QStringList{"download"} << "“读记录信息”3 次请求均未得到有效回复";
+    }
+
+    void silentRecorder() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, what);
+        START_SITE(site, {"--records", "5"});
+        QVERIFY(site.sim.command("fault silent"));
+        const CtlRun r = site.run(arguments, 20000);
+        VERIFY_EXIT(r, 4);
+        // Only live prints what it got: a line per reading.
+        if (arguments.first() == u"live")
+            QVERIFY2(r.out.endsWith(" 无读数：无回复\n"), qPrintable(r.out));
+        else
+            QCOMPARE(r.out, QString());
+        const QStringList err = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(err.size() == 1, qPrintable(r.err)); // one line
+        QVERIFY2(err.first().startsWith("kt3650ctl: 记录仪无应答："), qPrintable(r.err));
+        QVERIFY2(err.first().contains(what), qPrintable(r.err));
+        QVERIFY2(
+            err.first().contains(QStringLiteral("站号 2，COM1 (%1)，9600 bit/s").arg(site.sim.linkPath())),
+            qPrintable(r.err));
+        QVERIFY2(err.first().contains("等待 200 ms"), qPrintable(r.err));
+        QVERIFY2(err.first().endsWith("最后一次：无回复）"), qPrintable(r.err));
+        // Nothing but reads went out: a silent recorder gets no clock written.
+        QCOMPARE(site.framesOf("06"), QStringList());
+    }
+
+    void garbledRepliesAreNotTakenForValues() {
+        START_SITE(site, {"--records", "5"});
+        QVERIFY(site.sim.command("fault badcrc"));
+        const CtlRun r = site.run({"info"}, 20000);
+        VERIFY_EXIT(r, 4);
+        QVERIFY2(r.err.trimmed().endsWith("最后一次：CRC 错误）"), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
+
+    void portThatCannotBeOpened_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("devicePath") << QStringList{"info", "--port", "/dev/kt3650-no-such-device"}
+                                    << "kt3650ctl: 无法打开串口 /dev/kt3650-no-such-device：No such device.";
+        // COM40 has no entry in ports.set: it stands for /dev/ttyS39, which a test machine does not have.
+        QTest::newRow("comNumberWithoutDevice")
+            << QStringList{"live", "--port", "COM40"}
+            << "kt3650ctl: 无法打开串口 COM40 (/dev/ttyS39)：No such device.";
+    }
+
+    void portThatCannotBeOpened() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        START_SITE(site, {});
+        const CtlRun r = site.run(arguments, 20000);
+        VERIFY_EXIT(r, 3);
+        QCOMPARE(r.err.trimmed(), reason);
+        QCOMPARE(r.out, QString());
+    }
+
+    void portHeldByAnotherProgram() {
+        START_SITE(site, {});
+        QProcess live;
+        live.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        QVERIFY(live.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += live.readAllStandardOutput()).contains("环境温度"), 10000);
+        // A second program on the same line would mix its frames into the first one's.
+        const CtlRun r = site.run({"info"}, 20000);
+        VERIFY_EXIT(r, 3);
+        QVERIFY2(
+            r.err.startsWith(QStringLiteral("kt3650ctl: 无法打开串口 COM1 (%1)：").arg(site.sim.linkPath())),
+            qPrintable(r.err));
+        live.terminate();
+        QVERIFY(live.waitForFinished(10000));
+        QCOMPARE(live.exitCode(), 0);
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("noSubcommand") << QStringList{} << "缺少子命令";
+        QTest::newRow("unknownSubcommand") << QStringList{"erase"} << "未知的子命令“erase”";
+        QTest::newRow("optionOfAnotherSubcommand")
+            << QStringList{"info", "--count", "3"} << "info 不接受此选项";
+        QTest::newRow("baudTheRecorderDoesNotOffer")
+            << QStringList{"info", "--baud", "4800"} << "--baud “4800”";
+        QTest::newRow("stationOutOfRange") << QStringList{"info", "--station", "251"} << "--station “251”";
+        QTest::newRow("countNotANumber") << QStringList{"live", "--count", "many"} << "--count “many”";
+        QTest::newRow("exportWithoutArchive") << QStringList{"export", "--recorder", "a", "--csv", "x.csv"}
+                                              << "export 需要 --archive FILE 或 --archive-set";
+        QTest::newRow("exportWithoutRecorder")
+            << QStringList{"export", "--archive", "a.sqlite", "--csv", "x.csv"}
+            << "export 需要 --recorder NAME";
+        QTest::newRow("exportWithoutCsv")
+            << QStringList{"export", "--archive", "a.sqlite", "--recorder", "a"} << "export 需要 --csv FILE";
+        QTest::newRow("twoArchives") << QStringList{"download", "--archive", "a.sqlite", "--archive-set"}
+                                     << "--archive 和 --archive-set 只能选一个";
+        QTest::newRow("fromNotATime") << QStringList{"export", "--archive", "a.sqlite", "--recorder", "a",
+                                                     "--csv",  "x.csv",     "--from",   "yesterday"}
+                                      << "--from “yesterday”";
+        QTest::newRow("fromAfterTo") << QStringList{"export",     "--archive", "a.sqlite",  "--recorder",
+                                                    "a",          "--csv",     "x.csv",     "--from",
+                                                    "2025-03-02", "--to",      "2025-03-01"}
+                                     << "--from 晚于 --to";
+        QTest::newRow("portNeitherPathNorCom")
+            << QStringList{"info", "--port", "ttyUSB0"} << "--port “ttyUSB0”";
+    }
+
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        START_SITE(site, {});
+        const CtlRun r = site.run(arguments);
+        VERIFY_EXIT(r, 2);
+        QVERIFY2(r.err.startsWith("kt3650ctl: ") && r.err.contains(reason), qPrintable(r.err));
+        QCOMPARE(site.sim.receivedFrames(), QStringList());
+    }
+
+    void noPortAnywhereIsAUsageError() {
+        QTemporaryDir empty;
+        const CtlRun r = runCtl({"info", "--dir", empty.path()});
+        VERIFY_EXIT(r, 2);
+        QVERIFY2(r.err.contains("未指定串口：请用 --port 指定，或在"), qPrintable(r.err));
+    }
+
+    void helpOfEachSubcommandNamesItsOptions_data() {
+        QTest::addColumn<QString>("subcommand");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("tool") << "" << QStringList{"info", "download", "clock", "live", "--port", "退出码"};
+        QTest::newRow("info") << "info" << QStringList{"--port", "--baud", "--station", "--dir", "--json"};
+        QTest::newRow("clock") << "clock" << QStringList{"--sync", "--max-offset"};
+        QTest::newRow("live") << "live" << QStringList{"--count", "--interval"};
+        QTest::newRow("download") << "download" << QStringList{"--raw", "--xlsx"};
+    }
+
+    void helpOfEachSubcommandNamesItsOptions() {
+        QFETCH(QString, subcommand);
+        QFETCH(QStringList, options);
+        const CtlRun r =
+            runCtl(subcommand.isEmpty() ? QStringList{"--help"} : QStringList{subcommand, "--help"});
+        VERIFY_EXIT(r, 0);
+        for (const QString& option : options)
+            QVERIFY2(r.out.contains(option), qPrintable(option + u'\n' + r.out));
+    }
+
+    void versionNamesTheTool() {
+        const CtlRun r = runCtl({"--version"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.out.startsWith("kt3650ctl 1."), qPrintable(r.out));
+    }
+
+    void downloadWritesTheRawTextAndTheWorkbook() {
+        START_SITE(site, {"--records", "25"});
+        const CtlRun r =
+            site.run({"download", "--json", "--raw", site.path("raw.txt"), "--xlsx", site.path("out.xlsx")});
+        VERIFY_EXIT(r, 0);
+        const QJsonObject o = r.json();
+        QCOMPARE(o.value("records").toInt(), 25);
+        QCOMPARE(o.value("decoded").toInt(), 25);
+        QCOMPARE(o.value("blocks").toInt(), 2); // 300 bytes of records in blocks of 200
+        QCOMPARE(o.value("bytes").toInt(), 400);
+        QCOMPARE(o.value("problems").toArray(), QJsonArray());
+        QCOMPARE(r.err, QString());
+
+        // The raw text is the record memory from address 0, each record as the simulator holds it.
+        QFile raw(site.path("raw.txt"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(raw.readAll());
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 25);
+        QCOMPARE(text.size(), 3 * 400);
+        QCOMPARE(text.left(3 * 300), rawTextOf(dump));
+        QCOMPARE(site.framesOf("04"),
+                 (QStringList{requestTextOf(Request::read(4, 0, 100).frame(2)).trimmed(),
+                              requestTextOf(Request::read(4, 200, 100).frame(2)).trimmed()}));
+
+        // Every record decoded to its own time and values.
+        const DecodingResult decoded =
+            decodeRecords(text, 2, {[] { return std::optional<double>(25); }, {}, {}, {}});
+        QCOMPARE(decoded.rows.size(), 25);
+        for (int k = 0; k < 25; ++k) {
+            const QByteArray record = QByteArray::fromHex(dump.at(k).toLatin1());
+            const QString time = QStringLiteral("20%1年%2月%3日%4时%5分%6秒")
+                                     .arg(FormatHex(record[2]), FormatHex(record[3]), FormatHex(record[4]),
+                                          FormatHex(record[5]), FormatHex(record[6]), FormatHex(record[7]));
+            QCOMPARE(decoded.recordTimes.at(k + 1), time);
+        }
+        QVERIFY(QFileInfo(site.path("out.xlsx")).size() > 0);
+        QCOMPARE(o.value("xlsx").toString(), site.path("out.xlsx"));
+        QCOMPARE(o.value("first").toString(), recordTime(dump.first()).toString(Qt::ISODate));
+        QCOMPARE(o.value("last").toString(), recordTime(dump.last()).toString(Qt::ISODate));
+    }
+
+    void downloadShowsProgressOnATerminal() {
+        START_SITE(site, {"--records", "25"});
+        const CtlRun r = runCtlOnTerminal({"download", "--dir", site.dir.path()});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.out.contains("1/2 块") && r.out.contains("2/2 块"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("检查：通过"), qPrintable(r.out));
+    }
+
+    void downloadIntoAnArchiveTwice() {
+        START_SITE(site, {"--records", "40"});
+        const QString archive = site.path("archive.sqlite");
+        const CtlRun first =
+            site.run({"download", "--json", "--archive", archive, "--csv", site.path("first.csv")});
+        VERIFY_EXIT(first, 0);
+        QCOMPARE(first.json().value("recorder").toString(), QStringLiteral("COM1-2号站"));
+        QCOMPARE(first.json().value("added").toInt(), 40);
+        QCOMPARE(first.json().value("present").toInt(), 0);
+
+        const CtlRun second = site.run({"download", "--json", "--archive", archive});
+        VERIFY_EXIT(second, 0);
+        QCOMPARE(second.json().value("added").toInt(), 0);
+        QCOMPARE(second.json().value("present").toInt(), 40);
+        QCOMPARE(second.json().value("unreadable").toInt(), 0);
+
+        // The CSV of the download, record by record against the simulator's memory.
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 40);
+        const QStringList rows = csvRows(site.path("first.csv"));
+        QCOMPARE(rows.size(), 1 + 40);
+        QCOMPARE(rows.first(), QStringLiteral("序号,时间,环境温度 (℃),环境湿度 (%RH)"));
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(rows.at(k + 1), QString::number(k + 1) + u',' + csvOfRecord(dump.at(k)));
+
+        // The archive gives the same records back.
+        const CtlRun exported = site.run({"export", "--archive", archive, "--recorder", "COM1-2号站", "--csv",
+                                          site.path("export.csv"), "--json"});
+        VERIFY_EXIT(exported, 0);
+        QCOMPARE(exported.json().value("records").toInt(), 40);
+        const QStringList archived = csvRows(site.path("export.csv"));
+        QCOMPARE(archived.size(), 1 + 40);
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(archived.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+    }
+
+    // archive.set names a PostgreSQL server; the timer's user logs in with a password file of its own, as
+    // libpq reads it (PGPASSFILE, else ~/.pgpass), never with one on the command line.
+    void downloadIntoThePostgresArchiveOfArchiveSet() {
+        PostgresServer server;
+        if (!server.start()) {
+            if (server.binariesMissing())
+                QSKIP(qPrintable(server.why()));
+            QFAIL(qPrintable(server.why()));
+        }
+        START_SITE(site, {"--records", "30"});
+        QVERIFY(site.write("archive.set",
+                           QStringLiteral("\"backend\",\"postgresql\"\r\n\"host\",\"%1\"\r\n"
+                                          "\"port\",%2\r\n\"database\",\"%3\"\r\n\"user\",\"%4\"\r\n")
+                               .arg(server.socketDir())
+                               .arg(PostgresServer::kPort)
+                               .arg(PostgresServer::kDatabase, PostgresServer::kUser)
+                               .toUtf8()));
+        QVERIFY(site.write(
+            "pgpass",
+            QStringLiteral("*:*:*:%1:%2\n").arg(PostgresServer::kUser, PostgresServer::kPassword).toUtf8()));
+        QVERIFY(QFile::setPermissions(site.path("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PGPASSFILE", site.path("pgpass"));
+
+        const CtlRun first = site.run({"download", "--archive-set", "--json"}, 60000, environment);
+        VERIFY_EXIT(first, 0);
+        QVERIFY2(first.json().value("archive").toString().startsWith("postgresql://kt@"),
+                 qPrintable(first.out));
+        QCOMPARE(first.json().value("added").toInt(), 30);
+        const CtlRun second = site.run({"download", "--archive-set", "--json"}, 60000, environment);
+        VERIFY_EXIT(second, 0);
+        QCOMPARE(second.json().value("added").toInt(), 0);
+        QCOMPARE(second.json().value("present").toInt(), 30);
+
+        const CtlRun exported =
+            site.run({"export", "--archive-set", "--recorder", "COM1-2号站", "--csv", site.path("pg.csv")},
+                     60000, environment);
+        VERIFY_EXIT(exported, 0);
+        const QStringList dump = site.sim.dump();
+        const QStringList rows = csvRows(site.path("pg.csv"));
+        QCOMPARE(rows.size(), 1 + 30);
+        for (int k = 0; k < 30; ++k)
+            QCOMPARE(rows.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+
+        // Without the password file the server refuses, and the download is not made.
+        const CtlRun refused = site.run({"download", "--archive-set"});
+        VERIFY_EXIT(refused, 1);
+        QVERIFY2(
+            refused.err.split(u'\n', Qt::SkipEmptyParts).constLast().startsWith("kt3650ctl: 无法打开档案："),
+            qPrintable(refused.err));
+    }
+
+    void exportOfARange() {
+        START_SITE(site, {"--records", "30", "--time", "2025-03-02 08:29:00"});
+        const QString archive = site.path("archive.sqlite");
+        VERIFY_EXIT(site.run({"download", "--archive", archive, "--recorder", "冷库一号"}), 0);
+        const QStringList dump = site.sim.dump();
+        // The records are a minute apart up to the recorder's time: the range holds ten of them.
+        const QString from = recordTime(dump.at(10)).toString("yyyy-MM-dd HH:mm:ss");
+        const QString to = recordTime(dump.at(19)).toString("yyyy-MM-dd HH:mm:ss");
+        const CtlRun r = site.run({"export", "--archive", archive, "--recorder", "冷库一号", "--from", from,
+                                   "--to", to, "--csv", site.path("range.csv")});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.lines().contains(QStringLiteral("记录：10 条，%1 至 %2")
+                                        .arg(recordTime(dump.at(10)).toString(Qt::ISODate),
+                                             recordTime(dump.at(19)).toString(Qt::ISODate))),
+                 qPrintable(r.out));
+        const QStringList rows = csvRows(site.path("range.csv"));
+        QCOMPARE(rows.size(), 1 + 10);
+        QCOMPARE(rows.at(1), u',' + csvOfRecord(dump.at(10)));
+
+        const CtlRun unknown = site.run({"export", "--archive", archive, "--recorder", "冷库二号", "--csv",
+                                         site.path("none.csv"), "--json"});
+        VERIFY_EXIT(unknown, 0);
+        QCOMPARE(unknown.json().value("records").toInt(), 0);
+    }
+
+    void downloadIntoAnArchiveThatCannotBeOpened() {
+        START_SITE(site, {"--records", "3"});
+        const QString archive = site.path("no-such-folder/archive.sqlite");
+        const CtlRun r = site.run({"download", "--archive", archive});
+        VERIFY_EXIT(r, 1);
+        const QString reason = r.err.split(u'\n', Qt::SkipEmptyParts).constLast();
+        QVERIFY2(reason.startsWith("kt3650ctl: 无法打开档案：") && reason.contains(archive),
+                 qPrintable(r.err));
+        QCOMPARE(site.framesOf("04"), QStringList()); // nothing read that could not be kept
+    }
+
+    void archiveOfADevicePathNeedsARecorderName() {
+        START_SITE(site, {"--records", "3"});
+        const CtlRun r =
+            site.run({"download", "--port", site.sim.linkPath(), "--archive", site.path("a.sqlite")});
+        VERIFY_EXIT(r, 2);
+        QVERIFY2(r.err.contains("请用 --recorder 指定存入档案的记录仪名称"), qPrintable(r.err));
+    }
+
+    void downloadWithRecordsMissingFailsItsCheck() {
+        START_SITE(site, {"--records", "25"});
+        QVERIFY(site.sim.command("reg 38 30")); // the count says 30, the memory holds 25
+        const CtlRun r =
+            site.run({"download", "--raw", site.path("raw.txt"), "--xlsx", site.path("out.xlsx")});
+        VERIFY_EXIT(r, 5);
+        QCOMPARE(r.err.trimmed(), QString("kt3650ctl: 下载未通过检查：解码 25 条，“条数”为 30 条"));
+        QVERIFY2(r.lines().value(2).startsWith("检查：未通过，25 条，"), qPrintable(r.out));
+        QVERIFY(QFileInfo::exists(site.path("raw.txt"))); // what came is kept for a look
+        QVERIFY(!QFileInfo::exists(site.path("out.xlsx")));
+    }
+
+    void downloadToAFileThatCannotBeWritten_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("raw") << "--raw"
+                             << "kt3650ctl: 无法写入原始数据文件 %1：";
+        QTest::newRow("xlsx") << "--xlsx"
+                              << "kt3650ctl: 无法写入EXCEL数据表 %1：";
+    }
+
+    void downloadToAFileThatCannotBeWritten() {
+        QFETCH(QString, option);
+        QFETCH(QString, reason);
+        START_SITE(site, {"--records", "3"});
+        const QString path = site.path("no-such-folder/out");
+        const CtlRun r = site.run({"download", option, path});
+        VERIFY_EXIT(r, 1);
+        // The reason is the last line; a warning of the export's logging category may come before it.
+        QVERIFY2(r.err.split(u'\n', Qt::SkipEmptyParts).constLast().startsWith(reason.arg(path)),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(site.path("no-such-folder")));
+    }
+
+    void downloadOfAnEmptyRecorder() {
+        START_SITE(site, {"--records", "0"});
+        const CtlRun r = site.run({"download"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.lines().contains("检查：通过，0 条"), qPrintable(r.out));
+        QCOMPARE(site.framesOf("04"), QStringList());
+    }
+
+    void downloadStoppedBySigterm() {
+        START_SITE(site, {"--records", "400"});
+        QProcess process;
+        process.start(ctlExecutable(), {"download", "--raw", site.path("raw.txt"), "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(site.sim.waitForFrames(5, 20000)); // the counters, the interval and two blocks
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(QRegularExpression("^kt3650ctl: 已中止：读取了 24 块中的 [2-4] 块\n$").match(err).hasMatch(),
+                 qPrintable(err));
+        QVERIFY(site.framesOf("04").size() <= 4); // the block under way is finished, no further one
+        QVERIFY(!QFileInfo::exists(site.path("raw.txt")));
+    }
+
+    void downloadOfALostPort() {
+        START_SITE(site, {"--records", "400"}); // 4,800 bytes: 24 blocks, 26 s by the all-pages reading
+        QProcess process;
+        process.start(ctlExecutable(), {"download", "--dir", site.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(site.sim.waitForFrames(4, 20000));
+        site.sim.kill();
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 3);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("kt3650ctl: 串口 COM1 (%1) 已断开").arg(site.sim.linkPath())),
+                 qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKt3650ctl)
+#include "tst_kt3650ctl.moc"
