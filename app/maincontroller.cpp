@@ -1,5 +1,6 @@
 #include "app/maincontroller.h"
 
+#include "app/portadvice.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
@@ -55,7 +56,10 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_fastDownload(model, link, m_env, m_records)
     , m_workspace(model)
     , m_rawData(model, link, m_env)
-    , m_archive(model, link, m_env, m_records) {
+    , m_archive(model, link, m_env, m_records)
+    , m_portStatus(model, link)
+    , m_replyNotes(model, link)
+    , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
     m_model.setCommand("cmdSaveSet", [this] { cmdSaveSet_Click(); });
@@ -72,6 +76,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
         m_workspace.show(table, source);
         m_model.setCurrentPage(kWorkspacePage);
     });
+    m_serialDevices.wire();
 }
 
 void MainController::Form_Load() {
@@ -103,6 +108,10 @@ void MainController::Form_Load() {
         m_model.stationAddress = defaults->stationAddress;
         SetChannelLabels(m_model);
         m_model.setText("txtStationID", QString::number(m_model.stationAddress));
+        // The defaults panel shows what ModSet.set holds, so that saving it unedited keeps the saved values.
+        m_model.setText("txtSensor1type", QString::number(m_model.sensor1Type, 'g', 15));
+        m_model.setText("txtSensor2type", QString::number(m_model.sensor2Type));
+        m_model.setText("txtDoADDress", QString::number(m_model.stationAddress));
     }
 
     m_model.channelCount = 2;
@@ -143,11 +152,16 @@ bool MainController::openPort() {
     SerialPortService& port = m_link.port();
     QString reason;
     if (!port.open(&reason)) {
-        m_model.showMessage({QStringLiteral("System Information"), kPortInUse, Message::Icon::Warning,
-                             QStringLiteral("%1: %2").arg(port.deviceName(), reason)});
+        m_portStatus.update();
+        QString detail = QStringLiteral("%1: %2").arg(port.deviceName(), reason);
+        if (const QString advice = portOpenAdvice(probePortAccess(port.deviceName())); !advice.isEmpty())
+            detail += u'\n' + advice;
+        m_model.showMessage(
+            {QStringLiteral("System Information"), kPortInUse, Message::Icon::Warning, detail});
         return false;
     }
     OpenOnComm();
+    m_portStatus.update();
     return true;
 }
 
@@ -213,12 +227,24 @@ void MainController::cmdSaveSet_Click() {
     }
     // Below the 16-bit range a type can neither be saved nor read back.
     constexpr double lowest = -32768;
-    if (std::floor(*type1) > 11 || std::floor(*type1) < lowest) {
+    const auto belowRange = [&](const QString& channel, const QString& field) {
+        refuse(QStringLiteral("%1“%2”小于-32768，不是可保存的测点类型数， 请检查后再保存")
+                   .arg(channel, trimSpaces(m_model.text(field))));
+    };
+    if (std::floor(*type1) > 11) {
         refuse(typeRange);
         return;
     }
-    if (std::floor(*type2) > 11 || std::floor(*type2) < lowest) {
+    if (std::floor(*type1) < lowest) {
+        belowRange(QStringLiteral("通道1类型"), QStringLiteral("txtSensor1type"));
+        return;
+    }
+    if (std::floor(*type2) > 11) {
         refuse(typeRange);
+        return;
+    }
+    if (std::floor(*type2) < lowest) {
+        belowRange(QStringLiteral("通道2类型"), QStringLiteral("txtSensor2type"));
         return;
     }
     if (*station < 1 || *station > 250) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/archivecommands.h"
+#include "app/portstatus.h"
 #include "app/recordsworkspace.h"
+#include "app/replynotes.h"
+#include "app/serialdevicecommands.h"
 #include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
@@ -44,6 +47,7 @@ public:
     // The record archive's commands; its keyring is set from outside. A range it shows lands on the
     // workspace.
     ArchiveCommands& archive() { return m_archive; }
+    SerialDeviceCommands& serialDevices() { return m_serialDevices; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -62,6 +66,9 @@ private:
     RecordsWorkspace m_workspace;
     RawDataCommands m_rawData;
     ArchiveCommands m_archive;
+    PortStatus m_portStatus;
+    ReplyNotes m_replyNotes;
+    SerialDeviceCommands m_serialDevices;
 };
 
 } // namespace kt

@@ -12,8 +12,10 @@ namespace kt {
 namespace {
 // "写时钟" sends its four register writes 1 s apart (each waits 500 ms for its reply, then 500 ms more) and
 // the coil that makes the recorder take the new time after the last of them: the time written must be the
-// time at which the coil goes out.
+// time at which the coil goes out. Then it reads the clock back.
 constexpr qint64 kCoilLeadMs = 4000;
+constexpr qsizetype kClockWriteExchanges = 6;
+constexpr qsizetype kCoilExchange = 4;
 
 bool beyond(const ClockReading& clock, int maxOffsetSeconds) {
     return !clock.time.isValid() || std::llabs(clock.offsetSeconds()) > maxOffsetSeconds;
@@ -34,16 +36,17 @@ StepResult writeClock(RecorderSession& session) {
         return {ExitStatus::PortNotOpened,
                 QStringLiteral("串口 %1 已断开：%2")
                     .arg(session.connection().portLabel(), session.portLostReason())};
-    if (exchanges.size() != 5)
-        return {ExitStatus::Failure,
-                QStringLiteral("“写时钟”未完成：发出 %1 个请求，应为 5 个").arg(exchanges.size())};
+    if (exchanges.size() != kClockWriteExchanges)
+        return {ExitStatus::Failure, QStringLiteral("“写时钟”未完成：发出 %1 个请求，应为 %2 个")
+                                         .arg(exchanges.size())
+                                         .arg(kClockWriteExchanges)};
     for (qsizetype i = 0; i < exchanges.size(); ++i) {
         if (!exchanges[i].complete())
             return {ExitStatus::NoAnswer, QStringLiteral("记录仪无应答：“写时钟”第 %1 个请求%2（%3）")
                                               .arg(i + 1)
                                               .arg(exchanges[i].problem(), session.lineDescription())};
     }
-    qCInfo(lcCli) << "clock coil sent" << target.msecsTo(exchanges.constLast().sentAt)
+    qCInfo(lcCli) << "clock coil sent" << target.msecsTo(exchanges.at(kCoilExchange).sentAt)
                   << "ms after the time written";
     return {};
 }

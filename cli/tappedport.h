@@ -48,6 +48,8 @@ public:
     void close() override { m_port.close(); }
     bool isOpen() const override { return m_port.isOpen(); }
     QString deviceName() const override { return m_port.deviceName(); }
+    QString deviceFor(int number) const override { return m_port.deviceFor(number); }
+    void mapDevice(int number, const QString& device) override { m_port.mapDevice(number, device); }
     void discardInput() override { m_port.discardInput(); }
     void discardOutput() override { m_port.discardOutput(); }
     bool write(const QByteArray& bytes) override;

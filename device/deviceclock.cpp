@@ -56,6 +56,71 @@ void showClockReply(MainModel& model, const QByteArray& reply) {
     }
 }
 
+namespace {
+// The value of a BCD byte, or nothing when a digit is above 9.
+std::optional<int> bcdValue(char byte) {
+    const auto b = std::uint8_t(byte);
+    if ((b >> 4) > 9 || (b & 0x0F) > 9)
+        return std::nullopt;
+    return (b >> 4) * 10 + (b & 0x0F);
+}
+
+const QString kOffsetField = QStringLiteral("lblClockOffset");
+
+// While a command of several seconds runs, its button is disabled and the cursor busy.
+class LongCommand {
+public:
+    LongCommand(MainModel& model, const QString& command)
+        : m_model(model)
+        , m_command(command) {
+        m_model.setCommandEnabled(m_command, false);
+        m_model.setBusy(true);
+    }
+    ~LongCommand() {
+        m_model.setBusy(false);
+        m_model.setCommandEnabled(m_command, true);
+    }
+    LongCommand(const LongCommand&) = delete;
+    LongCommand& operator=(const LongCommand&) = delete;
+
+private:
+    MainModel& m_model;
+    QString m_command;
+};
+} // namespace
+
+std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
+    if (reply.size() < 11 || reply.at(1) != 3)
+        return std::nullopt;
+    const auto minute = bcdValue(reply.at(3)), second = bcdValue(reply.at(4)), day = bcdValue(reply.at(5)),
+               hour = bcdValue(reply.at(6)), month = bcdValue(reply.at(8)), century = bcdValue(reply.at(9)),
+               year = bcdValue(reply.at(10));
+    if (!minute || !second || !day || !hour || !month || !century || !year)
+        return std::nullopt;
+    const QDate date(*century * 100 + *year, *month, *day);
+    const QTime time(*hour, *minute, *second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QString clockOffsetText(qint64 seconds) {
+    if (seconds == 0)
+        return QStringLiteral("仪器与电脑时间一致");
+    qint64 rest = seconds < 0 ? -seconds : seconds;
+    QStringList parts;
+    const std::pair<qint64, QString> units[] = {
+        {86400, QStringLiteral("天")}, {3600, QStringLiteral("小时")}, {60, QStringLiteral("分")}};
+    for (const auto& [size, unit] : units) {
+        if (rest >= size || !parts.isEmpty())
+            parts << QStringLiteral("%1 %2").arg(rest / size).arg(unit);
+        rest %= size;
+    }
+    parts << QStringLiteral("%1 秒").arg(rest);
+    return QStringLiteral("仪器比电脑%1 %2")
+        .arg(seconds < 0 ? QStringLiteral("慢") : QStringLiteral("快"), parts.join(u' '));
+}
+
 std::array<QString, 7> clockFieldsOf(const QDateTime& time) {
     const QDate d = time.date();
     const QTime t = time.time();
@@ -92,10 +157,26 @@ void DeviceClock::cmdTimeRead_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("读时钟"));
     if (!scope)
         return;
+    readClock();
+}
+
+void DeviceClock::readClock() {
     m_link.clearTexts();
-    m_link.exchange({Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters),
-                     kClockReadWaitMs, true},
-                    [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+    // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
+    const QDateTime pc = m_env.now();
+    const auto result =
+        m_link.exchange({Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters),
+                         kClockReadWaitMs, true},
+                        [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+    if (!result || result->isEmpty()) {
+        m_model.setText(kOffsetField, {});
+        return;
+    }
+    const auto recorder = recorderTimeOf(*result);
+    // The recorder counts whole seconds: the part of a second of this computer's clock is left out.
+    const QDateTime pcSecond = pc.addMSecs(-pc.time().msec());
+    m_model.setText(kOffsetField, recorder ? clockOffsetText(pcSecond.secsTo(*recorder))
+                                           : QStringLiteral("仪器时钟不是有效的日期时间"));
 }
 
 void DeviceClock::cmdCurrent_Click() {
@@ -121,6 +202,7 @@ void DeviceClock::cmdTimeWrite_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("写时钟"));
     if (!scope)
         return;
+    const LongCommand running(m_model, QStringLiteral("cmdTimeWrite"));
     const auto& b = clock.bytes;
     // The last register first: century|year, weekday|month, day|hour, minute|second.
     const std::array<std::array<int, 3>, 4> writes{{
@@ -136,6 +218,9 @@ void DeviceClock::cmdTimeWrite_Click() {
     }
     // The coil is switched on once all four clock registers are written.
     ModbusSetCoil(m_link, 0, coil::ClockWritten, 1);
+    // What the recorder holds now, and its offset from this computer.
+    if (m_link.port().isOpen())
+        readClock();
 }
 
 } // namespace kt

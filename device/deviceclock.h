@@ -34,7 +34,16 @@ struct ClockBytes {
 };
 [[nodiscard]] ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
 
-// The panel "设备时钟".
+// The recorder's date and time in a clock read reply (function 03, registers 28 to 31, BCD bytes, the century
+// in byte 9); nothing when the reply is short, not a clock reply or holds no valid date and time.
+std::optional<QDateTime> recorderTimeOf(const QByteArray& reply);
+
+// "仪器比电脑慢 12 秒", "仪器比电脑快 1 小时 2 分 5 秒", "仪器与电脑时间一致": the recorder's clock minus
+// this computer's, in seconds.
+QString clockOffsetText(qint64 seconds);
+
+// The panel "设备时钟". After "读时钟", and after "写时钟" (which reads the clock back when it is done),
+// lblClockOffset shows the recorder's offset from this computer.
 class DeviceClock {
 public:
     DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env);
@@ -46,6 +55,9 @@ public:
     void cmdTimeWrite_Click(); // "写时钟"
 
 private:
+    // One clock read: the fields and the offset line.
+    void readClock();
+
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;

@@ -1,11 +1,15 @@
 #include "device/devicecommands.h"
 
+#include "model/programenvironment.h"
+
 namespace kt {
 
 DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
     : m_live(model, link)
     , m_clock(model, link, env)
-    , m_interval(model, link) {}
+    , m_interval(model, link) {
+    m_live.setClock(env.now);
+}
 
 void DeviceCommands::wire() {
     m_live.wire();

@@ -159,13 +159,42 @@ void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::u
     // The green image comes forward halfway, whether or not any reply bytes arrived.
     exchange.betweenWaits = [this] { m_model.bringToFront(Indicator::Connected); };
     exchange.secondWaitMs = kSecondWaitMs;
-    const Link::Result result = m_link.exchange(exchange, [this](const QByteArray& reply) {
+    std::int64_t decoded = 0;
+    const Link::Result result = m_link.exchange(exchange, [this, &decoded](const QByteArray& reply) {
         m_model.setText(QStringLiteral("lblCounter"), QString::number(counterValue() + 1));
-        if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength"))))
+        if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength")))) {
             DoData(m_model, reply, *n);
+            decoded = *n;
+        }
     });
     if (result.outcome == Link::Result::Outcome::PortClosed)
         m_model.bringToFront(Indicator::NotConnected);
+    if (result.outcome != Link::Result::Outcome::Interrupted)
+        showFreshness(result.outcome == Link::Result::Outcome::Replied ? result.reply : QByteArray(),
+                      decoded);
+}
+
+void LiveReading::showFreshness(const QByteArray& reply, std::int64_t count) {
+    const QDateTime now = m_now();
+    const QString time = now.toString(QStringLiteral("HH:mm:ss"));
+    for (std::size_t k = 0; k < m_readAt.size(); ++k) {
+        const QString field = QStringLiteral("txtValue1(%1)").arg(k);
+        // DoData's rule: a reply of 6 bytes or more, the value's bytes present, a channel with a divisor.
+        const bool filled = reply.size() >= 6 && std::int64_t(k) < count &&
+                            4 + 2 * qsizetype(k) < reply.size() && m_model.channelDivisor.at(k) != 0;
+        if (filled) {
+            m_readAt.at(k) = now;
+            m_model.setStale(field, false);
+            m_model.setToolTip(field, QStringLiteral("读取于 %1").arg(time));
+            continue;
+        }
+        m_model.setStale(field, true);
+        const QDateTime& readAt = m_readAt.at(k);
+        m_model.setToolTip(
+            field, readAt.isValid() ? QStringLiteral("此值读取于 %1，最近一次读取（%2）未得到新值")
+                                          .arg(readAt.toString(QStringLiteral("HH:mm:ss")), time)
+                                    : QStringLiteral("尚未读到此值，最近一次读取（%1）未得到新值").arg(time));
+    }
 }
 
 } // namespace kt

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMetaObject>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kt {
@@ -38,6 +41,8 @@ class LiveReading {
 public:
     LiveReading(MainModel& model, Link& link);
     ~LiveReading();
+    // The PC clock that dates the readings (the program environment's).
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     LiveReading(const LiveReading&) = delete;
     LiveReading& operator=(const LiveReading&) = delete;
 
@@ -58,9 +63,15 @@ private:
     std::optional<LiveRequest> requestFields(const QString& command);
     std::int64_t counterValue() const;
 
+    // After every live reading: a value field that this reading did not fill is shown stale; its tool tip
+    // says when its value was read.
+    void showFreshness(const QByteArray& reply, std::int64_t count);
+
     MainModel& m_model;
     Link& m_link;
     QMetaObject::Connection m_tick;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
+    std::array<QDateTime, 2> m_readAt;
 };
 
 } // namespace kt

@@ -61,6 +61,40 @@ PortMap PortMap::parse(const QByteArray& content, QList<int>* skipped) {
     return PortMap(std::move(entries));
 }
 
+namespace {
+// The port number a line of ports.set names, or 0.
+int numberOfLine(const QByteArray& line) {
+    const int comma = line.indexOf(',');
+    bool ok = false;
+    const int number = comma > 0 ? line.left(comma).trimmed().toInt(&ok) : 0;
+    return ok ? number : 0;
+}
+} // namespace
+
+QByteArray portsSetWithEntry(const QByteArray& content, int portNumber, const QString& device) {
+    const QByteArray entry = QByteArray::number(portNumber) + ",\"" + device.toUtf8() + "\"\r\n";
+    QByteArray out;
+    bool replaced = false;
+    qsizetype pos = 0;
+    while (pos < content.size()) {
+        qsizetype end = content.indexOf('\n', pos);
+        end = end < 0 ? content.size() : end + 1;
+        const QByteArray line = content.mid(pos, end - pos);
+        pos = end;
+        if (numberOfLine(line.trimmed()) != portNumber) {
+            out += line;
+            if (!line.endsWith('\n'))
+                out += "\r\n";
+        } else if (!replaced) {
+            out += entry;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        out += entry;
+    return out;
+}
+
 QString PortMap::deviceFor(int portNumber) const {
     const auto it = m_entries.constFind(portNumber);
     if (it != m_entries.constEnd())

@@ -23,9 +23,14 @@ public:
     static PortMap parse(const QByteArray& content, QList<int>* skipped = nullptr);
 
     QString deviceFor(int portNumber) const;
+    void insert(int portNumber, const QString& device) { m_entries.insert(portNumber, device); }
 
 private:
     QMap<int, QString> m_entries;
 };
+
+// ports.set with the port number standing for the device: its line replaced (or a line added at the end),
+// every other line kept as it was. The device must not contain a double quote.
+QByteArray portsSetWithEntry(const QByteArray& content, int portNumber, const QString& device);
 
 } // namespace kt

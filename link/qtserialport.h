@@ -21,6 +21,8 @@ public:
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }
     QString deviceName() const override { return m_map.deviceFor(m_portNumber); }
+    QString deviceFor(int number) const override { return m_map.deviceFor(number); }
+    void mapDevice(int number, const QString& device) override { m_map.insert(number, device); }
     void discardInput() override;
     void discardOutput() override;
     [[nodiscard]] bool write(const QByteArray& bytes) override;

@@ -28,6 +28,10 @@ public:
     virtual bool isOpen() const = 0;
     // The device the port number stands for ("/dev/ttyS3" for COM4), for the operator's information.
     virtual QString deviceName() const = 0;
+    // The device that a port number stands for; deviceName() is that of portNumber().
+    virtual QString deviceFor(int number) const = 0;
+    // From the next opening on, the port number stands for the device.
+    virtual void mapDevice(int number, const QString& device) = 0;
 
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;

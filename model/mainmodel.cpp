@@ -36,6 +36,12 @@ MainModel::MainModel(QObject* parent)
     addField("txtDoADDress", "1");
     addField("txtSensor1type", "3");
     addField("txtSensor2type", "2");
+    // The recorder's clock against this computer's, after a clock read.
+    addField("lblClockOffset");
+    // Serial devices found by "检测串口", in a frame hidden until the first detection.
+    addField("FrameDevices");
+    field("FrameDevices").visible = false;
+    addField("lstSerialDevices");
     addField("Label10",
              "测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
              "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");
@@ -73,6 +79,9 @@ MainModel::MainModel(QObject* parent)
     // Panel "命令状态"
     addField("txtCommand");
     addField("txtState");
+
+    // Status bar: the serial port, its device and speed, and whether it is open.
+    addField("lblPortState", "串口未打开");
 
     m_timer2.setObjectName("Timer2");
     m_timer2.setInterval(3000);
@@ -162,6 +171,62 @@ void MainModel::setSelectedIndex(const QString& name, int index) {
     emit textChanged(name, f.text);
 }
 
+void MainModel::setItems(const QString& name, const QStringList& items) {
+    Field& f = field(name);
+    f.items = items;
+    f.selected = -1;
+    emit itemsChanged(name, items);
+}
+
+QString MainModel::toolTip(const QString& name) const {
+    return field(name).toolTip;
+}
+
+void MainModel::setToolTip(const QString& name, const QString& text) {
+    Field& f = field(name);
+    if (f.toolTip == text)
+        return;
+    f.toolTip = text;
+    emit toolTipChanged(name, text);
+}
+
+bool MainModel::isStale(const QString& name) const {
+    return field(name).stale;
+}
+
+void MainModel::setStale(const QString& name, bool stale) {
+    Field& f = field(name);
+    if (f.stale == stale)
+        return;
+    f.stale = stale;
+    emit staleChanged(name, stale);
+}
+
+void MainModel::setCommandEnabled(const QString& name, bool enabled) {
+    if (isCommandEnabled(name) == enabled)
+        return;
+    if (enabled)
+        m_disabledCommands.remove(name);
+    else
+        m_disabledCommands.insert(name);
+    emit commandEnabledChanged(name, enabled);
+}
+
+void MainModel::setBusy(bool busy) {
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged(busy);
+}
+
+void MainModel::setProgress(int done, int total) {
+    if (m_progressDone == done && m_progressTotal == total)
+        return;
+    m_progressDone = done;
+    m_progressTotal = total;
+    emit progressChanged(done, total);
+}
+
 void MainModel::setCurrentPage(int page) {
     if (m_page == page)
         return;
@@ -192,6 +257,10 @@ bool MainModel::hasCommand(const QString& name) const {
 }
 
 void MainModel::trigger(const QString& name) {
+    if (!isCommandEnabled(name)) {
+        qCDebug(lcModel) << "command disabled while it runs:" << name;
+        return;
+    }
     // A copy: the handler may run for seconds and process events that replace the table entry.
     const auto handler = m_commands.value(name);
     if (handler)
@@ -216,6 +285,7 @@ Answer MainModel::ask(const Question& question) {
 
 void MainModel::note(const QString& text) {
     m_lastNote = text;
+    m_lastNoteTime = QDateTime::currentDateTime();
     emit noted(text);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -59,6 +61,22 @@ public:
     int selectedIndex(const QString& name) const;
     // Selects the entry and sets the list's text to it; does not run any command.
     void setSelectedIndex(const QString& name, int index);
+    // Replaces the entries; the selection is cleared.
+    void setItems(const QString& name, const QStringList& items);
+
+    // A field's tool tip (empty: none).
+    QString toolTip(const QString& name) const;
+    void setToolTip(const QString& name, const QString& text);
+    // A field whose text did not come from the latest reading: the UI shows it greyed.
+    bool isStale(const QString& name) const;
+    void setStale(const QString& name, bool stale);
+
+    // Commands that must not start again while they run: their buttons are disabled meanwhile.
+    bool isCommandEnabled(const QString& name) const { return !m_disabledCommands.contains(name); }
+    void setCommandEnabled(const QString& name, bool enabled);
+    // A command runs for seconds: the UI shows a busy cursor while this is true.
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
 
     // Pages: the outer tab set (0 "实时采集", 1 "仪器设置", 2 "记录操作") and the inner one of the
     // third page (0 "数据显示", 1 "数据源").
@@ -79,10 +97,17 @@ public:
     bool hasCommand(const QString& name) const;
     void trigger(const QString& name);
 
+    // The progress strip's total and bar: `done` of `total` (blocks, records); a total of 0 shows neither.
+    int progressDone() const { return m_progressDone; }
+    int progressTotal() const { return m_progressTotal; }
+    void setProgress(int done, int total);
+
     // Operator messages and the status line.
     void showMessage(const Message& message);
     void note(const QString& text);
     QString lastNote() const { return m_lastNote; }
+    // When the last note was made, so that an old note is not read as new.
+    QDateTime lastNoteTime() const { return m_lastNoteTime; }
 
     // Asks the operator and returns the answer once given. Without an answerer (no window, no test
     // answering) the answer is No, so nothing that needs a Yes happens unasked.
@@ -119,6 +144,12 @@ signals:
     void noted(const QString& text);
     // A decoding pass has put new decoded tables on the model (recordTimes, recordValues).
     void decodingPassEnded();
+    void itemsChanged(const QString& name, const QStringList& items);
+    void toolTipChanged(const QString& name, const QString& text);
+    void staleChanged(const QString& name, bool stale);
+    void commandEnabledChanged(const QString& name, bool enabled);
+    void busyChanged(bool busy);
+    void progressChanged(int done, int total);
 
 private:
     struct Field {
@@ -126,6 +157,8 @@ private:
         bool visible = true;
         QStringList items;
         int selected = -1;
+        QString toolTip;
+        bool stale = false;
     };
     Field& field(const QString& name);
     const Field& field(const QString& name) const;
@@ -141,6 +174,11 @@ private:
     QTimer m_timer3;
     QString m_lastNote;
     Answerer m_answerer;
+    QDateTime m_lastNoteTime;
+    QSet<QString> m_disabledCommands;
+    bool m_busy = false;
+    int m_progressDone = 0;
+    int m_progressTotal = 0;
 };
 
 } // namespace kt

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <limits>
 
 namespace kt {
 
@@ -186,10 +187,18 @@ void RecordCommands::CmdReadByPage_Click() {
     m_model.setVisible("PicCounter", true);
 
     const std::int64_t readable = readableBlocks(*pages);
+    const int total = int(std::clamp<std::int64_t>(*pages, 0, std::numeric_limits<int>::max()));
+    std::int64_t blocksRead = 0;
+    qsizetype bytesRead = 0;
     for (std::int64_t i = 0; i < *pages; ++i) {
         m_model.setText("lblCountIC", QString::number(i));
-        if (!m_model.keepReading)
+        m_model.setProgress(int(i), total);
+        if (!m_model.keepReading) {
+            // A lost port ended it: the note of the loss stands.
+            if (m_link.port().isOpen())
+                m_model.note(QStringLiteral("已停止：%1 / %2 块").arg(i).arg(*pages));
             break;
+        }
         if (i >= readable) {
             m_model.note(
                 QStringLiteral("“%1”在第%2块前结束：起始地址%3超过65535，无法读取；已读取%4块（地址0到%5）")
@@ -200,15 +209,25 @@ void RecordCommands::CmdReadByPage_Click() {
                     .arg(i * kBlockBytes - 1));
             break;
         }
-        m_model.appendText("txtReceive", ReadRecordPage(std::int32_t(i * kBlockBytes), kBlockRegisters));
+        const QString page = ReadRecordPage(std::int32_t(i * kBlockBytes), kBlockRegisters);
+        m_model.appendText("txtReceive", page);
+        blocksRead = i + 1;
+        bytesRead += page.size() / 3; // " XX" per byte
         if (!m_link.WaitMs(kBlockPauseMs))
             break;
     }
+    if (blocksRead == *pages && m_link.port().isOpen())
+        m_model.note(QStringLiteral("读取完成：%1 块，%2 字节").arg(blocksRead).arg(bytesRead));
     m_model.setVisible("PicCounter", false);
+    m_model.setProgress(0, 0);
 }
 
 void RecordCommands::cmdStopGet_Click() {
     m_model.keepReading = false;
+    if (m_itemRun.running && m_model.timer3().isActive())
+        m_model.note(QStringLiteral("已停止：%1 / %2 条")
+                         .arg(m_itemRun.records)
+                         .arg(wholePart(m_model.text("txtRecord")).value_or(0)));
     endItemDownload();
 }
 
@@ -235,6 +254,7 @@ void RecordCommands::cmdRedall_Click() {
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
     m_model.setVisible("PicCounter", true);
+    m_itemRun = ItemRun{true, 0, 0};
     m_model.timer3().setInterval(500);
     m_model.timer3().start();
 }
@@ -259,9 +279,12 @@ void RecordCommands::Timer3_Timer() {
 }
 
 RecordCommands::Gate RecordCommands::gateItemRead(const QString& command, bool fromTimer, std::int64_t* n) {
+    const ItemRun run = m_itemRun; // the gate ends the run when no record is left
     const Gate gate = gateSingleRead(command, recordBytes(m_model.channelCount), n);
     if (gate == Gate::Refused && fromTimer)
         endItemDownload(); // the next ticks would refuse the same fields again
+    if (gate == Gate::Finished && fromTimer && run.running)
+        m_model.note(QStringLiteral("读取完成：%1 条，%2 字节").arg(run.records).arg(run.bytes));
     return gate;
 }
 
@@ -306,6 +329,13 @@ void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
     m_model.appendText("txtHaveDone", DoneData(record) + QStringLiteral("\r\n"));
     appendLog(kDataFile, quotedLine(m_model.text("txtHaveDone")));
     m_model.setText("lblCountIC", m_model.text("txtRecCount"));
+    if (fromTimer && m_itemRun.running) {
+        ++m_itemRun.records;
+        m_itemRun.bytes += record.size() / 3; // " XX" per byte
+        const auto records = wholePart(m_model.text("txtRecord")).value_or(0);
+        m_model.setProgress(int(n),
+                            int(std::clamp<std::int64_t>(records, 0, std::numeric_limits<int>::max())));
+    }
     m_model.setText("txtState", record);
     appendRawText(record);
     m_model.setText("txtRecCount", QString::number(n + 1));
@@ -333,6 +363,9 @@ void RecordCommands::appendLog(const QString& fileName, const QByteArray& bytes)
 void RecordCommands::endItemDownload() {
     m_model.setVisible("PicCounter", false);
     m_model.timer3().stop();
+    if (m_itemRun.running)
+        m_model.setProgress(0, 0);
+    m_itemRun = {};
 }
 
 std::optional<std::int64_t> RecordCommands::numberIn(const QString& field, const QString& label,

@@ -78,6 +78,13 @@ private:
     const ProgramEnvironment& m_env;
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
+    // The item download that "按条读取所有记录" started: records and bytes read so far, for its end note.
+    struct ItemRun {
+        bool running = false;
+        std::int64_t records = 0;
+        qsizetype bytes = 0;
+    };
+    ItemRun m_itemRun;
 };
 
 } // namespace kt

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Takes a picture of the main window as it opens, under a virtual X server: docs/mainwindow.png, and
-# with the simulator pictures of the pages at work: docs/livepage.png, settingspage.png, recordspage.png,
-# and docs/workspace.png: "记录分析" after a download of a full record memory (about six minutes).
+# with the simulator pictures of the pages at work: docs/livepage.png, noreply.png, statusbar.png,
+# settingspage.png, portdetection.png, recordspage.png (a recorder of 9 records, so that all their decoded
+# lines fit the page, whose clock runs 12 s behind), and docs/workspace.png: "记录分析" after a download of
+# a full record memory (about six minutes).
 # With the recorder simulator built (bin/kt3650-sim) the program opens its port on a simulated recorder.
 # Usage: scripts/screenshots.sh BUILD_DIR
 set -eu
@@ -27,11 +29,13 @@ printf '1,2,2\r\n' >"$work/ModSet.set"
 printf '"demo","demo"\r\n' >"$work/login.set"
 printf '"demo","demo"\r\n' >"$work/startlogin.set"
 
-# start_simulator NAME RECORDS FD: a simulator on $work/NAME holding RECORDS minute records; its process id
-# lands in $started. Its command input stays open on descriptor FD of this shell.
+# start_simulator NAME RECORDS FD [TIME]: a simulator on $work/NAME holding RECORDS minute records, its clock
+# at TIME ("yyyy-MM-dd hh:mm:ss", else this computer's); its process id lands in $started. Its command input
+# stays open on descriptor FD of this shell.
 start_simulator() {
     mkfifo "$work/$1.in"
-    "$build/bin/kt3650-sim" --link "$work/$1" --station 2 --records "$2" --interval 60 <"$work/$1.in" >"$work/$1.out" &
+    "$build/bin/kt3650-sim" --link "$work/$1" --station 2 --records "$2" --interval 60 \
+        --time "${4:-$(date '+%Y-%m-%d %H:%M:%S')}" <"$work/$1.in" >"$work/$1.out" &
     started=$!
     eval "exec $3>\"\$work/\$1.in\""
     tries=0
@@ -46,7 +50,7 @@ start_simulator() {
 }
 
 if [ -x "$build/bin/kt3650-sim" ]; then
-    start_simulator ttyKT 25 3
+    start_simulator ttyKT 9 3 "$(date -d '-12 seconds' '+%Y-%m-%d %H:%M:%S')"
     sim_pid=$started
     printf '1,"%s"\r\n' "$work/ttyKT" >"$work/ports.set"
     printf '1,9600\r\n' >"$work/comm.set"
@@ -84,7 +88,7 @@ echo "wrote $repo/docs/mainwindow.png"
 
 # The pages at work: a live reading, the clock and interval read, records downloaded and decoded.
 if [ -n "$sim_pid" ]; then
-    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
 fi
 
 # The page "记录分析" with a full record memory from a second simulator.

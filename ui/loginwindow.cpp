@@ -175,6 +175,11 @@ void LoginWindow::keyPressEvent(QKeyEvent* event) {
         cmdOK_Click();
         return;
     }
+    // Only "Cancle" and the window frame leave the program; Esc would otherwise reject the dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

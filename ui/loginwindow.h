@@ -17,7 +17,8 @@ struct Message;
 
 // frmLogin: the program's first window. Its opening fills the boxes from the remembered login; a
 // successful login runs openMainWindow (the main window's load step and showing it) and then closes this
-// window with Accepted. "Cancle" and the window frame close it with Rejected, which ends the program.
+// window with Accepted. "Cancle" and the window frame close it with Rejected, which ends the program; Esc
+// does nothing.
 //
 // A password remembered in the keyring is filled in when the keyring answers, unless the operator has
 // typed one meanwhile. After failed attempts "Login" stays disabled for the wait the login asks for.

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -28,6 +29,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kt {
 
@@ -127,6 +130,12 @@ QStackedWidget* indicator() {
     return stack;
 }
 
+// A widget with a fixed caption, named for assistive tools.
+template <typename W> W* named(W* widget, const QString& accessibleName) {
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
 // Widgets side by side, from the left.
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     auto* layout = new QHBoxLayout;
@@ -143,6 +152,10 @@ QHBoxLayout* labelled(const QString& caption, QWidget* target) {
 
 } // namespace
 
+QString timedNote(const QDateTime& time, const QString& text) {
+    return time.toString(QStringLiteral("HH:mm:ss ")) + text;
+}
+
 MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget* parent)
     : QMainWindow(parent)
     , m_model(model)
@@ -150,6 +163,9 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(programTitle());
     setCentralWidget(buildClientArea());
+    QStatusBar* status = statusBar();
+    // The port's state stays in view; notes carry their time, so that an old one is not read as new.
+    status->addPermanentWidget(named(modelLabel(QStringLiteral("lblPortState")), QStringLiteral("串口状态")));
     new ModelBinding(m_model, *this, this);
 
     connect(&m_model, &MainModel::messageRaised, this, &MainWindow::showMessage);
@@ -157,10 +173,12 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     m_model.setAnswerer([window = QPointer<MainWindow>(this)](const Question& question) {
         return window ? askQuestionBox(window, question, window->windowTitle()) : Answer::No;
     });
-    QStatusBar* status = statusBar();
-    status->showMessage(m_model.lastNote());
-    connect(&m_model, &MainModel::noted, status,
-            [status](const QString& text) { status->showMessage(text); });
+    const auto showNote = [this, status] {
+        if (!m_model.lastNote().isEmpty())
+            status->showMessage(timedNote(m_model.lastNoteTime(), m_model.lastNote()));
+    };
+    showNote();
+    connect(&m_model, &MainModel::noted, status, showNote);
 
     resize(kClientSize);
     QRect frame(QPoint(), kClientSize);
@@ -252,7 +270,22 @@ QWidget* MainWindow::buildSettingsPage() {
     auto* portLayout = new QVBoxLayout(port);
     portLayout->addLayout(labelled(QStringLiteral("串口号"), dropDown(QStringLiteral("Combo1"))));
     portLayout->addLayout(labelled(QStringLiteral("波特率"), dropDown(QStringLiteral("Combo2"))));
-    portLayout->addLayout(row({command(QStringLiteral("cmdCom"), QStringLiteral("保存"))}));
+    portLayout->addLayout(row({command(QStringLiteral("cmdCom"), QStringLiteral("保存")),
+                               command(QStringLiteral("cmdDetectPorts"), QStringLiteral("检测串口"))}));
+    // The serial devices present, shown once "检测串口" has looked for them.
+    auto* devices = new QFrame;
+    devices->setObjectName(QStringLiteral("FrameDevices"));
+    auto* devicesLayout = new QVBoxLayout(devices);
+    devicesLayout->setContentsMargins(0, 0, 0, 0);
+    auto* deviceList = new QListWidget;
+    deviceList->setObjectName(QStringLiteral("lstSerialDevices"));
+    deviceList->setAccessibleName(QStringLiteral("检测到的串口设备"));
+    deviceList->setMinimumHeight(60);
+    deviceList->setMaximumHeight(110);
+    devicesLayout->addWidget(deviceList);
+    devicesLayout->addLayout(
+        row({command(QStringLiteral("cmdUseDevice"), QStringLiteral("设为所选串口号的设备"))}));
+    portLayout->addWidget(devices);
 
     auto* interval = new QGroupBox(QStringLiteral("记录时间间隔"));
     auto* intervalLayout = new QVBoxLayout(interval);
@@ -276,6 +309,7 @@ QWidget* MainWindow::buildSettingsPage() {
     }
     clockFields->addStretch(1);
     clockLayout->addLayout(clockFields);
+    clockLayout->addWidget(named(modelLabel(QStringLiteral("lblClockOffset")), QStringLiteral("时钟偏差")));
     clockLayout->addLayout(row({command(QStringLiteral("cmdTimeRead"), QStringLiteral("读时钟")),
                                 command(QStringLiteral("cmdCurrent"), QStringLiteral("当前时间")),
                                 command(QStringLiteral("cmdTimeWrite"), QStringLiteral("写时钟"))}));
@@ -315,6 +349,7 @@ QWidget* MainWindow::buildRecordsPage() {
     for (const auto& [name, caption] : {std::pair{"txtRecord", "条数"}, std::pair{"txtRecPoint", "指针"},
                                         std::pair{"txtRecPages", "页数"}}) {
         QLineEdit* edit = field(QString::fromLatin1(name));
+        edit->setAlignment(Qt::AlignCenter);
         counterFields->addWidget(labelFor(QString::fromUtf8(caption), edit));
         counterFields->addWidget(edit);
         counterFields->addSpacing(8);
@@ -380,7 +415,23 @@ QWidget* MainWindow::buildDataTabs() {
     // Fixed, so that the count changing after every record does not lay out and repaint the whole page.
     counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000")),
                           counter->sizeHint().height());
-    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter,
+    // The total and a bar beside the count, while a download knows how much it reads: "已处理 5 / 13".
+    auto* total = new QLabel;
+    total->setObjectName(QStringLiteral("lblCountTotal"));
+    auto* bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("barCounter"));
+    bar->setAccessibleName(QStringLiteral("读取进度"));
+    bar->setMaximumWidth(160);
+    const auto showProgress = [total, bar](int done, int all) {
+        total->setText(all > 0 ? QStringLiteral("/ %1").arg(all) : QString());
+        total->setVisible(all > 0);
+        bar->setVisible(all > 0);
+        bar->setRange(0, std::max(all, 1));
+        bar->setValue(std::clamp(done, 0, std::max(all, 1)));
+    };
+    showProgress(m_model.progressDone(), m_model.progressTotal());
+    connect(&m_model, &MainModel::progressChanged, bar, showProgress);
+    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter, total, bar,
                              modelLabel(QStringLiteral("Label4(3)")), modelLabel(QStringLiteral("Label21"))});
     stripLayout->setContentsMargins(6, 2, 6, 2);
     strip->setLayout(stripLayout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 
 #include <functional>
@@ -8,6 +9,9 @@ namespace kt {
 
 class MainModel;
 struct Message;
+
+// A status note with the time it was made: "07:42:10 通讯进行中，“单次”未执行".
+QString timedNote(const QDateTime& time, const QString& text);
 
 // frmMain: the three pages "实时采集", "仪器设置" and "记录操作", and below them, outside the area shown at
 // the start size, the command-status panel "命令状态". Every field, label and command carries its control's

@@ -1,10 +1,12 @@
 #include "ui/modelbinding.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,10 +94,13 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
         const QString name = widget->objectName();
         if (name.isEmpty())
             continue;
-        if (m_model.hasField(name))
+        if (m_model.hasField(name)) {
             bindField(widget);
-        else if (auto* button = qobject_cast<QPushButton*>(widget))
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            m_buttons.insert(name, button);
+            button->setEnabled(m_model.isCommandEnabled(name));
             connect(button, &QPushButton::clicked, this, [this, name] { m_model.trigger(name); });
+        }
     }
     if (auto* tabs = root.findChild<QTabWidget*>(QStringLiteral("SSTab1")))
         bindTabs(tabs, m_model.currentPage(), &MainModel::setCurrentPage, &MainModel::currentPageChanged);
@@ -114,6 +119,16 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
     connect(&m_model, &MainModel::textAppended, this, &ModelBinding::applyAppend);
     connect(&m_model, &MainModel::selectionChanged, this, &ModelBinding::applySelection);
     connect(&m_model, &MainModel::visibilityChanged, this, &ModelBinding::applyVisibility);
+    connect(&m_model, &MainModel::itemsChanged, this, &ModelBinding::applyItems);
+    connect(&m_model, &MainModel::toolTipChanged, this, &ModelBinding::applyToolTip);
+    connect(&m_model, &MainModel::staleChanged, this, &ModelBinding::applyStale);
+    connect(&m_model, &MainModel::commandEnabledChanged, this, &ModelBinding::applyCommandEnabled);
+    connect(&m_model, &MainModel::busyChanged, this, &ModelBinding::applyBusy);
+    applyBusy(m_model.isBusy());
+}
+
+ModelBinding::~ModelBinding() {
+    applyBusy(false);
 }
 
 void ModelBinding::bindField(QWidget* widget) {
@@ -125,16 +140,24 @@ void ModelBinding::bindField(QWidget* widget) {
         bindPlainTextEdit(area);
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
         bindComboBox(combo);
+    else if (auto* list = qobject_cast<QListWidget*>(widget))
+        bindListWidget(list);
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setTextFormat(Qt::PlainText);
     applyText(name, m_model.text(name));
     applyVisibility(name, m_model.isVisible(name));
+    applyToolTip(name, m_model.toolTip(name));
+    if (m_model.isStale(name))
+        applyStale(name, true);
 }
 
 void ModelBinding::bindLineEdit(QLineEdit* edit) {
     const QString name = edit->objectName();
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, name](const QString& text) { writeBack(name, [&] { m_model.setText(name, text); }); });
+    // textChanged, not textEdited: a text set by program (an accessibility client calls setText) counts too.
+    connect(edit, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+        if (!m_applying)
+            writeBack(name, [&] { m_model.setText(name, text); });
+    });
 }
 
 void ModelBinding::bindPlainTextEdit(QPlainTextEdit* edit) {
@@ -159,13 +182,80 @@ void ModelBinding::bindComboBox(QComboBox* combo) {
     // pick (Qt would select an entry of the same text and report it as activated).
     if (QLineEdit* line = combo->lineEdit()) {
         line->installEventFilter(this);
-        connect(line, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+        // Picking an entry changes the text first; the pick (activated) then selects the entry.
+        connect(line, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+            if (m_applying)
+                return;
             writeBack(name, [&] {
                 m_model.setSelectedIndex(name, -1);
                 m_model.setText(name, text);
             });
         });
     }
+}
+
+void ModelBinding::bindListWidget(QListWidget* list) {
+    const QString name = list->objectName();
+    applyItems(name, m_model.items(name));
+    connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
+        if (!m_applying)
+            writeBack(name, [&] { m_model.setSelectedIndex(name, row); });
+    });
+    connect(list, &QListWidget::itemActivated, this, [this, list, name](QListWidgetItem* item) {
+        writeBack(name, [&] { m_model.setSelectedIndex(name, list->row(item)); });
+        if (m_model.hasCommand(name))
+            m_model.trigger(name);
+    });
+}
+
+void ModelBinding::applyItems(const QString& name, const QStringList& items) {
+    auto* list = qobject_cast<QListWidget*>(m_fields.value(name));
+    if (!list)
+        return;
+    const QScopedValueRollback applying(m_applying, true);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentRow(m_model.selectedIndex(name));
+}
+
+void ModelBinding::applyToolTip(const QString& name, const QString& text) {
+    if (QWidget* widget = m_fields.value(name))
+        widget->setToolTip(text);
+}
+
+void ModelBinding::applyStale(const QString& name, bool stale) {
+    QWidget* widget = m_fields.value(name);
+    if (!widget)
+        return;
+    if (!stale) {
+        if (m_paletteBeforeStale.contains(name))
+            widget->setPalette(m_paletteBeforeStale.take(name));
+        return;
+    }
+    if (!m_paletteBeforeStale.contains(name))
+        m_paletteBeforeStale.insert(name, widget->palette());
+    QPalette greyed = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+        const QColor grey = greyed.color(QPalette::Disabled, role);
+        greyed.setColor(QPalette::Active, role, grey);
+        greyed.setColor(QPalette::Inactive, role, grey);
+    }
+    widget->setPalette(greyed);
+}
+
+void ModelBinding::applyCommandEnabled(const QString& name, bool enabled) {
+    if (QPushButton* button = m_buttons.value(name))
+        button->setEnabled(enabled);
+}
+
+void ModelBinding::applyBusy(bool busy) {
+    if (busy == m_busyCursor)
+        return;
+    m_busyCursor = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 bool ModelBinding::eventFilter(QObject* watched, QEvent* event) {
@@ -291,9 +381,13 @@ void ModelBinding::paintAppendedAreas() {
 }
 
 void ModelBinding::applySelection(const QString& name, int index) {
-    auto* combo = qobject_cast<QComboBox*>(m_fields.value(name));
-    if (combo && name != m_echo)
+    if (name == m_echo)
+        return;
+    const QScopedValueRollback applying(m_applying, true);
+    if (auto* combo = qobject_cast<QComboBox*>(m_fields.value(name)))
         combo->setCurrentIndex(index);
+    else if (auto* list = qobject_cast<QListWidget*>(m_fields.value(name)))
+        list->setCurrentRow(index);
 }
 
 void ModelBinding::applyVisibility(const QString& name, bool visible) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -15,6 +16,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
@@ -28,15 +31,20 @@ namespace kt {
 //
 // Supported field widgets: QLineEdit, QPlainTextEdit (appends go to the end of the document without
 // rebuilding it), QLabel (plain text; its buddy's accessible name follows the caption), editable QComboBox,
-// QProgressBar (the text "done/total").
+// QProgressBar (the text "done/total"), QListWidget (the field's entries and selection; activating an entry
+// triggers the command of the list's name).
 // Any other widget follows the field's visibility only. Labels repaint at most every 40 ms, their texts
 // change at once. Appends to a text area are gathered and inserted together every 40 ms or, once an insertion
 // takes longer, after ten times its duration, so a long download spends the same share of time on the area at
 // its end as at its start; the area is read-only while appends wait.
+// The model follows a field's widget whatever changed its text (typing, a paste, an accessibility client's
+// setText); its echo is not applied back. Every field widget shows the field's tool tip, and a stale field
+// greyed; a button is disabled while its command is, and the cursor is busy while the model is.
 class ModelBinding : public QObject {
     Q_OBJECT
 public:
     ModelBinding(MainModel& model, QWidget& root, QObject* parent = nullptr);
+    ~ModelBinding() override;
 
 protected:
     // Swallows Enter in the text of the editable lists.
@@ -47,6 +55,7 @@ private:
     void bindLineEdit(QLineEdit* edit);
     void bindPlainTextEdit(QPlainTextEdit* edit);
     void bindComboBox(QComboBox* combo);
+    void bindListWidget(QListWidget* list);
     void bindTabs(QTabWidget* tabs, int page, void (MainModel::*setPage)(int),
                   void (MainModel::*pageChanged)(int));
     void bindIndicator(QWidget& root);
@@ -56,6 +65,11 @@ private:
     void applySelection(const QString& name, int index);
     void applyVisibility(const QString& name, bool visible);
     void applyIndicator(Indicator indicator);
+    void applyItems(const QString& name, const QStringList& items);
+    void applyToolTip(const QString& name, const QString& text);
+    void applyStale(const QString& name, bool stale);
+    void applyCommandEnabled(const QString& name, bool enabled);
+    void applyBusy(bool busy);
 
     // Appends and label texts land at once; the widget's painting waits for the paint timer.
     void holdPainting(QWidget* area);
@@ -70,6 +84,8 @@ private:
 
     MainModel& m_model;
     QHash<QString, QWidget*> m_fields;
+    QHash<QString, QPushButton*> m_buttons;
+    QHash<QString, QPalette> m_paletteBeforeStale;
     std::array<QWidget*, 3> m_images{}; // by Indicator
     QString m_echo;
     bool m_applying = false;
@@ -82,6 +98,7 @@ private:
         bool wasReadOnly = false;
     };
     QHash<QString, PendingAppend> m_pendingAppends;
+    bool m_busyCursor = false;
 };
 
 } // namespace kt

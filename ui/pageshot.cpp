@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +30,13 @@ void writeFile(const QString& path, const QByteArray& content) {
         f.write(content);
 }
 
+// Areas that received text paint a moment later (at most every 40 ms): the picture waits for them.
+constexpr int kSettleMs = 150;
+
 bool savePicture(QWidget& window, const QString& path) {
+    QEventLoop settle;
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
     const bool saved = window.grab().save(path);
     std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
@@ -82,14 +90,24 @@ int main(int argc, char* argv[]) {
         model.trigger("comDoOnce");
         ok &= savePicture(window, out.filePath("livepage.png"));
 
+        // A station that does not answer: the note names it, the values of the reading before are greyed,
+        // the port's state stays beside the note.
+        model.setText("txtStationID", "5");
+        model.trigger("comDoOnce");
+        ok &= savePicture(*window.statusBar(), out.filePath("statusbar.png"));
+        ok &= savePicture(window, out.filePath("noreply.png"));
+        model.setText("txtStationID", "2");
+
         model.setCurrentPage(1);
         model.trigger("cmdTimeRead");
         model.trigger("cmdReadInterv");
         ok &= savePicture(window, out.filePath("settingspage.png"));
+        model.trigger("cmdDetectPorts");
+        ok &= savePicture(window, out.filePath("portdetection.png"));
 
+        // 读记录信息 gives the pointer and the page count that the page download then reads in full.
         model.setCurrentPage(2);
         model.trigger("cmdPoint");
-        model.setText("txtRecPages", "1");
         model.trigger("CmdReadByPage");
         model.trigger("Command3");
         model.setCurrentInnerPage(0);

@@ -56,10 +56,10 @@ private slots:
         QTest::newRow("clockRead") << "cmdTimeRead" << Setup(nothing) << Waits{200} << Waits{};
         QTest::newRow("intervalRead") << "cmdReadInterv" << Setup(nothing) << Waits{200} << Waits{};
         QTest::newRow("recordInformation") << "cmdPoint" << Setup(nothing) << Waits{200, 400} << Waits{};
-        // Each register write waits 500 ms for its reply, then 500 ms more; the coil write 300 ms. With the
-        // port closed only the pauses between the writes remain.
-        QTest::newRow("clockWrite") << "cmdTimeWrite" << clockFields << (repeated({500, 500}, 4) << 300)
-                                    << repeated({500}, 4);
+        // Each register write waits 500 ms for its reply, then 500 ms more; the coil write 300 ms; then the
+        // clock is read back (200 ms). With the port closed only the pauses between the writes remain.
+        QTest::newRow("clockWrite") << "cmdTimeWrite" << clockFields
+                                    << (repeated({500, 500}, 4) << 300 << 200) << repeated({500}, 4);
         QTest::newRow("intervalWrite") << "cmdSetRecInt" << interval << Waits{500} << Waits{};
         // Before a clear: the counters (200, 400), the first and the last record (300 each), the question
         // (answered Yes here), then the writes.

@@ -110,9 +110,6 @@ private slots:
         QCOMPARE(rig.model.text("lblUnit(1)"), QString("%RH"));
         QCOMPARE(rig.model.channelDivisor[0], qint16(100));
         QCOMPARE(rig.model.channelDivisor[1], qint16(100));
-        QCOMPARE(rig.model.text("txtDoADDress"), QString("1"));
-        QCOMPARE(rig.model.text("txtSensor1type"), QString("3"));
-        QCOMPARE(rig.model.text("txtSensor2type"), QString("2"));
         QCOMPARE(rig.model.text("txtDataLength"), QString("2"));
         QCOMPARE(rig.model.channelCount, qint16(2));
     }

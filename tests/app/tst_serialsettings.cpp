@@ -131,9 +131,21 @@ private slots:
                                      << "1" << QByteArray("<missing>")
                                      << "通道类型和设备地址必须是数字， 请检查后再保存"
                                      << "2";
-        QTest::newRow("hugeNegativeTypeRefused") << "-99999"
-                                                 << "2"
-                                                 << "1" << QByteArray("<missing>") << typeMax << "2";
+        QTest::newRow("hugeNegativeTypeRefusedByNumber")
+            << "-99999"
+            << "2"
+            << "1" << QByteArray("<missing>")
+            << "通道1类型“-99999”小于-32768，不是可保存的测点类型数， 请检查后再保存"
+            << "2";
+        QTest::newRow("hugeNegativeType2RefusedByNumber")
+            << "3"
+            << " -32769 "
+            << "1" << QByteArray("<missing>")
+            << "通道2类型“-32769”小于-32768，不是可保存的测点类型数， 请检查后再保存"
+            << "2";
+        QTest::newRow("lowestTypeSaved") << "-32768"
+                                         << "-32768"
+                                         << "1" << QByteArray("-32768,-32768,1\r\n") << ok << "1";
     }
 
     void defaultsSave() {

@@ -77,11 +77,13 @@ private slots:
         QCOMPARE(rig.clockFields(), kSunday);
         QVERIFY(rig.sim.receivedFrames().isEmpty());
         rig.model.trigger("cmdTimeWrite");
-        QCOMPARE(rig.sim.receivedFrames(),
-                 (QStringList{"02 06 00 25 20 25 40 29", "02 06 00 24 01 03 88 63", "02 06 00 23 02 08 78 95",
-                              "02 06 00 22 05 09 EA A5", "02 05 00 08 FF 00 0D CB"}));
-        QCOMPARE(rig.model.text("txtCommand"), QString("02 05 00 08 FF 00 0D CB "));
-        QCOMPARE(rig.model.text("txtState"), QString(" 02 05 00 08 FF 00 0D CB"));
+        QCOMPARE(
+            rig.sim.receivedFrames(),
+            (QStringList{"02 06 00 25 20 25 40 29", "02 06 00 24 01 03 88 63", "02 06 00 23 02 08 78 95",
+                         "02 06 00 22 05 09 EA A5", "02 05 00 08 FF 00 0D CB", "02 03 00 1C 00 04 85 FC"}));
+        // The clock is read back once written: the status panel shows that read.
+        QCOMPARE(rig.model.text("txtCommand"), QString("02 03 00 1C 00 04 85 FC "));
+        QVERIFY(rig.model.text("txtState").startsWith(" 02 03 08"));
         QVERIFY(rig.messages.isEmpty());
         rig.setClockFields({});
         rig.model.trigger("cmdTimeRead");
@@ -92,9 +94,10 @@ private slots:
         START_RIG_ON(rig, Line::Virtual, );
         rig.setClockFields({"60", "59", "23", "7", "31", "12", "99"});
         rig.model.trigger("cmdTimeWrite");
-        QCOMPARE(rig.sim.receivedFrames(),
-                 (QStringList{"02 06 00 25 20 99 41 98", "02 06 00 24 07 12 4B CF", "02 06 00 23 31 23 2C 7A",
-                              "02 06 00 22 59 60 13 8B", "02 05 00 08 FF 00 0D CB"}));
+        QCOMPARE(
+            rig.sim.receivedFrames(),
+            (QStringList{"02 06 00 25 20 99 41 98", "02 06 00 24 07 12 4B CF", "02 06 00 23 31 23 2C 7A",
+                         "02 06 00 22 59 60 13 8B", "02 05 00 08 FF 00 0D CB", "02 03 00 1C 00 04 85 FC"}));
         QVERIFY(rig.messages.isEmpty());
     }
 

@@ -129,7 +129,8 @@ private slots:
         QVERIFY(rig.runTimer(rig.model.timer3()));
         QCOMPARE(rig.model.text("txtHaveDone"), itemsOf(rig.dumpRecords()).haveDone);
         QCOMPARE(rig.notes.filter("data.txt").size(), 1);
-        QCOMPARE(rig.notes.size(), 1);
+        QCOMPARE(rig.notes.size(), 2);
+        QCOMPARE(rig.notes.last(), QStringLiteral("读取完成：2 条，24 字节"));
     }
 
     // The recorder vanishes after the first record: the item timer stops, what was read stays.

@@ -202,7 +202,8 @@ private slots:
         QCOMPARE(rig.model.text("txtReceive").size(), 1200);
         const QStringList fileNotes = rig.notes.filter("page.txt");
         QCOMPARE(fileNotes.size(), 1);
-        QCOMPARE(rig.notes.size(), 1);
+        QCOMPARE(rig.notes.size(), 2);
+        QCOMPARE(rig.notes.last(), QStringLiteral("读取完成：2 块，400 字节"));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 
 #include <functional>
 
@@ -27,7 +28,11 @@ public:
         m_input.clear();
     }
     bool isOpen() const override { return m_open; }
-    QString deviceName() const override { return QStringLiteral("fake%1").arg(m_number); }
+    QString deviceName() const override { return deviceFor(m_number); }
+    QString deviceFor(int number) const override {
+        return m_devices.value(number, QStringLiteral("fake%1").arg(number));
+    }
+    void mapDevice(int number, const QString& device) override { m_devices.insert(number, device); }
     void discardInput() override { m_input.clear(); }
     void discardOutput() override {}
     [[nodiscard]] bool write(const QByteArray& bytes) override;
@@ -52,6 +57,7 @@ public:
 
 private:
     int m_number = 1;
+    QMap<int, QString> m_devices;
     QString m_settings = QStringLiteral("9600,N,8,1");
     bool m_open = false;
     bool m_openable = true;

@@ -203,6 +203,26 @@ private slots:
         QCOMPARE(m_mainWindowOpened, 0);
     }
 
+    void escapeLeavesTheWindowOpen_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("inUserName") << "txtUserName";
+        QTest::newRow("inPassword") << "txtPassword";
+        QTest::newRow("onLoginButton") << "cmdOK";
+    }
+
+    void escapeLeavesTheWindowOpen() {
+        QFETCH(QString, focused);
+        open();
+        type(QStringLiteral("Admin"), QStringLiteral("Secret"));
+        QTest::keyClick(child<QWidget>(qPrintable(focused)), Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->result(), 0);
+        QCOMPARE(m_mainWindowOpened, 0);
+        // Cancle still leaves.
+        QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+        QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    }
+
     void boxesAreFilledFromTheRememberedLogin() {
         write(kRememberedFileName, "\"\",\"\"\r\n\"Admin\",\"\"\r\n");
         m_store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("Secret"));

@@ -695,7 +695,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 29); // 25 of the recorder, 4 of the archive panel
+    QCOMPARE(buttons.size(), 31); // 27 of the recorder, 4 of the archive panel
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });
@@ -788,11 +788,14 @@ void MainWindowTest::messageBoxes() {
 }
 
 void MainWindowTest::notesShowInTheStatusBar() {
-    m_model->note(QStringLiteral("未找到设置文件 comm.set，使用默认设置"));
-    QCOMPARE(m_window->statusBar()->currentMessage(),
-             QStringLiteral("未找到设置文件 comm.set，使用默认设置"));
+    const QString text = QStringLiteral("未找到设置文件 comm.set，使用默认设置");
+    m_model->note(text);
+    // The note carries the time it was made.
+    const QString stamped = timedNote(m_model->lastNoteTime(), text);
+    QCOMPARE(stamped.size(), text.size() + 9);
+    QCOMPARE(m_window->statusBar()->currentMessage(), stamped);
     MainWindow later(*m_model);
-    QCOMPARE(later.statusBar()->currentMessage(), QStringLiteral("未找到设置文件 comm.set，使用默认设置"));
+    QCOMPARE(later.statusBar()->currentMessage(), stamped);
 }
 
 void MainWindowTest::closingEndsAWaitingCommand() {

@@ -1,0 +1,48 @@
+#include "app/portstatus.h"
+
+#include "link/link.h"
+#include "model/mainmodel.h"
+
+namespace kt {
+
+namespace {
+const QString kPortList = QStringLiteral("Combo1");
+
+QString portAndDevice(int portNumber, const QString& device) {
+    return QStringLiteral("COM%1 → %2").arg(portNumber).arg(device);
+}
+} // namespace
+
+QString portStateText(int portNumber, const QString& device, const QString& settings, bool open) {
+    if (!open)
+        return QStringLiteral("串口未打开（%1）").arg(portAndDevice(portNumber, device));
+    return QStringLiteral("%1 %2 已打开")
+        .arg(portAndDevice(portNumber, device), settings.section(u',', 0, 0));
+}
+
+PortStatus::PortStatus(MainModel& model, Link& link, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_link(link) {
+    connect(&m_model, &MainModel::selectionChanged, this, [this](const QString& name) {
+        if (name == kPortList)
+            showSelectedDevice();
+    });
+    connect(&m_link, &Link::portLost, this, &PortStatus::update);
+    showSelectedDevice();
+}
+
+void PortStatus::update() {
+    const SerialPortService& port = m_link.port();
+    m_model.setText(QStringLiteral("lblPortState"),
+                    portStateText(port.portNumber(), port.deviceName(), port.settings(), port.isOpen()));
+    showSelectedDevice();
+}
+
+void PortStatus::showSelectedDevice() {
+    const int index = m_model.selectedIndex(kPortList);
+    m_model.setToolTip(kPortList, index < 0 ? QStringLiteral("未选中列表中的串口号")
+                                            : portAndDevice(index + 1, m_link.port().deviceFor(index + 1)));
+}
+
+} // namespace kt
