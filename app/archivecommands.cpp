@@ -65,38 +65,6 @@ QString shownTime(std::int64_t t) {
 }
 } // namespace
 
-std::optional<std::int64_t> timeOfTimeText(const QString& timeText) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})年(\\d{2,})月(\\d{2,})日(\\d{2,})时(\\d{2,})分(\\d{2,})秒$"));
-    const QRegularExpressionMatch m = pattern.match(timeText);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const auto t = recorderDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                                    m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!t)
-        return std::nullopt;
-    return t->toSecsSinceEpoch();
-}
-
-RecordTable recordTableOfLastPass(const MainModel& model) {
-    RecordTable table;
-    const int channels = std::min<int>(model.channelCount, int(model.recordValues.size()));
-    table.channelTypes = {int(model.sensor1Type), int(model.sensor2Type)};
-    table.channelTypes.resize(std::max(channels, 0));
-    table.values.resize(std::max(channels, 0));
-    for (int k = 1; k < model.recordTimes.size(); ++k) {
-        const QString& text = model.recordTimes.at(k);
-        if (text.isEmpty())
-            continue; // skipped chunk
-        table.numbers << k;
-        table.times << timeOfTimeText(text).value_or(RecordTable::kNoTime);
-        table.timeTexts << text;
-        for (int c = 0; c < channels; ++c)
-            table.values[c] << readingValue(model.recordValues.at(c).value(k));
-    }
-    return table;
-}
-
 ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
                                  RecordCommands& records)
     : m_model(model)
@@ -157,10 +125,12 @@ void ArchiveCommands::wire() {
                          if (name == u"txtStationID")
                              followRecorder();
                      });
-    QObject::connect(&m_model, &MainModel::decodingPassEnded, &m_receiver, [this] {
-        if (m_settings.importAfterPass)
-            importLastPass(true);
-    });
+}
+
+void ArchiveCommands::passDecoded(RecordTable table) {
+    m_lastPass = std::move(table);
+    if (m_settings.importAfterPass)
+        importLastPass(true);
 }
 
 void ArchiveCommands::tell(const QString& text, Message::Icon icon, const QString& informative) {
@@ -298,7 +268,7 @@ void ArchiveCommands::cmdArchiveImport_Click() {
 
 void ArchiveCommands::importLastPass(bool afterPass) {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
-    const RecordTable table = recordTableOfLastPass(m_model);
+    const RecordTable& table = m_lastPass;
     if (table.rowCount() == 0) {
         if (!afterPass)
             tell(QStringLiteral("没有可存入档案的记录，请先读取记录并处理数据"), Message::Icon::Information);

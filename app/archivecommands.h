@@ -21,13 +21,6 @@ class Link;
 class RecordCommands;
 struct ProgramEnvironment;
 
-// The decoded tables of the model's last decoding pass as a table: one row per decoded chunk, the
-// recorder's channels only, times parsed from their time texts (kNoTime when not a date), the channel
-// types of the device defaults.
-RecordTable recordTableOfLastPass(const MainModel& model);
-// "2024年05月17日08时30分00秒" as a RecordTable time; nothing when it is not a date.
-std::optional<std::int64_t> timeOfTimeText(const QString& timeText);
-
 // The commands of the record archive, attached to the window model by control name:
 // - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
 // - "存入档案": the records of the last decoding pass into the archive, and with chkArchiveAfterPass set
@@ -48,6 +41,9 @@ public:
     // Reads archive.set and recorders.set and attaches the commands. After RecordCommands::wire(): it
     // replaces the two clear commands by their guarded forms.
     void wire();
+    // The records of a decoding pass (empty for an empty raw text): what "存入档案" stores next, stored at
+    // once when chkArchiveAfterPass is set.
+    void passDecoded(RecordTable table);
     // Where the PostgreSQL password is kept; without one the archive connects without a password.
     void setCredentialStore(CredentialStore* store) { m_store = store; }
     // Receives the table of "查看档案"; the records workspace shows it.
@@ -91,6 +87,7 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
     RecordCommands& m_records;
+    RecordTable m_lastPass;
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;
     ArchiveSettings m_settings;

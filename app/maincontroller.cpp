@@ -68,9 +68,15 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_decoding.wire();
     m_fastDownload.wire();
     m_rawData.wire();
-    m_decoding.setPassFinished(
-        [this](const DecodingResult& result) { showDecodingPass(m_workspace, m_model, result); });
     m_archive.wire(); // after the record commands: it guards their clear commands
+    // One table per pass: the workspace shows it (an empty raw text leaves the workspace as it was), the
+    // archive keeps it for "存入档案".
+    m_decoding.setPassFinished([this](const DecodingResult& result) {
+        RecordTable table = passTable(m_model, result);
+        m_archive.passDecoded(table);
+        if (result.end != DecodingEnd::EmptySource)
+            showDecodingPass(m_workspace, m_model, std::move(table));
+    });
     // An archive range goes to "记录分析", the page after "记录操作".
     m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source) {
         m_workspace.show(table, source);

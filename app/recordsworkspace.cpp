@@ -50,16 +50,20 @@ bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString*
     return writeRecordCsv(path, *m_table, visibleOnly ? m_visible : std::nullopt, error);
 }
 
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, const DecodingResult& result) {
+RecordTable passTable(const MainModel& model, const DecodingResult& result) {
     QVector<int> types;
     for (int c = 0; c < model.channelCount; ++c) {
         const double code = c == 0 ? model.sensor1Type : c == 1 ? double(model.sensor2Type) : -1;
         types.append(std::floor(code) == code && std::fabs(code) < 1e9 ? int(code) : -1);
     }
+    return decodedTable(result, types);
+}
+
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table) {
     std::optional<int> expected;
     if (const auto r = parseNumber(model.text("txtRecord")); r && std::floor(*r) >= 1 && *r < 1e9)
         expected = int(std::floor(*r));
-    workspace.show(decodedTable(result, types), QStringLiteral("数据源"), expected);
+    workspace.show(std::move(table), QStringLiteral("数据源"), expected);
 }
 
 } // namespace kt

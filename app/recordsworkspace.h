@@ -62,8 +62,10 @@ private:
     QVector<ChannelStatistics> m_visibleStatistics;
 };
 
-// A decoding pass's records for the workspace: one channel per channel of the model (channelCount), typed
-// by sensor1Type and sensor2Type; the expected count is the number in "条数" when it is above 0.
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, const DecodingResult& result);
+// A decoding pass's records: one channel per channel of the model (channelCount), typed by sensor1Type and
+// sensor2Type as they stand when the pass ends.
+RecordTable passTable(const MainModel& model, const DecodingResult& result);
+// The records of a pass on the workspace; the expected count is the number in "条数" when it is above 0.
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table);
 
 } // namespace kt

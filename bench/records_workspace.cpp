@@ -65,7 +65,7 @@ struct Page {
 void BM_PassEndToPageShown(benchmark::State& state) {
     Page p;
     for (auto _ : state) {
-        showDecodingPass(p.workspace, p.model, fullMemoryPass());
+        showDecodingPass(p.workspace, p.model, passTable(p.model, fullMemoryPass()));
         benchmark::DoNotOptimize(p.page.grab()); // lays out and paints table, chart and statistics
     }
     state.counters["records"] = p.workspace.table().rowCount();

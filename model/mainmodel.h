@@ -142,8 +142,6 @@ signals:
     void indicatorChanged(Indicator indicator);
     void messageRaised(const Message& message);
     void noted(const QString& text);
-    // A decoding pass has put new decoded tables on the model (recordTimes, recordValues).
-    void decodingPassEnded();
     void itemsChanged(const QString& name, const QStringList& items);
     void toolTipChanged(const QString& name, const QString& text);
     void staleChanged(const QString& name, bool stale);

@@ -90,9 +90,8 @@ DecodingResult DecodingCommands::runPass(const QString& rawText) {
     m_model.recordValues = result.recordValues;
     if (result.end == DecodingEnd::EmptySource)
         tell(kEmptySource, Message::Icon::Information);
-    else if (m_passFinished)
+    if (m_passFinished)
         m_passFinished(result);
-    emit m_model.decodingPassEnded();
     return result;
 }
 

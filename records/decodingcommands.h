@@ -31,8 +31,8 @@ public:
     // "处理并导出EXCEL": the same pass, then the workbook data/<month>-<day>-<hour>-<minute>.xls.
     void cmdDoWithData_Click();
 
-    // Runs after every pass that had a raw text to decode, with its structured results (the records
-    // workspace is fed from them).
+    // Runs after every pass with its structured results (an empty raw text gives an empty result): the
+    // records workspace and the archive's next import are fed from them.
     void setPassFinished(std::function<void(const DecodingResult&)> handler) {
         m_passFinished = std::move(handler);
     }

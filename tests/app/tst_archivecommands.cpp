@@ -1,8 +1,10 @@
 // The archive commands of the program against the recorder simulator: the recorder's name per port and
 // station, "存入档案" after a decoding pass and after every pass, browsing a range, an archive that cannot be
 // written, and the question before "清条数" and "清指针".
+#include "app/recordsworkspace.h"
 #include "archive/archive.h"
 #include "login/credentialstore.h"
+#include "records/decodedtable.h"
 #include "tests/archive/postgresserver.h"
 #include "tests/records/recordframes.h"
 #include "tests/support/programrig.h"
@@ -101,8 +103,8 @@ private slots:
     void timeTexts() {
         QFETCH(QString, text);
         QFETCH(qint64, time);
-        const auto parsed = timeOfTimeText(text);
-        QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), time);
+        const std::int64_t parsed = recorderTime(text);
+        QCOMPARE(parsed != RecordTable::kNoTime ? qint64(parsed) : qint64(-1), time);
     }
 
     // Skipped chunks leave no row; the rows keep their chunk numbers, types and rounded readings.
@@ -110,10 +112,14 @@ private slots:
         MainModel model;
         model.sensor1Type = 4;
         model.sensor2Type = 7;
-        model.recordTimes = {QString(), QStringLiteral("2024年05月17日08时30分00秒"), QString(),
-                             QStringLiteral("2099年13月01日00时00分00秒")};
-        model.recordValues = {{0, 25.9f, 0, -0.01f}, {0, 60.0f, 0, 125.43f}, {0, 0, 0, -0.01f}};
-        const RecordTable table = recordTableOfLastPass(model);
+        DecodingResult pass;
+        pass.end = DecodingEnd::Normal;
+        pass.rawRecordCount = 3;
+        pass.recordTimes = {QString(), QStringLiteral("2024年05月17日08时30分00秒"), QString(),
+                            QStringLiteral("2099年13月01日00时00分00秒")};
+        pass.recordValues = {{0, 25.9f, 0, -0.01f}, {0, 60.0f, 0, 125.43f}, {0, 0, 0, -0.01f}};
+        pass.rows = {{1, 2}, {3, 3}};
+        const RecordTable table = passTable(model, pass);
         QCOMPARE(table.numbers, (QVector<int>{1, 3}));
         QCOMPARE(table.channelTypes, (QVector<int>{4, 7}));
         QCOMPARE(table.channelCount(), 2);
