@@ -6,6 +6,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "login/loginfiles.h"
 #include "login/passwordhash.h"
+#include "model/textfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -84,27 +84,9 @@ QByteArray formatLoginEntry(const LoginEntry& entry) {
 
 QList<QByteArray> splitLines(const QByteArray& content) {
     QList<QByteArray> lines;
-    qsizetype begin = 0;
-    const qsizetype n = content.size();
-    while (begin < n) {
-        qsizetype end = begin;
-        while (end < n && content[end] != '\r' && content[end] != '\n')
-            ++end;
-        if (end < n)
-            end += content[end] == '\r' && end + 1 < n && content[end + 1] == '\n' ? 2 : 1;
-        lines.append(content.sliced(begin, end - begin));
-        begin = end;
-    }
+    for (const QByteArrayView line : linesWithEnds(content))
+        lines.append(line.toByteArray());
     return lines;
-}
-
-QByteArrayView withoutTerminator(const QByteArray& line) {
-    QByteArrayView view(line);
-    if (view.endsWith('\n'))
-        view.chop(1);
-    if (view.endsWith('\r'))
-        view.chop(1);
-    return view;
 }
 
 QByteArrayView lineText(const QList<QByteArray>& lines, qsizetype index) {

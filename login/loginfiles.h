@@ -40,12 +40,8 @@ std::optional<LoginEntry> parseLoginLine(QByteArrayView line);
 // "name","password" CR LF. Both fields must be writable.
 QByteArray formatLoginEntry(const LoginEntry& entry);
 
-// The lines of a file, each with its own terminator (CR LF, LF, a lone CR or none at the end), so that
-// joining them gives the content back byte for byte.
+// The lines of a file as linesWithEnds gives them, as lines of their own to edit and write back.
 QList<QByteArray> splitLines(const QByteArray& content);
-
-// A line without its CR LF, LF or CR.
-QByteArrayView withoutTerminator(const QByteArray& line);
 
 // The text of line index of splitLines: without its terminator, and for the first line without a UTF-8
 // byte order mark.

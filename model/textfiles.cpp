@@ -218,8 +218,7 @@ QByteArrayView withoutByteOrderMark(QByteArrayView content) {
     return content.startsWith("\xEF\xBB\xBF") ? content.sliced(3) : content;
 }
 
-QList<QByteArrayView> textLines(QByteArrayView content) {
-    content = withoutByteOrderMark(content);
+QList<QByteArrayView> linesWithEnds(QByteArrayView content) {
     QList<QByteArrayView> lines;
     qsizetype begin = 0;
     const qsizetype n = content.size();
@@ -227,11 +226,26 @@ QList<QByteArrayView> textLines(QByteArrayView content) {
         qsizetype end = begin;
         while (end < n && content[end] != '\r' && content[end] != '\n')
             ++end;
+        if (end < n)
+            end += content[end] == '\r' && end + 1 < n && content[end + 1] == '\n' ? 2 : 1;
         lines.append(content.sliced(begin, end - begin));
-        if (end < n && content[end] == '\r' && end + 1 < n && content[end + 1] == '\n')
-            ++end;
-        begin = end + 1;
+        begin = end;
     }
+    return lines;
+}
+
+QByteArrayView withoutTerminator(QByteArrayView line) {
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+QList<QByteArrayView> textLines(QByteArrayView content) {
+    QList<QByteArrayView> lines = linesWithEnds(withoutByteOrderMark(content));
+    for (QByteArrayView& line : lines)
+        line = withoutTerminator(line);
     return lines;
 }
 

@@ -40,6 +40,12 @@ QByteArray readWholeFile(const QString& path, QString* error, qint64 maxSize = k
 // The content without a leading UTF-8 byte order mark.
 QByteArrayView withoutByteOrderMark(QByteArrayView content);
 
+// The lines of a text, each with its own terminator (CR LF, LF, a lone CR or none at the end), so that
+// joining them gives the text back byte for byte; an empty text has none.
+QList<QByteArrayView> linesWithEnds(QByteArrayView content);
+// A line without its CR LF, LF or CR.
+QByteArrayView withoutTerminator(QByteArrayView line);
+
 // The lines of a text, each without its terminator; a line ends at CR LF, LF or a lone CR. A leading byte
 // order mark is not part of the first line; a last line without terminator is kept, an empty text has none.
 QList<QByteArrayView> textLines(QByteArrayView content);

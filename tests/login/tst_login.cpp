@@ -1,6 +1,7 @@
 #include "app/logincontroller.h"
 #include "login/loginfiles.h"
 #include "login/passwordhash.h"
+#include "model/textfiles.h"
 #include "tests/support/fulldisk.h"
 
 #include <gtest/gtest.h>
