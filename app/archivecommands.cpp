@@ -1,6 +1,7 @@
 #include "app/archivecommands.h"
 
 #include "link/link.h"
+#include "link/registermap.h"
 #include "login/credentialstore.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
@@ -27,8 +28,6 @@ const QString kArchiveFile = QStringLiteral("archive.sqlite");
 const QString kSettingsFile = QStringLiteral("archive.set");
 const QString kNamesFile = QStringLiteral("recorders.set");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-constexpr std::int64_t kRecordBytes = 12;
-constexpr std::int64_t kHighestAddress = 0xFFFF;
 
 std::optional<QDateTime> recorderDateTime(int year, int month, int day, int hour, int minute, int second) {
     const QDate date(year, month, day);
@@ -36,13 +35,6 @@ std::optional<QDateTime> recorderDateTime(int year, int month, int day, int hour
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
-}
-
-// A BCD byte as its two decimal digits; nothing when a digit is A to F.
-std::optional<int> bcd(std::uint8_t byte) {
-    if ((byte >> 4) > 9 || (byte & 0x0F) > 9)
-        return std::nullopt;
-    return (byte >> 4) * 10 + (byte & 0x0F);
 }
 
 // The operator's "2024-05-17 08:30" (or only the date) as a recorder time; nothing when it is not one.
@@ -407,7 +399,8 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
         return check;
     // The records lie one after the other from address 0; the first and the last readable one bound
     // their times. Records beyond the highest address a request can carry count as not archived.
-    const std::int64_t readable = std::min<std::int64_t>(*count, kHighestAddress / kRecordBytes + 1);
+    const std::int64_t readable =
+        std::min<std::int64_t>(*count, kHighestByteAddress / recordBytes(m_model.channelCount) + 1);
     std::optional<std::int64_t> first;
     std::optional<std::int64_t> last;
     {
@@ -433,13 +426,15 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
 }
 
 std::optional<std::int64_t> ArchiveCommands::readRecordTime(std::int64_t record) {
-    const QString text = m_records.ReadRecordPage(std::int32_t((record - 1) * kRecordBytes), 6);
+    const int bytesPerRecord = recordBytes(m_model.channelCount);
+    const QString text =
+        m_records.ReadRecordPage(std::int32_t((record - 1) * bytesPerRecord), bytesPerRecord / 2);
     const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
     if (bytes.size() < 8 || std::uint8_t(bytes.at(0)) != 0x5B || std::uint8_t(bytes.at(1)) != 0x5D)
         return std::nullopt;
     int fields[6];
     for (int i = 0; i < 6; ++i) {
-        const auto value = bcd(std::uint8_t(bytes.at(2 + i)));
+        const auto value = bcdValue(std::uint8_t(bytes.at(2 + i)));
         if (!value)
             return std::nullopt;
         fields[i] = *value;

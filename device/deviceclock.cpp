@@ -57,14 +57,6 @@ void showClockReply(MainModel& model, const QByteArray& reply) {
 }
 
 namespace {
-// The value of a BCD byte, or nothing when a digit is above 9.
-std::optional<int> bcdValue(char byte) {
-    const auto b = std::uint8_t(byte);
-    if ((b >> 4) > 9 || (b & 0x0F) > 9)
-        return std::nullopt;
-    return (b >> 4) * 10 + (b & 0x0F);
-}
-
 const QString kOffsetField = QStringLiteral("lblClockOffset");
 
 // While a command of several seconds runs, its button is disabled and the cursor busy.
@@ -92,9 +84,9 @@ private:
 std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
     if (reply.size() < 11 || reply.at(1) != 3)
         return std::nullopt;
-    const auto minute = bcdValue(reply.at(3)), second = bcdValue(reply.at(4)), day = bcdValue(reply.at(5)),
-               hour = bcdValue(reply.at(6)), month = bcdValue(reply.at(8)), century = bcdValue(reply.at(9)),
-               year = bcdValue(reply.at(10));
+    const auto at = [&reply](qsizetype i) { return bcdValue(std::uint8_t(reply.at(i))); };
+    const auto minute = at(3), second = at(4), day = at(5), hour = at(6), month = at(8), century = at(9),
+               year = at(10);
     if (!minute || !second || !day || !hour || !month || !century || !year)
         return std::nullopt;
     const QDate date(*century * 100 + *year, *month, *day);
