@@ -1,13 +1,16 @@
 #pragma once
 
 #include "archive/archivesettings.h"
+#include "archive/audittrail.h"
 #include "records/recordtable.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kt {
 
@@ -63,6 +66,24 @@ struct [[nodiscard]] ArchiveSpan {
     QString error;
 };
 
+struct [[nodiscard]] ArchiveAuditAppend {
+    bool ok = false;
+    AuditEntry entry;
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveAuditEntries {
+    bool ok = false;
+    std::vector<AuditEntry> entries; // in seq order
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveAuditCheck {
+    bool ok = false; // the trail could be read; check.whole() says whether it is unbroken
+    AuditCheck check;
+    QString error;
+};
+
 struct [[nodiscard]] ArchiveRecorders {
     bool ok = false;
     QStringList names;
@@ -75,11 +96,16 @@ struct [[nodiscard]] ArchiveRecorders {
 // older archive migrates it, a newer one is refused.
 //
 // The connection is made on first use and kept; a failed operation drops it, so the next one reconnects
-// (after a lost server, a full disk, a lock). Operations never throw and never end the program; each
+// (after a lost server, a full disk, a lock).
+//
+// The audit trail (table audit) is append-only: triggers refuse UPDATE and DELETE, and each entry holds the
+// hash of the one before and of its own content (audittrail.h), so that an entry changed or removed behind
+// the program's back breaks the chain. Imports and schema upgrades append their entry in their own
+// transaction; the entries name the actor (setActor; the system user by default). Operations never throw and never end the program; each
 // failure comes back as a result with a reason naming the archive, and is logged under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -102,14 +128,27 @@ public:
     ArchiveSpan span(const QString& recorder);
     ArchiveRecorders recorders();
 
+    // Who the audit entries of this archive object name: the logged-in account, or the system user.
+    void setActor(const QString& user) { m_actor = user; }
+    const QString& actor() const { return m_actor; }
+    ArchiveAuditAppend appendAudit(const AuditEvent& event);
+    ArchiveAuditEntries auditEntries(const AuditFilter& filter = {});
+    // Reads the whole trail in seq order and checks its chain.
+    ArchiveAuditCheck verifyAudit();
+
 private:
     bool migrate(QString* error);
+    // Appends within the caller's transaction; empty on success, else the reason.
+    QString appendAuditInTransaction(const AuditEvent& event, AuditEntry* entry);
+    // Runs each audit row (seq order, filtered in SQL where it can be) through `take` until it returns false.
+    QString readAudit(const AuditFilter& filter, const std::function<bool(AuditEntry&&)>& take);
     QString failure(const QString& what, const QString& reason); // logs, closes the connection
     bool isSqlite() const { return m_location.backend == ArchiveSettings::Backend::Sqlite; }
 
     ArchiveLocation m_location;
     QString m_connection;
     bool m_open = false;
+    QString m_actor;
 };
 
 } // namespace kt
