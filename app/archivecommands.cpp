@@ -109,6 +109,10 @@ void ArchiveCommands::wire() {
     m_model.setCommand("cmdArchivePassword", [this] { cmdArchivePassword_Click(); });
     m_model.setCommand("cmdWriteREC", [this] { cmdWriteREC_Click(); });
     m_model.setCommand("cmdClearRecCount", [this] { cmdClearRecCount_Click(); });
+    m_model.setCommand("cmdAuditTrail", [this] {
+        if (m_auditViewer)
+            m_auditViewer();
+    });
 
     // The name follows the port and the station the next request goes to.
     QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
@@ -162,7 +166,8 @@ bool ArchiveCommands::record(const AuditEvent& event, const QString& user) {
     trail.setActor(m_actor);
     if (!appended.ok) {
         qCWarning(lcArchiveCommands).noquote() << "audit entry not stored:" << event.kind << appended.error;
-        m_model.note(QStringLiteral("“%1”未能记入审计记录：%2").arg(auditKindText(event.kind), appended.error));
+        m_model.note(
+            QStringLiteral("“%1”未能记入审计记录：%2").arg(auditKindText(event.kind), appended.error));
     }
     return appended.ok;
 }
@@ -417,17 +422,21 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
         m_model.note(QStringLiteral("“%1”已取消，未发送").arg(command));
         return;
     }
-    const QString before = QStringLiteral("记录条数%1，指针%2")
-                               .arg(m_model.text("txtRecord"), m_model.text("txtRecPoint"));
+    const QString before =
+        QStringLiteral("记录条数%1，指针%2").arg(m_model.text("txtRecord"), m_model.text("txtRecPoint"));
     const ReplyTally tally(m_link);
     (m_records.*clear)();
     if (tally.sent() == 0)
         return;
-    QString after = check.unknown.isEmpty() ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
-                                            : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
+    QString after = check.unknown.isEmpty()
+                        ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
+                        : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
     after += u'；' + tally.outcomeText();
-    record({command == u"清条数" ? audit::kClearCount : audit::kClearPointer, m_model.text("txtRecorderName"), before,
-            after, {}});
+    record({command == u"清条数" ? audit::kClearCount : audit::kClearPointer,
+            m_model.text("txtRecorderName"),
+            before,
+            after,
+            {}});
 }
 
 ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& command) {

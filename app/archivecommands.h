@@ -57,6 +57,9 @@ public:
     std::vector<AuditEntry> auditEntries(const AuditFilter& filter, QString* error);
     ArchiveAuditCheck verifyAudit();
 
+    // Opens "审计记录"; the window sets it.
+    void setAuditViewer(std::function<void()> viewer) { m_auditViewer = std::move(viewer); }
+
     // Receives the table of "查看档案"; the records workspace shows it.
     void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
 
@@ -101,6 +104,7 @@ private:
     RecordTable m_lastPass;
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;
+    std::function<void()> m_auditViewer;
     ArchiveSettings m_settings;
     RecorderNames m_names;
     QString m_actor;

@@ -16,11 +16,13 @@ QString clockFieldsText(const MainModel& model) {
     const auto field = [&model](int i) {
         return model.text(QStringLiteral("txtTime(%1)").arg(i)).trimmed().rightJustified(2, u'0');
     };
-    return QStringLiteral("20%1-%2-%3 %4:%5:%6").arg(field(6), field(5), field(4), field(2), field(1), field(0));
+    return QStringLiteral("20%1-%2-%3 %4:%5:%6")
+        .arg(field(6), field(5), field(4), field(2), field(1), field(0));
 }
 } // namespace
 
-DeviceWriteAudit::DeviceWriteAudit(MainModel& model, Link& link, DeviceCommands& device, ArchiveCommands& archive)
+DeviceWriteAudit::DeviceWriteAudit(MainModel& model, Link& link, DeviceCommands& device,
+                                   ArchiveCommands& archive)
     : m_model(model)
     , m_link(link)
     , m_device(device)
@@ -75,8 +77,11 @@ void DeviceWriteAudit::intervalWrite() {
         return;
     const QString before =
         m_lastInterval.isEmpty() ? QStringLiteral("写入前未读参数") : m_lastInterval + QStringLiteral(" 秒");
-    m_archive.record({audit::kIntervalWrite, recorderName(), before,
-                      written + QStringLiteral(" 秒；") + tally.outcomeText(), {}});
+    m_archive.record({audit::kIntervalWrite,
+                      recorderName(),
+                      before,
+                      written + QStringLiteral(" 秒；") + tally.outcomeText(),
+                      {}});
     m_lastInterval = written;
 }
 

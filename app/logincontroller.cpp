@@ -232,7 +232,8 @@ LoginOutcome LoginController::attempt(const QString& userName, const QString& pa
         if (outcome.loggedIn)
             m_audit(currentUser, {audit::kLogin, {}, {}, QStringLiteral("登录成功"), {}});
         else
-            m_audit(userName, {audit::kLoginRefused, {}, {}, outcome.message ? outcome.message->text : QString(), {}});
+            m_audit(userName,
+                    {audit::kLoginRefused, {}, {}, outcome.message ? outcome.message->text : QString(), {}});
     }
     return outcome;
 }

@@ -69,7 +69,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_decoding.wire();
     m_fastDownload.wire();
     m_rawData.wire();
-    m_archive.wire(); // after the record commands: it guards their clear commands
+    m_archive.wire();     // after the record commands: it guards their clear commands
     m_deviceAudit.wire(); // after the device commands: it records their writes
     // One table per pass: the workspace shows it (an empty raw text leaves the workspace as it was), the
     // archive keeps it for "存入档案".

@@ -3,13 +3,14 @@
 namespace kt {
 
 ReplyTally::ReplyTally(Link& link, QList<int> functions) {
-    QObject::connect(&link, &Link::replied, &m_receiver,
-                     [this, functions = std::move(functions)](std::uint8_t, std::uint8_t function, ReplyStatus status) {
-                         if (!functions.contains(int(function)))
-                             return;
-                         ++m_sent;
-                         m_confirmed += status == ReplyStatus::Complete ? 1 : 0;
-                     });
+    QObject::connect(
+        &link, &Link::replied, &m_receiver,
+        [this, functions = std::move(functions)](std::uint8_t, std::uint8_t function, ReplyStatus status) {
+            if (!functions.contains(int(function)))
+                return;
+            ++m_sent;
+            m_confirmed += status == ReplyStatus::Complete ? 1 : 0;
+        });
 }
 
 QString ReplyTally::outcomeText() const {

@@ -265,9 +265,12 @@ bool Archive::migrate(QString* error) {
     if (!query.exec(setVersion))
         return fail(sqlErrorText(query.lastError()));
     if (version < kSchemaVersion && kSchemaVersion >= kAuditVersion) {
-        const AuditEvent event{audit::kArchiveSchema, {},
-                               version == 0 ? QStringLiteral("新档案") : QStringLiteral("版本%1").arg(version),
-                               QStringLiteral("版本%1").arg(kSchemaVersion), {}};
+        const AuditEvent event{audit::kArchiveSchema,
+                               {},
+                               version == 0 ? QStringLiteral("新档案")
+                                            : QStringLiteral("版本%1").arg(version),
+                               QStringLiteral("版本%1").arg(kSchemaVersion),
+                               {}};
         AuditEntry entry;
         if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
             return fail(reason);
@@ -345,11 +348,15 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
         done += std::size_t(batch);
     }
     result.present = int(rows.size()) - result.added;
-    AuditEvent event{audit::kRecordsStored, recorder, QStringLiteral("已有%1条").arg(result.present),
-                     QStringLiteral("新存%1条").arg(result.added), {}};
+    AuditEvent event{audit::kRecordsStored,
+                     recorder,
+                     QStringLiteral("已有%1条").arg(result.present),
+                     QStringLiteral("新存%1条").arg(result.added),
+                     {}};
     if (!rows.empty()) {
         const auto shown = [](std::int64_t t) {
-            return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc())
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         };
         event.newValue += QStringLiteral("，范围 %1 至 %2")
                               .arg(shown(table.times.at(rows.front())), shown(table.times.at(rows.back())));
@@ -558,7 +565,9 @@ QString localTimeText(const QDateTime& utc) {
     const int offset = local.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QChar(u'0'))
+               .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 // Qt binds a null QString as NULL; the audit's text columns hold empty texts instead.

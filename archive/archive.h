@@ -101,8 +101,9 @@ struct [[nodiscard]] ArchiveRecorders {
 // The audit trail (table audit) is append-only: triggers refuse UPDATE and DELETE, and each entry holds the
 // hash of the one before and of its own content (audittrail.h), so that an entry changed or removed behind
 // the program's back breaks the chain. Imports and schema upgrades append their entry in their own
-// transaction; the entries name the actor (setActor; the system user by default). Operations never throw and never end the program; each
-// failure comes back as a result with a reason naming the archive, and is logged under kt.archive.
+// transaction; the entries name the actor (setActor; the system user by default). Operations never throw and
+// never end the program; each failure comes back as a result with a reason naming the archive, and is logged
+// under kt.archive.
 class Archive {
 public:
     static constexpr int kSchemaVersion = 2;

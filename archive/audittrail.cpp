@@ -17,16 +17,25 @@ struct KindName {
     const char* text;
 };
 const KindName kKindNames[] = {
-    {&audit::kArchiveSchema, "档案结构升级"}, {&audit::kClockWrite, "写时钟"},
-    {&audit::kIntervalWrite, "写记录间隔"},   {&audit::kClearCount, "清条数"},
-    {&audit::kClearPointer, "清指针"},        {&audit::kRecordsStored, "存入档案"},
-    {&audit::kLogin, "登录"},                 {&audit::kLoginRefused, "登录被拒绝"},
-    {&audit::kReportMade, "生成报告"},        {&audit::kReportSigned, "签署报告"},
+    {&audit::kArchiveSchema, "档案结构升级"},
+    {&audit::kClockWrite, "写时钟"},
+    {&audit::kIntervalWrite, "写记录间隔"},
+    {&audit::kClearCount, "清条数"},
+    {&audit::kClearPointer, "清指针"},
+    {&audit::kRecordsStored, "存入档案"},
+    {&audit::kLogin, "登录"},
+    {&audit::kLoginRefused, "登录被拒绝"},
+    {&audit::kReportMade, "生成报告"},
+    {&audit::kReportSigned, "签署报告"},
     {&audit::kSignRefused, "签署被拒绝"},
 };
 
 void appendEscaped(QByteArray& out, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
+    if (!utf8.contains('\\') && !utf8.contains('\n') && !utf8.contains('\r')) {
+        out += utf8;
+        return;
+    }
     for (const char c : utf8) {
         switch (c) {
         case '\\':
@@ -99,7 +108,8 @@ bool AuditChainCheck::add(const AuditEntry& entry) {
     };
     if (entry.seq != m_lastSeq + 1) {
         if (entry.seq <= m_lastSeq)
-            return breakAt(entry.seq, QStringLiteral("第%1条的序号不在第%2条之后").arg(entry.seq).arg(m_lastSeq));
+            return breakAt(entry.seq,
+                           QStringLiteral("第%1条的序号不在第%2条之后").arg(entry.seq).arg(m_lastSeq));
         const QString missing = entry.seq == m_lastSeq + 2
                                     ? QStringLiteral("第%1条").arg(m_lastSeq + 1)
                                     : QStringLiteral("第%1至%2条").arg(m_lastSeq + 1).arg(entry.seq - 1);
@@ -109,7 +119,8 @@ bool AuditChainCheck::add(const AuditEntry& entry) {
         return breakAt(entry.seq,
                        QStringLiteral("第%1条记下的前一条摘要与第%2条不符").arg(entry.seq).arg(m_lastSeq));
     if (auditHashOf(entry) != entry.hash)
-        return breakAt(entry.seq, QStringLiteral("第%1条的内容与它的摘要不符（条目已被改动）").arg(entry.seq));
+        return breakAt(entry.seq,
+                       QStringLiteral("第%1条的内容与它的摘要不符（条目已被改动）").arg(entry.seq));
     m_lastSeq = entry.seq;
     m_lastHash = entry.hash;
     ++m_check.checked;
@@ -139,10 +150,11 @@ bool auditMatches(const AuditFilter& filter, const AuditEntry& entry) {
 
 QByteArray auditCsv(const std::vector<AuditEntry>& entries) {
     QByteArray out("\xEF\xBB\xBF");
-    const QStringList header{QStringLiteral("序号"),   QStringLiteral("时间(UTC)"), QStringLiteral("本地时间"),
-                             QStringLiteral("用户"),   QStringLiteral("事件"),      QStringLiteral("记录仪"),
-                             QStringLiteral("原值"),   QStringLiteral("新值"),      QStringLiteral("原因"),
-                             QStringLiteral("前一条摘要"), QStringLiteral("摘要")};
+    const QStringList header{
+        QStringLiteral("序号"),       QStringLiteral("时间(UTC)"), QStringLiteral("本地时间"),
+        QStringLiteral("用户"),       QStringLiteral("事件"),      QStringLiteral("记录仪"),
+        QStringLiteral("原值"),       QStringLiteral("新值"),      QStringLiteral("原因"),
+        QStringLiteral("前一条摘要"), QStringLiteral("摘要")};
     const auto row = [&out](const QStringList& fields) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)

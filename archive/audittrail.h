@@ -42,7 +42,7 @@ struct AuditEvent {
 // One entry of the trail as stored. `previous` is the hash of the entry before (64 zeros for the first),
 // `hash` the SHA-256 of auditCanonicalText(*this), both as lower-case hexadecimal.
 struct AuditEntry {
-    std::int64_t seq = 0;  // 1, 2, 3, ... in the order of appending
+    std::int64_t seq = 0;   // 1, 2, 3, ... in the order of appending
     std::int64_t utcMs = 0; // milliseconds since 1970-01-01 UTC
     QString localTime;      // the computer's local time then, "2026-12-31T20:00:00.000+08:00"
     QString user;

@@ -16,7 +16,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 5> kSubcommands{{
+const std::array<Subcommand, 6> kSubcommands{{
     {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
     {CliArguments::Command::Download, "download",
      "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据"},
@@ -24,6 +24,7 @@ const std::array<Subcommand, 5> kSubcommands{{
      "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
     {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
     {CliArguments::Command::Export, "export", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）"},
+    {CliArguments::Command::Audit, "audit", "列出档案的审计记录；--verify 核对其摘要链（不用串口）"},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -92,6 +93,17 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             {"to", tr("结束时间，含；只给日期时到当天结束；默认最晚。"), "TIME"},
             csv,
         };
+    case CliArguments::Command::Audit:
+        return {
+            archive,
+            {"archive-set", tr("使用程序目录中 archive.set 指定的档案（默认）。")},
+            {"recorder", tr("只列出该记录仪的条目。"), "NAME"},
+            {"user", tr("只列出该用户的条目。"), "NAME"},
+            {"kind", tr("只列出该类事件（如 clock.write、records.store、login）。"), "KIND"},
+            {"from", tr("起始时间（UTC）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"。"), "TIME"},
+            {"to", tr("结束时间（UTC），含；只给日期时到当天结束。"), "TIME"},
+            {"verify", tr("核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。")},
+        };
     case CliArguments::Command::Info:
         break;
     }
@@ -120,13 +132,14 @@ QString toolDescription() {
     for (const Subcommand& s : kSubcommands)
         text += QStringLiteral("  %1  %2\n").arg(QLatin1String(s.name), -9).arg(tr(s.summary));
     text += tr("\n“kt3650ctl 子命令 --help”列出该子命令的选项。\n"
-               "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查。");
+               "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，"
+               "7 审计记录或报告的记录被改动。");
     return text;
 }
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument("subcommand", tr("info、download、clock、live 或 export"),
+    parser.addPositionalArgument("subcommand", tr("info、download、clock、live、export 或 audit"),
                                  "<subcommand> [options]");
 }
 
@@ -198,7 +211,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Version, {}, {}};
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
-        return usageError(QStringLiteral("缺少子命令（info、download、clock、live、export）"));
+        return usageError(QStringLiteral("缺少子命令（info、download、clock、live、export、audit）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -271,16 +284,20 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (parser.isSet("recorder") && a.recorder.isEmpty())
             return usageError(QStringLiteral("--recorder 需要记录仪的名称"));
         break;
+    case CliArguments::Command::Audit:
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = a.archiveFile.isEmpty();
+        a.recorder = parser.value("recorder").trimmed();
+        a.user = parser.value("user").trimmed();
+        a.kind = parser.value("kind").trimmed();
+        a.verify = parser.isSet("verify");
+        if (parser.isSet("archive") && parser.isSet("archive-set"))
+            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+        break;
     case CliArguments::Command::Info:
         break;
     }
-    if (a.command == CliArguments::Command::Export) {
-        if (a.archiveFile.isEmpty() && !a.archiveSet)
-            return usageError(QStringLiteral("export 需要 --archive FILE 或 --archive-set"));
-        if (a.recorder.isEmpty())
-            return usageError(QStringLiteral("export 需要 --recorder NAME"));
-        if (a.csvFile.isEmpty())
-            return usageError(QStringLiteral("export 需要 --csv FILE"));
+    if (a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Audit) {
         for (const char* option : {"from", "to"}) {
             if (!parser.isSet(option))
                 continue;
@@ -292,6 +309,14 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         }
         if (a.from && a.to && *a.from > *a.to)
             return usageError(QStringLiteral("--from 晚于 --to"));
+    }
+    if (a.command == CliArguments::Command::Export) {
+        if (a.archiveFile.isEmpty() && !a.archiveSet)
+            return usageError(QStringLiteral("export 需要 --archive FILE 或 --archive-set"));
+        if (a.recorder.isEmpty())
+            return usageError(QStringLiteral("export 需要 --recorder NAME"));
+        if (a.csvFile.isEmpty())
+            return usageError(QStringLiteral("export 需要 --csv FILE"));
     }
     return {ParsedArguments::Kind::Run, a, {}};
 }

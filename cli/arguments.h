@@ -10,7 +10,7 @@ namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live, Export };
+    enum class Command { Info, Download, Clock, Live, Export, Audit };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -39,9 +39,14 @@ struct CliArguments {
     QString recorder;
     QString csvFile;
 
-    // export: recorder times as RecordTable counts them, both ends included
+    // export: recorder times as RecordTable counts them, both ends included; audit: the entries' UTC times
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
+
+    // audit
+    bool verify = false;
+    QString user;
+    QString kind;
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a

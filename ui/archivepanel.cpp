@@ -72,6 +72,7 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
     browsing->addWidget(caption(QStringLiteral("至"), to));
     browsing->addWidget(to);
     browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), QStringLiteral("查看档案")));
+    browsing->addWidget(button(QStringLiteral("cmdAuditTrail"), QStringLiteral("审计记录")));
 
     auto* state = new QLabel;
     state->setObjectName(QStringLiteral("lblArchiveState"));

@@ -36,12 +36,13 @@ private slots:
         QVERIFY2(rig.start({"--records", "3"}), qPrintable(rig.why));
         rig.controller->archive().setActor(QStringLiteral("张三"));
         rig.model.trigger("cmdTimeRead");
-        const QString read = QStringLiteral("20%1-%2-%3 %4:%5:%6（%7）")
-                                 .arg(rig.model.text("txtTime(6)"), rig.model.text("txtTime(5)").rightJustified(2, u'0'),
-                                      rig.model.text("txtTime(4)").rightJustified(2, u'0'),
-                                      rig.model.text("txtTime(2)").rightJustified(2, u'0'),
-                                      rig.model.text("txtTime(1)").rightJustified(2, u'0'),
-                                      rig.model.text("txtTime(0)").rightJustified(2, u'0'), rig.model.text("lblClockOffset"));
+        const QString read =
+            QStringLiteral("20%1-%2-%3 %4:%5:%6（%7）")
+                .arg(rig.model.text("txtTime(6)"), rig.model.text("txtTime(5)").rightJustified(2, u'0'),
+                     rig.model.text("txtTime(4)").rightJustified(2, u'0'),
+                     rig.model.text("txtTime(2)").rightJustified(2, u'0'),
+                     rig.model.text("txtTime(1)").rightJustified(2, u'0'),
+                     rig.model.text("txtTime(0)").rightJustified(2, u'0'), rig.model.text("lblClockOffset"));
         QVERIFY(read.startsWith(u"20"));
         rig.setClockFields({"5", "4", "3", "5", "2", "1", "25"});
         rig.model.trigger("cmdTimeWrite");
@@ -50,7 +51,8 @@ private slots:
         QCOMPARE(entries[0].user, QStringLiteral("张三"));
         QCOMPARE(entries[0].event.recorder, QStringLiteral("COM1-2号站"));
         QCOMPARE(entries[0].event.oldValue, read);
-        QVERIFY2(entries[0].event.newValue.startsWith(QStringLiteral("2025-01-02 03:04:05；记录仪已确认；读回：仪器比电脑")),
+        QVERIFY2(entries[0].event.newValue.startsWith(
+                     QStringLiteral("2025-01-02 03:04:05；记录仪已确认；读回：仪器比电脑")),
                  qPrintable(entries[0].event.newValue));
     }
 

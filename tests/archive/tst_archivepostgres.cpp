@@ -194,8 +194,8 @@ TEST_F(PostgresArchive, TheAuditTrailRefusesChangesAndItsChainShowsThemWhenForce
     ASSERT_TRUE(archive.import(kRecorder, makeTable(3, kMay)).ok);
     std::int64_t middle = 0;
     for (int i = 0; i < 3; ++i) {
-        const ArchiveAuditAppend a = archive.appendAudit({audit::kClockWrite, kRecorder, QStringLiteral("旧"),
-                                                          QStringLiteral("新%1").arg(i), {}});
+        const ArchiveAuditAppend a = archive.appendAudit(
+            {audit::kClockWrite, kRecorder, QStringLiteral("旧"), QStringLiteral("新%1").arg(i), {}});
         ASSERT_TRUE(a.ok) << a.error.toStdString();
         middle = i == 1 ? a.entry.seq : middle;
     }
@@ -228,7 +228,8 @@ TEST_F(PostgresArchive, TheAuditTrailRefusesChangesAndItsChainShowsThemWhenForce
     broken = check();
     ASSERT_FALSE(broken.whole());
     EXPECT_EQ(*broken.broken, middle + 1);
-    EXPECT_TRUE(broken.reason.contains(QStringLiteral("第%1条已不在档案中").arg(middle))) << broken.reason.toStdString();
+    EXPECT_TRUE(broken.reason.contains(QStringLiteral("第%1条已不在档案中").arg(middle)))
+        << broken.reason.toStdString();
     // Later tests start from a trail of their own.
     withServer([](QSqlQuery& q) {
         q.exec(QStringLiteral("TRUNCATE audit"));

@@ -50,8 +50,11 @@ protected:
         Archive archive(ArchiveLocation::sqlite(path()));
         archive.setActor(QStringLiteral("张三"));
         for (int i = 0; i < 4; ++i) {
-            const ArchiveAuditAppend a = archive.appendAudit(
-                {audit::kIntervalWrite, kRecorder, QString::number(60 * i), QString::number(60 * i + 60), {}});
+            const ArchiveAuditAppend a = archive.appendAudit({audit::kIntervalWrite,
+                                                              kRecorder,
+                                                              QString::number(60 * i),
+                                                              QString::number(60 * i + 60),
+                                                              {}});
             ASSERT_TRUE(a.ok) << a.error.toStdString();
         }
     }
@@ -69,8 +72,11 @@ TEST(AuditCanonicalText, IsTheDocumentedLinesAndItsHashIsSha256OfThem) {
     e.utcMs = 1767182400123;
     e.localTime = QStringLiteral("2026-12-31T20:00:00.123+08:00");
     e.user = QStringLiteral("张三");
-    e.event = {audit::kClockWrite, QStringLiteral("冷库一号"), QStringLiteral("仪器比电脑慢 12 秒"),
-               QStringLiteral("2026-12-31 20:00:00\n第二行"), {}};
+    e.event = {audit::kClockWrite,
+               QStringLiteral("冷库一号"),
+               QStringLiteral("仪器比电脑慢 12 秒"),
+               QStringLiteral("2026-12-31 20:00:00\n第二行"),
+               {}};
     e.previous = QStringLiteral("ab").repeated(32);
     EXPECT_EQ(QString::fromUtf8(auditCanonicalText(e)),
               QStringLiteral("kt3650-audit-1\nseq=7\nutc=1767182400123\nlocal=2026-12-31T20:00:00.123+08:00\n"
@@ -78,7 +84,8 @@ TEST(AuditCanonicalText, IsTheDocumentedLinesAndItsHashIsSha256OfThem) {
                              "new=2026-12-31 20:00:00\\n第二行\nreason=\nprevious=") +
                   e.previous + u'\n');
     // sha256sum of the text above.
-    EXPECT_EQ(auditHashOf(e), QStringLiteral("651bc915d42c03db4daed907d33b812aa855e79fa74c49cf1e913ce7c4d6476d"));
+    EXPECT_EQ(auditHashOf(e),
+              QStringLiteral("651bc915d42c03db4daed907d33b812aa855e79fa74c49cf1e913ce7c4d6476d"));
 }
 
 TEST_F(AuditTrail, ANewArchiveStartsWithItsCreationAndEachImportAddsOneEntry) {
@@ -96,7 +103,8 @@ TEST_F(AuditTrail, ANewArchiveStartsWithItsCreationAndEachImportAddsOneEntry) {
     EXPECT_EQ(second.user, QStringLiteral("李四"));
     EXPECT_EQ(second.event.recorder, kRecorder);
     EXPECT_EQ(second.event.oldValue, QStringLiteral("已有3条"));
-    EXPECT_EQ(second.event.newValue, QStringLiteral("新存2条，范围 2024-05-17 08:30:00 至 2024-05-17 08:34:00"));
+    EXPECT_EQ(second.event.newValue,
+              QStringLiteral("新存2条，范围 2024-05-17 08:30:00 至 2024-05-17 08:34:00"));
     EXPECT_EQ(second.previous, list.entries[1].hash);
     EXPECT_EQ(second.hash, auditHashOf(second));
     EXPECT_TRUE(checkAuditChain(list.entries).whole());
@@ -108,7 +116,9 @@ TEST_F(AuditTrail, AnArchiveOfTheFirstVersionIsMigratedOnceWithAnEntrySayingSo) 
                                     "PRIMARY KEY (recorder, time)) WITHOUT ROWID"),
                      QStringLiteral("CREATE TABLE archive_schema (version INTEGER NOT NULL)"),
                      QStringLiteral("INSERT INTO archive_schema VALUES (1)"),
-                     QStringLiteral("INSERT INTO records VALUES ('%1', %2, 1, 2150, 2, 5500)").arg(kRecorder).arg(kMay)}));
+                     QStringLiteral("INSERT INTO records VALUES ('%1', %2, 1, 2150, 2, 5500)")
+                         .arg(kRecorder)
+                         .arg(kMay)}));
     for (int open = 0; open < 2; ++open) {
         Archive archive(ArchiveLocation::sqlite(path()));
         const ArchiveAuditEntries list = archive.auditEntries();
@@ -142,8 +152,10 @@ TEST_F(AuditTrail, AChangeBehindTheProgramsBackBreaksTheChainAtTheFirstEntryItTo
     const Case cases[] = {
         {"a value changed", QStringLiteral("UPDATE audit SET new_value = '30' WHERE seq = 3"), 3,
          QStringLiteral("内容与它的摘要不符")},
-        {"an entry deleted", QStringLiteral("DELETE FROM audit WHERE seq = 3"), 4, QStringLiteral("第3条已不在档案中")},
-        {"two deleted", QStringLiteral("DELETE FROM audit WHERE seq IN (2, 3)"), 4, QStringLiteral("第2至3条")},
+        {"an entry deleted", QStringLiteral("DELETE FROM audit WHERE seq = 3"), 4,
+         QStringLiteral("第3条已不在档案中")},
+        {"two deleted", QStringLiteral("DELETE FROM audit WHERE seq IN (2, 3)"), 4,
+         QStringLiteral("第2至3条")},
         {"the first entry changed", QStringLiteral("UPDATE audit SET local_time = '' WHERE seq = 1"), 1,
          QStringLiteral("第1条的内容")},
     };
@@ -152,8 +164,8 @@ TEST_F(AuditTrail, AChangeBehindTheProgramsBackBreaksTheChainAtTheFirstEntryItTo
         QFile::remove(path());
         appendFive();
         ASSERT_TRUE(verify().whole());
-        ASSERT_TRUE(sql({QStringLiteral("DROP TRIGGER audit_no_update"), QStringLiteral("DROP TRIGGER audit_no_delete"),
-                         c.statement}));
+        ASSERT_TRUE(sql({QStringLiteral("DROP TRIGGER audit_no_update"),
+                         QStringLiteral("DROP TRIGGER audit_no_delete"), c.statement}));
         const AuditCheck check = verify();
         ASSERT_FALSE(check.whole());
         EXPECT_EQ(*check.broken, c.broken);
@@ -170,7 +182,8 @@ TEST_F(AuditTrail, AChangedEntryWithItsHashMadeAnewBreaksTheLinkOfTheNextOne) {
     }
     third.user = QStringLiteral("王五");
     ASSERT_TRUE(sql({QStringLiteral("DROP TRIGGER audit_no_update"),
-                     QStringLiteral("UPDATE audit SET user_name = '王五', hash = '%1' WHERE seq = 3").arg(auditHashOf(third))}));
+                     QStringLiteral("UPDATE audit SET user_name = '王五', hash = '%1' WHERE seq = 3")
+                         .arg(auditHashOf(third))}));
     const AuditCheck check = verify();
     ASSERT_FALSE(check.whole());
     EXPECT_EQ(*check.broken, 4);
