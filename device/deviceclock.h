@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/station.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -57,6 +59,7 @@ public:
 private:
     // One clock read: the fields and the offset line.
     void readClock();
+    Station station() const;
 
     MainModel& m_model;
     Link& m_link;

@@ -1,3 +1,4 @@
+#include "app/linkpresenter.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
@@ -55,7 +56,8 @@ int main(int argc, char* argv[]) {
     QStringList startNotes; // files refused and lines skipped before the window opens
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set")), &startNotes));
     MainModel model;
-    Link link(model, port);
+    Link link(port);
+    LinkPresenter linkView(model, link);
     // The PostgreSQL archive's password, apart from the remembered login passwords.
     KeychainCredentialStore archiveKeyring(env.programDir, std::chrono::minutes(2),
                                            QStringLiteral("KT3650-archive"));

@@ -96,7 +96,6 @@ private slots:
         rig.model.setText("txtDataLength", fields[3]);
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{frame});
-        QCOMPARE(int(rig.model.replyLength), replyLength);
         QCOMPARE(rig.port.receiveThreshold(), replyLength);
         QCOMPARE((QStringList{rig.model.text("txtValue1(0)"), rig.model.text("txtValue1(1)")}), values);
     }
