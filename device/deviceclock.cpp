@@ -145,10 +145,10 @@ void DeviceClock::cmdTimeRead_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("读时钟"));
     if (!scope)
         return;
-    readClock();
+    readClock(Fields::Filled);
 }
 
-void DeviceClock::readClock() {
+void DeviceClock::readClock(Fields fields) {
     m_link.clearTexts();
     // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
     const QDateTime pc = m_env.now();
@@ -156,8 +156,10 @@ void DeviceClock::readClock() {
         Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters), kClockReadWaitMs,
         true};
     exchange.station = station();
-    const auto result =
-        m_link.exchange(exchange, [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+    const auto result = m_link.exchange(exchange, [this, fields](const QByteArray& reply) {
+        if (fields == Fields::Filled)
+            showClockReply(m_model, reply);
+    });
     if (!result || result->isEmpty()) {
         m_model.setText(kOffsetField, {});
         return;
@@ -208,9 +210,18 @@ void DeviceClock::cmdTimeWrite_Click() {
     }
     // The coil is switched on once all four clock registers are written.
     ModbusSetCoil(m_link, station(), 0, coil::ClockWritten, 1);
-    // What the recorder holds now, and its offset from this computer.
     if (m_link.port().isOpen())
-        readClock();
+        readClockBack();
+}
+
+void DeviceClock::readClockBack() {
+    // The offset line alone: the fields keep what was written, txtCommand and txtState the coil write and
+    // its reply.
+    const QString request = m_link.requestText();
+    const QString state = m_model.text(QStringLiteral("txtState"));
+    readClock(Fields::Kept);
+    m_link.restoreRequestText(request);
+    m_model.setText(QStringLiteral("txtState"), state);
 }
 
 } // namespace kt

@@ -51,6 +51,11 @@ void Link::clearTexts() {
     emit requestTextChanged({});
 }
 
+void Link::restoreRequestText(const QString& text) {
+    m_requestText = text;
+    emit requestTextChanged(m_requestText);
+}
+
 bool Link::send(const QByteArray& frame) {
     if (!m_busy) {
         qCCritical(lcLink) << "send outside a command scope refused";

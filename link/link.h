@@ -109,6 +109,10 @@ public:
 
     // Empties the reply text and the request text: the first step of a command routine.
     void clearTexts();
+    // The request texts of the routine so far; a routine that made an exchange of its own may put back what
+    // was shown before it.
+    const QString& requestText() const { return m_requestText; }
+    void restoreRequestText(const QString& text);
     // Tells the operator why a routine sends nothing (the status line's note).
     void refuse(const QString& reason) { emit noted(reason); }
 
