@@ -64,7 +64,7 @@ public:
         Request request;
         // The fixed wait for the reply.
         std::int32_t waitMs;
-        // Read requests hand 2n + 5 to the port as its receive threshold (and to replyLength).
+        // Read requests hand 2n + 5 to the port as its receive threshold.
         bool setsReplyLength;
         enum class Clears { Nothing, RequestText, AllTexts };
         // The texts emptied before the port check: none (the routine did it), the request text, or the
