@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -34,8 +35,12 @@ const Subcommand* subcommandNamed(const QString& name) {
     return nullptr;
 }
 
+struct ArgumentTexts {
+    Q_DECLARE_TR_FUNCTIONS(kt::CliArguments)
+};
+
 QString tr(const char* text) {
-    return QString::fromUtf8(text);
+    return ArgumentTexts::tr(text);
 }
 
 // The options every subcommand takes.
@@ -51,6 +56,8 @@ void addCommonOptions(QCommandLineParser& parser) {
          "DIR"},
         {"json", tr("以 JSON 输出（live 为每行一个 JSON 对象）。")},
         {"verbose", tr("在标准错误上输出 kt.* 日志的详细信息。")},
+        {"lang", tr("输出的语言：zh 或 en。默认按 LC_ALL、LC_MESSAGES、LANG：英文环境为 en，否则 zh。"),
+         "zh|en"},
     });
     parser.addHelpOption();
     parser.addVersionOption();
@@ -175,6 +182,21 @@ bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64
 
 } // namespace
 
+Language cliLanguage(const QStringList& arguments, const QString& lcAll, const QString& lcMessages,
+                     const QString& lang) {
+    std::optional<Language> chosen;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("--lang") && i + 1 < arguments.size())
+            chosen = languageFromCode(arguments.at(i + 1));
+        else if (argument.startsWith(QLatin1String("--lang=")))
+            chosen = languageFromCode(argument.mid(7));
+    }
+    return chosen.value_or(languageOfEnvironment(lcAll, lcMessages, lang));
+}
+
 QString helpText(const QString& subcommand) {
     QCommandLineParser parser;
     if (const Subcommand* s = subcommandNamed(subcommand)) {
@@ -222,6 +244,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
 
     CliArguments a;
     a.command = subcommand->command;
+    if (parser.isSet("lang") && !languageFromCode(parser.value("lang")))
+        return usageError(QStringLiteral("--lang “%1”应为 zh 或 en").arg(parser.value("lang")));
     a.port = parser.value("port");
     a.dir = parser.value("dir");
     a.json = parser.isSet("json");

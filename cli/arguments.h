@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +60,11 @@ struct ParsedArguments {
 
 // arguments includes the program name, as QCoreApplication::arguments() gives it.
 ParsedArguments parseArguments(const QStringList& arguments);
+
+// The tool's language: --lang zh|en when given (the last one), else the environment's (LC_ALL, LC_MESSAGES,
+// LANG). Decided before the arguments are read, so that their help and errors speak it too.
+Language cliLanguage(const QStringList& arguments, const QString& lcAll, const QString& lcMessages,
+                     const QString& lang);
 
 // The help of one subcommand ("info", "download", ...) or, for an empty name, of the tool.
 QString helpText(const QString& subcommand);

@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "cli/stopsignals.h"
 #include "cli/subcommands.h"
+#include "model/language.h"
 #include "model/programfolder.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,11 @@ int main(int argc, char* argv[]) {
     // Log lines name their category, so that a journal tells the link's from the tool's.
     qSetMessagePattern(QStringLiteral("kt3650ctl: %{category}: %{message}"));
 
+    // Chinese unless the environment or --lang asks for English.
+    const InstalledTranslation translation(
+        cliLanguage(QCoreApplication::arguments(), qEnvironmentVariable("LC_ALL"),
+                    qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG")),
+        QCoreApplication::applicationDirPath());
     const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
     switch (parsed.kind) {
     case ParsedArguments::Kind::Help:

@@ -149,17 +149,20 @@ void DeviceClock::cmdTimeRead_Click() {
     const auto scope = m_link.beginCommand(QStringLiteral("读时钟"));
     if (!scope)
         return;
-    readClock();
+    readClock(Fields::Filled);
 }
 
-void DeviceClock::readClock() {
+void DeviceClock::readClock(Fields fields) {
     m_link.clearTexts();
     // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
     const QDateTime pc = m_env.now();
     const auto result =
         m_link.exchange({Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters),
                          kClockReadWaitMs, true},
-                        [this](const QByteArray& reply) { showClockReply(m_model, reply); });
+                        [this, fields](const QByteArray& reply) {
+                            if (fields == Fields::Filled)
+                                showClockReply(m_model, reply);
+                        });
     if (!result || result->isEmpty()) {
         m_model.setText(kOffsetField, {});
         return;
@@ -210,9 +213,20 @@ void DeviceClock::cmdTimeWrite_Click() {
     }
     // The coil is switched on once all four clock registers are written.
     ModbusSetCoil(m_link, 0, coil::ClockWritten, 1);
-    // What the recorder holds now, and its offset from this computer.
     if (m_link.port().isOpen())
-        readClock();
+        readClockBack();
+}
+
+void DeviceClock::readClockBack() {
+    // The offset line alone: the fields keep what was written, txtCommand and txtState the coil write and
+    // its reply.
+    const QString request = m_model.requestText;
+    const QString command = m_model.text(QStringLiteral("txtCommand"));
+    const QString state = m_model.text(QStringLiteral("txtState"));
+    readClock(Fields::Kept);
+    m_model.requestText = request;
+    m_model.setText(QStringLiteral("txtCommand"), command);
+    m_model.setText(QStringLiteral("txtState"), state);
 }
 
 } // namespace kt

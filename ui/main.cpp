@@ -1,9 +1,11 @@
+#include "app/languagesetting.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/portmap.h"
 #include "link/qtserialport.h"
 #include "login/credentialstore.h"
+#include "model/language.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
 #include "model/programfolder.h"
@@ -33,7 +35,22 @@ int main(int argc, char* argv[]) {
     options.addHelpOption();
     const QCommandLineOption dirOption = programFolderOption();
     options.addOption(dirOption);
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The interface language for this run: zh (中文) or en "
+                       "(English), in place of the one saved in language.set."),
+        QStringLiteral("zh|en"));
+    options.addOption(langOption);
     options.process(app);
+    std::optional<Language> langOverride;
+    if (options.isSet(langOption)) {
+        langOverride = languageFromCode(options.value(langOption));
+        if (!langOverride) {
+            std::fprintf(stderr, "kt3650: --lang takes zh or en, not %s\n",
+                         qPrintable(options.value(langOption)));
+            return 2;
+        }
+    }
 
     // The program keeps its settings and logs in its program folder: the folder that holds it, the user's
     // data folder when installed, or the one --dir names.
@@ -53,6 +70,14 @@ int main(int argc, char* argv[]) {
     }
     const ProgramEnvironment env{folder.path};
     QStringList startNotes; // files refused and lines skipped before the window opens
+    // The language of both windows, for the whole run: --lang, else language.set, else 中文.
+    QString languageError;
+    const LanguageChoice choice = readLanguageChoice(env.programDir, &languageError);
+    if (!languageError.isEmpty())
+        startNotes << languageError;
+    const InstalledTranslation translation(langOverride.value_or(resolveLanguage(choice)),
+                                           QCoreApplication::applicationDirPath());
+    startNotes << translation.problems();
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set")), &startNotes));
     MainModel model;
     Link link(model, port);
@@ -65,10 +90,12 @@ int main(int argc, char* argv[]) {
     // The main window opens only after a successful login; leaving the login window ends the program.
     KeychainCredentialStore keyring(env.programDir);
     LoginController login(env, keyring);
+    LanguageSetting languageSetting(model, env, translation.language());
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
         window.emplace(model, [&controller] { controller.shutdown(); });
         addRecordsWorkspace(*window, controller);
+        window->attachLanguageSetting(languageSetting);
         // The status line names the program folder, followed by what the load step had to say about it.
         const QString folderNote = programFolderNote(folder);
         model.note(folderNote);

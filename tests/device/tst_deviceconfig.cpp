@@ -81,9 +81,12 @@ private slots:
             rig.sim.receivedFrames(),
             (QStringList{"02 06 00 25 20 25 40 29", "02 06 00 24 01 03 88 63", "02 06 00 23 02 08 78 95",
                          "02 06 00 22 05 09 EA A5", "02 05 00 08 FF 00 0D CB", "02 03 00 1C 00 04 85 FC"}));
-        // The clock is read back once written: the status panel shows that read.
-        QCOMPARE(rig.model.text("txtCommand"), QString("02 03 00 1C 00 04 85 FC "));
-        QVERIFY(rig.model.text("txtState").startsWith(" 02 03 08"));
+        // The clock is read back for the offset line alone: the status panel shows the coil write and its
+        // reply, the fields what was written.
+        QCOMPARE(rig.model.text("txtCommand"), QString("02 05 00 08 FF 00 0D CB "));
+        QCOMPARE(rig.model.text("txtState"), QString(" 02 05 00 08 FF 00 0D CB"));
+        QCOMPARE(rig.clockFields(), kSunday);
+        QVERIFY(!rig.model.text("lblClockOffset").isEmpty());
         QVERIFY(rig.messages.isEmpty());
         rig.setClockFields({});
         rig.model.trigger("cmdTimeRead");

@@ -22,7 +22,6 @@ class NoStore : public CredentialStore {
 public:
     void readPassword(const QString&, ReadDone) override {}
     bool writePassword(const QString&, const QString&, QString*) override { return true; }
-    void forgetPassword(const QString&) override {}
 };
 
 } // namespace
