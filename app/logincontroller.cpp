@@ -247,6 +247,7 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
         return {false, errorMessage(QStringLiteral("连续登录失败，请 %1 秒后再试").arg(seconds)), wait};
     }
     QList<int> clearSlots;
+    bool keyringRefusalNoted = false;
     quint64 hashWork = 0;
     bool budgetSpent = false;
     for (int slot = 0; slot < kAccountSlots; ++slot) {
@@ -269,8 +270,19 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
         currentUser = accountNames[slot];
         if (!hashed)
             clearSlots.append(slot);
+        if (!remember)
+            continue;
         QString reason;
-        if (remember && !rememberLogin(currentUser, password, &reason)) {
+        switch (rememberLogin(currentUser, password, &reason)) {
+        case Remembering::Done:
+            break;
+        case Remembering::KeyringRefused:
+            // The login itself is sound: it goes ahead, and the main window says why it is not remembered.
+            if (!keyringRefusalNoted)
+                m_notes << QStringLiteral("登录未被记住：密钥环未能保存密码（%1）").arg(reason);
+            keyringRefusalNoted = true;
+            break;
+        case Remembering::Failed:
             currentUser.clear();
             return {false, failureMessage(reason), {}};
         }
@@ -285,8 +297,6 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
     }
     m_failedInRow = 0;
     m_nextAttemptAt = std::chrono::milliseconds(0);
-    if (!remember)
-        m_store.forgetPassword(currentUser);
     rehashClearEntries(clearSlots, password);
     return {true, {}, {}};
 }
@@ -299,14 +309,16 @@ LoginOutcome LoginController::refuseWrongLogin() {
 }
 
 // The keyring first: when it cannot take the password, startlogin.set gains no entry that would name a
-// login without its password. The file is rewritten whole: passwords that older entries carry in clear
-// move to the keyring (the last one per name), and their entries stay with an empty password field.
-bool LoginController::rememberLogin(const QString& userName, const QString& password, QString* reason) {
+// login without its password, and *reason holds the keyring's answer. The file is rewritten whole:
+// passwords that older entries carry in clear move to the keyring (the last one per name), and their
+// entries stay with an empty password field.
+LoginController::Remembering LoginController::rememberLogin(const QString& userName, const QString& password,
+                                                            QString* reason) {
     QString error;
     if (!m_store.writePassword(userName, password, &error)) {
         qCWarning(lcLogin) << "the password of" << userName << "could not be stored in the keyring:" << error;
-        *reason = QStringLiteral("The password could not be stored in the desktop keyring: %1").arg(error);
-        return false;
+        *reason = error;
+        return Remembering::KeyringRefused;
     }
     const QString path = m_env.filePath(kRememberedFileName);
     QByteArray content;
@@ -315,7 +327,7 @@ bool LoginController::rememberLogin(const QString& userName, const QString& pass
         if (!error.isEmpty()) {
             qCWarning(lcLogin) << path << "could not be read:" << error;
             *reason = QStringLiteral("startlogin.set could not be read: %1").arg(error);
-            return false;
+            return Remembering::Failed;
         }
     }
     QList<QByteArray> lines = splitLines(content);
@@ -347,11 +359,11 @@ bool LoginController::rememberLogin(const QString& userName, const QString& pass
     if (!writeFileAtomically(path, lines.join(), &error, FileAccess::OwnerOnly)) {
         qCWarning(lcLogin) << path << "could not be written:" << error;
         *reason = QStringLiteral("startlogin.set could not be written: %1").arg(error);
-        return false;
+        return Remembering::Failed;
     }
     if (clearEntries.size() > qsizetype(kept.size()))
         qCInfo(lcLogin) << "passwords in clear form in startlogin.set moved to the keyring";
-    return true;
+    return Remembering::Done;
 }
 
 void LoginController::rehashClearEntries(const QList<int>& clearSlots, const QString& password) {

@@ -98,7 +98,8 @@ private:
     void fillAccounts(const QByteArray& content);
     QByteArray readReported(const QString& path);
     void noteSkippedLines(const QString& fileName, const QList<int>& skipped);
-    bool rememberLogin(const QString& userName, const QString& password, QString* reason);
+    enum class Remembering { Done, KeyringRefused, Failed };
+    Remembering rememberLogin(const QString& userName, const QString& password, QString* reason);
     void rehashClearEntries(const QList<int>& clearSlots, const QString& password);
     LoginOutcome checkLogin(const QString& userName, const QString& password, bool remember);
     LoginOutcome refuseWrongLogin();

@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -35,8 +36,12 @@ const Subcommand* subcommandNamed(const QString& name) {
     return nullptr;
 }
 
+struct ArgumentTexts {
+    Q_DECLARE_TR_FUNCTIONS(kt::CliArguments)
+};
+
 QString tr(const char* text) {
-    return QString::fromUtf8(text);
+    return ArgumentTexts::tr(text);
 }
 
 // The options every subcommand takes.
@@ -52,6 +57,8 @@ void addCommonOptions(QCommandLineParser& parser) {
          "DIR"},
         {"json", tr("以 JSON 输出（live 为每行一个 JSON 对象）。")},
         {"verbose", tr("在标准错误上输出 kt.* 日志的详细信息。")},
+        {"lang", tr("输出的语言：zh 或 en。默认按 LC_ALL、LC_MESSAGES、LANG：英文环境为 en，否则 zh。"),
+         "zh|en"},
     });
     parser.addHelpOption();
     parser.addVersionOption();
@@ -61,7 +68,8 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
     const QCommandLineOption archive{"archive", tr("SQLite 档案文件（不存在时新建）。"), "FILE"};
     const QCommandLineOption archiveSet{
         "archive-set", tr("使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。")};
-    const QCommandLineOption csv{"csv", tr("把记录写入该 CSV 文件（UTF-8）。"), "FILE"};
+    const QCommandLineOption csv{
+        "csv", tr("把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。"), "FILE"};
     switch (command) {
     case CliArguments::Command::Clock:
         return {
@@ -82,7 +90,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
              "NAME"},
             csv,
             {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
-            {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件。"), "FILE"},
+            {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
         };
     case CliArguments::Command::Export:
         return {
@@ -187,6 +195,21 @@ bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64
 
 } // namespace
 
+Language cliLanguage(const QStringList& arguments, const QString& lcAll, const QString& lcMessages,
+                     const QString& lang) {
+    std::optional<Language> chosen;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("--lang") && i + 1 < arguments.size())
+            chosen = languageFromCode(arguments.at(i + 1));
+        else if (argument.startsWith(QLatin1String("--lang=")))
+            chosen = languageFromCode(argument.mid(7));
+    }
+    return chosen.value_or(languageOfEnvironment(lcAll, lcMessages, lang));
+}
+
 QString helpText(const QString& subcommand) {
     QCommandLineParser parser;
     if (const Subcommand* s = subcommandNamed(subcommand)) {
@@ -234,6 +257,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
 
     CliArguments a;
     a.command = subcommand->command;
+    if (parser.isSet("lang") && !languageFromCode(parser.value("lang")))
+        return usageError(QStringLiteral("--lang “%1”应为 zh 或 en").arg(parser.value("lang")));
     a.port = parser.value("port");
     a.dir = parser.value("dir");
     a.json = parser.isSet("json");
@@ -281,6 +306,10 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.csvFile = parser.value("csv");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+        if (a.csvFile == u"-" && a.rawFile == u"-")
+            return usageError(QStringLiteral("--csv 和 --raw 不能都写到标准输出（-）"));
+        if (a.xlsxFile == u"-")
+            return usageError(QStringLiteral("--xlsx 需要文件名：EXCEL数据表不能写到标准输出"));
         if (parser.isSet("recorder") && a.recorder.isEmpty())
             return usageError(QStringLiteral("--recorder 需要记录仪的名称"));
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +49,9 @@ struct CliArguments {
     bool verify = false;
     QString user;
     QString kind;
+
+    // --csv - or --raw -: standard output carries the data, the result lines go to standard error.
+    bool dataOnStandardOutput() const { return csvFile == u"-" || rawFile == u"-"; }
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a
@@ -60,6 +65,11 @@ struct ParsedArguments {
 
 // arguments includes the program name, as QCoreApplication::arguments() gives it.
 ParsedArguments parseArguments(const QStringList& arguments);
+
+// The tool's language: --lang zh|en when given (the last one), else the environment's (LC_ALL, LC_MESSAGES,
+// LANG). Decided before the arguments are read, so that their help and errors speak it too.
+Language cliLanguage(const QStringList& arguments, const QString& lcAll, const QString& lcMessages,
+                     const QString& lang);
 
 // The help of one subcommand ("info", "download", ...) or, for an empty name, of the tool.
 QString helpText(const QString& subcommand);

@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "cli/stopsignals.h"
 #include "cli/subcommands.h"
+#include "model/language.h"
 #include "model/programfolder.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,11 @@ int main(int argc, char* argv[]) {
     // Log lines name their category, so that a journal tells the link's from the tool's.
     qSetMessagePattern(QStringLiteral("kt3650ctl: %{category}: %{message}"));
 
+    // Chinese unless the environment or --lang asks for English.
+    const InstalledTranslation translation(
+        cliLanguage(QCoreApplication::arguments(), qEnvironmentVariable("LC_ALL"),
+                    qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG")),
+        QCoreApplication::applicationDirPath());
     const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
     switch (parsed.kind) {
     case ParsedArguments::Kind::Help:
@@ -72,7 +78,7 @@ int main(int argc, char* argv[]) {
 
     if (arguments.command == CliArguments::Command::Export ||
         arguments.command == CliArguments::Command::Audit) {
-        Output out(arguments.json);
+        Output out(arguments.json, arguments.dataOnStandardOutput());
         const StepResult result = arguments.command == CliArguments::Command::Export
                                       ? runExport(arguments, folder.path, out)
                                       : runAudit(arguments, folder.path, out);
@@ -99,7 +105,7 @@ int main(int argc, char* argv[]) {
         session.requestStop();
     });
 
-    Output out(arguments.json);
+    Output out(arguments.json, arguments.dataOnStandardOutput());
     StepResult result = session.open();
     if (result.ok())
         result = runSubcommand(session, arguments, out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/station.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -43,7 +45,7 @@ std::optional<QDateTime> recorderTimeOf(const QByteArray& reply);
 QString clockOffsetText(qint64 seconds);
 
 // The panel "设备时钟". After "读时钟", and after "写时钟" (which reads the clock back when it is done),
-// lblClockOffset shows the recorder's offset from this computer.
+// lblClockOffset shows the recorder's offset from this computer; only "读时钟" fills the fields from it.
 class DeviceClock {
 public:
     DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env);
@@ -55,8 +57,12 @@ public:
     void cmdTimeWrite_Click(); // "写时钟"
 
 private:
-    // One clock read: the fields and the offset line.
-    void readClock();
+    enum class Fields { Filled, Kept };
+    // One clock read: the offset line, and the fields when they are to be filled.
+    void readClock(Fields fields);
+    // After "写时钟": the recorder's offset now, with everything else left as the write left it.
+    void readClockBack();
+    Station station() const;
 
     MainModel& m_model;
     Link& m_link;

@@ -40,7 +40,6 @@ public:
         passwords.insert(userName, password);
         return true;
     }
-    void forgetPassword(const QString& userName) override { passwords.remove(userName); }
 };
 
 void writeFile(const QString& path, const QByteArray& content) {

@@ -13,26 +13,26 @@ void appendWord(QByteArray& bytes, std::uint16_t word) {
 } // namespace
 
 Request Request::read(std::uint8_t function, std::uint16_t start, std::uint16_t count) {
-    return {function, start, count, {}};
+    return {function, start, count, {}, Form::Read};
 }
 
 Request Request::writeRegister(std::uint16_t reg, std::uint8_t valueHigh, std::uint8_t valueLow) {
     QByteArray value;
     value.append(char(valueHigh));
     value.append(char(valueLow));
-    return {function::WriteRegister, reg, 1, value};
+    return {function::WriteRegister, reg, 1, value, Form::Write};
 }
 
 Request Request::writeCoil(std::uint16_t coil, bool on) {
-    return {function::WriteCoil, coil, 1, on ? QByteArray("\xFF\x00", 2) : QByteArray(2, '\0')};
+    return {function::WriteCoil, coil, 1, on ? QByteArray("\xFF\x00", 2) : QByteArray(2, '\0'), Form::Write};
 }
 
 Request Request::writeRegisters(std::uint16_t start, const QByteArray& dataBytes) {
-    return {function::WriteRegisters, start, std::uint16_t(dataBytes.size() / 2), dataBytes};
+    return {function::WriteRegisters, start, std::uint16_t(dataBytes.size() / 2), dataBytes, Form::Write};
 }
 
 bool Request::isSingleWrite() const {
-    return function == function::WriteRegister || function == function::WriteCoil;
+    return isWrite() && (function == function::WriteRegister || function == function::WriteCoil);
 }
 
 QByteArray Request::frame(std::uint8_t station) const {
@@ -45,7 +45,7 @@ QByteArray Request::frame(std::uint8_t station) const {
         frame.append(data.leftJustified(2, '\0', true));
     } else {
         appendWord(frame, count);
-        if (function == function::WriteRegisters) {
+        if (isWrite() && function == function::WriteRegisters) {
             frame.append(char(2 * count));
             frame.append(data.leftJustified(qsizetype(2) * count, '\0', true));
         }
@@ -55,7 +55,7 @@ QByteArray Request::frame(std::uint8_t station) const {
 }
 
 int Request::expectedReplyLength() const {
-    if (isSingleWrite() || function == function::WriteRegisters)
+    if (isWrite())
         return kWriteReplyLength;
     return readReplyLength(count);
 }
@@ -72,9 +72,8 @@ ReplyStatus replyStatusOf(const Request& request, std::uint8_t station, const QB
         return ReplyStatus::Short;
     if (!hasValidCrc(reply))
         return reply.size() == expected ? ReplyStatus::BadCrc : ReplyStatus::Unexpected;
-    const bool isRead = !request.isSingleWrite() && request.function != function::WriteRegisters;
     if (reply.size() != expected || byteAt(0) != station || byteAt(1) != request.function ||
-        (isRead && byteAt(2) != std::uint8_t(2 * request.count)))
+        (!request.isWrite() && byteAt(2) != std::uint8_t(2 * request.count)))
         return ReplyStatus::Unexpected;
     return ReplyStatus::Complete;
 }

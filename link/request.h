@@ -16,8 +16,12 @@ struct Request {
     std::uint16_t count = 0;
     // Writes: the value bytes, high byte first (two for 05 and 06, 2 × count for 16).
     QByteArray data;
+    // The frame's form follows how the request was made, not its function code: a register-read tool may
+    // send any code in the 8-byte read form (station, function, start, count, CRC).
+    enum class Form { Read, Write };
+    Form form = Form::Read;
 
-    // Functions 03 and 04 (or any code a register-read tool sends): start and count.
+    // Functions 03 and 04 (or any code a register-read tool sends, 05, 06 and 16 included): start and count.
     static Request read(std::uint8_t function, std::uint16_t start, std::uint16_t count);
     // Function 06: one holding register.
     static Request writeRegister(std::uint16_t reg, std::uint8_t valueHigh, std::uint8_t valueLow);
@@ -26,6 +30,7 @@ struct Request {
     // Function 16: count = dataBytes.size() / 2 consecutive holding registers.
     static Request writeRegisters(std::uint16_t start, const QByteArray& dataBytes);
 
+    bool isWrite() const { return form == Form::Write; }
     bool isSingleWrite() const;
     // The frame on the wire, ending in its CRC (low byte first): 8 bytes, or 9 + 2n for function 16.
     [[nodiscard]] QByteArray frame(std::uint8_t station) const;

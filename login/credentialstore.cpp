@@ -122,16 +122,4 @@ bool KeychainCredentialStore::writePassword(const QString& userName, const QStri
     return false;
 }
 
-void KeychainCredentialStore::forgetPassword(const QString& userName) {
-    auto* job = new QKeychain::DeletePasswordJob(m_service);
-    job->setKey(userName);
-    job->setAutoDelete(true);
-    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [userName](QKeychain::Job* finished) {
-        if (finished->error() != QKeychain::NoError && finished->error() != QKeychain::EntryNotFound)
-            qCWarning(lcLogin) << "the remembered password of" << userName
-                               << "could not be removed from the keyring:" << finished->errorString();
-    });
-    job->start();
-}
-
 } // namespace kt

@@ -26,8 +26,6 @@ public:
     virtual void readPassword(const QString& userName, ReadDone done) = 0;
     // Replaces any password held for the user. On failure *error names the reason.
     virtual bool writePassword(const QString& userName, const QString& password, QString* error) = 0;
-    // Removes the user's password, if one is held; returns at once, a failure is reported under lcLogin.
-    virtual void forgetPassword(const QString& userName) = 0;
 };
 
 // Asks the store and waits for its answer in a nested event loop that leaves user input queued, for the
@@ -40,7 +38,7 @@ public:
 // name of their own per program folder and keyed by user name, so two installations never share one.
 // A write waits for the keychain job in a nested event loop that leaves user input queued, so no second
 // login attempt can start in the middle; a write that has not finished within the timeout counts as
-// failed. Reads and removals do not wait.
+// failed. Reads do not wait.
 class KeychainCredentialStore : public CredentialStore {
 public:
     // prefix names what the entries are for: the login's passwords ("KT3650"), the archive's.
@@ -53,7 +51,6 @@ public:
 
     void readPassword(const QString& userName, ReadDone done) override;
     bool writePassword(const QString& userName, const QString& password, QString* error) override;
-    void forgetPassword(const QString& userName) override;
 
 private:
     QString m_service;

@@ -1,9 +1,12 @@
+#include "app/languagesetting.h"
+#include "app/linkpresenter.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/portmap.h"
 #include "link/qtserialport.h"
 #include "login/credentialstore.h"
+#include "model/language.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
 #include "model/programfolder.h"
@@ -33,7 +36,22 @@ int main(int argc, char* argv[]) {
     options.addHelpOption();
     const QCommandLineOption dirOption = programFolderOption();
     options.addOption(dirOption);
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The interface language for this run: zh (中文) or en "
+                       "(English), in place of the one saved in language.set."),
+        QStringLiteral("zh|en"));
+    options.addOption(langOption);
     options.process(app);
+    std::optional<Language> langOverride;
+    if (options.isSet(langOption)) {
+        langOverride = languageFromCode(options.value(langOption));
+        if (!langOverride) {
+            std::fprintf(stderr, "kt3650: --lang takes zh or en, not %s\n",
+                         qPrintable(options.value(langOption)));
+            return 2;
+        }
+    }
 
     // The program keeps its settings and logs in its program folder: the folder that holds it, the user's
     // data folder when installed, or the one --dir names.
@@ -53,9 +71,18 @@ int main(int argc, char* argv[]) {
     }
     const ProgramEnvironment env{folder.path};
     QStringList startNotes; // files refused and lines skipped before the window opens
+    // The language of both windows, for the whole run: --lang, else language.set, else 中文.
+    QString languageError;
+    const LanguageChoice choice = readLanguageChoice(env.programDir, &languageError);
+    if (!languageError.isEmpty())
+        startNotes << languageError;
+    const InstalledTranslation translation(langOverride.value_or(resolveLanguage(choice)),
+                                           QCoreApplication::applicationDirPath());
+    startNotes << translation.problems();
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set")), &startNotes));
     MainModel model;
-    Link link(model, port);
+    Link link(port);
+    LinkPresenter linkView(model, link);
     // The PostgreSQL archive's password, apart from the remembered login passwords.
     KeychainCredentialStore archiveKeyring(env.programDir, std::chrono::minutes(2),
                                            QStringLiteral("KT3650-archive"));
@@ -69,11 +96,13 @@ int main(int argc, char* argv[]) {
     login.setAuditHook([&controller](const QString& user, const AuditEvent& event) {
         controller.archive().record(event, user);
     });
+    LanguageSetting languageSetting(model, env, translation.language());
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
         controller.archive().setActor(login.currentUser);
         window.emplace(model, [&controller] { controller.shutdown(); });
         addRecordsWorkspace(*window, controller);
+        window->attachLanguageSetting(languageSetting);
         // The status line names the program folder, followed by what the load step had to say about it.
         const QString folderNote = programFolderNote(folder);
         model.note(folderNote);

@@ -2,6 +2,7 @@
 
 #include "ui/messagebox.h"
 
+#include "app/languagesetting.h"
 #include "model/mainmodel.h"
 #include "model/programtitle.h"
 #include "ui/archivepanel.h"
@@ -331,6 +332,14 @@ QWidget* MainWindow::buildSettingsPage() {
     legend->setWordWrap(true);
     softwareLayout->addWidget(legend);
     softwareLayout->addLayout(row({command(QStringLiteral("cmdSaveSet"), QStringLiteral("保存设置"))}));
+    // Named in both languages, so that an operator who reads only one finds it; the languages by their own
+    // names.
+    m_language = new QComboBox;
+    m_language->setObjectName(QStringLiteral("cboLanguage"));
+    m_language->addItem(QStringLiteral("中文"), int(LanguageChoice::Chinese));
+    m_language->addItem(QStringLiteral("English"), int(LanguageChoice::English));
+    m_language->addItem(tr("跟随系统"), int(LanguageChoice::System));
+    softwareLayout->addLayout(labelled(tr("语言 / Language"), m_language));
 
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
@@ -471,6 +480,13 @@ QWidget* MainWindow::buildStatusPanel() {
 
 void MainWindow::addPage(QWidget* page, const QString& caption) {
     m_tabs->addTab(page, caption);
+}
+
+void MainWindow::attachLanguageSetting(LanguageSetting& setting) {
+    m_language->setCurrentIndex(m_language->findData(int(setting.saved())));
+    connect(m_language, &QComboBox::activated, this, [this, &setting](int index) {
+        setting.choose(LanguageChoice(m_language->itemData(index).toInt()));
+    });
 }
 
 void MainWindow::showMessage(const Message& message) {

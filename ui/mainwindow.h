@@ -5,9 +5,13 @@
 
 #include <functional>
 
+class QComboBox;
+class QTabWidget;
+
 namespace kt {
 
 class MainModel;
+class LanguageSetting;
 struct Message;
 
 // A status note with the time it was made: "07:42:10 通讯进行中，“单次”未执行".
@@ -25,6 +29,8 @@ public:
 
     // Adds a page after the last one of the tab set ("记录操作" and any added before it).
     void addPage(QWidget* page, const QString& caption);
+    // "语言 / Language" shows the saved choice and saves the operator's.
+    void attachLanguageSetting(LanguageSetting& setting);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,7 +46,8 @@ private:
 
     MainModel& m_model;
     std::function<void()> m_onClose;
-    class QTabWidget* m_tabs = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QComboBox* m_language = nullptr;
 };
 
 } // namespace kt

@@ -70,7 +70,6 @@ public:
         entries.insert(key, password);
         return true;
     }
-    void forgetPassword(const QString& key) override { entries.remove(key); }
 };
 
 QString frameText(const QByteArray& frame) {

@@ -33,7 +33,7 @@ private slots:
         rig.model.trigger("cmdTimeRead");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
         QCOMPARE(rig.model.text("txtCommand"), QString("02 03 00 1C 00 04 85 FC "));
-        QCOMPARE(rig.model.replyLength, qint16(13));
+        QCOMPARE(rig.port.receiveThreshold(), 13);
         verifyClock(rig.clockFields(), kFriday);
         if (rig.timeField(0) == u"30")
             QCOMPARE(rig.model.text("txtState"), QString(" 02 03 08 15 30 15 09 06 11 20 24 FC 31"));
@@ -81,9 +81,12 @@ private slots:
             rig.sim.receivedFrames(),
             (QStringList{"02 06 00 25 20 25 40 29", "02 06 00 24 01 03 88 63", "02 06 00 23 02 08 78 95",
                          "02 06 00 22 05 09 EA A5", "02 05 00 08 FF 00 0D CB", "02 03 00 1C 00 04 85 FC"}));
-        // The clock is read back once written: the status panel shows that read.
-        QCOMPARE(rig.model.text("txtCommand"), QString("02 03 00 1C 00 04 85 FC "));
-        QVERIFY(rig.model.text("txtState").startsWith(" 02 03 08"));
+        // The clock is read back for the offset line alone: the status panel shows the coil write and its
+        // reply, the fields what was written.
+        QCOMPARE(rig.model.text("txtCommand"), QString("02 05 00 08 FF 00 0D CB "));
+        QCOMPARE(rig.model.text("txtState"), QString(" 02 05 00 08 FF 00 0D CB"));
+        QCOMPARE(rig.clockFields(), kSunday);
+        QVERIFY(!rig.model.text("lblClockOffset").isEmpty());
         QVERIFY(rig.messages.isEmpty());
         rig.setClockFields({});
         rig.model.trigger("cmdTimeRead");
@@ -171,7 +174,7 @@ private slots:
         QVERIFY(rig.sim.command("reg 45 60"));
         rig.model.trigger("cmdReadInterv");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{"02 03 00 2D 00 01 14 30"});
-        QCOMPARE(rig.model.replyLength, qint16(7));
+        QCOMPARE(rig.port.receiveThreshold(), 7);
         QCOMPARE(rig.model.text("txtRecInt"), QString("60"));
         QCOMPARE(rig.model.text("txtState"), QString(" 02 03 02 00 3C FC 55"));
     }

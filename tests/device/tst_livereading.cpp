@@ -96,9 +96,36 @@ private slots:
         rig.model.setText("txtDataLength", fields[3]);
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{frame});
-        QCOMPARE(int(rig.model.replyLength), replyLength);
         QCOMPARE(rig.port.receiveThreshold(), replyLength);
         QCOMPARE((QStringList{rig.model.text("txtValue1(0)"), rig.model.text("txtValue1(1)")}), values);
+    }
+
+    // The tab is a register-read tool: every function code goes out in the 8-byte read form, the write
+    // codes 05, 06 and 16 included (as writes they would carry data, and 16 would write zeros).
+    void everyFunctionCodeSendsTheReadForm_data() {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<QString>("frame");
+        const char* const frames[] = {
+            "02 01 00 00 00 02 BD F8", "02 02 00 00 00 02 F9 F8", "02 03 00 00 00 02 C4 38",
+            "02 04 00 00 00 02 71 F8", "02 05 00 00 00 02 4C 38", "02 06 00 00 00 02 08 38",
+            "02 07 00 00 00 02 35 F8", "02 08 00 00 00 02 61 F9", "02 09 00 00 00 02 5C 39",
+            "02 0A 00 00 00 02 18 39", "02 0B 00 00 00 02 25 F9", "02 0C 00 00 00 02 90 39",
+            "02 0D 00 00 00 02 AD F9", "02 0E 00 00 00 02 E9 F9", "02 0F 00 00 00 02 D4 39",
+            "02 10 00 00 00 02 41 FB"};
+        for (int code = 1; code <= 16; ++code)
+            QTest::addRow("function%d", code) << code << QString(frames[code - 1]);
+    }
+
+    void everyFunctionCodeSendsTheReadForm() {
+        QFETCH(int, function);
+        QFETCH(QString, frame);
+        START_RIG_ON(rig, Line::Virtual, );
+        rig.model.setText("txtFunID", QString::number(function));
+        rig.model.trigger("comDoOnce");
+        // What went on the line (a recorder would wait for the data of a function 15 or 16 write).
+        QCOMPARE(rig.fakePort().written(), QList<QByteArray>{QByteArray::fromHex(frame.toLatin1())});
+        QCOMPARE(rig.model.text("txtCommand"), frame + ' ');
+        QCOMPARE(rig.port.receiveThreshold(), 9);
     }
 
     void silentRecorderStillCounts() {

@@ -34,6 +34,8 @@ DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/no-bus-here" \
     "$check" unreachable "$work/program-nobus" "$password" > "$work/log-nobus" 2>&1 || status=$?
 cat "$work/log-nobus"
 [ "$status" -eq 0 ] || { echo "FAIL: the step without a keyring failed ($status)"; exit 1; }
+! grep -q '"operator"' "$work/program-nobus/startlogin.set" ||
+    { echo "FAIL: startlogin.set names a login whose password the keyring did not take"; exit 1; }
 
 if grep -rlF -- "$password" "$work/program" "$work/program-nobus" "$work/log" "$work/log-nobus"; then
     echo "FAIL: the files above hold the password"

@@ -71,18 +71,17 @@ int absent(LoginController& login) {
     return 0;
 }
 
+// Without a keyring a remembered login still logs in; the notes say that the password was not remembered.
 int unreachable(LoginController& login, const QString& password) {
     login.open();
-    const LoginOutcome refused = login.attempt(kUser, password, true);
-    if (refused.loggedIn || !refused.message)
-        return fail(QStringLiteral("remembering without a keyring did not fail"));
-    if (refused.message->caption != QStringLiteral("提示") ||
-        refused.message->text != QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！"))
-        return fail(QStringLiteral("wrong failure message: ") + refused.message->text);
-    if (!login.currentUser.isEmpty())
-        return fail(QStringLiteral("currentUser is set after the failed login"));
-    if (!login.attempt(kUser, password, false).loggedIn)
-        return fail(QStringLiteral("the unticked login failed"));
+    const LoginOutcome outcome = login.attempt(kUser, password, true);
+    if (!outcome.loggedIn)
+        return fail(QStringLiteral("the login failed without a keyring"));
+    if (login.currentUser != kUser)
+        return fail(QStringLiteral("currentUser is \"%1\" after the login").arg(login.currentUser));
+    if (login.notes().size() != 1 || !login.notes().first().startsWith(QStringLiteral("登录未被记住")))
+        return fail(QStringLiteral("the notes do not say why the login was not remembered: ") +
+                    login.notes().join(u'|'));
     return 0;
 }
 

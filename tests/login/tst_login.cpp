@@ -37,7 +37,6 @@ public:
     bool answering = true;
     int reads = 0;
     int writes = 0;
-    QStringList forgotten;
 
     void readPassword(const QString& userName, ReadDone done) override {
         ++reads;
@@ -56,11 +55,6 @@ public:
             else
                 done({ReadStatus::NotFound, {}, {}});
         }
-    }
-
-    void forgetPassword(const QString& userName) override {
-        forgotten.append(userName);
-        passwords.remove(userName);
     }
 
     bool writePassword(const QString& userName, const QString& password, QString* error) override {
@@ -521,19 +515,22 @@ TEST_F(LoginTest, TwoEqualEntriesLogInAndAreRememberedTwice) {
                     isPasswordHash(e.entry.password));
 }
 
-TEST_F(LoginTest, RememberingWithoutAKeyringFailsAndAnUntickedLoginStillWorks) {
+// A keyring that refuses the password does not stop a sound login: it goes ahead, startlogin.set gains no
+// entry that would name the login without its password, and the notes say why it was not remembered.
+TEST_F(LoginTest, RememberingWithoutAKeyringLogsInAndSaysWhy) {
     write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
     store.reachable = false;
     const auto login = start();
     const QByteArray remembered = read(kRememberedFileName);
-    const LoginOutcome failed = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), true);
-    EXPECT_FALSE(failed.loggedIn);
-    expectMessage(failed, QStringLiteral("提示"), kLoginFailed);
-    EXPECT_FALSE(failed.message->informative.contains(QStringLiteral("Secret")));
-    EXPECT_TRUE(login->currentUser.isEmpty());
-    EXPECT_EQ(read(kRememberedFileName), remembered);
-    EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    const LoginOutcome outcome = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), true);
+    EXPECT_TRUE(outcome.loggedIn);
+    EXPECT_FALSE(outcome.message);
     EXPECT_EQ(login->currentUser, QStringLiteral("Admin"));
+    EXPECT_EQ(read(kRememberedFileName), remembered);
+    ASSERT_EQ(login->notes().size(), 1);
+    EXPECT_TRUE(login->notes().first().contains(QStringLiteral("登录未被记住")));
+    EXPECT_TRUE(login->notes().first().contains(QStringLiteral("no keyring on this desktop")));
+    EXPECT_FALSE(login->notes().first().contains(QStringLiteral("Secret")));
 }
 
 TEST_F(LoginTest, RememberedFileThatCannotBeWrittenFailsTheLogin) {
@@ -883,15 +880,22 @@ TEST_F(LoginTest, KeyringThatDoesNotAnswerDelaysNothing) {
     EXPECT_EQ(filled, QStringLiteral("Secret"));
 }
 
-TEST_F(LoginTest, UntickedLoginForgetsTheRememberedPassword) {
+// Leaving "Remember" unticked removes nothing: the remembered login, password included, stays in force.
+TEST_F(LoginTest, UntickedLoginOfTheRememberedUserKeepsItsPassword) {
     write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
     write(kRememberedFileName, "\"Admin\",\"\"\r\n");
     store.passwords.insert(QStringLiteral("Admin"), QStringLiteral("Secret"));
-    const auto login = start();
-    ASSERT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
-    EXPECT_EQ(store.forgotten, QStringList{QStringLiteral("Admin")});
-    EXPECT_FALSE(store.passwords.contains(QStringLiteral("Admin")));
+    {
+        const auto login = start();
+        ASSERT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    }
+    EXPECT_EQ(store.passwords.value(QStringLiteral("Admin")), QStringLiteral("Secret"));
+    EXPECT_EQ(store.writes, 0);
     EXPECT_EQ(read(kRememberedFileName), QByteArray("\"Admin\",\"\"\r\n"));
+    LoginBoxes boxes;
+    start(&boxes);
+    EXPECT_EQ(boxes.userName, QStringLiteral("Admin"));
+    EXPECT_EQ(boxes.password, QStringLiteral("Secret"));
 }
 
 // Remembering rewrites startlogin.set: every entry stays, the passwords older entries carry in clear go to

@@ -46,7 +46,6 @@ public:
         passwords.insert(userName, password);
         return true;
     }
-    void forgetPassword(const QString& userName) override { passwords.remove(userName); }
     void clear() {
         passwords.clear();
         m_pending.clear();

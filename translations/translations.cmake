@@ -1,0 +1,29 @@
+# The English interface: translations/kt3650_en.ts holds the English of every text the program's folders
+# pass through tr() (Chinese is the source language). lrelease builds it into bin/translations/kt3650_en.qm
+# beside the programs; it is installed in share/kt3650/translations. `cmake --build build --target
+# kt3650_lupdate` brings the .ts up to date with the sources; scripts/check-translations.sh fails on a text
+# left untranslated or a translation left over.
+include(GNUInstallDirs)
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+
+set(kt_translated_folders model link device records archive login app ui cli)
+set(kt_translated_sources)
+foreach(kt_folder ${kt_translated_folders})
+    file(GLOB kt_folder_sources CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/${kt_folder}/*.cpp ${PROJECT_SOURCE_DIR}/${kt_folder}/*.h)
+    list(APPEND kt_translated_sources ${kt_folder_sources})
+endforeach()
+
+set(kt_ts_file ${CMAKE_CURRENT_LIST_DIR}/kt3650_en.ts)
+set_source_files_properties(${kt_ts_file} PROPERTIES OUTPUT_LOCATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations)
+qt_add_translations(kt3650
+    TS_FILES ${kt_ts_file}
+    SOURCES ${kt_translated_sources}
+    INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
+    LUPDATE_OPTIONS -locations none -source-language zh_CN -target-language en
+    QM_FILES_OUTPUT_VARIABLE kt_qm_files)
+# The command-line tool speaks English from the same file.
+if(TARGET kt3650ctl)
+    add_dependencies(kt3650ctl kt3650_lrelease)
+endif()
+install(FILES ${kt_qm_files} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kt3650/translations)
