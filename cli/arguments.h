@@ -46,6 +46,9 @@ struct CliArguments {
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
 
+    // --csv - or --raw -: standard output carries the data, the result lines go to standard error.
+    bool dataOnStandardOutput() const { return csvFile == u"-" || rawFile == u"-"; }
+
     // analyse, and download with --analyse
     bool analyse = false;
     bool failOnAlarm = false;

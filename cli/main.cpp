@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     if (arguments.command == CliArguments::Command::Export ||
         arguments.command == CliArguments::Command::Analyse ||
         arguments.command == CliArguments::Command::Profile) {
-        Output out(arguments.json);
+        Output out(arguments.json, arguments.dataOnStandardOutput());
         const StepResult result =
             arguments.command == CliArguments::Command::Export    ? runExport(arguments, folder.path, out)
             : arguments.command == CliArguments::Command::Analyse ? runAnalyse(arguments, folder.path, out)
@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
         session.requestStop();
     });
 
-    Output out(arguments.json);
+    Output out(arguments.json, arguments.dataOnStandardOutput());
     StepResult result = session.open();
     if (result.ok())
         result = runSubcommand(session, arguments, out);
