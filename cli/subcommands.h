@@ -28,4 +28,10 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
 // The archive's audit entries, filtered, as lines or JSON; with --verify the chain check. No serial port.
 StepResult runAudit(const CliArguments& arguments, const QString& programDir, Output& out);
 
+// The archive's records of a recorder over a range judged against its profiles; no serial port.
+StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, Output& out);
+
+// Sets a profile of a recorder's channel in the archive, or prints the channel's profiles; no serial port.
+StepResult runProfile(const CliArguments& arguments, const QString& programDir, Output& out);
+
 } // namespace kt

@@ -46,7 +46,7 @@ private slots:
         }
         MainModel model;
         FakeSerialPort port;
-        Link link(model, port);
+        Link link(port);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
         AuditDialog dialog(controller.archive());
         auto* table = dialog.findChild<QTableWidget*>("tblAudit");
