@@ -1,4 +1,5 @@
 #include "cli/archivetarget.h"
+#include "cli/output.h"
 #include "cli/subcommands.h"
 #include "records/csvexport.h"
 #include "records/decodedtable.h"
@@ -19,10 +20,9 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
     if (!range.ok)
         return {ExitStatus::Failure, QStringLiteral("无法读取档案：%1").arg(range.error)};
     QString error;
-    const QString path = QDir::current().absoluteFilePath(arguments.csvFile);
-    if (!writeRecordCsv(path, range.table, std::nullopt, &error))
-        return {ExitStatus::Failure,
-                QStringLiteral("无法写入 CSV 文件 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+    const QString csv = outputName(arguments.csvFile);
+    if (!writeOutputFile(arguments.csvFile, recordCsv(range.table), &error))
+        return {ExitStatus::Failure, QStringLiteral("无法写入 CSV 文件 %1：%2").arg(csv, error)};
     const int rows = range.table.rowCount();
     const QString first = rows > 0 ? timeText(range.table.times.constFirst(), true) : QString();
     const QString last = rows > 0 ? timeText(range.table.times.constLast(), true) : QString();
@@ -33,7 +33,7 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
                     {"first", rows > 0 ? QJsonValue(first) : QJsonValue()},
                     {"last", rows > 0 ? QJsonValue(last) : QJsonValue()},
                     {"mixedTypes", range.mixedTypes},
-                    {"csv", QDir::toNativeSeparators(path)}});
+                    {"csv", csv}});
         return {};
     }
     out.line(QStringLiteral("档案：%1，记录仪“%2”").arg(archive.name(), arguments.recorder));
@@ -41,7 +41,7 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
                       : QStringLiteral("记录：0 条"));
     if (range.mixedTypes)
         out.line(QStringLiteral("注意：这段时间内测点类型有变化，表头按第一条记录的类型"));
-    out.line(QStringLiteral("CSV：%1").arg(QDir::toNativeSeparators(path)));
+    out.line(QStringLiteral("CSV：%1").arg(csv));
     return {};
 }
 

@@ -36,7 +36,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>把记录写入该 CSV 文件（UTF-8）。</source>
+        <source>把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -64,7 +64,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>把原始数据文本（与“数据源”区相同）写入该文件。</source>
+        <source>把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
