@@ -11,12 +11,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <QCoreApplication>
 #include <vector>
 #endif
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::PortAdvice)
+};
 #ifdef Q_OS_UNIX
 bool processHasGroup(gid_t gid) {
     if (getegid() == gid)
@@ -82,13 +87,13 @@ QString portOpenAdvice(const PortAccessFacts& facts) {
     if (facts.accessDenied) {
         const QString& group = facts.deviceGroup;
         if (facts.inGroupNow)
-            lines << QStringLiteral("用户 %1 已在 %2 组中，但该设备不允许此组读写，请检查设备的权限。")
+            lines << Texts::tr("用户 %1 已在 %2 组中，但该设备不允许此组读写，请检查设备的权限。")
                          .arg(facts.userName, group);
         else if (facts.inGroupConfigured)
-            lines << QStringLiteral("用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。")
+            lines << Texts::tr("用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。")
                          .arg(facts.userName, group);
         else
-            lines << QStringLiteral("用户 %1 不在 %2 组中：执行 sudo adduser %1 %2，然后注销并重新登录。")
+            lines << Texts::tr("用户 %1 不在 %2 组中：执行 sudo adduser %1 %2，然后注销并重新登录。")
                          .arg(facts.userName, group);
     }
     if (facts.modemManagerRunning && facts.deviceExists)

@@ -3,7 +3,15 @@
 #include "link/link.h"
 #include "model/mainmodel.h"
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::ReplyNotes)
+};
+} // namespace
 
 QString replyNoteText(std::uint8_t station, std::uint8_t function, ReplyStatus status) {
     QString what;
@@ -11,25 +19,22 @@ QString replyNoteText(std::uint8_t station, std::uint8_t function, ReplyStatus s
     case ReplyStatus::Complete:
         return {};
     case ReplyStatus::Missing:
-        what = QStringLiteral("无应答");
+        what = Texts::tr("无应答");
         break;
     case ReplyStatus::Short:
-        what = QStringLiteral("应答不完整");
+        what = Texts::tr("应答不完整");
         break;
     case ReplyStatus::BadCrc:
-        what = QStringLiteral("应答校验错误");
+        what = Texts::tr("应答校验错误");
         break;
     case ReplyStatus::Exception:
-        what = QStringLiteral("仪器返回异常应答");
+        what = Texts::tr("仪器返回异常应答");
         break;
     case ReplyStatus::Unexpected:
-        what = QStringLiteral("应答与请求不符");
+        what = Texts::tr("应答与请求不符");
         break;
     }
-    return QStringLiteral("%1：站号 %2，功能 %3")
-        .arg(what)
-        .arg(station)
-        .arg(function, 2, 10, QLatin1Char('0'));
+    return Texts::tr("%1：站号 %2，功能 %3").arg(what).arg(station).arg(function, 2, 10, QLatin1Char('0'));
 }
 
 ReplyNotes::ReplyNotes(MainModel& model, Link& link, QObject* parent)

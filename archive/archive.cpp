@@ -13,11 +13,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 #include <vector>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Archive)
+};
 Q_LOGGING_CATEGORY(lcArchive, "kt.archive")
 
 // Rows per INSERT. Few for SQLite: its driver looks each parameter's name up in a list, so a statement's
@@ -132,7 +137,7 @@ void Archive::close() {
 }
 
 QString Archive::failure(const QString& what, const QString& reason) {
-    QString text = QStringLiteral("档案 %1：%2失败：%3").arg(name(), what, reason);
+    QString text = Texts::tr("档案 %1：%2失败：%3").arg(name(), what, reason);
     qCWarning(lcArchive).noquote() << text;
     // Only closed here: the caller may still hold queries on the connection; the next open replaces it.
     if (QSqlDatabase::contains(m_connection))
@@ -149,8 +154,8 @@ bool Archive::open(QString* error) {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         const QString package =
             isSqlite() ? QStringLiteral("libqt6sql6-sqlite") : QStringLiteral("libqt6sql6-psql");
-        *error = failure(QStringLiteral("打开"),
-                         QStringLiteral("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
+        *error =
+            failure(Texts::tr("打开"), Texts::tr("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
@@ -166,7 +171,7 @@ bool Archive::open(QString* error) {
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_location.connectTimeoutSeconds));
     }
     if (!db.open()) {
-        *error = failure(QStringLiteral("打开"), sqlErrorText(db.lastError()));
+        *error = failure(Texts::tr("打开"), sqlErrorText(db.lastError()));
         return false;
     }
     m_open = true;
@@ -192,7 +197,7 @@ bool Archive::migrate(QString* error) {
 
     const auto fail = [&](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        *error = failure(QStringLiteral("建立或升级档案结构"), reason);
+        *error = failure(Texts::tr("建立或升级档案结构"), reason);
         return false;
     };
     const QString begin = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
@@ -208,7 +213,7 @@ bool Archive::migrate(QString* error) {
     const int version = hasVersion ? query.value(0).toInt() : 0;
     query.finish();
     if (version > kSchemaVersion) {
-        return fail(QStringLiteral("档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序")
+        return fail(Texts::tr("档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序")
                         .arg(version)
                         .arg(kSchemaVersion));
     }
@@ -256,7 +261,7 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     QSqlQuery query(db);
     const auto fail = [&](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        result.error = failure(QStringLiteral("存入"), reason);
+        result.error = failure(Texts::tr("存入"), reason);
         result.added = 0;
         result.present = 0;
         return result;
@@ -392,13 +397,13 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
         const QVariant handle = db.driver()->handle();
         sqlite3* native = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
         if (!native) {
-            result.error = failure(QStringLiteral("读取"), QStringLiteral("no SQLite handle"));
+            result.error = failure(Texts::tr("读取"), QStringLiteral("no SQLite handle"));
             return result;
         }
         const QString reason = sqliteRange(native, recorder, from, to, builder);
         if (!reason.isEmpty()) {
             result.table = {};
-            result.error = failure(QStringLiteral("读取"), reason);
+            result.error = failure(Texts::tr("读取"), reason);
             return result;
         }
         builder.finish();
@@ -411,7 +416,7 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
     query.addBindValue(qint64(from));
     query.addBindValue(qint64(to));
     if (!query.exec()) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     while (query.next()) {
@@ -421,7 +426,7 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
     }
     if (query.lastError().isValid()) {
         result.table = {};
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     builder.finish();
@@ -442,7 +447,7 @@ ArchiveCount Archive::count(const QString& recorder, std::int64_t from, std::int
     query.addBindValue(qint64(from));
     query.addBindValue(qint64(to));
     if (!query.exec() || !query.next()) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     result.count = query.value(0).toLongLong();
@@ -461,7 +466,7 @@ ArchiveSpan Archive::span(const QString& recorder) {
     query.prepare(QStringLiteral("SELECT MIN(time), MAX(time) FROM records WHERE recorder = ?"));
     query.addBindValue(recorder);
     if (!query.exec() || !query.next()) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     if (!query.value(0).isNull()) {
@@ -481,7 +486,7 @@ ArchiveRecorders Archive::recorders() {
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(QStringLiteral("SELECT DISTINCT recorder FROM records ORDER BY recorder"))) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     while (query.next())

@@ -10,8 +10,15 @@
 #include <algorithm>
 
 #include <cmath>
+#include <QCoreApplication>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Link)
+};
+} // namespace
 
 Q_LOGGING_CATEGORY(lcLink, "kt.link", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
@@ -21,7 +28,7 @@ Link::Link(MainModel& model, SerialPortService& port, QObject* parent)
     , m_model(model)
     , m_port(port) {
     connect(&m_port, &SerialPortService::portLost, this, [this](const QString& reason) {
-        m_model.note(QStringLiteral("串口已断开（%1）：%2").arg(m_port.deviceName(), reason));
+        m_model.note(Texts::tr("串口已断开（%1）：%2").arg(m_port.deviceName(), reason));
         emit portLost(reason);
     });
 }
@@ -36,7 +43,7 @@ Link::CommandScope Link::beginCommand(const QString& command) {
         return {};
     if (m_busy) {
         qCInfo(lcLink) << "refused while another command runs:" << command;
-        m_model.note(QStringLiteral("通讯进行中，“%1”未执行").arg(command));
+        m_model.note(Texts::tr("通讯进行中，“%1”未执行").arg(command));
         return {};
     }
     m_busy = true;
@@ -60,7 +67,7 @@ std::optional<std::uint8_t> Link::stationByte() {
     const QString text = m_model.text("txtStationID");
     const auto v = parseNumber(text);
     if (!v || *v != std::floor(*v) || *v < 1 || *v > 250) {
-        m_model.note(QStringLiteral("设备地址“%1”无效：应为1到250的整数，命令未发送").arg(text));
+        m_model.note(Texts::tr("设备地址“%1”无效：应为1到250的整数，命令未发送").arg(text));
         return std::nullopt;
     }
     return std::uint8_t(*v);

@@ -6,10 +6,16 @@
 #include "model/mainmodel.h"
 
 #include <initializer_list>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Link)
+};
+
 constexpr std::int32_t kSetRegWaitMs = 500;
 constexpr std::int32_t kSetCoilWaitMs = 300;
 constexpr std::int32_t kSetRegsWaitMs = 200;
@@ -18,7 +24,8 @@ constexpr std::int32_t kSetRegsWaitMs = 200;
 QString byteRangeRefusal(std::initializer_list<int> values) {
     for (const int v : values) {
         if (v < 0 || v > 255)
-            return QStringLiteral("写入参数%1超出0到255，命令未发送").arg(v);
+            // lupdate reads no class through the std::initializer_list parameter: the context is named.
+            return QCoreApplication::translate("kt::Link", "写入参数%1超出0到255，命令未发送").arg(v);
     }
     return {};
 }
@@ -52,7 +59,7 @@ QString ModbusSetRegs(Link& link, int startRegister, int regCount, const QByteAr
     if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
         dataBytes.size() != qsizetype(2) * regCount) {
         link.clearTexts();
-        link.model().note(QStringLiteral("多寄存器写入参数无效，命令未发送"));
+        link.model().note(Texts::tr("多寄存器写入参数无效，命令未发送"));
         return {};
     }
     const Link::Result result = writeExchange(
