@@ -1,6 +1,7 @@
 #include "app/archivecommands.h"
 
 #include "link/link.h"
+#include "link/recordercodec.h"
 #include "link/registermap.h"
 #include "login/credentialstore.h"
 #include "model/numbertext.h"
@@ -35,14 +36,6 @@ const QString kArchiveFile = QStringLiteral("archive.sqlite");
 const QString kSettingsFile = QStringLiteral("archive.set");
 const QString kNamesFile = QStringLiteral("recorders.set");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-
-std::optional<QDateTime> recorderDateTime(int year, int month, int day, int hour, int minute, int second) {
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
-}
 
 // The operator's "2024-05-17 08:30" (or only the date) as a recorder time; nothing when it is not one.
 std::optional<std::int64_t> typedTime(const QString& text, bool endOfDay) {
@@ -436,17 +429,7 @@ std::optional<std::int64_t> ArchiveCommands::readRecordTime(std::int64_t record)
     const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
     if (bytes.size() < 8 || std::uint8_t(bytes.at(0)) != 0x5B || std::uint8_t(bytes.at(1)) != 0x5D)
         return std::nullopt;
-    int fields[6];
-    for (int i = 0; i < 6; ++i) {
-        const auto value = bcdValue(std::uint8_t(bytes.at(2 + i)));
-        if (!value)
-            return std::nullopt;
-        fields[i] = *value;
-    }
-    const auto t = recorderDateTime(2000 + fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-    if (!t)
-        return std::nullopt;
-    return t->toSecsSinceEpoch();
+    return recordTimeOf(QByteArrayView(bytes).sliced(2, 6));
 }
 
 } // namespace kt

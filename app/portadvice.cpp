@@ -97,8 +97,8 @@ QString portOpenAdvice(const PortAccessFacts& facts) {
                          .arg(facts.userName, group);
     }
     if (facts.modemManagerRunning && facts.deviceExists)
-        lines << QStringLiteral("ModemManager 正在运行，它可能占用新插入的串口适配器"
-                                "（sudo systemctl stop ModemManager 可停止它）。");
+        lines << Texts::tr("ModemManager 正在运行，它可能占用新插入的串口适配器"
+                           "（sudo systemctl stop ModemManager 可停止它）。");
     return lines.join(u'\n');
 }
 

@@ -1,6 +1,7 @@
 #include "app/serialdevicecommands.h"
 
 #include "link/link.h"
+#include "link/networkline.h"
 #include "link/portmap.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace kt {
 
@@ -45,8 +48,21 @@ void SerialDeviceCommands::wire() {
     m_model.setCommand(kList, [this] { cmdUseDevice_Click(); });
 }
 
+QList<SerialDevice> SerialDeviceCommands::networkPorts() const {
+    QList<SerialDevice> ports;
+    const QStringList numbers = m_model.items(kPortList);
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QString device = m_link.port().deviceFor(int(i + 1));
+        if (NetworkAddress::parse(device) &&
+            std::none_of(ports.cbegin(), ports.cend(),
+                         [&](const SerialDevice& d) { return d.device == device; }))
+            ports << SerialDevice{device, {}, {}, Texts::tr("网络网关"), {}};
+    }
+    return ports;
+}
+
 void SerialDeviceCommands::cmdDetectPorts_Click() {
-    m_found = m_detect();
+    m_found = m_detect() + networkPorts();
     QStringList entries;
     for (const SerialDevice& device : std::as_const(m_found))
         entries << entryText(device);
@@ -64,9 +80,12 @@ void SerialDeviceCommands::cmdDetectPorts_Click() {
     const int portIndex = m_model.selectedIndex(kPortList);
     if (portIndex < 0)
         return;
-    const QString current = QFileInfo(m_link.port().deviceFor(portIndex + 1)).canonicalFilePath();
+    const QString mapped = m_link.port().deviceFor(portIndex + 1);
+    const QString current = NetworkAddress::parse(mapped) ? mapped : QFileInfo(mapped).canonicalFilePath();
     for (qsizetype i = 0; i < m_found.size(); ++i) {
-        if (!current.isEmpty() && QFileInfo(m_found.at(i).device).canonicalFilePath() == current) {
+        const QString& found = m_found.at(i).device;
+        const QString candidate = NetworkAddress::parse(found) ? found : QFileInfo(found).canonicalFilePath();
+        if (!current.isEmpty() && candidate == current) {
             m_model.setSelectedIndex(kList, int(i));
             break;
         }

@@ -12,7 +12,8 @@ class MainModel;
 class Link;
 struct ProgramEnvironment;
 
-// "检测串口" lists the serial devices present in lstSerialDevices; "使用所选设备" (or picking an entry of
+// "检测串口" lists the serial devices present in lstSerialDevices, and after them the network gateways that
+// ports.set gives a port number of the list; "使用所选设备" (or picking an entry of
 // the list) makes the COM number selected in the port list stand for the device: ports.set is rewritten
 // with it and the port selection runs again, so that the port opens on the device.
 class SerialDeviceCommands {
@@ -31,6 +32,8 @@ public:
 
 private:
     void refuse(const QString& text, const QString& informative = {});
+    // The network addresses the port numbers of the port list stand for, each once.
+    QList<SerialDevice> networkPorts() const;
     // Rewrites ports.set with the entry and maps the port to the device; false with a message or a note.
     bool saveMapping(int portNumber, const QString& device);
 

@@ -9,7 +9,15 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "model/textfiles.h"
+
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +95,38 @@ QVariant typeOf(const RecordTable& table, int channel) {
     return QVariant(table.channelTypes.at(channel));
 }
 
+// The SQLite file before the driver opens it: a link or a node in its place is refused, and a new file is
+// made readable by its owner alone (the journal SQLite keeps beside it takes the same mode). Empty when the
+// file can be opened, else the reason.
+QString prepareSqliteFile(const QString& path) {
+    if (QString unsafe = unsafeTargetReason(path); !unsafe.isEmpty())
+        return unsafe;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+    // EEXIST: the file is there; any other reason the driver's open reports in its own words.
+    return {};
+}
+
+// The schema version as the program writes it, a whole number from 0; nothing for anything else (negative,
+// a text, a fraction, NULL), which names no schema to migrate from.
+std::optional<qint64> storedVersion(const QVariant& value) {
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const qint64 version = value.toLongLong();
+        return version >= 0 ? std::optional<qint64>(version) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 inline std::optional<qint64> intAt(const QSqlQuery& query, int column) {
     const QVariant v = query.value(column);
     if (v.isNull())
@@ -158,6 +198,12 @@ bool Archive::open(QString* error) {
             failure(Texts::tr("打开"), Texts::tr("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
         return false;
     }
+    if (isSqlite()) {
+        if (const QString reason = prepareSqliteFile(m_location.sqlitePath); !reason.isEmpty()) {
+            *error = failure(Texts::tr("打开"), reason);
+            return false;
+        }
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
     if (isSqlite()) {
         db.setDatabaseName(m_location.sqlitePath);
@@ -180,7 +226,7 @@ bool Archive::open(QString* error) {
         QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
     }
-    if (!migrate(error))
+    if (!migrate(error) || !refuseForeignObjects(error))
         return false;
     qCInfo(lcArchive).noquote() << "archive open:" << name();
     return true;
@@ -191,7 +237,7 @@ bool Archive::migrate(QString* error) {
     QSqlQuery query(db);
     // Most opens find the schema current and need no lock.
     if (query.exec(QStringLiteral("SELECT version FROM archive_schema")) && query.next() &&
-        query.value(0).toInt() == kSchemaVersion)
+        storedVersion(query.value(0)) == kSchemaVersion)
         return true;
     query.finish();
 
@@ -210,14 +256,19 @@ bool Archive::migrate(QString* error) {
     if (!query.exec(QStringLiteral("SELECT version FROM archive_schema")))
         return fail(sqlErrorText(query.lastError()));
     const bool hasVersion = query.next();
-    const int version = hasVersion ? query.value(0).toInt() : 0;
+    const QVariant stored = hasVersion ? query.value(0) : QVariant(0);
     query.finish();
+    const std::optional<qint64> valid = storedVersion(stored);
+    if (!valid)
+        return fail(Texts::tr("档案的结构版本“%1”无效")
+                        .arg(stored.isNull() ? QStringLiteral("NULL") : stored.toString()));
+    const qint64 version = *valid;
     if (version > kSchemaVersion) {
         return fail(Texts::tr("档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序")
                         .arg(version)
                         .arg(kSchemaVersion));
     }
-    for (int step = version; step < kSchemaVersion; ++step) {
+    for (qint64 step = version; step < kSchemaVersion; ++step) {
         const Migration& migration = migrations().at(std::size_t(step));
         for (const QString& sql : isSqlite() ? migration.sqlite : migration.postgres) {
             if (!query.exec(sql))
@@ -235,6 +286,65 @@ bool Archive::migrate(QString* error) {
         qCInfo(lcArchive).noquote() << "archive schema" << version << "->" << kSchemaVersion << "in"
                                     << name();
     return true;
+}
+
+bool Archive::refuseForeignObjects(QString* error) {
+    // The program makes no trigger, view or rule: one in the archive would change what an import stores or
+    // a range reads behind the program's back. A migration that adds one of its own exempts it here.
+    const QString sql =
+        isSqlite()
+            ? QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') "
+                             "ORDER BY type, name")
+            : QStringLiteral(
+                  "SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN "
+                  "(to_regclass('records'), to_regclass('archive_schema')) "
+                  "UNION ALL SELECT 'rule', rulename FROM pg_rules WHERE schemaname = current_schema() "
+                  "AND tablename IN ('records', 'archive_schema') "
+                  "UNION ALL SELECT 'view', viewname FROM pg_views WHERE schemaname = current_schema() "
+                  "AND viewname IN ('records', 'archive_schema') ORDER BY 1, 2");
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(sql)) {
+        *error = failure(Texts::tr("检查档案结构"), sqlErrorText(query.lastError()));
+        return false;
+    }
+    QStringList foreign;
+    while (query.next())
+        foreign << query.value(0).toString() + u' ' + query.value(1).toString();
+    if (foreign.isEmpty())
+        return true;
+    *error = failure(
+        Texts::tr("打开"),
+        Texts::tr("档案中有本程序没有建立的触发器或视图（%1），不予使用").arg(foreign.join(Texts::tr("、"))));
+    return false;
+}
+
+std::optional<std::int64_t> Archive::storedBetween(const QString& recorder, std::int64_t from,
+                                                   std::int64_t to, QString* reason) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM records WHERE recorder = ? AND time >= ? AND time <= ?"));
+    query.addBindValue(recorder);
+    query.addBindValue(qint64(from));
+    query.addBindValue(qint64(to));
+    if (!query.exec() || !query.next()) {
+        *reason = sqlErrorText(query.lastError());
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
+QString Archive::damage() {
+    if (!isSqlite())
+        return {};
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(5)")))
+        return sqlErrorText(query.lastError());
+    QStringList problems;
+    while (query.next())
+        problems << query.value(0).toString();
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return problems.join(Texts::tr("；"));
 }
 
 ArchiveImport Archive::import(const QString& recorder, const RecordTable& table) {
@@ -261,13 +371,28 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     QSqlQuery query(db);
     const auto fail = [&](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        result.error = failure(Texts::tr("存入"), reason);
+        // A damaged file fails at the page it meets; the check says so instead of the driver's bare code.
+        const QString damaged = damage();
+        result.error =
+            failure(Texts::tr("存入"),
+                    damaged.isEmpty() ? reason : Texts::tr("%1（档案文件已损坏：%2）").arg(reason, damaged));
         result.added = 0;
         result.present = 0;
         return result;
     };
     if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return fail(sqlErrorText(query.lastError()));
+    // What the import stored is what the archive holds afterwards in the span of its records, counted in
+    // the same transaction; the driver's count of affected rows is only checked against it.
+    const std::int64_t firstTime = rows.empty() ? 0 : table.times.at(rows.front());
+    const std::int64_t lastTime = rows.empty() ? 0 : table.times.at(rows.back());
+    QString countError;
+    const std::optional<std::int64_t> before =
+        rows.empty() ? std::optional<std::int64_t>(0)
+                     : storedBetween(recorder, firstTime, lastTime, &countError);
+    if (!before)
+        return fail(countError);
+    int affected = 0;
 
     const QVariant recorderValue(recorder);
     const QVariant types[Archive::kChannels] = {typeOf(table, 0), typeOf(table, 1)};
@@ -298,11 +423,19 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
         }
         if (!insert.exec())
             return fail(sqlErrorText(insert.lastError()));
-        result.added += insert.numRowsAffected();
+        affected += insert.numRowsAffected();
         done += std::size_t(batch);
     }
+    const std::optional<std::int64_t> after = rows.empty()
+                                                  ? std::optional<std::int64_t>(0)
+                                                  : storedBetween(recorder, firstTime, lastTime, &countError);
+    if (!after)
+        return fail(countError);
+    if (*after - *before != affected)
+        return fail(Texts::tr("存入了 %1 条，档案中却多了 %2 条").arg(affected).arg(*after - *before));
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(sqlErrorText(query.lastError()));
+    result.added = affected;
     result.present = int(rows.size()) - result.added;
     result.ok = true;
     qCInfo(lcArchive).noquote() << "import into" << name() << "recorder" << recorder << "new" << result.added
@@ -440,17 +573,13 @@ ArchiveCount Archive::count(const QString& recorder, std::int64_t from, std::int
         result.error = error;
         return result;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM records WHERE recorder = ? AND time >= ? AND time <= ?"));
-    query.addBindValue(recorder);
-    query.addBindValue(qint64(from));
-    query.addBindValue(qint64(to));
-    if (!query.exec() || !query.next()) {
-        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
+    QString reason;
+    const std::optional<std::int64_t> stored = storedBetween(recorder, from, to, &reason);
+    if (!stored) {
+        result.error = failure(Texts::tr("读取"), reason);
         return result;
     }
-    result.count = query.value(0).toLongLong();
+    result.count = *stored;
     result.ok = true;
     return result;
 }

@@ -72,7 +72,9 @@ struct [[nodiscard]] ArchiveRecorders {
 // The record archive: every record once, keyed by (recorder, record time), with its channel values (in
 // hundredths) and the measurement type codes it was recorded with. Backed by one SQLite file (created on
 // first use) or a PostgreSQL database that several PCs share. The schema carries a version; opening an
-// older archive migrates it, a newer one is refused.
+// older archive migrates it, a newer one or a version the program never wrote is refused, and so is an
+// archive holding triggers or views the program did not make. A new SQLite file is readable by its owner
+// alone.
 //
 // The connection is made on first use and kept; a failed operation drops it, so the next one reconnects
 // (after a lost server, a full disk, a lock). Operations never throw and never end the program; each
@@ -104,6 +106,12 @@ public:
 
 private:
     bool migrate(QString* error);
+    bool refuseForeignObjects(QString* error);
+    // The recorder's records with from <= time <= to, on the open connection; nothing on failure.
+    std::optional<std::int64_t> storedBetween(const QString& recorder, std::int64_t from, std::int64_t to,
+                                              QString* reason);
+    // What PRAGMA quick_check finds wrong with a SQLite file; empty when it finds nothing.
+    QString damage();
     QString failure(const QString& what, const QString& reason); // logs, closes the connection
     bool isSqlite() const { return m_location.backend == ArchiveSettings::Backend::Sqlite; }
 

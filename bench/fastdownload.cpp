@@ -8,6 +8,7 @@
 // The simulator is taken from the folder of this program.
 
 #include "records/fastdownload.h"
+#include "app/linkpresenter.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
@@ -74,7 +75,8 @@ std::optional<Run> download(int baud, int blocks, int lostAt = -1) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(linkPath), qPrintable(why));
         return std::nullopt;
     }
-    Link link(model, port);
+    Link link(port);
+    LinkPresenter linkView(model, link);
     const ProgramEnvironment env{dir.path()};
     RecordCommands recordCommands(model, link, env);
     recordCommands.wire();

@@ -6,6 +6,7 @@
 // The simulator is taken from the folder of this program. Prints the time between the starts of
 // consecutive blocks less 1100 ms (mean, min, max) and the whole run less BLOCKS × 1100 ms.
 
+#include "app/linkpresenter.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(linkPath), qPrintable(why));
         return 1;
     }
-    Link link(model, port);
+    Link link(port);
+    LinkPresenter linkView(model, link);
     const ProgramEnvironment env{dir.path()};
     RecordCommands records(model, link, env);
     records.wire();

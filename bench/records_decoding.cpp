@@ -1,6 +1,7 @@
 // The decoding pass, the workbook writer and the two commands that run them ("处理数据",
 // "处理并导出EXCEL") on a full record memory: 65,600 bytes, 5,466 records of 12 bytes, about 197,000
 // characters of raw text.
+#include "app/linkpresenter.h"
 #include "bench/recordmemory.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
@@ -57,7 +58,8 @@ struct Window {
     QTemporaryDir dir;
     MainModel model;
     FakeSerialPort port;
-    Link link{model, port};
+    Link link{port};
+    LinkPresenter linkView{model, link};
     ProgramEnvironment env{dir.path(), [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7)); }};
     DecodingCommands commands{model, link, env};
 

@@ -1,6 +1,7 @@
 // "处理数据" and "处理并导出EXCEL" through the main window on a full record memory: the progress strip,
 // events processed after each record and every decoded line appended to the processed data area, as the
 // operator runs them. Peak memory of the whole process is reported as a counter.
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "bench/recordmemory.h"
 #include "link/link.h"
@@ -28,7 +29,8 @@ struct WindowRig {
     QTemporaryDir dir;
     MainModel model;
     FakeSerialPort port;
-    Link link{model, port};
+    Link link{port};
+    LinkPresenter linkView{model, link};
     MainController controller{model, link, ProgramEnvironment{dir.path()}};
     MainWindow window{model};
 

@@ -69,7 +69,8 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
     const QCommandLineOption archive{"archive", Texts::tr("SQLite 档案文件（不存在时新建）。"), "FILE"};
     const QCommandLineOption archiveSet{
         "archive-set", Texts::tr("使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。")};
-    const QCommandLineOption csv{"csv", Texts::tr("把记录写入该 CSV 文件（UTF-8）。"), "FILE"};
+    const QCommandLineOption csv{
+        "csv", Texts::tr("把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。"), "FILE"};
     switch (command) {
     case CliArguments::Command::Clock:
         return {
@@ -90,7 +91,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
              "NAME"},
             csv,
             {"xlsx", Texts::tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
-            {"raw", Texts::tr("把原始数据文本（与“数据源”区相同）写入该文件。"), "FILE"},
+            {"raw", Texts::tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
         };
     case CliArguments::Command::Export:
         return {
@@ -295,6 +296,10 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.csvFile = parser.value("csv");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
+        if (a.csvFile == u"-" && a.rawFile == u"-")
+            return usageError(Texts::tr("--csv 和 --raw 不能都写到标准输出（-）"));
+        if (a.xlsxFile == u"-")
+            return usageError(Texts::tr("--xlsx 需要文件名：EXCEL数据表不能写到标准输出"));
         if (parser.isSet("recorder") && a.recorder.isEmpty())
             return usageError(Texts::tr("--recorder 需要记录仪的名称"));
         break;

@@ -44,6 +44,9 @@ struct CliArguments {
     // export: recorder times as RecordTable counts them, both ends included
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
+
+    // --csv - or --raw -: standard output carries the data, the result lines go to standard error.
+    bool dataOnStandardOutput() const { return csvFile == u"-" || rawFile == u"-"; }
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a

@@ -20,13 +20,9 @@
 namespace kt {
 
 namespace {
-
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
-QString nativePath(const QString& path) {
-    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
-}
 } // namespace
 
 StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
@@ -112,10 +108,10 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
                          DownloadProducts* done) {
     QString error;
     if (!arguments.rawFile.isEmpty()) {
-        done->rawWritten = writeFileAtomically(arguments.rawFile, read.rawText.toUtf8(), &error);
+        done->rawWritten = writeOutputFile(arguments.rawFile, read.rawText.toUtf8(), &error);
         if (!done->rawWritten)
             return {ExitStatus::Failure,
-                    Texts::tr("无法写入原始数据文件 %1：%2").arg(nativePath(arguments.rawFile), error)};
+                    Texts::tr("无法写入原始数据文件 %1：%2").arg(outputName(arguments.rawFile), error)};
     }
     if (!passed)
         return {};
@@ -125,17 +121,17 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
             return {ExitStatus::Failure, Texts::tr("未能存入档案：%1").arg(done->import->error)};
     }
     if (!arguments.csvFile.isEmpty()) {
-        done->csvWritten = writeRecordCsv(arguments.csvFile, table, std::nullopt, &error);
+        done->csvWritten = writeOutputFile(arguments.csvFile, recordCsv(table), &error);
         if (!done->csvWritten)
             return {ExitStatus::Failure,
-                    Texts::tr("无法写入 CSV 文件 %1：%2").arg(nativePath(arguments.csvFile), error)};
+                    Texts::tr("无法写入 CSV 文件 %1：%2").arg(outputName(arguments.csvFile), error)};
     }
     if (!arguments.xlsxFile.isEmpty()) {
         done->xlsxWritten =
             writeRecordWorkbook(arguments.xlsxFile, int(table.channelCount()), decoded, &error);
         if (!done->xlsxWritten)
             return {ExitStatus::Failure,
-                    Texts::tr("无法写入EXCEL数据表 %1：%2").arg(nativePath(arguments.xlsxFile), error)};
+                    Texts::tr("无法写入EXCEL数据表 %1：%2").arg(outputName(arguments.xlsxFile), error)};
     }
     return {};
 }
@@ -206,11 +202,11 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
             o.insert("unreadable", done.import->unreadable);
         }
         if (done.rawWritten)
-            o.insert("raw", nativePath(arguments.rawFile));
+            o.insert("raw", outputName(arguments.rawFile));
         if (done.csvWritten)
-            o.insert("csv", nativePath(arguments.csvFile));
+            o.insert("csv", outputName(arguments.csvFile));
         if (done.xlsxWritten)
-            o.insert("xlsx", nativePath(arguments.xlsxFile));
+            o.insert("xlsx", outputName(arguments.xlsxFile));
         out.object(o);
         return result;
     }
@@ -226,11 +222,11 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                      .arg(done.import->present)
                      .arg(done.import->unreadable));
     if (done.csvWritten)
-        out.line(Texts::tr("CSV：%1").arg(nativePath(arguments.csvFile)));
+        out.line(Texts::tr("CSV：%1").arg(outputName(arguments.csvFile)));
     if (done.xlsxWritten)
-        out.line(Texts::tr("EXCEL数据表：%1").arg(nativePath(arguments.xlsxFile)));
+        out.line(Texts::tr("EXCEL数据表：%1").arg(outputName(arguments.xlsxFile)));
     if (done.rawWritten)
-        out.line(Texts::tr("原始数据：%1").arg(nativePath(arguments.rawFile)));
+        out.line(Texts::tr("原始数据：%1").arg(outputName(arguments.rawFile)));
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/archivetarget.h"
+#include "cli/output.h"
 #include "cli/subcommands.h"
 #include "records/csvexport.h"
 #include "records/decodedtable.h"
@@ -26,10 +27,9 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
     if (!range.ok)
         return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(range.error)};
     QString error;
-    const QString path = QDir::current().absoluteFilePath(arguments.csvFile);
-    if (!writeRecordCsv(path, range.table, std::nullopt, &error))
-        return {ExitStatus::Failure,
-                Texts::tr("无法写入 CSV 文件 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+    const QString csv = outputName(arguments.csvFile);
+    if (!writeOutputFile(arguments.csvFile, recordCsv(range.table), &error))
+        return {ExitStatus::Failure, Texts::tr("无法写入 CSV 文件 %1：%2").arg(csv, error)};
     const int rows = range.table.rowCount();
     const QString first = rows > 0 ? timeText(range.table.times.constFirst(), true) : QString();
     const QString last = rows > 0 ? timeText(range.table.times.constLast(), true) : QString();
@@ -40,7 +40,7 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
                     {"first", rows > 0 ? QJsonValue(first) : QJsonValue()},
                     {"last", rows > 0 ? QJsonValue(last) : QJsonValue()},
                     {"mixedTypes", range.mixedTypes},
-                    {"csv", QDir::toNativeSeparators(path)}});
+                    {"csv", csv}});
         return {};
     }
     out.line(Texts::tr("档案：%1，记录仪“%2”").arg(archive.name(), arguments.recorder));
@@ -48,7 +48,7 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
                       : Texts::tr("记录：0 条"));
     if (range.mixedTypes)
         out.line(Texts::tr("注意：这段时间内测点类型有变化，表头按第一条记录的类型"));
-    out.line(Texts::tr("CSV：%1").arg(QDir::toNativeSeparators(path)));
+    out.line(Texts::tr("CSV：%1").arg(csv));
     return {};
 }
 

@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     }
 
     if (arguments.command == CliArguments::Command::Export) {
-        Output out(arguments.json);
+        Output out(arguments.json, arguments.dataOnStandardOutput());
         const StepResult result = runExport(arguments, folder.path, out);
         if (!result.ok())
             Output::reason(result.reason);
@@ -105,7 +105,7 @@ int main(int argc, char* argv[]) {
         session.requestStop();
     });
 
-    Output out(arguments.json);
+    Output out(arguments.json, arguments.dataOnStandardOutput());
     StepResult result = session.open();
     if (result.ok())
         result = runSubcommand(session, arguments, out);

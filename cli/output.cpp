@@ -1,11 +1,23 @@
 #include "cli/output.h"
 
+#include "model/textfiles.h"
+
+#include <QDir>
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 namespace {
 void writeTo(std::FILE* stream, const QString& text) {
@@ -15,18 +27,40 @@ void writeTo(std::FILE* stream, const QString& text) {
 }
 } // namespace
 
-Output::Output(bool json)
+bool isStandardOutput(const QString& path) {
+    return path == u"-";
+}
+
+QString outputName(const QString& path) {
+    return isStandardOutput(path) ? Texts::tr("标准输出")
+                                  : QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
+}
+
+bool writeOutputFile(const QString& path, const QByteArray& bytes, QString* error) {
+    if (!isStandardOutput(path))
+        return writeFileAtomically(QDir::current().absoluteFilePath(path), bytes, error);
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0;
+    if (!written)
+        *error = qt_error_string(errno);
+    return written;
+}
+
+Output::Output(bool json, bool resultsOnStandardError)
     : m_json(json)
+    , m_resultsOnStandardError(resultsOnStandardError)
     , m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
 void Output::line(const QString& text) {
     endProgress();
-    writeTo(stdout, text + u'\n');
+    writeTo(m_resultsOnStandardError ? stderr : stdout, text + u'\n');
 }
 
 void Output::object(const QJsonObject& object) {
     endProgress();
-    writeTo(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
+    writeTo(m_resultsOnStandardError ? stderr : stdout,
+            QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
 }
 
 void Output::reason(const QString& text) {

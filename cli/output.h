@@ -1,16 +1,25 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace kt {
 
+// "-" as the file of --csv or --raw: the data goes to standard output.
+bool isStandardOutput(const QString& path);
+// How a result line names an output file: its absolute path, or "标准输出".
+QString outputName(const QString& path);
+// Writes a file the tool was asked for: to standard output for "-", else whole through a temporary file,
+// refusing a symbolic link or something other than a regular file in its place. *error names the reason.
+[[nodiscard]] bool writeOutputFile(const QString& path, const QByteArray& bytes, QString* error);
+
 // Where the tool writes: results on standard output (text lines or JSON), the one-line reason of a failure on
 // standard error, and progress on standard error only when it is a terminal, so that logs of a timer stay
-// clean.
+// clean. When standard output carries data (--csv -), the results go to standard error.
 class Output {
 public:
-    explicit Output(bool json);
+    explicit Output(bool json, bool resultsOnStandardError = false);
 
     bool json() const { return m_json; }
     // One line of text, flushed at once (live readings appear as they come).
@@ -28,6 +37,7 @@ public:
 
 private:
     bool m_json;
+    bool m_resultsOnStandardError;
     bool m_terminal;
     bool m_progressShown = false;
 };

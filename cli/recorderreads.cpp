@@ -1,5 +1,6 @@
 #include "cli/recorderreads.h"
 
+#include "device/deviceclock.h"
 #include "model/numbertext.h"
 
 #include <QCoreApplication>
@@ -13,17 +14,6 @@ struct Texts {
 };
 QString timeField(int i) {
     return QStringLiteral("txtTime(%1)").arg(i);
-}
-
-// A field of BCD digits as decimal; nothing for digits beyond 9 (a byte that is not BCD).
-std::optional<int> bcdValue(const QString& text) {
-    if (text.isEmpty() || text.size() > 2)
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    return text.toInt();
 }
 } // namespace
 
@@ -51,18 +41,6 @@ StepResult readInterval(RecorderSession& session, std::optional<int>* seconds) {
     return {};
 }
 
-QDateTime clockTimeOf(const std::array<QString, 7>& f) {
-    const auto second = bcdValue(f[0]), minute = bcdValue(f[1]), hour = bcdValue(f[2]), day = bcdValue(f[4]),
-               month = bcdValue(f[5]), year = bcdValue(f[6]);
-    if (!second || !minute || !hour || !day || !month || !year)
-        return {};
-    const QDate date(2000 + *year, *month, *day);
-    const QTime time(*hour, *minute, *second);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
-}
-
 StepResult readClock(RecorderSession& session, ClockReading* clock) {
     MainModel& m = session.model();
     for (int i = 0; i < 7; ++i)
@@ -72,8 +50,9 @@ StepResult readClock(RecorderSession& session, ClockReading* clock) {
         return result;
     for (int i = 0; i < 7; ++i)
         clock->fields[i] = m.text(timeField(i));
-    clock->time = clockTimeOf(clock->fields);
-    clock->readAt = session.lastExchanges().constLast().sentAt;
+    const Exchange& read = session.lastExchanges().constLast();
+    clock->time = recorderTimeOf(read.reply).value_or(QDateTime());
+    clock->readAt = read.sentAt;
     return {};
 }
 

@@ -39,9 +39,6 @@ struct ClockReading {
 };
 StepResult readClock(RecorderSession& session, ClockReading* clock);
 
-// The date and time of the clock fields (BCD digits as the window shows them); invalid when they are none.
-QDateTime clockTimeOf(const std::array<QString, 7>& fields);
-
 // "+3 秒（记录仪快于本机）", "0 秒", "-2 秒（记录仪慢于本机）".
 QString offsetText(std::int64_t seconds);
 

@@ -38,8 +38,9 @@ RecorderSession::RecorderSession(Connection connection)
     SetChannelLabels(m_model);
 
     // The status line's notes say how commands went; what needs a look is also a warning of its category.
-    QObject::connect(&m_model, &MainModel::noted,
-                     [](const QString& text) { qCInfo(lcCli).noquote() << text; });
+    const auto log = [](const QString& text) { qCInfo(lcCli).noquote() << text; };
+    QObject::connect(&m_model, &MainModel::noted, log);
+    QObject::connect(&m_link, &Link::noted, log);
     QObject::connect(&m_model, &MainModel::messageRaised,
                      [](const Message& m) { qCWarning(lcCli).noquote() << m.text << m.informative; });
     QObject::connect(&m_link, &Link::replied,

@@ -70,7 +70,7 @@ private:
     QtSerialPortService m_serial;
     TappedPort m_tap{m_serial};
     MainModel m_model;
-    Link m_link{m_model, m_tap};
+    Link m_link{m_tap};
     DeviceCommands m_device{m_model, m_link, m_env};
     RecordCommands m_records{m_model, m_link, m_env};
     FastDownload m_fast{m_model, m_link, m_env, m_records};

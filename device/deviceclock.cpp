@@ -1,6 +1,7 @@
 #include "device/deviceclock.h"
 
 #include "link/link.h"
+#include "link/recordercodec.h"
 #include "link/registermap.h"
 #include "link/writes.h"
 #include "model/mainmodel.h"
@@ -90,16 +91,7 @@ private:
 std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
     if (reply.size() < 11 || reply.at(1) != 3)
         return std::nullopt;
-    const auto at = [&reply](qsizetype i) { return bcdValue(std::uint8_t(reply.at(i))); };
-    const auto minute = at(3), second = at(4), day = at(5), hour = at(6), month = at(8), century = at(9),
-               year = at(10);
-    if (!minute || !second || !day || !hour || !month || !century || !year)
-        return std::nullopt;
-    const QDate date(*century * 100 + *year, *month, *day);
-    const QTime time(*hour, *minute, *second);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time);
+    return clockTimeOf(QByteArrayView(reply).sliced(3));
 }
 
 QString clockOffsetText(qint64 seconds) {
@@ -145,6 +137,10 @@ DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment&
     , m_link(link)
     , m_env(env) {}
 
+Station DeviceClock::station() const {
+    return Station::fromText(m_model.text(QStringLiteral("txtStationID")));
+}
+
 void DeviceClock::wire() {
     m_model.setCommand(QStringLiteral("cmdTimeRead"), [this] { cmdTimeRead_Click(); });
     m_model.setCommand(QStringLiteral("cmdCurrent"), [this] { cmdCurrent_Click(); });
@@ -162,13 +158,14 @@ void DeviceClock::readClock(Fields fields) {
     m_link.clearTexts();
     // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
     const QDateTime pc = m_env.now();
-    const auto result =
-        m_link.exchange({Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters),
-                         kClockReadWaitMs, true},
-                        [this, fields](const QByteArray& reply) {
-                            if (fields == Fields::Filled)
-                                showClockReply(m_model, reply);
-                        });
+    Link::Exchange exchange{
+        Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters), kClockReadWaitMs,
+        true};
+    exchange.station = station();
+    const auto result = m_link.exchange(exchange, [this, fields](const QByteArray& reply) {
+        if (fields == Fields::Filled)
+            showClockReply(m_model, reply);
+    });
     if (!result || result->isEmpty()) {
         m_model.setText(kOffsetField, {});
         return;
@@ -213,12 +210,12 @@ void DeviceClock::cmdTimeWrite_Click() {
         {reg::ClockWrite, b[1], b[0]},
     }};
     for (const auto& [clockRegister, high, low] : writes) {
-        ModbusSetReg(m_link, 0, clockRegister, high, low);
+        ModbusSetReg(m_link, station(), 0, clockRegister, high, low);
         if (!m_link.WaitMs(kClockWritePauseMs))
             return;
     }
     // The coil is switched on once all four clock registers are written.
-    ModbusSetCoil(m_link, 0, coil::ClockWritten, 1);
+    ModbusSetCoil(m_link, station(), 0, coil::ClockWritten, 1);
     if (m_link.port().isOpen())
         readClockBack();
 }
@@ -226,12 +223,10 @@ void DeviceClock::cmdTimeWrite_Click() {
 void DeviceClock::readClockBack() {
     // The offset line alone: the fields keep what was written, txtCommand and txtState the coil write and
     // its reply.
-    const QString request = m_model.requestText;
-    const QString command = m_model.text(QStringLiteral("txtCommand"));
+    const QString request = m_link.requestText();
     const QString state = m_model.text(QStringLiteral("txtState"));
     readClock(Fields::Kept);
-    m_model.requestText = request;
-    m_model.setText(QStringLiteral("txtCommand"), command);
+    m_link.restoreRequestText(request);
     m_model.setText(QStringLiteral("txtState"), state);
 }
 

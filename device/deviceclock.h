@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/station.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -60,6 +62,7 @@ private:
     void readClock(Fields fields);
     // After "写时钟": the recorder's offset now, with everything else left as the write left it.
     void readClockBack();
+    Station station() const;
 
     MainModel& m_model;
     Link& m_link;

@@ -1,6 +1,7 @@
 #include "device/livereading.h"
 
 #include "link/link.h"
+#include "link/recordercodec.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 
@@ -31,14 +32,6 @@ constexpr std::int32_t kFirstWaitMs = 100;
 constexpr std::int32_t kSecondWaitMs = 100;
 } // namespace
 
-std::int32_t signedReading(std::uint16_t raw) {
-    if (raw == 0xFFFF)
-        return 0;
-    if (raw > 40000)
-        return std::int32_t(raw) - 65536;
-    return raw;
-}
-
 void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
     if (reply.size() < 6)
         return;
@@ -46,8 +39,7 @@ void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
         const qsizetype low = 4 + 2 * k;
         if (low >= reply.size())
             return;
-        const auto raw = std::uint16_t(std::uint8_t(reply.at(low - 1)) * 256 + std::uint8_t(reply.at(low)));
-        const std::int32_t reading = signedReading(raw);
+        const std::int32_t reading = signedReading(wordAt(reply, low - 1));
         if (k < 2 && model.channelDivisor[k] != 0)
             model.setText(QStringLiteral("txtValue1(%1)").arg(k),
                           formatQuotient(reading, model.channelDivisor[k]));
@@ -165,7 +157,7 @@ void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::u
     Link::Exchange exchange{Request::read(function, std::uint16_t(addressHigh * 256 + addressLow), count),
                             kFirstWaitMs, true};
     exchange.clears = Link::Exchange::Clears::AllTexts;
-    exchange.station = station;
+    exchange.station = Station::of(station);
     // The green image comes forward halfway, whether or not any reply bytes arrived.
     exchange.betweenWaits = [this] { m_model.bringToFront(Indicator::Connected); };
     exchange.secondWaitMs = kSecondWaitMs;

@@ -15,10 +15,6 @@ namespace kt {
 class MainModel;
 class Link;
 
-// The recorder's raw 16-bit reading as a signed value: 65535 (no sensor) reads as 0, and values above 40000
-// are negative (raw − 65536); 32768 to 40000 stay positive.
-[[nodiscard]] std::int32_t signedReading(std::uint16_t raw);
-
 // Decodes the live values of a read reply: value k is bytes 3 + 2k (high) and 4 + 2k. Channels 1 and 2 show
 // their value in txtValue1(0) and txtValue1(1) when their divisor is set; later values have no field.
 // A reply of fewer than 6 bytes decodes nothing; decoding stops at the first value whose bytes are missing.

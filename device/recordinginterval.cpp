@@ -1,6 +1,7 @@
 #include "device/recordinginterval.h"
 
 #include "link/link.h"
+#include "link/recordercodec.h"
 #include "link/registermap.h"
 #include "link/writes.h"
 #include "model/mainmodel.h"
@@ -28,10 +29,7 @@ std::uint8_t wireByte(std::int64_t value) {
 std::optional<int> intervalOfReply(const QByteArray& reply) {
     if (reply.size() < 5 || reply.at(1) != 3)
         return std::nullopt;
-    const auto high = std::uint8_t(reply.at(3));
-    if (high >= 0x80)
-        return std::nullopt;
-    return high * 256 + std::uint8_t(reply.at(4));
+    return intervalOf(wordAt(reply, 3));
 }
 
 IntervalWrite intervalWriteOf(const QString& text) {
@@ -70,12 +68,13 @@ void RecordingInterval::cmdReadInterv_Click() {
     if (!scope)
         return;
     m_link.clearTexts();
-    m_link.exchange(
-        {Request::read(function::ReadHoldingRegisters, reg::Interval, 1), kIntervalReadWaitMs, true},
-        [this](const QByteArray& reply) {
-            if (const auto interval = intervalOfReply(reply))
-                m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval));
-        });
+    Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, reg::Interval, 1),
+                            kIntervalReadWaitMs, true};
+    exchange.station = Station::fromText(m_model.text(QStringLiteral("txtStationID")));
+    m_link.exchange(exchange, [this](const QByteArray& reply) {
+        if (const auto interval = intervalOfReply(reply))
+            m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval));
+    });
 }
 
 void RecordingInterval::cmdSetRecInt_Click() {
@@ -95,7 +94,8 @@ void RecordingInterval::cmdSetRecInt_Click() {
         return;
     if (w.truncated)
         m_model.note(Texts::tr("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
-    ModbusSetReg(m_link, 0, reg::Interval, w.high, w.low);
+    ModbusSetReg(m_link, Station::fromText(m_model.text(QStringLiteral("txtStationID"))), 0, reg::Interval,
+                 w.high, w.low);
 }
 
 } // namespace kt

@@ -1,5 +1,6 @@
 #include "fuzz/fuzzsupport.h"
 
+#include "app/linkpresenter.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
@@ -65,7 +66,8 @@ void require(bool condition, const char* what) {
 CommandBench::CommandBench()
     : model(std::make_unique<MainModel>())
     , port(std::make_unique<FakeSerialPort>())
-    , link(std::make_unique<Link>(*model, *port)) {
+    , link(std::make_unique<Link>(*port))
+    , linkView(std::make_unique<LinkPresenter>(*model, *link)) {
     require(port->open(nullptr), "the fake port opens");
 }
 

@@ -13,6 +13,7 @@ namespace kt {
 
 class FakeSerialPort;
 class Link;
+class LinkPresenter;
 class MainModel;
 struct ProgramEnvironment;
 
@@ -44,6 +45,7 @@ struct CommandBench {
     std::unique_ptr<MainModel> model;
     std::unique_ptr<FakeSerialPort> port;
     std::unique_ptr<Link> link;
+    std::unique_ptr<LinkPresenter> linkView;
 };
 
 // A program folder for the targets that write files; made once, emptied between inputs by the target.

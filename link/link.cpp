@@ -4,13 +4,8 @@
 #include "link/hextext.h"
 #include "link/linklog.h"
 #include "link/registermap.h"
-#include "model/mainmodel.h"
-#include "model/numbertext.h"
 
 #include <algorithm>
-
-#include <cmath>
-#include <QCoreApplication>
 
 namespace kt {
 
@@ -23,12 +18,11 @@ struct Texts {
 Q_LOGGING_CATEGORY(lcLink, "kt.link", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
 
-Link::Link(MainModel& model, SerialPortService& port, QObject* parent)
+Link::Link(SerialPortService& port, QObject* parent)
     : QObject(parent)
-    , m_model(model)
     , m_port(port) {
     connect(&m_port, &SerialPortService::portLost, this, [this](const QString& reason) {
-        m_model.note(Texts::tr("串口已断开（%1）：%2").arg(m_port.deviceName(), reason));
+        emit noted(tr("串口已断开（%1）：%2").arg(m_port.deviceName(), reason));
         emit portLost(reason);
     });
 }
@@ -43,7 +37,7 @@ Link::CommandScope Link::beginCommand(const QString& command) {
         return {};
     if (m_busy) {
         qCInfo(lcLink) << "refused while another command runs:" << command;
-        m_model.note(Texts::tr("通讯进行中，“%1”未执行").arg(command));
+        emit noted(tr("通讯进行中，“%1”未执行").arg(command));
         return {};
     }
     m_busy = true;
@@ -58,19 +52,14 @@ Link::CommandScope Link::beginTick() {
 }
 
 void Link::clearTexts() {
-    m_model.requestText.clear();
-    m_model.setText("txtState", {});
-    m_model.setText("txtCommand", {});
+    m_requestText.clear();
+    emit replyShown({});
+    emit requestTextChanged({});
 }
 
-std::optional<std::uint8_t> Link::stationByte() {
-    const QString text = m_model.text("txtStationID");
-    const auto v = parseNumber(text);
-    if (!v || *v != std::floor(*v) || *v < 1 || *v > 250) {
-        m_model.note(Texts::tr("设备地址“%1”无效：应为1到250的整数，命令未发送").arg(text));
-        return std::nullopt;
-    }
-    return std::uint8_t(*v);
+void Link::restoreRequestText(const QString& text) {
+    m_requestText = text;
+    emit requestTextChanged(m_requestText);
 }
 
 bool Link::send(const QByteArray& frame) {
@@ -84,8 +73,8 @@ bool Link::send(const QByteArray& frame) {
     const bool written = m_port.write(frame);
     if (!written)
         qCWarning(lcLink) << "the port refused the frame";
-    m_model.requestText += requestTextOf(frame);
-    m_model.setText("txtCommand", m_model.requestText);
+    m_requestText += requestTextOf(frame);
+    emit requestTextChanged(m_requestText);
     return written;
 }
 
@@ -119,28 +108,30 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
     if (exchange.clears == Exchange::Clears::AllTexts) {
         clearTexts();
     } else if (exchange.clears == Exchange::Clears::RequestText) {
-        m_model.requestText.clear();
-        m_model.setText("txtCommand", {});
+        m_requestText.clear();
+        emit requestTextChanged({});
     }
     if (!m_port.isOpen())
         return Result(Outcome::PortClosed);
-    if (!exchange.refusal.isEmpty()) {
-        m_model.note(exchange.refusal);
+    for (const QString* refusal : {&exchange.refusal, &exchange.station.refusal}) {
+        if (!refusal->isEmpty()) {
+            emit noted(*refusal);
+            return Result(Outcome::Refused);
+        }
+    }
+    if (!exchange.station.byte) {
+        qCCritical(lcLink) << "an exchange without a station refused";
         return Result(Outcome::Refused);
     }
-    const auto station = exchange.station ? exchange.station : stationByte();
-    if (!station)
-        return Result(Outcome::Refused);
-    m_model.bringToFront(Indicator::Yellow);
+    const std::uint8_t station = *exchange.station.byte;
+    emit requestStarted();
     m_port.discardInput();
-    if (exchange.setsReplyLength) {
-        m_model.replyLength = qint16(readReplyLength(exchange.request.count));
-        m_port.setReceiveThreshold(m_model.replyLength);
-    }
-    if (!send(exchange.request.frame(*station)))
+    if (exchange.setsReplyLength)
+        m_port.setReceiveThreshold(readReplyLength(exchange.request.count));
+    if (!send(exchange.request.frame(station)))
         return Result(Outcome::NotSent);
     Result result(Outcome::Interrupted);
-    if (!waitForReply(exchange, *station, &result.reply))
+    if (!waitForReply(exchange, station, &result.reply))
         return result;
     if (exchange.betweenWaits)
         exchange.betweenWaits();
@@ -148,12 +139,12 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
         return result;
     result.reply += takeReply();
     result.outcome = Outcome::Replied;
-    result.status = replyStatusOf(exchange.request, *station, result.reply);
-    emit replied(*station, exchange.request.function, result.status);
+    result.status = replyStatusOf(exchange.request, station, result.reply);
+    emit replied(station, exchange.request.function, result.status);
     if (decode)
         decode(result.reply);
     if (exchange.shows == Exchange::Shows::Reply || hasValidCrc(result.reply))
-        m_model.setText("txtState", ShowHex(result.reply));
+        emit replyShown(ShowHex(result.reply));
     if (exchange.pauseMs > 0)
         WaitMs(exchange.pauseMs);
     return result;

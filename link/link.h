@@ -2,6 +2,7 @@
 
 #include "link/request.h"
 #include "link/serialport.h"
+#include "link/station.h"
 #include "link/waitms.h"
 
 #include <QByteArray>
@@ -15,19 +16,17 @@
 
 namespace kt {
 
-class MainModel;
-
-// The request/response exchange that every device command follows, and the guard that keeps the port to
-// one command routine at a time.
+// The request/response exchange on one port that every device command follows, and the guard that keeps the
+// port to one command routine at a time. The link knows no window: what an operator may see of an exchange
+// (the request text, the reply text, notes, the moment a request goes out) leaves it as signals.
 //
 // A command routine takes a CommandScope first; while it lives (waits between its exchanges included) no
 // other routine gets one. Every send refuses to go out without a scope.
 class Link : public QObject {
     Q_OBJECT
 public:
-    Link(MainModel& model, SerialPortService& port, QObject* parent = nullptr);
+    explicit Link(SerialPortService& port, QObject* parent = nullptr);
 
-    MainModel& model() { return m_model; }
     SerialPortService& port() { return m_port; }
     Waiter& waiter() { return m_waiter; }
     bool WaitMs(std::int32_t ms) { return m_waiter.WaitMs(ms); }
@@ -65,14 +64,14 @@ public:
         Request request;
         // The fixed wait for the reply.
         std::int32_t waitMs;
-        // Read requests hand 2n + 5 to the port as its receive threshold (and to replyLength).
+        // Read requests hand 2n + 5 to the port as its receive threshold.
         bool setsReplyLength;
         enum class Clears { Nothing, RequestText, AllTexts };
-        // The texts emptied before the port check: none (the routine did it), requestText and txtCommand,
-        // or those and txtState.
+        // The texts emptied before the port check: none (the routine did it), the request text, or the
+        // request and the reply text.
         Clears clears = Clears::Nothing;
-        // The station byte; without one, the whole number in txtStationID (1 to 250).
-        std::optional<std::uint8_t> station;
+        // The station the request goes to; one that names a refusal sends nothing (after `refusal`).
+        Station station;
         // A reason the request cannot go out; once the port is found open the operator is told and nothing
         // is sent.
         QString refusal;
@@ -85,7 +84,7 @@ public:
         // A pause after the reply is taken, before the next request may follow.
         std::int32_t pauseMs = 0;
         enum class Shows { Reply, ReplyWithGoodCrc };
-        // Whether txtState shows the reply always or only when its CRC matches.
+        // Whether the reply text is shown always or only when the reply's CRC matches.
         Shows shows = Shows::Reply;
     };
 
@@ -108,15 +107,30 @@ public:
         const QByteArray* operator->() const { return &reply; }
     };
 
-    // Empties requestText, txtState and txtCommand: the first step of a command routine.
+    // Empties the reply text and the request text: the first step of a command routine.
     void clearTexts();
+    // The request texts of the routine so far; a routine that made an exchange of its own may put back what
+    // was shown before it.
+    const QString& requestText() const { return m_requestText; }
+    void restoreRequestText(const QString& text);
+    // Tells the operator why a routine sends nothing (the status line's note).
+    void refuse(const QString& reason) { emit noted(reason); }
 
     // The one request sequence every command follows: texts emptied (as the exchange says), port check,
-    // refusal, station, yellow indicator, input reset, threshold, send, request text, wait, reply, decode,
+    // refusal, station, request started, input reset, threshold, send, request text, wait, reply, decode,
     // reply text. A shutdown during the wait ends it before the decoding.
     Result exchange(const Exchange& exchange, const std::function<void(const QByteArray&)>& decode = {});
 
 signals:
+    // The request texts of the routine so far ("02 03 00 1C 00 04 85 FC "), empty when cleared.
+    void requestTextChanged(const QString& text);
+    // The reply text of the last exchange (ShowHex), or empty when cleared.
+    void replyShown(const QString& text);
+    // A note for the operator: a refused command or request, a lost port.
+    void noted(const QString& text);
+    // A request is about to go out (the indicator's yellow image).
+    void requestStarted();
+
     // An exchange whose request went out has its reply (or none): a status line can name the station and
     // the function of every request that went unanswered.
     void replied(std::uint8_t station, std::uint8_t function, kt::ReplyStatus status);
@@ -125,19 +139,17 @@ signals:
     void portLost(const QString& reason);
 
 private:
-    // The station byte in txtStationID: a whole number from 1 to 250; otherwise a note and nothing.
-    std::optional<std::uint8_t> stationByte();
-    // Sends the frame and appends its request text to requestText, shown in txtCommand.
+    // Sends the frame and appends its request text to the routine's request text.
     [[nodiscard]] bool send(const QByteArray& frame);
     // Everything received so far.
     QByteArray takeReply();
     // Waits for the reply; with endsWhenComplete, only until a complete reply is in.
     bool waitForReply(const Exchange& exchange, std::uint8_t station, QByteArray* early);
 
-    MainModel& m_model;
     SerialPortService& m_port;
     Waiter m_waiter;
     bool m_busy = false;
+    QString m_requestText;
 };
 
 } // namespace kt

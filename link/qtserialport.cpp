@@ -37,9 +37,38 @@ void QtSerialPortService::applySettings() {
     m_port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
-bool QtSerialPortService::open(QString* reason) {
-    if (m_port.isOpen())
+bool QtSerialPortService::isOpen() const {
+    return m_network != nullptr || m_port.isOpen();
+}
+
+bool QtSerialPortService::openNetwork(const NetworkAddress& address, QString* reason) {
+    auto line = std::make_unique<NetworkLine>(address);
+    if (!line->connectToGateway(kConnectMs, reason))
+        return false;
+    connect(line.get(), &NetworkLine::lost, this, [this](const QString& why) {
+        emit portLost(QStringLiteral("The connection to %1 was lost (%2); the next command connects again.")
+                          .arg(m_network->address().text(), why));
+    });
+    m_network = std::move(line);
+    qCInfo(lcLink) << "opened" << address.text();
+    return true;
+}
+
+bool QtSerialPortService::reconnect() {
+    if (m_network->isConnected())
         return true;
+    QString why;
+    if (m_network->connectToGateway(kConnectMs, &why))
+        return true;
+    emit portLost(QStringLiteral("Cannot connect to %1 again (%2).").arg(m_network->address().text(), why));
+    return false;
+}
+
+bool QtSerialPortService::open(QString* reason) {
+    if (isOpen())
+        return true;
+    if (const auto address = NetworkAddress::parse(deviceName()))
+        return openNetwork(*address, reason);
     m_port.setPortName(deviceName());
     applySettings();
     if (!m_port.open(QIODevice::ReadWrite)) {
@@ -56,6 +85,12 @@ bool QtSerialPortService::open(QString* reason) {
 }
 
 void QtSerialPortService::close() {
+    if (m_network) {
+        m_network->disconnectFromGateway();
+        m_network.reset();
+        qCInfo(lcLink) << "closed" << deviceName();
+        return;
+    }
     if (!m_port.isOpen())
         return;
     m_port.close();
@@ -63,6 +98,10 @@ void QtSerialPortService::close() {
 }
 
 void QtSerialPortService::discardInput() {
+    if (m_network) {
+        m_network->discardInput();
+        return;
+    }
     if (!m_port.isOpen())
         return;
     m_port.readAll(); // what Qt already buffered
@@ -75,6 +114,8 @@ void QtSerialPortService::discardOutput() {
 }
 
 bool QtSerialPortService::write(const QByteArray& bytes) {
+    if (m_network)
+        return reconnect() && m_network->write(bytes);
     if (!m_port.isOpen())
         return false;
     if (m_port.write(bytes) != bytes.size())
@@ -84,10 +125,14 @@ bool QtSerialPortService::write(const QByteArray& bytes) {
 }
 
 qint64 QtSerialPortService::bytesWaiting() const {
+    if (m_network)
+        return m_network->bytesWaiting();
     return m_port.isOpen() ? m_port.bytesAvailable() : 0;
 }
 
 QByteArray QtSerialPortService::readAll() {
+    if (m_network)
+        return m_network->readAll();
     return m_port.isOpen() ? m_port.readAll() : QByteArray();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "link/networkline.h"
 #include "link/portmap.h"
 #include "link/serialport.h"
 
 #include <QSerialPort>
 
+#include <memory>
+
 namespace kt {
 
-// The serial port service on QSerialPort.
+// The serial port service on QSerialPort, or on a TCP connection when the port number stands for a
+// network address ("tcp://10.0.0.7:4001", "modbus-tcp://10.0.0.7:502"; see NetworkLine). A lost connection
+// is reported as portLost like a vanished device, but the port stays open: the next write connects again.
 class QtSerialPortService : public SerialPortService {
     Q_OBJECT
 public:
@@ -19,7 +24,7 @@ public:
     QString settings() const override { return m_settings; }
     [[nodiscard]] bool open(QString* reason) override;
     void close() override;
-    bool isOpen() const override { return m_port.isOpen(); }
+    bool isOpen() const override;
     QString deviceName() const override { return m_map.deviceFor(m_portNumber); }
     QString deviceFor(int number) const override { return m_map.deviceFor(number); }
     void mapDevice(int number, const QString& device) override { m_map.insert(number, device); }
@@ -37,8 +42,14 @@ private:
     void applySettings();
     void onError(QSerialPort::SerialPortError error);
     bool lineHungUp() const;
+    bool openNetwork(const NetworkAddress& address, QString* reason);
+    bool reconnect();
+
+    // How long opening (or connecting again) waits for the gateway.
+    static constexpr int kConnectMs = 3000;
 
     QSerialPort m_port;
+    std::unique_ptr<NetworkLine> m_network; // set while a network port is open
     PortMap m_map;
     int m_portNumber = 1;
     QString m_settings = QStringLiteral("9600,N,8,1");

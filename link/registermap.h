@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace kt {
 
@@ -61,12 +60,6 @@ constexpr int recordBytes(int channelCount) {
 }
 constexpr int kRecordsPerPage = 10;
 
-// The value of one of the recorder's BCD bytes (clock and record times), or nothing when a digit is above 9.
-constexpr std::optional<int> bcdValue(std::uint8_t byte) {
-    if ((byte >> 4) > 9 || (byte & 0x0F) > 9)
-        return std::nullopt;
-    return (byte >> 4) * 10 + (byte & 0x0F);
-}
 constexpr int pageBytes(int channelCount) {
     return kRecordsPerPage * recordBytes(channelCount);
 }

@@ -45,7 +45,8 @@ public:
     virtual int receiveThreshold() const = 0;
 
 signals:
-    // The open port stopped working (the device vanished, an I/O error); the port is closed now.
+    // The open port stopped working (the device vanished, an I/O error); a serial port is closed now, a
+    // network port connects again at the next write.
     void portLost(const QString& reason);
 };
 

@@ -3,7 +3,8 @@
 #include "link/hextext.h"
 #include "link/link.h"
 #include "link/registermap.h"
-#include "model/mainmodel.h"
+
+#include <QCoreApplication>
 
 #include <initializer_list>
 #include <QCoreApplication>
@@ -24,15 +25,16 @@ constexpr std::int32_t kSetRegsWaitMs = 200;
 QString byteRangeRefusal(std::initializer_list<int> values) {
     for (const int v : values) {
         if (v < 0 || v > 255)
-            // lupdate reads no class through the std::initializer_list parameter: the context is named.
             return QCoreApplication::translate("kt::Link", "写入参数%1超出0到255，命令未发送").arg(v);
     }
     return {};
 }
 
 // A write empties the texts first and shows its reply, which it never examines.
-Link::Result writeExchange(Link& link, Request request, std::int32_t waitMs, QString refusal) {
+Link::Result writeExchange(Link& link, const Station& station, Request request, std::int32_t waitMs,
+                           QString refusal) {
     Link::Exchange exchange{std::move(request), waitMs};
+    exchange.station = station;
     exchange.clears = Link::Exchange::Clears::AllTexts;
     exchange.refusal = std::move(refusal);
     return link.exchange(exchange);
@@ -43,27 +45,29 @@ std::uint16_t addressOf(int high, int low) {
 }
 } // namespace
 
-void ModbusSetReg(Link& link, int StartaddressH, int StartAddL, int valueH, int valueL) {
-    writeExchange(link,
+void ModbusSetReg(Link& link, const Station& station, int StartaddressH, int StartAddL, int valueH,
+                  int valueL) {
+    writeExchange(link, station,
                   Request::writeRegister(addressOf(StartaddressH, StartAddL), std::uint8_t(valueH),
                                          std::uint8_t(valueL)),
                   kSetRegWaitMs, byteRangeRefusal({StartaddressH, StartAddL, valueH, valueL}));
 }
 
-void ModbusSetCoil(Link& link, int StartaddressH, int StartAddL, int value) {
-    writeExchange(link, Request::writeCoil(addressOf(StartaddressH, StartAddL), value == 1), kSetCoilWaitMs,
-                  byteRangeRefusal({StartaddressH, StartAddL}));
+void ModbusSetCoil(Link& link, const Station& station, int StartaddressH, int StartAddL, int value) {
+    writeExchange(link, station, Request::writeCoil(addressOf(StartaddressH, StartAddL), value == 1),
+                  kSetCoilWaitMs, byteRangeRefusal({StartaddressH, StartAddL}));
 }
 
-QString ModbusSetRegs(Link& link, int startRegister, int regCount, const QByteArray& dataBytes) {
+QString ModbusSetRegs(Link& link, const Station& station, int startRegister, int regCount,
+                      const QByteArray& dataBytes) {
     if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
         dataBytes.size() != qsizetype(2) * regCount) {
         link.clearTexts();
-        link.model().note(Texts::tr("多寄存器写入参数无效，命令未发送"));
+        link.refuse(QCoreApplication::translate("kt::Link", "多寄存器写入参数无效，命令未发送"));
         return {};
     }
     const Link::Result result = writeExchange(
-        link, Request::writeRegisters(std::uint16_t(startRegister), dataBytes), kSetRegsWaitMs, {});
+        link, station, Request::writeRegisters(std::uint16_t(startRegister), dataBytes), kSetRegsWaitMs, {});
     return result.outcome == Link::Result::Outcome::Replied ? ShowHex(result.reply) : QString();
 }
 

@@ -123,8 +123,6 @@ public:
     qint16 stationAddress = 0;
     qint16 channelCount = 2;
     std::array<qint16, 3> channelDivisor{0, 0, 0};
-    QString requestText;
-    qint16 replyLength = 0;
     bool keepReading = false;
 
     // Decoded tables of the last decoding pass.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -18,13 +19,17 @@ Q_LOGGING_CATEGORY(lcProgramFolder, "kt.model.folder")
 
 const QString kProgramName = QStringLiteral("kt3650");
 
-// Creates the folder when it is missing; the reason when it is not a folder or cannot be made.
+// Creates the folder when it is missing, open to its owner alone: it holds the archive, the accounts and
+// the downloads. The reason when it is not a folder or cannot be made.
 QString prepareFolder(const QString& path) {
     const QFileInfo info(path);
     if (info.exists())
         return info.isDir() ? QString() : QStringLiteral("%1 is not a folder").arg(path);
     if (!QDir().mkpath(path))
         return QStringLiteral("%1 could not be created").arg(path);
+    if (!QFile::setPermissions(path,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        qCWarning(lcProgramFolder) << "cannot make the new program folder private:" << path;
     return {};
 }
 

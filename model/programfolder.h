@@ -14,7 +14,7 @@ namespace kt {
 //   2. the executable's folder, as long as it is writable and not an installation (a bin/ folder with
 //      ../share/applications/kt3650.desktop beside it), so that an unpacked program folder keeps its files;
 //   3. otherwise the user's data folder, ~/.local/share/kt3650.
-// The chosen folder is created when it does not exist yet.
+// The chosen folder is created when it does not exist yet, 0700 (its parents as the umask says).
 struct ProgramFolder {
     enum class Source { Option, ExecutableFolder, UserDataFolder };
 

@@ -77,16 +77,32 @@ bool isTemporarySuffix(const QString& suffix) {
     return int(lower) + int(upper) + int(digit) >= 2;
 }
 
-// The file a save replaces: the end of the chain of symbolic links from path, so that a linked settings
-// file stays a link.
-QString finalTarget(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; info.isSymLink() && depth < 40; ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
+QString fileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a special file");
 }
 
 } // namespace
+
+QString unsafeTargetReason(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("a symbolic link, not written through");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("not a regular file (%1)").arg(fileKind(info.st_mode));
+    return {};
+}
 
 void removeStaleTemporaries(const QString& path) {
     const QFileInfo target(path);
@@ -103,7 +119,11 @@ void removeStaleTemporaries(const QString& path) {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error, FileAccess access) {
-    const QString targetPath = finalTarget(path);
+    if (const QString unsafe = unsafeTargetReason(path); !unsafe.isEmpty()) {
+        setError(error, unsafe);
+        return false;
+    }
+    const QString targetPath = QFileInfo(path).absoluteFilePath();
     removeStaleTemporaries(targetPath);
     const QByteArray target = QFile::encodeName(targetPath);
     QByteArray temporary = target + ".XXXXXX";
@@ -147,8 +167,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 
 bool appendToFile(const QString& path, const QByteArray& bytes, QString* error) {
     // Opening a FIFO for writing would wait for a reader that never comes.
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        setError(error, QStringLiteral("not a regular file"));
+    if (const QString unsafe = unsafeTargetReason(path); !unsafe.isEmpty()) {
+        setError(error, unsafe);
         return false;
     }
     QFile file(path);

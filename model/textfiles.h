@@ -16,11 +16,17 @@ enum class FileAccess { Shared, OwnerOnly };
 // The largest settings or account file the program reads; anything bigger is not one of its files.
 inline constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
 
-// Replaces the file whole through a temporary file "<name>.XXXXXX" in the same folder and a rename. Every
-// step is checked (each write, the size written, the flush to the disk, the close); on any failure the
-// temporary file is removed, the old file stays untouched and *error names the system's reason. A new
-// file gets the access asked for; an existing Shared file keeps its mode, an OwnerOnly file is always
-// rewritten 0600. Temporary files of the same target left by an earlier save that was killed are removed.
+// Why a file the program writes must not take the place of what lies at path: a symbolic link (a save
+// would write through it to wherever it points) or something other than a regular file (a device node, a
+// FIFO, a folder), named with what it is. Empty when path is missing or a regular file.
+QString unsafeTargetReason(const QString& path);
+
+// Replaces the file whole through a temporary file "<name>.XXXXXX" in the same folder and a rename. A
+// target that unsafeTargetReason refuses is left as it is, with the reason in *error. Every step is checked
+// (each write, the size written, the flush to the disk, the close); on any failure the temporary file is
+// removed, the old file stays untouched and *error names the system's reason. A new file gets the access
+// asked for; an existing Shared file keeps its mode, an OwnerOnly file is always rewritten 0600. Temporary
+// files of the same target left by an earlier save that was killed are removed.
 [[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error,
                                        FileAccess access = FileAccess::Shared);
 
@@ -28,8 +34,8 @@ inline constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
 void removeStaleTemporaries(const QString& path);
 
 // Appends the bytes in one write (created when missing). On failure *error names the reason; a failed
-// append leaves the file at its old length, so the file holds whole lines only. Something other than a
-// regular file in its place (a FIFO, a folder) is refused without waiting.
+// append leaves the file at its old length, so the file holds whole lines only. A symbolic link or
+// something other than a regular file in its place (a FIFO, a device, a folder) is refused without waiting.
 [[nodiscard]] bool appendToFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // The whole file; empty with *error set when it cannot be read. Only a regular file of at most maxSize

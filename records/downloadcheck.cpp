@@ -20,7 +20,8 @@ QString minutes(std::int64_t time) {
     return QDateTime::fromSecsSinceEpoch(time, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-// The most common positive step between records with a date, in table order; 0 without any.
+} // namespace
+
 int mostCommonStep(const RecordTable& table) {
     QHash<std::int64_t, int> counts;
     std::int64_t previous = RecordTable::kNoTime;
@@ -41,6 +42,8 @@ int mostCommonStep(const RecordTable& table) {
     }
     return best > 0 && best <= std::numeric_limits<int>::max() ? int(best) : 0;
 }
+
+namespace {
 
 // Whether at least kFewestSteps steps between records with a date are there and more than half of them
 // are longer than 1.5 intervals.

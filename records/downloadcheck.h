@@ -45,6 +45,9 @@ struct DownloadCheck {
     QString summary;
 };
 
+// The most common positive step between records with a date, in table order; 0 without any.
+int mostCommonStep(const RecordTable& table);
+
 // interval: the recording interval in seconds (read from the recorder or typed); nothing, 0 or less, or an
 // interval that the most common step between the records exceeds by half takes that step instead.
 // expectedRecords: the number of valid records the recorder reported, when known and above 0.

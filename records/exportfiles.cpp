@@ -1,5 +1,7 @@
 #include "records/exportfiles.h"
 
+#include "model/textfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +170,8 @@ bool writeRecordWorkbook(const QString& path, int channelCount, const DecodingRe
         return false;
     };
 
+    if (const QString unsafe = unsafeTargetReason(path); !unsafe.isEmpty())
+        return fail(unsafe);
     const QFileInfo target(path);
     removeStaleWorkbookTemporaries(target.absolutePath());
     TemporaryPath temporary(target.absolutePath() + QStringLiteral("/~") + target.fileName() + u'.' +

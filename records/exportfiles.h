@@ -29,7 +29,8 @@ QString exportFileName(const QDateTime& time);
 // channel ("1#土壤温度", "1#土壤水分", "2#土壤温度", ...), row k + 2 the time text of chunk k with a trailing
 // space and its readings as numbers shown "#00.00" (value index 0 to 31 at most). The whole workbook goes
 // to a temporary file in the same folder that replaces path only when complete, so path holds either its
-// old content or the new workbook, put on the disk before the rename. On failure *error names the reason and
+// old content or the new workbook, put on the disk before the rename. A symbolic link or something other
+// than a regular file at path is refused and left as it is. On failure *error names the reason and
 // no temporary file stays behind.
 bool writeRecordWorkbook(const QString& path, int channelCount, const DecodingResult& records,
                          QString* error);

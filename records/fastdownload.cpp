@@ -275,6 +275,7 @@ FastDownload::BlockEnd FastDownload::readBlock(const FastReadPlan& plan, std::in
     exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
     exchange.endsWhenComplete = true;
     exchange.pauseMs = timing.silentIntervalMs();
+    exchange.station = Station::fromText(m_model.text("txtStationID"));
     for (int attempt = 0; attempt <= kRetries; ++attempt) {
         if (attempt > 0)
             ++tally.retries;

@@ -75,6 +75,10 @@ void RecordCommands::wire() {
     });
 }
 
+Station RecordCommands::station() const {
+    return Station::fromText(m_model.text("txtStationID"));
+}
+
 void RecordCommands::cmdPoint_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("读记录信息"));
     if (!scope)
@@ -84,22 +88,24 @@ void RecordCommands::cmdPoint_Click() {
     if (!m_link.port().isOpen())
         return;
 
-    const auto count = m_link.exchange(
-        {Request::read(function::ReadHoldingRegisters, reg::RecordCount, 1), kCountReadWaitMs, true},
-        [this](const QByteArray& reply) {
-            if (const auto value = firstRegister(reply))
-                m_model.setText("txtRecord", QString::number(*value));
-        });
+    Link::Exchange countRead{Request::read(function::ReadHoldingRegisters, reg::RecordCount, 1),
+                             kCountReadWaitMs, true};
+    countRead.station = station();
+    const auto count = m_link.exchange(countRead, [this](const QByteArray& reply) {
+        if (const auto value = firstRegister(reply))
+            m_model.setText("txtRecord", QString::number(*value));
+    });
     // When nothing went out (station field, port) the pointer request would not either; the page count
     // still follows from the pointer field.
     if (count) {
-        m_link.exchange(
-            {Request::read(function::ReadHoldingRegisters, reg::RecordPointer, reg::RecordPointerRegisters),
-             kPointerReadWaitMs, true},
-            [this](const QByteArray& reply) {
-                const auto value = firstRegister(reply);
-                m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
-            });
+        Link::Exchange pointerRead{
+            Request::read(function::ReadHoldingRegisters, reg::RecordPointer, reg::RecordPointerRegisters),
+            kPointerReadWaitMs, true};
+        pointerRead.station = station();
+        m_link.exchange(pointerRead, [this](const QByteArray& reply) {
+            const auto value = firstRegister(reply);
+            m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
+        });
     }
 
     if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {
@@ -112,23 +118,24 @@ void RecordCommands::cmdWriteREC_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("清指针"));
     if (!scope)
         return;
-    m_model.setText("txtState", ModbusSetRegs(m_link, reg::RecordPointer, reg::RecordPointerRegisters,
-                                              QByteArray(qsizetype(2) * reg::RecordPointerRegisters, '\0')));
+    m_model.setText("txtState",
+                    ModbusSetRegs(m_link, station(), reg::RecordPointer, reg::RecordPointerRegisters,
+                                  QByteArray(qsizetype(2) * reg::RecordPointerRegisters, '\0')));
 }
 
 void RecordCommands::cmdClearRecCount_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("清条数"));
     if (!scope)
         return;
-    m_model.setText("txtState", ModbusSetRegs(m_link, reg::RecordCount, 1, QByteArray(2, '\0')));
-    ModbusSetCoil(m_link, 0, coil::RecordCountCleared, 1);
+    m_model.setText("txtState", ModbusSetRegs(m_link, station(), reg::RecordCount, 1, QByteArray(2, '\0')));
+    ModbusSetCoil(m_link, station(), 0, coil::RecordCountCleared, 1);
 }
 
 void RecordCommands::Command1_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("手动记录"));
     if (!scope)
         return;
-    ModbusSetCoil(m_link, 0, coil::StoreRecord, 1);
+    ModbusSetCoil(m_link, station(), 0, coil::StoreRecord, 1);
 }
 
 QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t registerCount) {
@@ -136,6 +143,7 @@ QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t r
         {}, registerCount >= kLongReadRegisters ? registerCount * kLongReadMsPerRegister : kShortReadWaitMs};
     exchange.clears = Link::Exchange::Clears::RequestText;
     exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
+    exchange.station = station();
     if (startAddress < 0 || startAddress > kHighestByteAddress || registerCount < 1 || registerCount > 0xFF)
         exchange.refusal = Texts::tr("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
                                .arg(startAddress)

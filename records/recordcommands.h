@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/station.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -71,6 +73,7 @@ private:
     void appendLog(const QString& fileName, const QByteArray& bytes);
     void beginReports() { m_reportedFiles.clear(); }
     void endItemDownload();
+    Station station() const;
     std::optional<std::int64_t> numberIn(const QString& field, const QString& label, const QString& command);
 
     MainModel& m_model;

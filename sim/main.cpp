@@ -1,19 +1,27 @@
 // kt3650-sim: the KT3650 recorder on a pseudo-terminal, for the program's tests and demos.
 //
-// stdout: "READY <link>" once the line is up, "RX <hex bytes>" for every request the recorder takes,
-// "OVERLAP <hex bytes>" before it when that request came in while a reply was still going out, and
-// the answers to the control commands read from stdin (see controlcommand.h). Diagnostics go to stderr.
+// stdout: "LISTEN <address>" for each TCP port served ("tcp://127.0.0.1:40123"), then "READY <link>" once
+// the line is up (the first TCP address when there is no pty link), "RX <hex bytes>" for every request a
+// recorder takes, "OVERLAP <hex bytes>" before it when that request came in on the pty while a reply was
+// still going out, and the answers to the control commands read from stdin (see bus.h and
+// controlcommand.h; "drop" closes every TCP connection and prints "DROPPED <count>" before its "OK").
+// Diagnostics go to stderr.
 
-#include "sim/controlcommand.h"
+#include "sim/bus.h"
 #include "sim/ptyline.h"
-#include "sim/recorder.h"
 #include "sim/requestframer.h"
 #include "sim/simoptions.h"
+#include "sim/tcpline.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <cerrno>
 #include <csignal>
@@ -64,8 +72,9 @@ QString hexLine(const QByteArray& bytes) {
 // Reads control commands from stdin, one a line.
 class ControlChannel : public QObject {
 public:
-    explicit ControlChannel(Recorder& recorder)
-        : m_recorder(recorder)
+    ControlChannel(Bus& bus, std::function<int()> drop)
+        : m_bus(bus)
+        , m_drop(std::move(drop))
         , m_notifier(STDIN_FILENO, QSocketNotifier::Read) {
         struct stat st {};
         // A pipe that closes means the controlling process went away; a terminal or /dev/null does not.
@@ -93,12 +102,18 @@ private:
             m_input.remove(0, end + 1);
             if (line.isEmpty())
                 continue;
-            for (const QString& out : runControlCommand(m_recorder, line))
+            if (line == u"drop") {
+                printLine(QStringLiteral("DROPPED %1").arg(m_drop()));
+                printLine(QStringLiteral("OK"));
+                continue;
+            }
+            for (const QString& out : runBusCommand(m_bus, line))
                 printLine(out);
         }
     }
 
-    Recorder& m_recorder;
+    Bus& m_bus;
+    std::function<int()> m_drop;
     QSocketNotifier m_notifier;
     QByteArray m_input;
     bool m_endWithInput = false;
@@ -118,51 +133,89 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    Recorder recorder(std::uint8_t(options->station));
-    if (options->time)
-        recorder.setTime(*options->time);
-    recorder.setInterval(options->interval);
-    recorder.fillRecords(options->records, nullptr);
-    recorder.setFault(options->fault);
+    Bus bus;
+    for (const int station : options->stations) {
+        Recorder& recorder = bus.add(std::uint8_t(station));
+        if (options->time)
+            recorder.setTime(*options->time);
+        recorder.setInterval(options->interval);
+        recorder.fillRecords(options->records, nullptr);
+        recorder.setFault(options->fault);
+    }
 
-    PtyLine line(options->baud);
-    line.setRequestPacing(options->pacesRequests);
-    if (!line.open(options->link, &why)) {
+    std::optional<PtyLine> line;
+    if (!options->link.isEmpty()) {
+        line.emplace(options->baud);
+        line->setRequestPacing(options->pacesRequests);
+        if (!line->open(options->link, &why)) {
+            std::fprintf(stderr, "kt3650-sim: %s\n", qPrintable(why));
+            return 1;
+        }
+    }
+
+    // A request a recorder took: printed, and its reply's parts for the line.
+    const auto take = [&](const QByteArray& frame) -> std::optional<QList<ReplyPart>> {
+        const Recorder::Handling h = bus.handle(frame);
+        if (!h.accepted) {
+            qCDebug(lcSim).noquote() << "ignored" << hexLine(frame);
+            return std::nullopt;
+        }
+        if (line && line->isSending())
+            printLine(QStringLiteral("OVERLAP ") + hexLine(frame));
+        printLine(QStringLiteral("RX ") + hexLine(frame));
+        return h.parts;
+    };
+    RequestFramer framer;
+    const auto takeFromPty = [&](const QByteArray& frame) {
+        if (const auto parts = take(frame))
+            line->send(*parts, frame.size());
+    };
+    if (line) {
+        QObject::connect(&*line, &PtyLine::received, [&](const QByteArray& bytes) {
+            for (const QByteArray& frame : framer.feed(bytes))
+                takeFromPty(frame);
+        });
+        QObject::connect(&*line, &PtyLine::fellSilent, [&] {
+            if (framer.hasPartial())
+                takeFromPty(framer.silence());
+        });
+    }
+
+    std::vector<std::unique_ptr<TcpLine>> gateways;
+    const auto serve = [&](std::optional<quint16> port, TcpLine::Framing framing) {
+        if (!port)
+            return true;
+        auto gateway = std::make_unique<TcpLine>(framing, options->baud, take);
+        if (!gateway->listen(*port, &why))
+            return false;
+        gateways.push_back(std::move(gateway));
+        return true;
+    };
+    if (!serve(options->tcpPort, TcpLine::Framing::Rtu) ||
+        !serve(options->modbusTcpPort, TcpLine::Framing::Mbap)) {
         std::fprintf(stderr, "kt3650-sim: %s\n", qPrintable(why));
         return 1;
     }
-
-    RequestFramer framer;
-    const auto take = [&](const QByteArray& frame) {
-        const Recorder::Handling h = recorder.handle(frame);
-        if (!h.accepted) {
-            qCDebug(lcSim).noquote() << "ignored" << hexLine(frame);
-            return;
-        }
-        if (line.isSending())
-            printLine(QStringLiteral("OVERLAP ") + hexLine(frame));
-        printLine(QStringLiteral("RX ") + hexLine(frame));
-        line.send(h.parts, frame.size());
+    const auto dropConnections = [&] {
+        int dropped = 0;
+        for (const auto& gateway : gateways)
+            dropped += gateway->dropConnections();
+        return dropped;
     };
-    QObject::connect(&line, &PtyLine::received, [&](const QByteArray& bytes) {
-        for (const QByteArray& frame : framer.feed(bytes))
-            take(frame);
-    });
-    QObject::connect(&line, &PtyLine::fellSilent, [&] {
-        if (framer.hasPartial())
-            take(framer.silence());
-    });
 
     QSocketNotifier endSignals(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&endSignals, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
 
     QTimer recording;
-    QObject::connect(&recording, &QTimer::timeout, [&] { recorder.tick(); });
+    QObject::connect(&recording, &QTimer::timeout, [&] { bus.tick(); });
     recording.start(250);
 
-    ControlChannel control(recorder);
-    printLine(QStringLiteral("READY ") + options->link);
+    ControlChannel control(bus, dropConnections);
+    for (const auto& gateway : gateways)
+        printLine(QStringLiteral("LISTEN ") + gateway->address());
+    printLine(QStringLiteral("READY ") + (line ? options->link : gateways.front()->address()));
     const int rc = app.exec();
-    line.removeLink();
+    if (line)
+        line->removeLink();
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "sim/simoptions.h"
 
+#include "sim/bus.h"
 #include "sim/controlcommand.h"
 #include "sim/recorder.h"
 
@@ -17,7 +18,8 @@ std::optional<int> wholeNumber(const QString& text, int min, int max) {
 
 QString SimOptions::usage() {
     return QStringLiteral(
-        "usage: kt3650-sim --link PATH [--station N(2)] [--records N(0)] [--interval S(0)]\n"
+        "usage: kt3650-sim [--link PATH] [--tcp PORT] [--modbus-tcp PORT] [--station N[,N...](2)]\n"
+        "                  [--records N(0)] [--interval S(0)]\n"
         "                  [--time \"yyyy-MM-dd hh:mm:ss\"] [--fault FAULT] [--baud B(9600)]\n"
         "                  [--request-time on|off(off)]\n");
 }
@@ -31,8 +33,9 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
-        static const QStringList kOptions{"--link", "--station", "--records", "--interval",
-                                          "--time", "--fault",   "--baud",    "--request-time"};
+        static const QStringList kOptions{"--link", "--station",   "--records", "--interval",
+                                          "--time", "--fault",     "--baud",    "--request-time",
+                                          "--tcp",  "--modbus-tcp"};
         if (!kOptions.contains(option))
             return fail(QStringLiteral("unknown option %1").arg(option));
         if (i + 1 >= arguments.size())
@@ -43,10 +46,16 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
                 return fail(QStringLiteral("--link needs a path"));
             o.link = value;
         } else if (option == u"--station") {
-            const auto v = wholeNumber(value, 1, 247);
+            const auto v = parseStationList(value);
             if (!v)
-                return fail(QStringLiteral("--station takes 1 to 247"));
-            o.station = *v;
+                return fail(QStringLiteral("--station takes 1 to 247, or a list of them such as 1,5,9"));
+            o.stations = *v;
+            o.station = v->first();
+        } else if (option == u"--tcp" || option == u"--modbus-tcp") {
+            const auto v = wholeNumber(value, 0, 65535);
+            if (!v)
+                return fail(QStringLiteral("%1 takes a TCP port, 0 to 65535").arg(option));
+            (option == u"--tcp" ? o.tcpPort : o.modbusTcpPort) = quint16(*v);
         } else if (option == u"--records") {
             const auto v = wholeNumber(value, 0, Recorder::kCapacity);
             if (!v)
@@ -78,8 +87,8 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
             o.pacesRequests = value == u"on";
         }
     }
-    if (o.link.isEmpty())
-        return fail(QStringLiteral("--link PATH is required"));
+    if (o.link.isEmpty() && !o.tcpPort && !o.modbusTcpPort)
+        return fail(QStringLiteral("--link PATH, --tcp PORT or --modbus-tcp PORT is required"));
     return o;
 }
 

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Station</name>
+    <message>
+        <source>设备地址“%1”无效：应为1到250的整数，命令未发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::Archive</name>
     <message>
         <source>档案 %1：%2失败：%3</source>
@@ -29,6 +36,34 @@
     </message>
     <message>
         <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案的结构版本“%1”无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检查档案结构</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案中有本程序没有建立的触发器或视图（%1），不予使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1（档案文件已损坏：%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存入了 %1 条，档案中却多了 %2 条</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -290,7 +325,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>把记录写入该 CSV 文件（UTF-8）。</source>
+        <source>把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -318,7 +353,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>把原始数据文本（与“数据源”区相同）写入该文件。</source>
+        <source>把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -408,6 +443,14 @@
     </message>
     <message>
         <source>--from 晚于 --to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--csv 和 --raw 不能都写到标准输出（-）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--xlsx 需要文件名：EXCEL数据表不能写到标准输出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -822,79 +865,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已中止：读取了 %1 块中的 %2 块</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未读取</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第 %1 块（地址 %2）：%3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法写入原始数据文件 %1：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未能存入档案：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>无法写入 CSV 文件 %1：%2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>无法写入EXCEL数据表 %1：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法打开档案：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>下载未通过检查：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>；</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>条数：%1，指针：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读取：%1 块，%2 字节，%3 秒</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>检查：%1%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>通过，</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未通过，</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>CSV：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>EXCEL数据表：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>原始数据：%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1049,6 +1024,78 @@
         <source>回复与请求不符（%1 字节）</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>标准输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：读取了 %1 块中的 %2 块</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 块（地址 %2）：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入原始数据文件 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能存入档案：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入EXCEL数据表 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开档案：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载未通过检查：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条数：%1，指针：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取：%1 块，%2 字节，%3 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检查：%1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通过，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未通过，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EXCEL数据表：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原始数据：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::Language</name>
@@ -1062,6 +1109,10 @@
     </message>
     <message>
         <source>找不到英文翻译 %1.qm（已查找 %2），界面使用中文</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1085,6 +1136,13 @@
     </message>
 </context>
 <context>
+    <name>kt::Languagesetting</name>
+    <message>
+        <source>：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::Link</name>
     <message>
         <source>串口已断开（%1）：%2</source>
@@ -1092,10 +1150,6 @@
     </message>
     <message>
         <source>通讯进行中，“%1”未执行</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备地址“%1”无效：应为1到250的整数，命令未发送</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1758,6 +1812,10 @@
         <source>用户 %1 不在 %2 组中：执行 sudo adduser %1 %2，然后注销并重新登录。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>ModemManager 正在运行，它可能占用新插入的串口适配器（sudo systemctl stop ModemManager 可停止它）。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::PortMap</name>
@@ -2200,6 +2258,10 @@
     </message>
     <message>
         <source>COM%1 → %2 已保存到 ports.set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络网关</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

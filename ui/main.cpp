@@ -1,4 +1,5 @@
 #include "app/languagesetting.h"
+#include "app/linkpresenter.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
@@ -80,7 +81,8 @@ int main(int argc, char* argv[]) {
     startNotes << translation.problems();
     QtSerialPortService port(PortMap::load(env.filePath(QStringLiteral("ports.set")), &startNotes));
     MainModel model;
-    Link link(model, port);
+    Link link(port);
+    LinkPresenter linkView(model, link);
     // The PostgreSQL archive's password, apart from the remembered login passwords.
     KeychainCredentialStore archiveKeyring(env.programDir, std::chrono::minutes(2),
                                            QStringLiteral("KT3650-archive"));

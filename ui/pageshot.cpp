@@ -2,6 +2,7 @@
 // without the login, against a recorder (normally the simulator) on COM1.
 // Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace]
 // With --workspace: the whole record memory downloaded, decoded and shown on "记录分析" (workspace.png).
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -58,7 +59,8 @@ int main(int argc, char* argv[]) {
     writeFile(programDir.filePath("ModSet.set"), "3,2,2\r\n");
     QtSerialPortService port(PortMap({{1, device}}));
     MainModel model;
-    Link link(model, port);
+    Link link(port);
+    LinkPresenter linkView(model, link);
     MainController controller(model, link, ProgramEnvironment{programDir.path()});
     MainWindow window(model, [&controller] { controller.shutdown(); });
     RecordsWorkspacePage* workspacePage = addRecordsWorkspace(window, controller);

@@ -133,6 +133,7 @@ private slots:
         QVERIFY2(rig.sim.command(fault), qPrintable(rig.sim.lastAnswer()));
         QSignalSpy replied(&rig.link, &Link::replied);
         Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, reg::Interval, 1), 200, true};
+        exchange.station = Station::of(2);
         exchange.endsWhenComplete = true;
         exchange.pauseMs = 30;
         const auto scope = rig.link.beginCommand(QStringLiteral("读参数"));

@@ -1,3 +1,4 @@
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -24,7 +25,8 @@ class TestLoadStep : public QObject {
         PtyPair pty;
         MainModel model;
         QtSerialPortService port;
-        Link link{model, port};
+        Link link{port};
+        LinkPresenter linkView{model, link};
         std::unique_ptr<MainController> controller;
         QList<Message> messages;
 
@@ -173,7 +175,8 @@ private slots:
         modSet.close();
         MainModel model;
         QtSerialPortService port;
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
         controller.Form_Load();
         QVERIFY(!port.isOpen());
@@ -190,7 +193,8 @@ private slots:
         f.close();
         MainModel model;
         QtSerialPortService port(PortMap({{3, dir.filePath("no-such-tty")}}));
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
         QList<Message> messages;
         connect(&model, &MainModel::messageRaised, [&](const Message& m) { messages << m; });

@@ -1,3 +1,4 @@
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "app/portadvice.h"
 #include "app/portstatus.h"
@@ -30,7 +31,8 @@ class TestPortDetection : public QObject {
         QTemporaryDir dir;
         MainModel model;
         FakeSerialPort port;
-        Link link{model, port};
+        Link link{port};
+        LinkPresenter linkView{model, link};
         std::unique_ptr<MainController> controller;
         QList<Message> messages;
         QStringList notes;
@@ -355,7 +357,8 @@ private slots:
         QTemporaryDir dir;
         MainModel model;
         QtSerialPortService port(PortMap({{1, pty.slavePath()}}));
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
         QList<Message> messages;
         QObject::connect(&model, &MainModel::messageRaised, [&](const Message& m) { messages << m; });

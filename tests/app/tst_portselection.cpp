@@ -1,5 +1,6 @@
 // Picking another port in the list moves the program to that device: the old port is closed before the new
 // one opens, since opening an open port succeeds without changing the device.
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -22,7 +23,8 @@ private slots:
         QTemporaryDir dir;
         MainModel model;
         QtSerialPortService port(PortMap({{1, first.linkPath()}, {2, second.linkPath()}}));
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
 
         model.setSelectedIndex("Combo1", 0);

@@ -1,5 +1,6 @@
 // The page "记录分析" without a window: every decoding pass feeds the workspace from its structured results,
 // a saved page.txt or raw text reopens to the same lines, and the CSV reads back in LibreOffice.
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "app/recordsworkspace.h"
 #include "link/link.h"
@@ -28,7 +29,8 @@ class TestRecordsWorkspace : public QObject {
         SimulatorProcess sim;
         MainModel model;
         QtSerialPortService port;
-        Link link{model, port};
+        Link link{port};
+        LinkPresenter linkView{model, link};
         MainController controller{
             model, link,
             ProgramEnvironment{dir.path(), [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7)); }}};

@@ -1,3 +1,4 @@
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
@@ -187,7 +188,8 @@ private slots:
         f.close();
         MainModel model;
         FakeSerialPort port;
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{blocker});
         QList<Message> messages;
         connect(&model, &MainModel::messageRaised, [&](const Message& m) { messages << m; });

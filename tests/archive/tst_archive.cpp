@@ -16,6 +16,9 @@
 #include <cmath>
 #include <csignal>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace kt;
 
 namespace {
@@ -190,6 +193,144 @@ TEST_F(SqliteArchive, AFileThatIsNoDatabaseGivesAReasonAndStaysAsItWas) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(path())));
     EXPECT_EQ(QFileInfo(path()).size(), 4096);
+}
+
+// --- An archive file that was changed by hand or damaged ---
+
+struct VersionCase {
+    const char* name;
+    const char* value; // SQL for the stored version
+    const char* shown; // how the refusal names it
+};
+
+class InvalidSchemaVersion : public SqliteArchive, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(InvalidSchemaVersion, IsRefusedAndTheNextOperationGivesTheSameReason) {
+    sql(QStringLiteral("CREATE TABLE archive_schema(version INTEGER NOT NULL)"));
+    if (std::string(GetParam().value) == "NULL") {
+        sql(QStringLiteral("DROP TABLE archive_schema"));
+        sql(QStringLiteral("CREATE TABLE archive_schema(version INTEGER)"));
+    }
+    sql(QStringLiteral("INSERT INTO archive_schema VALUES(%1)").arg(QLatin1String(GetParam().value)));
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(3, kMay));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(path()))) << result.error.toStdString();
+    const QString expected = QStringLiteral("结构版本“%1”无效").arg(QLatin1String(GetParam().shown));
+    EXPECT_TRUE(result.error.contains(expected)) << result.error.toStdString();
+    const ArchiveRecorders names = archive.recorders();
+    EXPECT_FALSE(names.ok);
+    EXPECT_TRUE(names.error.contains(expected)) << names.error.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'records'")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, InvalidSchemaVersion,
+                         ::testing::Values(VersionCase{"Negative", "-5", "-5"},
+                                           VersionCase{"Text", "'one'", "one"},
+                                           VersionCase{"Fraction", "0.5", "0.5"},
+                                           VersionCase{"Null", "NULL", "NULL"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ForeignObjectCase {
+    const char* name;
+    const char* sql;
+    const char* named; // how the refusal names the object
+};
+
+class ForeignObject : public SqliteArchive, public ::testing::WithParamInterface<ForeignObjectCase> {};
+
+TEST_P(ForeignObject, IsRefusedOnOpeningNamingItAndNothingIsStored) {
+    {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(2, kMay)).ok);
+    }
+    sql(QString::fromUtf8(GetParam().sql));
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(100, kMay + 3600));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QLatin1String(GetParam().named))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QStringLiteral("不予使用"))) << result.error.toStdString();
+    EXPECT_FALSE(archive.range(kRecorder, kMay, kMay + 7200).ok);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM records")).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, ForeignObject,
+    ::testing::Values(
+        ForeignObjectCase{"DeletingTrigger",
+                          "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records WHERE "
+                          "time = NEW.time; END",
+                          "trigger wipe"},
+        ForeignObjectCase{"IgnoringTrigger",
+                          "CREATE TRIGGER skip BEFORE INSERT ON records BEGIN SELECT RAISE(IGNORE); END",
+                          "trigger skip"},
+        ForeignObjectCase{"View", "CREATE VIEW latest AS SELECT * FROM records", "view latest"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteArchive, AnImportCountsWhatTheArchiveReallyHoldsAfterwards) {
+    // A trigger made while the archive is open, behind the check of the opening: the count inside the
+    // transaction still tells the import that its records did not stay.
+    Archive archive(ArchiveLocation::sqlite(path()));
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(2, kMay)).ok);
+    sql(QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records WHERE "
+                       "time = NEW.time; END"));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(100, kMay + 3600));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("存入了 100 条，档案中却多了 0 条")))
+        << result.error.toStdString();
+    EXPECT_EQ(result.added, 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM records")).toInt(), 2);
+}
+
+TEST_F(SqliteArchive, ADamagedPageFailsTheImportAndSaysTheFileIsDamaged) {
+    {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        ASSERT_TRUE(archive.import(kRecorder, makeTable(20000, kMay)).ok);
+    }
+    const int pageSize = sql(QStringLiteral("PRAGMA page_size")).toInt();
+    const int pages = sql(QStringLiteral("PRAGMA page_count")).toInt();
+    ASSERT_GT(pages, 20);
+    {
+        // Garbage over a page in the middle of the records' tree.
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(pageSize) * (pages / 2)));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\x5A')), pageSize);
+    }
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(20000, kMay + 30));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("档案文件已损坏"))) << result.error.toStdString();
+    EXPECT_EQ(result.added, 0);
+}
+
+TEST_F(SqliteArchive, ANewArchiveIsReadableByItsOwnerAlone) {
+    const mode_t mask = ::umask(022);
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport result = archive.import(kRecorder, makeTable(3, kMay));
+    ::umask(mask);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(SqliteArchive, ALinkOrADeviceInPlaceOfTheFileIsRefused) {
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.sqlite")), path()));
+    Archive linked(ArchiveLocation::sqlite(path()));
+    const ArchiveImport throughLink = linked.import(kRecorder, makeTable(3, kMay));
+    EXPECT_FALSE(throughLink.ok);
+    EXPECT_TRUE(throughLink.error.contains(QStringLiteral("symbolic link")))
+        << throughLink.error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("elsewhere.sqlite"))));
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a device node can only be made as root";
+    const QString node = dir.filePath(QStringLiteral("null2"));
+    ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    Archive device(ArchiveLocation::sqlite(node));
+    const ArchiveImport onDevice = device.import(kRecorder, makeTable(3, kMay));
+    EXPECT_FALSE(onDevice.ok);
+    EXPECT_TRUE(onDevice.error.contains(QStringLiteral("character device"))) << onDevice.error.toStdString();
 }
 
 // --- A second process: crash, full disk, read-only folder, lock ---

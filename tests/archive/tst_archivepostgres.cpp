@@ -109,6 +109,24 @@ TEST_F(PostgresArchive, ImportsSkipsAndReadsBackLikeTheFile) {
     EXPECT_EQ(archive.count(kRecorder, kMay, kMay + 11 * 60).count, 12);
 }
 
+TEST_F(PostgresArchive, ATriggerOnTheRecordsIsRefusedOnOpeningNamingIt) {
+    withServer([](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE FUNCTION wipe() RETURNS trigger LANGUAGE plpgsql AS "
+                                          "$$BEGIN DELETE FROM records; RETURN NULL; END$$")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON records "
+                                          "FOR EACH STATEMENT EXECUTE FUNCTION wipe()")));
+    });
+    Archive archive(location());
+    const ArchiveImport result = archive.import(kRecorder, makeTable(100, kMay));
+    withServer([](QSqlQuery& q) {
+        q.exec(QStringLiteral("DROP TRIGGER wipe ON records"));
+        q.exec(QStringLiteral("DROP FUNCTION wipe()"));
+    });
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("trigger wipe"))) << result.error.toStdString();
+    EXPECT_EQ(stored(), 0);
+}
+
 TEST_F(PostgresArchive, TwoProcessesImportingOverlappingDownloadsStoreEveryRecordOnce) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KT_ARCHIVE_PASSWORD"), QString::fromLatin1(PostgresServer::kPassword));

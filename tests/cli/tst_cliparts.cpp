@@ -13,43 +13,6 @@ using namespace kt;
 
 namespace {
 
-struct ClockCase {
-    const char* name;
-    std::array<const char*, 7>
-        fields;       // second, minute, hour, weekday, day, month, year as "读时钟" fills them
-    const char* time; // "yyyy-MM-dd HH:mm:ss", or "" for none
-};
-
-class ClockFields : public ::testing::TestWithParam<ClockCase> {};
-
-TEST_P(ClockFields, GiveTheRecordersDateAndTime) {
-    std::array<QString, 7> fields;
-    for (int i = 0; i < 7; ++i)
-        fields[i] = QString::fromLatin1(GetParam().fields[i]);
-    const QDateTime time = clockTimeOf(fields);
-    const QString expected = QString::fromLatin1(GetParam().time);
-    if (expected.isEmpty())
-        EXPECT_FALSE(time.isValid()) << time.toString(Qt::ISODate).toStdString();
-    else
-        EXPECT_EQ(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClockFields,
-    ::testing::Values(ClockCase{"friday", {"30", "15", "9", "6", "15", "11", "24"}, "2024-11-15 09:15:30"},
-                      ClockCase{"singleDigitsWithoutLeadingZero",
-                                {"0", "5", "0", "1", "2", "3", "25"},
-                                "2025-03-02 00:05:00"},
-                      ClockCase{"leapDay", {"59", "59", "23", "5", "29", "2", "24"}, "2024-02-29 23:59:59"},
-                      ClockCase{"noLeapDay", {"0", "0", "0", "3", "29", "2", "23"}, ""},
-                      ClockCase{"byteThatIsNotBcd", {"3A", "15", "9", "6", "15", "11", "24"}, ""},
-                      ClockCase{"clockNeverSet", {"0", "0", "0", "0", "0", "0", "0"}, ""},
-                      ClockCase{"batteryGone", {"FF", "FF", "FF", "FF", "FF", "FF", "FF"}, ""},
-                      ClockCase{"monthThirteen", {"0", "0", "0", "1", "1", "13", "24"}, ""},
-                      ClockCase{"hourTwentyFour", {"0", "0", "24", "1", "1", "1", "24"}, ""},
-                      ClockCase{"fieldMissing", {"0", "0", "", "1", "1", "1", "24"}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct OffsetCase {
     const char* name;
     int readAtMs;    // milliseconds into 12:00:00 on this computer when the request went out

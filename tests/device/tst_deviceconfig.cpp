@@ -33,7 +33,7 @@ private slots:
         rig.model.trigger("cmdTimeRead");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
         QCOMPARE(rig.model.text("txtCommand"), QString("02 03 00 1C 00 04 85 FC "));
-        QCOMPARE(rig.model.replyLength, qint16(13));
+        QCOMPARE(rig.port.receiveThreshold(), 13);
         verifyClock(rig.clockFields(), kFriday);
         if (rig.timeField(0) == u"30")
             QCOMPARE(rig.model.text("txtState"), QString(" 02 03 08 15 30 15 09 06 11 20 24 FC 31"));
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(rig.sim.command("reg 45 60"));
         rig.model.trigger("cmdReadInterv");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{"02 03 00 2D 00 01 14 30"});
-        QCOMPARE(rig.model.replyLength, qint16(7));
+        QCOMPARE(rig.port.receiveThreshold(), 7);
         QCOMPARE(rig.model.text("txtRecInt"), QString("60"));
         QCOMPARE(rig.model.text("txtState"), QString(" 02 03 02 00 3C FC 55"));
     }

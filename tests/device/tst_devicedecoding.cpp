@@ -2,6 +2,7 @@
 #include "device/livereading.h"
 #include "device/recordinginterval.h"
 #include "link/crc16.h"
+#include "link/recordercodec.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "tests/support/testbytes.h"

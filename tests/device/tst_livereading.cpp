@@ -96,7 +96,6 @@ private slots:
         rig.model.setText("txtDataLength", fields[3]);
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{frame});
-        QCOMPARE(int(rig.model.replyLength), replyLength);
         QCOMPARE(rig.port.receiveThreshold(), replyLength);
         QCOMPARE((QStringList{rig.model.text("txtValue1(0)"), rig.model.text("txtValue1(1)")}), values);
     }
@@ -126,7 +125,6 @@ private slots:
         // What went on the line (a recorder would wait for the data of a function 15 or 16 write).
         QCOMPARE(rig.fakePort().written(), QList<QByteArray>{QByteArray::fromHex(frame.toLatin1())});
         QCOMPARE(rig.model.text("txtCommand"), frame + ' ');
-        QCOMPARE(int(rig.model.replyLength), 9);
         QCOMPARE(rig.port.receiveThreshold(), 9);
     }
 

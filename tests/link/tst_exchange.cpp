@@ -32,6 +32,17 @@ const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
 // The recorder's answer to the interval read with an interval of 60 s.
 const QByteArray kIntervalReply = hexBytes("02 03 02 00 3C FC 55");
 
+// The exchange to the station of the station field, as the commands send it.
+Link::Exchange withStation(Link::Exchange exchange, const MainModel& model) {
+    exchange.station = Station::fromText(model.text("txtStationID"));
+    return exchange;
+}
+
+Link::Exchange withStationOf(Link::Exchange exchange, const Station& station) {
+    exchange.station = station;
+    return exchange;
+}
+
 // The exchange on a line: the simulator process on a pty, or the simulator's logic on the fake port in
 // virtual time for the tables of replies, writes and refusals.
 class Exchange : public ::testing::Test {
@@ -49,8 +60,13 @@ protected:
         const auto scope = link->beginCommand(QStringLiteral("读参数"));
         EXPECT_TRUE(scope);
         link->clearTexts();
-        return link->exchange(request, decode);
+        return link->exchange(withStation(request), decode);
     }
+
+    Link::Exchange withStation(const Link::Exchange& exchange) const {
+        return ::withStation(exchange, model);
+    }
+    Station station() const { return Station::fromText(model.text("txtStationID")); }
 
     // Proves that nothing went out before: a known request afterwards must be the only one the recorder
     // took since the frames were last cleared (the line keeps the order of what was sent).
@@ -83,7 +99,6 @@ TEST_F(Exchange, ClockReadShowsItsRequestTextAndThirteenReplyValues) {
     EXPECT_EQ(decoded, *reply);
     EXPECT_EQ(spaced(reply->left(3)), "02 03 08");
     EXPECT_EQ(spaced(reply->mid(5, 6)), "15 09 06 11 20 24") << "day, hour, weekday, month, century, year";
-    EXPECT_EQ(model.replyLength, 13);
     EXPECT_EQ(port->receiveThreshold(), 13);
     EXPECT_EQ(model.indicator(), Indicator::Yellow);
     ASSERT_TRUE(sim.waitForFrames(1));
@@ -162,14 +177,15 @@ TEST_F(Exchange, AClosedPortSendsNothingAndEmptiesBothTexts) {
     model.setText("txtCommand", "old request");
     model.setText("txtState", "old reply");
     link->clearTexts();
-    EXPECT_FALSE(link->exchange(kClockRead));
+    EXPECT_FALSE(link->exchange(withStation(kClockRead)));
     EXPECT_EQ(model.text("txtCommand"), "");
     EXPECT_EQ(model.text("txtState"), "");
     EXPECT_EQ(model.indicator(), Indicator::Connected) << "the indicator is left alone";
 
     for (const auto& write : std::initializer_list<std::function<void()>>{
-             [&] { ModbusSetReg(*link, 0, 45, 0, 60); }, [&] { ModbusSetCoil(*link, 0, 0, 1); },
-             [&] { EXPECT_EQ(ModbusSetRegs(*link, 38, 1, hexBytes("00 00")), ""); }}) {
+             [&] { ModbusSetReg(*link, station(), 0, 45, 0, 60); },
+             [&] { ModbusSetCoil(*link, station(), 0, 0, 1); },
+             [&] { EXPECT_EQ(ModbusSetRegs(*link, station(), 38, 1, hexBytes("00 00")), ""); }}) {
         model.setText("txtCommand", "old request");
         model.setText("txtState", "old reply");
         write();
@@ -184,10 +200,10 @@ TEST_F(Exchange, AClosedPortSentNothing) {
     port->close();
     {
         const auto scope = link->beginCommand(QStringLiteral("读时钟"));
-        link->exchange(kClockRead);
-        ModbusSetReg(*link, 0, 45, 0, 60);
-        ModbusSetCoil(*link, 0, 0, 1);
-        ModbusSetRegs(*link, 38, 1, hexBytes("00 00"));
+        link->exchange(withStation(kClockRead));
+        ModbusSetReg(*link, station(), 0, 45, 0, 60);
+        ModbusSetCoil(*link, station(), 0, 0, 1);
+        ModbusSetRegs(*link, station(), 38, 1, hexBytes("00 00"));
     }
     expectNothingSentBefore();
 }
@@ -200,14 +216,14 @@ TEST_F(Exchange, ASecondCommandWhileOneWaitsIsRefusedWithANote) {
         const auto second = link->beginCommand(QStringLiteral("读参数"));
         secondRefused = !second;
         if (second)
-            link->exchange(kIntervalRead);
+            link->exchange(withStation(kIntervalRead));
         tickRefused = !link->beginTick();
     });
     {
         const auto first = link->beginCommand(QStringLiteral("读时钟"));
         ASSERT_TRUE(first);
         link->clearTexts();
-        ASSERT_TRUE(link->exchange(kClockRead));
+        ASSERT_TRUE(link->exchange(withStation(kClockRead)));
     }
     EXPECT_TRUE(secondRefused);
     EXPECT_TRUE(tickRefused);
@@ -220,14 +236,15 @@ TEST_F(Exchange, ASecondCommandWhileOneWaitsIsRefusedWithANote) {
 
 TEST_F(Exchange, ASendWithoutACommandScopeIsRefused) {
     start();
-    EXPECT_FALSE(link->exchange(kClockRead));
+    EXPECT_FALSE(link->exchange(withStation(kClockRead)));
     sim.clearReceivedFrames();
     expectNothingSentBefore();
 }
 
 struct WriteCase {
     const char* name;
-    std::function<QString(Link&)> write; // returns the reply text the routine gives its caller
+    std::function<QString(Link&, const Station&, const MainModel&)>
+        write; // returns the reply text the routine gives its caller
     const char* wire;
     QByteArray reply;
 };
@@ -243,7 +260,7 @@ TEST_P(Writes, SendTheExactFrameAndShowTheReply) {
     QString replyText;
     {
         const auto scope = link->beginCommand(QStringLiteral("写参数"));
-        replyText = GetParam().write(*link);
+        replyText = GetParam().write(*link, station(), model);
     }
     ASSERT_TRUE(sim.waitForFrames(1));
     EXPECT_EQ(sim.receivedFrames(), QStringList{GetParam().wire});
@@ -251,53 +268,53 @@ TEST_P(Writes, SendTheExactFrameAndShowTheReply) {
     EXPECT_EQ(replyText, ShowHex(GetParam().reply));
 }
 
-QString stateText(Link& link) {
-    return link.model().text("txtState");
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Frames, Writes,
     ::testing::Values(WriteCase{"setRegClockYear",
-                                [](Link& l) {
-                                    ModbusSetReg(l, 0, 37, 0x20, 0x24);
-                                    return stateText(l);
+                                [](Link& l, const Station& s, const MainModel& m) {
+                                    ModbusSetReg(l, s, 0, 37, 0x20, 0x24);
+                                    return m.text("txtState");
                                 },
                                 "02 06 00 25 20 24 81 E9", hexBytes("02 06 00 25 20 24 81 E9")},
                       WriteCase{"setRegInterval600",
-                                [](Link& l) {
-                                    ModbusSetReg(l, 0, 45, 0x02, 0x58);
-                                    return stateText(l);
+                                [](Link& l, const Station& s, const MainModel& m) {
+                                    ModbusSetReg(l, s, 0, 45, 0x02, 0x58);
+                                    return m.text("txtState");
                                 },
                                 "02 06 00 2D 02 58 19 6A", hexBytes("02 06 00 2D 02 58 19 6A")},
                       WriteCase{"coil8OnWithoutAClockToSet",
-                                [](Link& l) {
-                                    ModbusSetCoil(l, 0, 8, 1);
-                                    return stateText(l);
+                                [](Link& l, const Station& s, const MainModel& m) {
+                                    ModbusSetCoil(l, s, 0, 8, 1);
+                                    return m.text("txtState");
                                 },
                                 "02 05 00 08 FF 00 0D CB", hexBytes("02 85 03 F2 91")},
                       WriteCase{"coil8ValueZeroIsOff",
-                                [](Link& l) {
-                                    ModbusSetCoil(l, 0, 8, 0);
-                                    return stateText(l);
+                                [](Link& l, const Station& s, const MainModel& m) {
+                                    ModbusSetCoil(l, s, 0, 8, 0);
+                                    return m.text("txtState");
                                 },
                                 "02 05 00 08 00 00 4C 3B", hexBytes("02 05 00 08 00 00 4C 3B")},
                       WriteCase{"coil8ValueTwoIsOff",
-                                [](Link& l) {
-                                    ModbusSetCoil(l, 0, 8, 2);
-                                    return stateText(l);
+                                [](Link& l, const Station& s, const MainModel& m) {
+                                    ModbusSetCoil(l, s, 0, 8, 2);
+                                    return m.text("txtState");
                                 },
                                 "02 05 00 08 00 00 4C 3B", hexBytes("02 05 00 08 00 00 4C 3B")},
                       WriteCase{"coil0ManualRecord",
-                                [](Link& l) {
-                                    ModbusSetCoil(l, 0, 0, 1);
-                                    return stateText(l);
+                                [](Link& l, const Station& s, const MainModel& m) {
+                                    ModbusSetCoil(l, s, 0, 0, 1);
+                                    return m.text("txtState");
                                 },
                                 "02 05 00 00 FF 00 8C 09", hexBytes("02 05 00 00 FF 00 8C 09")},
                       WriteCase{"clearRecordCount",
-                                [](Link& l) { return ModbusSetRegs(l, 38, 1, hexBytes("00 00")); },
+                                [](Link& l, const Station& s, const MainModel&) {
+                                    return ModbusSetRegs(l, s, 38, 1, hexBytes("00 00"));
+                                },
                                 "02 10 00 26 00 01 02 00 00 B5 A6", hexBytes("02 10 00 26 00 01 E0 31")},
                       WriteCase{"clearRecordPointer",
-                                [](Link& l) { return ModbusSetRegs(l, 39, 2, hexBytes("00 00 00 00")); },
+                                [](Link& l, const Station& s, const MainModel&) {
+                                    return ModbusSetRegs(l, s, 39, 2, hexBytes("00 00 00 00"));
+                                },
                                 "02 10 00 27 00 02 04 00 00 00 00 BF 15",
                                 hexBytes("02 10 00 27 00 02 F1 F0")}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -306,7 +323,7 @@ TEST_F(Exchange, AManualRecordReachesTheRecorder) {
     start({"--records", "2"});
     {
         const auto scope = link->beginCommand(QStringLiteral("手动记录"));
-        ModbusSetCoil(*link, 0, 0, 1);
+        ModbusSetCoil(*link, station(), 0, 0, 1);
     }
     EXPECT_EQ(sim.dump().size(), 3);
 }
@@ -314,7 +331,7 @@ TEST_F(Exchange, AManualRecordReachesTheRecorder) {
 struct Refusal {
     const char* name;
     const char* station;
-    std::function<void(Link&)> attempt;
+    std::function<void(Link&, const Station&)> attempt;
 };
 
 class Refusals : public Exchange, public ::testing::WithParamInterface<Refusal> {
@@ -332,7 +349,7 @@ TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
         const auto scope = link->beginCommand(QStringLiteral("写参数"));
         ASSERT_TRUE(scope);
         link->clearTexts();
-        GetParam().attempt(*link);
+        GetParam().attempt(*link, station());
     }
     EXPECT_FALSE(model.lastNote().isEmpty());
     EXPECT_EQ(model.text("txtCommand"), "");
@@ -340,30 +357,36 @@ TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
     expectNothingSentBefore();
 }
 
-void setRegister45(Link& l) {
-    ModbusSetReg(l, 0, 45, 0, 60);
+void setRegister45(Link& l, const Station& s) {
+    ModbusSetReg(l, s, 0, 45, 0, 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Refusals,
-    ::testing::Values(Refusal{"setRegAddressAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 256, 0, 1); }},
-                      Refusal{"setRegNegativeValue", "2", [](Link& l) { ModbusSetReg(l, 0, 45, -1, 0); }},
-                      Refusal{"setRegValueAbove255", "2", [](Link& l) { ModbusSetReg(l, 0, 45, 0, 300); }},
-                      Refusal{"setCoilAddressAbove255", "2", [](Link& l) { ModbusSetCoil(l, 300, 0, 1); }},
-                      Refusal{"setRegsNoRegisters", "2", [](Link& l) { ModbusSetRegs(l, 38, 0, {}); }},
-                      Refusal{"setRegsDataOfAnotherLength", "2",
-                              [](Link& l) { ModbusSetRegs(l, 39, 2, hexBytes("00 00")); }},
-                      Refusal{"setRegsTooManyRegisters", "2",
-                              [](Link& l) { ModbusSetRegs(l, 0, 124, QByteArray(248, '\0')); }},
-                      Refusal{"setRegsAddressAbove65535", "2",
-                              [](Link& l) { ModbusSetRegs(l, 65536, 1, hexBytes("00 00")); }},
-                      Refusal{"stationZero", "0", setRegister45},
-                      Refusal{"stationAbove250", "251", setRegister45},
-                      Refusal{"stationNotANumber", "abc", [](Link& l) { ModbusSetCoil(l, 0, 0, 1); }},
-                      Refusal{"stationFraction", "2.5",
-                              [](Link& l) { ModbusSetRegs(l, 38, 1, hexBytes("00 00")); }},
-                      Refusal{"stationEmpty", "", [](Link& l) { l.exchange(kClockRead); }},
-                      Refusal{"stationNegative", "-2", [](Link& l) { l.exchange(kClockRead); }}),
+    ::testing::Values(
+        Refusal{"setRegAddressAbove255", "2",
+                [](Link& l, const Station& s) { ModbusSetReg(l, s, 0, 256, 0, 1); }},
+        Refusal{"setRegNegativeValue", "2",
+                [](Link& l, const Station& s) { ModbusSetReg(l, s, 0, 45, -1, 0); }},
+        Refusal{"setRegValueAbove255", "2",
+                [](Link& l, const Station& s) { ModbusSetReg(l, s, 0, 45, 0, 300); }},
+        Refusal{"setCoilAddressAbove255", "2",
+                [](Link& l, const Station& s) { ModbusSetCoil(l, s, 300, 0, 1); }},
+        Refusal{"setRegsNoRegisters", "2", [](Link& l, const Station& s) { ModbusSetRegs(l, s, 38, 0, {}); }},
+        Refusal{"setRegsDataOfAnotherLength", "2",
+                [](Link& l, const Station& s) { ModbusSetRegs(l, s, 39, 2, hexBytes("00 00")); }},
+        Refusal{"setRegsTooManyRegisters", "2",
+                [](Link& l, const Station& s) { ModbusSetRegs(l, s, 0, 124, QByteArray(248, '\0')); }},
+        Refusal{"setRegsAddressAbove65535", "2",
+                [](Link& l, const Station& s) { ModbusSetRegs(l, s, 65536, 1, hexBytes("00 00")); }},
+        Refusal{"stationZero", "0", setRegister45}, Refusal{"stationAbove250", "251", setRegister45},
+        Refusal{"stationNotANumber", "abc", [](Link& l, const Station& s) { ModbusSetCoil(l, s, 0, 0, 1); }},
+        Refusal{"stationFraction", "2.5",
+                [](Link& l, const Station& s) { ModbusSetRegs(l, s, 38, 1, hexBytes("00 00")); }},
+        Refusal{"stationEmpty", "",
+                [](Link& l, const Station& s) { l.exchange(withStationOf(kClockRead, s)); }},
+        Refusal{"stationNegative", "-2",
+                [](Link& l, const Station& s) { l.exchange(withStationOf(kClockRead, s)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaitMs, ZeroProcessesThePendingEventsOnce) {
@@ -417,7 +440,7 @@ TEST_F(Exchange, AfterShutdownNoCommandStarts) {
     {
         const auto scope = link->beginCommand(QStringLiteral("读时钟"));
         link->clearTexts();
-        EXPECT_TRUE(link->exchange(kClockRead)) << "the request went out before the shutdown";
+        EXPECT_TRUE(link->exchange(withStation(kClockRead))) << "the request went out before the shutdown";
     }
     EXPECT_FALSE(link->beginCommand(QStringLiteral("读参数")));
     EXPECT_FALSE(link->beginTick());

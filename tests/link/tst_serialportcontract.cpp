@@ -1,11 +1,16 @@
-// One contract for the serial port service, run against the in-memory port the other tests use and
-// against the QSerialPort service on a real pseudo-terminal, so the two cannot drift apart.
+// One contract for the serial port service, run against the in-memory port the other tests use, against
+// the QSerialPort service on a real pseudo-terminal and against the same service on a TCP connection to a
+// gateway, so that they cannot drift apart.
 #include "link/qtserialport.h"
 #include "link/waitms.h"
 #include "tests/support/fakeserialport.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/testbytes.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +35,8 @@ public:
     virtual QByteArray peerReceived(int waitMs, qsizetype expected = 0) = 0;
     // The device goes away while the port is open.
     virtual void deviceVanishes() = 0;
+    // Whether the port connects again at the next write once it was lost (a network port).
+    virtual bool reconnectsAfterLoss() const { return false; }
 };
 
 class FakeRig : public PortRig {
@@ -71,6 +78,61 @@ public:
 private:
     PtyPair m_pty;
     QTemporaryDir m_absent;
+    QtSerialPortService m_port;
+};
+
+// A gateway on the loopback interface: COM3 stands for its address, COM4 for a port nobody listens on.
+class TcpRig : public PortRig {
+public:
+    TcpRig() {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QTcpServer closed;
+        EXPECT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const quint16 absent = closed.serverPort();
+        closed.close();
+        m_port.mapDevice(3, QStringLiteral("tcp://127.0.0.1:%1").arg(m_server.serverPort()));
+        m_port.mapDevice(4, QStringLiteral("tcp://127.0.0.1:%1").arg(absent));
+    }
+    SerialPortService& port() override { return m_port; }
+    void selectPresentDevice() override { m_port.setPortNumber(3); }
+    void selectAbsentDevice() override { m_port.setPortNumber(4); }
+    void peerSends(const QByteArray& bytes) override {
+        QTcpSocket* peer = connection();
+        ASSERT_NE(peer, nullptr);
+        peer->write(bytes);
+        peer->flush();
+    }
+    QByteArray peerReceived(int waitMs, qsizetype expected) override {
+        QByteArray bytes;
+        const QDeadlineTimer deadline(waitMs);
+        while (!deadline.hasExpired() && (expected == 0 || bytes.size() < expected)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (QTcpSocket* peer = connection()) {
+                peer->waitForReadyRead(10);
+                bytes += peer->readAll();
+            }
+        }
+        return bytes;
+    }
+    void deviceVanishes() override {
+        if (QTcpSocket* peer = connection())
+            peer->abort();
+        m_peer = nullptr;
+    }
+    bool reconnectsAfterLoss() const override { return true; }
+
+private:
+    // The newest connection the gateway took.
+    QTcpSocket* connection() {
+        for (int i = 0; i < 50 && !m_server.hasPendingConnections() && !m_peer; ++i)
+            m_server.waitForNewConnection(10);
+        while (QTcpSocket* next = m_server.nextPendingConnection())
+            m_peer = next;
+        return m_peer;
+    }
+
+    QTcpServer m_server;
+    QTcpSocket* m_peer = nullptr;
     QtSerialPortService m_port;
 };
 
@@ -191,14 +253,26 @@ TEST_P(SerialPortContract, AVanishedDeviceClosesThePortAndSaysWhy) {
         letBytesArrive();
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_FALSE(reasons.first().isEmpty());
-    EXPECT_FALSE(port().isOpen());
-    EXPECT_FALSE(port().write(kRequest));
+    if (!rig->reconnectsAfterLoss()) {
+        EXPECT_FALSE(port().isOpen());
+        EXPECT_FALSE(port().write(kRequest));
+        return;
+    }
+    // The next command's request connects again and goes out on the new connection.
+    EXPECT_TRUE(port().isOpen());
+    EXPECT_TRUE(port().write(kRequest));
+    EXPECT_EQ(rig->peerReceived(1000, kRequest.size()), kRequest);
+    rig->peerSends(kReply);
+    letBytesArrive();
+    EXPECT_EQ(port().readAll(), kReply);
+    EXPECT_EQ(reasons.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, SerialPortContract,
     ::testing::Values(RigKind{"FakeSerialPort", [] { return std::make_unique<FakeRig>(); }},
-                      RigKind{"QtSerialPortOnPty", [] { return std::make_unique<PtyRig>(); }}),
+                      RigKind{"QtSerialPortOnPty", [] { return std::make_unique<PtyRig>(); }},
+                      RigKind{"QtSerialPortOnTcp", [] { return std::make_unique<TcpRig>(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What only a real line has: the settings reach the device.

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace kt;
 
 namespace {
@@ -52,6 +54,10 @@ TEST_F(ProgramFolderRule, ReadOnlyExecutableFolderUsesTheUserDataFolderAndCreate
     EXPECT_EQ(folder.source, ProgramFolder::Source::UserDataFolder);
     EXPECT_EQ(folder.path, userData());
     EXPECT_TRUE(QFileInfo(userData()).isDir());
+    // Only its owner may look into the folder that holds the archive and the downloads.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(userData()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
 }
 
 // Root, or a user who installed into ~/.local, may write into bin/; the files still go to the data folder.
@@ -64,10 +70,15 @@ TEST_F(ProgramFolderRule, WritableInstallationUsesTheUserDataFolder) {
 
 TEST_F(ProgramFolderRule, ExistingUserDataFolderIsUsedAsItIs) {
     ASSERT_TRUE(QDir().mkpath(userData()));
+    ASSERT_TRUE(QFile::setPermissions(userData(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
     touch("home/.local/share/kt3650/comm.set");
     const ProgramFolder folder = chooseProgramFolder(std::nullopt, path("usr/bin"), userData(), writable);
     EXPECT_TRUE(folder.usable());
     EXPECT_TRUE(QFileInfo::exists(userData() + "/comm.set"));
+    // The operator's own choice of access stays.
+    EXPECT_TRUE(QFileInfo(userData()).permissions() & QFileDevice::ReadOther);
 }
 
 TEST_F(ProgramFolderRule, OptionWinsOverEveryOtherFolder) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -129,14 +130,77 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeRow{"SharedKeepsTheEarlierMode", FileAccess::Shared, 0640, 0640}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WriteFolder, LinkedFileStaysALink) {
-    writeBytes(file("real.set"), "old");
-    ASSERT_TRUE(QFile::link(file("real.set"), file("comm.set")));
-    QString error;
-    ASSERT_TRUE(writeFileAtomically(file("comm.set"), "new", &error)) << qPrintable(error);
-    EXPECT_TRUE(QFileInfo(file("comm.set")).isSymLink());
-    EXPECT_EQ(readBytes(file("real.set")), QByteArray("new"));
+// What lies where a file is written, and how the refusal names it. Neither a save nor an append writes
+// through a link or replaces a node: the thing in place and what a link points to stay as they were.
+struct UnsafeTargetRow {
+    const char* name;
+    const char* reason;
+    bool needsRoot; // device nodes
+};
+
+class UnsafeTarget : public WriteFolder, public ::testing::WithParamInterface<UnsafeTargetRow> {
+protected:
+    // Puts the thing under test at comm.set; false when it cannot be made here.
+    bool makeTarget() {
+        const QByteArray target = QFile::encodeName(file("comm.set"));
+        const std::string name = GetParam().name;
+        if (name == "LinkToAFile") {
+            writeBytes(file("real.set"), "old");
+            return QFile::link(file("real.set"), file("comm.set"));
+        }
+        if (name == "LinkToACharacterDevice")
+            return ::mknod(QFile::encodeName(file("zero")).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0 &&
+                   QFile::link(file("zero"), file("comm.set"));
+        if (name == "DanglingLink")
+            return QFile::link(file("missing/real.set"), file("comm.set"));
+        if (name == "CharacterDevice")
+            return ::mknod(target.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        if (name == "Fifo")
+            return ::mkfifo(target.constData(), 0600) == 0;
+        return QDir().mkdir(file("comm.set"));
+    }
+};
+
+TEST_P(UnsafeTarget, IsRefusedNamingWhatItIsAndStaysAsItWas) {
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "device nodes can only be made as root";
+    ASSERT_TRUE(makeTarget());
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file("comm.set")).constData(), &before), 0);
+    const QStringList filesBefore =
+        QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    QString saveError;
+    EXPECT_FALSE(writeFileAtomically(file("comm.set"), "1,9600\r\n", &saveError));
+    EXPECT_TRUE(saveError.contains(QLatin1String(GetParam().reason))) << qPrintable(saveError);
+    QString appendError;
+    EXPECT_FALSE(appendToFile(file("comm.set"), "\"page\"\r\n", &appendError));
+    EXPECT_EQ(appendError, saveError);
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file("comm.set")).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), filesBefore);
+    if (std::string(GetParam().name) == "LinkToAFile") {
+        EXPECT_EQ(readBytes(file("real.set")), QByteArray("old"));
+    }
+    if (std::string(GetParam().name) == "LinkToACharacterDevice") {
+        struct stat node {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file("zero")).constData(), &node), 0);
+        EXPECT_TRUE(S_ISCHR(node.st_mode));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnsafeTarget,
+                         ::testing::Values(UnsafeTargetRow{"LinkToAFile", "a symbolic link", false},
+                                           UnsafeTargetRow{"LinkToACharacterDevice", "a symbolic link", true},
+                                           UnsafeTargetRow{"DanglingLink", "a symbolic link", false},
+                                           UnsafeTargetRow{"CharacterDevice",
+                                                           "not a regular file (a character device)", true},
+                                           UnsafeTargetRow{"Fifo", "not a regular file (a FIFO)", false},
+                                           UnsafeTargetRow{"Folder", "not a regular file (a folder)", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Temporary files of a save that was killed ----
 
@@ -185,7 +249,7 @@ TEST_F(WriteFolder, AppendToAFifoIsRefusedWithoutWaiting) {
     }
     const auto [appended, error] = appending.get();
     EXPECT_FALSE(appended);
-    EXPECT_EQ(error, QStringLiteral("not a regular file"));
+    EXPECT_EQ(error, QStringLiteral("not a regular file (a FIFO)"));
 }
 
 TEST_F(WriteFolder, FolderAndOversizedFilesAreRefused) {

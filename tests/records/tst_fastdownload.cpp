@@ -116,6 +116,24 @@ private slots:
         QCOMPARE(rig.sim.overlappingFrames(), QStringList());
     }
 
+    // Modbus RTU ends a frame with 3.5 characters of silence: at 9600 bit/s and 10 bits a character, each
+    // block request follows the previous reply's last byte by at least 3.5 × 10 / 9600 s = 3.65 ms.
+    void waitsTheSilentIntervalBetweenBlocks() {
+        ProgramRig rig(Line::Virtual);
+        QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
+        rig.model.trigger("cmdPoint");
+        rig.sim.clearReceivedFrames();
+        rig.model.trigger("cmdFastRead");
+        QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200, 400, 600}));
+        const QList<double> silences = static_cast<VirtualRecorder&>(rig.sim).silencesBefore();
+        QCOMPARE(silences.size(), 4);
+        for (qsizetype block = 1; block < silences.size(); ++block)
+            QVERIFY2(
+                silences.at(block) >= 3.5 * 10 * 1000 / 9600,
+                qPrintable(
+                    QString("block %1 followed the reply after %2 ms").arg(block).arg(silences.at(block))));
+    }
+
     void readsTheCountersFirstWhenThePointerIsEmpty() {
         ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));

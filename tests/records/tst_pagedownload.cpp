@@ -1,5 +1,6 @@
 #include "link/hextext.h"
 #include "records/decoding.h"
+#include "records/downloadcheck.h"
 #include "tests/records/recordframes.h"
 #include "tests/records/simrig.h"
 
@@ -204,6 +205,31 @@ private slots:
         QCOMPARE(fileNotes.size(), 1);
         QCOMPARE(rig.notes.size(), 2);
         QCOMPARE(rig.notes.last(), QStringLiteral("读取完成：2 块，400 字节"));
+    }
+
+    // Records stored at 08:30, 08:31, 08:33 and 08:34 of a one-minute interval: the step of exactly two
+    // intervals lacks one record, and the check of the download says so.
+    void oneMissingRecordIsAGap() {
+        SimRig rig;
+        QVERIFY(rig.start({"--records", "0"}));
+        for (const char* time : {"08:30:00", "08:31:00", "08:33:00", "08:34:00"}) {
+            QVERIFY(rig.simCommand(QStringLiteral("time 2024-05-17 %1").arg(QLatin1String(time))));
+            rig.model.trigger("Command1");
+        }
+        QVERIFY(rig.simCommand("reg 45 60"));
+        rig.model.trigger("cmdPoint");
+        rig.model.trigger("cmdReadInterv");
+        rig.model.trigger("CmdReadByPage");
+        rig.model.trigger("Command3");
+        const DownloadCheck& check = rig.controller->workspace().check();
+        QCOMPARE(rig.controller->workspace().table().rowCount(), 4);
+        QCOMPARE(check.interval, 60);
+        QCOMPARE(check.gaps, 1);
+        QCOMPARE(check.findings.size(), 1);
+        QCOMPARE(check.findings.at(0).kind, DownloadFinding::Kind::Gap);
+        QCOMPARE(check.findings.at(0).row, 2);
+        QCOMPARE(check.findings.at(0).text,
+                 QStringLiteral("缺记录：2024-05-17 08:31:00 至 2024-05-17 08:33:00 之间，约缺 1 条"));
     }
 };
 

@@ -1,4 +1,6 @@
+#include "sim/bus.h"
 #include "sim/controlcommand.h"
+#include "sim/mbap.h"
 #include "sim/modbuscrc.h"
 #include "sim/recorder.h"
 #include "sim/requestframer.h"
@@ -187,5 +189,69 @@ TEST(SimulatorOptionsValues, AreTaken) {
     EXPECT_EQ(defaults->interval, 0);
     EXPECT_EQ(defaults->baud, 9600);
     EXPECT_EQ(defaults->fault.kind, Fault::Kind::None);
+}
+} // namespace
+
+namespace {
+// Three recorders on one line: each answers its own station only, and "@N" reaches one of them.
+TEST(Bus, EachStationAnswersForItselfAndTakesItsOwnCommands) {
+    Bus bus;
+    for (const int station : {1, 5, 9})
+        bus.add(std::uint8_t(station));
+    EXPECT_EQ(bus.stations(), (QList<std::uint8_t>{1, 5, 9}));
+    const QByteArray countAt5 = hexBytes("05 03 00 26 00 01 64 45");
+    const QByteArray countAt2 = hexBytes("02 03 00 26 00 01 65 F2");
+    EXPECT_EQ(runBusCommand(bus, "@5 records 3"), QStringList{"OK"});
+    EXPECT_EQ(runBusCommand(bus, "records 1"), QStringList{"OK"}) << "without @N: the lowest station";
+    const Recorder::Handling five = bus.handle(countAt5);
+    ASSERT_TRUE(five.accepted);
+    EXPECT_EQ(five.reply, hexBytes("05 03 02 00 03 09 85"));
+    EXPECT_EQ(bus.find(1)->recordCount(), 1);
+    EXPECT_EQ(bus.find(9)->recordCount(), 0);
+    EXPECT_FALSE(bus.handle(countAt2).accepted) << "no recorder at station 2";
+    EXPECT_EQ(runBusCommand(bus, "@9 fault silent"), QStringList{"OK"});
+    EXPECT_EQ(bus.find(9)->fault().kind, Fault::Kind::Silent);
+    EXPECT_EQ(bus.find(5)->fault().kind, Fault::Kind::None);
+    EXPECT_TRUE(runBusCommand(bus, "@2 dump").value(0).startsWith("ERR"));
+    EXPECT_TRUE(runBusCommand(bus, "@x dump").value(0).startsWith("ERR"));
+}
+
+TEST(Bus, StationListsOfTheCommandLine) {
+    EXPECT_EQ(parseStationList("2"), (QList<int>{2}));
+    EXPECT_EQ(parseStationList("9,1,5"), (QList<int>{1, 5, 9}));
+    for (const char* bad : {"", "0", "248", "1,,2", "3,3", "a"})
+        EXPECT_FALSE(parseStationList(bad)) << bad;
+    const auto o = SimOptions::parse({"--tcp", "0", "--station", "1,5,9"}, nullptr);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->stations, (QList<int>{1, 5, 9}));
+    EXPECT_EQ(o->station, 1);
+    EXPECT_EQ(o->tcpPort, quint16(0));
+    EXPECT_FALSE(o->modbusTcpPort);
+    EXPECT_FALSE(SimOptions::parse({"--modbus-tcp", "65536"}, nullptr));
+}
+
+// The gateway's side of Modbus TCP: MBAP in, RTU with its CRC to the line, and back.
+TEST(Mbap, RequestsBecomeRtuFramesAndRepliesMbapFrames) {
+    QByteArray buffer = hexBytes("00 07 00 00 00 06 02 03 00 1C 00 04 00 08 00 00");
+    bool garbled = true;
+    const auto request = takeMbapRequest(buffer, &garbled);
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(garbled);
+    EXPECT_EQ(request->transaction, 7);
+    EXPECT_EQ(request->rtuFrame, kClockRead);
+    EXPECT_EQ(buffer, hexBytes("00 08 00 00")) << "the start of the next request waits for the rest";
+    EXPECT_FALSE(takeMbapRequest(buffer, &garbled));
+    EXPECT_FALSE(garbled);
+
+    EXPECT_EQ(mbapReply(7, hexBytes("02 03 08 15 30 15 09 06 11 20 24 FC 31")),
+              hexBytes("00 07 00 00 00 0B 02 03 08 15 30 15 09 06 11 20 24"));
+    EXPECT_FALSE(mbapReply(7, hexBytes("02 03 08 15 30 15 09 06 11 20 24 FC 30")))
+        << "a bad CRC is not passed on";
+    EXPECT_FALSE(mbapReply(7, hexBytes("02 03 08")));
+
+    QByteArray notModbus = hexBytes("00 01 00 05 00 06 02 03 00 1C 00 04");
+    EXPECT_FALSE(takeMbapRequest(notModbus, &garbled));
+    EXPECT_TRUE(garbled);
+    EXPECT_TRUE(notModbus.isEmpty());
 }
 } // namespace

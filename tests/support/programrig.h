@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/portmap.h"
@@ -71,7 +72,8 @@ public:
     ProgramEnvironment env{dir.path()};
     SerialPortService& port = *m_port;
     MainModel model;
-    Link link{model, port};
+    Link link{port};
+    LinkPresenter linkView{model, link};
     std::optional<MainController> controller;
     QStringList notes;
     QList<Message> messages;

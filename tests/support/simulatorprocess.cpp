@@ -45,6 +45,14 @@ bool SimulatorProcess::start(const QStringList& arguments, int timeoutMs) {
     return false;
 }
 
+QString SimulatorProcess::networkAddress(const QString& scheme) const {
+    for (const QString& address : m_listening) {
+        if (address.startsWith(scheme + QStringLiteral("://")))
+            return address;
+    }
+    return {};
+}
+
 void SimulatorProcess::takeOutput() {
     m_partialLine += m_process.readAllStandardOutput();
     m_errors += m_process.readAllStandardError();
@@ -53,6 +61,8 @@ void SimulatorProcess::takeOutput() {
         m_partialLine.remove(0, end + 1);
         if (line.startsWith(QLatin1String("RX ")))
             m_frames << line.mid(3);
+        else if (line.startsWith(QLatin1String("LISTEN ")))
+            m_listening << line.mid(7);
         else if (line.startsWith(QLatin1String("OVERLAP ")))
             m_overlaps << line.mid(8);
         else if (!line.isEmpty())

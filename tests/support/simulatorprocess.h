@@ -33,6 +33,9 @@ public:
     bool start(const QStringList& arguments = {}) override { return start(arguments, 10000); }
     bool start(const QStringList& arguments, int timeoutMs);
     QString linkPath() const { return m_linkPath; }
+    // The address of the TCP port served with --tcp ("tcp") or --modbus-tcp ("modbus-tcp"), as the
+    // simulator announced it ("tcp://127.0.0.1:40123"); empty when it serves none.
+    QString networkAddress(const QString& scheme) const;
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     // Sends one control command and waits for its answer; true on "OK" ("END" for dump).
@@ -73,6 +76,7 @@ private:
     QStringList m_frames;
     QStringList m_overlaps;
     QStringList m_pendingLines; // lines other than requests, not yet taken by a command
+    QStringList m_listening;    // the addresses of the LISTEN lines
     QStringList m_commandData;  // the data lines of the last command (RECORD ...)
     QString m_lastAnswer;
     QByteArray m_errors;

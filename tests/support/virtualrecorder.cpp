@@ -80,6 +80,7 @@ void VirtualRecorder::take(const QByteArray& bytes) {
         if (double(m_clock.nowMs()) < m_lineFreeAt)
             m_overlaps << text;
         m_frames << text;
+        m_silences << double(m_clock.nowMs()) - m_lineFreeAt;
         send(h.parts);
     }
 }

@@ -26,12 +26,18 @@ public:
     QStringList dump() override;
     QStringList receivedFrames() override { return m_frames; }
     bool waitForFrames(qsizetype count, int) override { return m_frames.size() >= count; }
-    void clearReceivedFrames() override { m_frames.clear(); }
+    void clearReceivedFrames() override {
+        m_frames.clear();
+        m_silences.clear();
+    }
     QStringList overlappingFrames() override { return m_overlaps; }
     // The port is lost and cannot be opened until start() again.
     void kill() override;
 
     Recorder& recorder() { return *m_recorder; }
+    // For each request of receivedFrames(): how long the line had been silent when it came, in ms since
+    // the last byte of the previous reply was on the line (negative when it overlapped that reply).
+    const QList<double>& silencesBefore() const { return m_silences; }
 
 private:
     void take(const QByteArray& bytes);
@@ -46,6 +52,7 @@ private:
     double m_lineFreeAt = 0; // when the last byte queued is on the line
     int m_generation = 0;    // bytes of a recorder that was killed or restarted never arrive
     QStringList m_frames;
+    QList<double> m_silences;
     QStringList m_overlaps;
     QString m_lastAnswer;
 };

@@ -1,3 +1,4 @@
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -37,7 +38,8 @@ private slots:
         QTemporaryDir dir;
         MainModel model;
         QtSerialPortService port(PortMap({{1, sim.linkPath()}}));
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
         MainWindow window(model, [&controller] { controller.shutdown(); });
         model.setSelectedIndex("Combo1", 0);

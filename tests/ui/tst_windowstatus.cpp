@@ -1,3 +1,4 @@
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
@@ -38,6 +39,7 @@ class TestWindowStatus : public QObject {
     std::unique_ptr<MainModel> m_model;
     std::unique_ptr<FakeSerialPort> m_port;
     std::unique_ptr<Link> m_link;
+    std::unique_ptr<LinkPresenter> m_linkView;
     std::unique_ptr<MainController> m_controller;
     std::unique_ptr<MainWindow> m_window;
     QList<Message> m_messages;
@@ -56,7 +58,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_model = std::make_unique<MainModel>();
         m_port = std::make_unique<FakeSerialPort>();
-        m_link = std::make_unique<Link>(*m_model, *m_port);
+        m_link = std::make_unique<Link>(*m_port);
+        m_linkView = std::make_unique<LinkPresenter>(*m_model, *m_link);
         m_controller = std::make_unique<MainController>(*m_model, *m_link, ProgramEnvironment{m_dir->path()});
         m_window = std::make_unique<MainWindow>(*m_model);
         m_messages.clear();
@@ -67,6 +70,7 @@ private slots:
     void cleanup() {
         m_window.reset();
         m_controller.reset();
+        m_linkView.reset();
         m_link.reset();
         m_port.reset();
         m_model.reset();

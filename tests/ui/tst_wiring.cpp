@@ -1,6 +1,7 @@
 // Every button of both windows reaches a command: the main window's buttons by their object name through the
 // controller's wiring, the login window's through their clicked connection. A misspelt name in the wiring
 // leaves a button that does nothing, which no other test would notice.
+#include "app/linkpresenter.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
@@ -34,7 +35,8 @@ private slots:
         QTemporaryDir dir;
         MainModel model;
         FakeSerialPort port;
-        Link link(model, port);
+        Link link(port);
+        LinkPresenter linkView(model, link);
         MainController controller(model, link, ProgramEnvironment{dir.path()});
         MainWindow window(model);
         const auto buttons = window.findChildren<QPushButton*>();

@@ -1,5 +1,6 @@
 // The page "记录分析" in the main window: its place, its controls' accessible names, and the chart, table,
 // statistics and check list working together on a full record memory.
+#include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "app/recordsworkspace.h"
 #include "link/link.h"
@@ -59,6 +60,7 @@ class WorkspacePageTest : public QObject {
     std::unique_ptr<MainModel> m_model;
     std::unique_ptr<FakeSerialPort> m_port;
     std::unique_ptr<Link> m_link;
+    std::unique_ptr<LinkPresenter> m_linkView;
     std::unique_ptr<MainController> m_controller;
     std::unique_ptr<MainWindow> m_window;
     RecordsWorkspacePage* m_page = nullptr;
@@ -69,7 +71,8 @@ private slots:
     void init() {
         m_model = std::make_unique<MainModel>();
         m_port = std::make_unique<FakeSerialPort>();
-        m_link = std::make_unique<Link>(*m_model, *m_port);
+        m_link = std::make_unique<Link>(*m_port);
+        m_linkView = std::make_unique<LinkPresenter>(*m_model, *m_link);
         m_controller = std::make_unique<MainController>(*m_model, *m_link, ProgramEnvironment{m_dir.path()});
         m_window = std::make_unique<MainWindow>(*m_model);
         m_page = addRecordsWorkspace(*m_window, *m_controller);
@@ -80,6 +83,7 @@ private slots:
     void cleanup() {
         m_window.reset();
         m_controller.reset();
+        m_linkView.reset();
         m_link.reset();
         m_port.reset();
         m_model.reset();

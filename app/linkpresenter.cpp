@@ -1,0 +1,18 @@
+#include "app/linkpresenter.h"
+
+#include "link/link.h"
+#include "model/mainmodel.h"
+
+namespace kt {
+
+LinkPresenter::LinkPresenter(MainModel& model, Link& link, QObject* parent)
+    : QObject(parent) {
+    connect(&link, &Link::requestTextChanged, this,
+            [&model](const QString& text) { model.setText(QStringLiteral("txtCommand"), text); });
+    connect(&link, &Link::replyShown, this,
+            [&model](const QString& text) { model.setText(QStringLiteral("txtState"), text); });
+    connect(&link, &Link::noted, this, [&model](const QString& text) { model.note(text); });
+    connect(&link, &Link::requestStarted, this, [&model] { model.bringToFront(Indicator::Yellow); });
+}
+
+} // namespace kt
