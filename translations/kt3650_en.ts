@@ -66,6 +66,14 @@
         <source>存入了 %1 条，档案中却多了 %2 条</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>存入通道设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取通道设置</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -376,21 +384,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-“kt3650ctl 子命令 --help”列出该子命令的选项。
-退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>info、download、clock、live 或 export</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--%1 “%2”应为%3到%4的整数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>缺少子命令（info、download、clock、live、export）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -426,14 +420,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>export 需要 --archive FILE 或 --archive-set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>export 需要 --recorder NAME</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>export 需要 --csv FILE</source>
         <translation type="unfinished"></translation>
     </message>
@@ -451,6 +437,140 @@
     </message>
     <message>
         <source>--xlsx 需要文件名：EXCEL数据表不能写到标准输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置或列出一个通道的测点、限值、报警和校准（不用串口）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有通道报警时以退出码 6 结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均动力学温度的 ΔH/R（K），默认 10000。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载后按档案中的通道设置判断记录（超限、报警、MKT）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道：1 或 2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测点位置，如“冷库 2 号 上层”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下限；none 取消。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上限；none 取消。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警延时（分钟）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>累计报警：超限时间合计达到延时即报警。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次报警：一次超限持续达到延时才报警。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准偏移量，加在读数上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准增益，读数先乘以它（默认 1）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准证书编号。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准日期 yyyy-MM-dd。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准到期日 yyyy-MM-dd。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从该记录仪时间起生效；不给时对全部记录生效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+“kt3650ctl 子命令 --help”列出该子命令的选项。
+退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse 或 profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 “%2”应为数值或 none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 “%2”应为数值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--mkt-dh-r 应大于 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile 需要 --channel 1 或 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--low 大于 --high</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--cumulative 和 --single 只能选一个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--gain 应大于 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 “%2”应为 yyyy-MM-dd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--valid-from “%1”应为 yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、profile）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--fail-on-alarm 需要 --analyse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 需要 --archive FILE 或 --archive-set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 需要 --recorder NAME</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1094,6 +1214,142 @@
     </message>
     <message>
         <source>原始数据：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未设限值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>限值 %1 至 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，已校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1 %2%3：没有读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1 %2%3：%4 条%5，最低 %6（%7），最高 %8（%9），平均 %10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，MKT %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1：超上限 %2，超下限 %3，在范围内 %4%，%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  校准已过期：证书 %1，到期 %2（今天 %3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录：%1 条，%2 至 %3，间隔 %4 秒%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（按最常见的间隔）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>露点：最低 %1，最高 %2，平均 %3；绝对湿度：最低 %4，最高 %5，平均 %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1 %2 至 %3，平均 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，超限 %1 次 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1 报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取通道设置：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能存入通道设置：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录仪“%1”通道 %2：没有通道设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 设：%2，%3，下限 %4，上限 %5，延时 %6 分钟，%7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对全部记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自 %1 起</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填测点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>累计报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
