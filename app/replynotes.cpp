@@ -14,27 +14,12 @@ struct Texts {
 } // namespace
 
 QString replyNoteText(std::uint8_t station, std::uint8_t function, ReplyStatus status) {
-    QString what;
-    switch (status) {
-    case ReplyStatus::Complete:
+    if (status == ReplyStatus::Complete)
         return {};
-    case ReplyStatus::Missing:
-        what = Texts::tr("无应答");
-        break;
-    case ReplyStatus::Short:
-        what = Texts::tr("应答不完整");
-        break;
-    case ReplyStatus::BadCrc:
-        what = Texts::tr("应答校验错误");
-        break;
-    case ReplyStatus::Exception:
-        what = Texts::tr("仪器返回异常应答");
-        break;
-    case ReplyStatus::Unexpected:
-        what = Texts::tr("应答与请求不符");
-        break;
-    }
-    return Texts::tr("%1：站号 %2，功能 %3").arg(what).arg(station).arg(function, 2, 10, QLatin1Char('0'));
+    return Texts::tr("%1：站号 %2，功能 %3")
+        .arg(replyStatusText(status))
+        .arg(station)
+        .arg(function, 2, 10, QLatin1Char('0'));
 }
 
 ReplyNotes::ReplyNotes(MainModel& model, Link& link, QObject* parent)

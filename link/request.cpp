@@ -3,7 +3,15 @@
 #include "link/crc16.h"
 #include "link/registermap.h"
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Request)
+};
+} // namespace
 
 namespace {
 void appendWord(QByteArray& bytes, std::uint16_t word) {
@@ -58,6 +66,24 @@ int Request::expectedReplyLength() const {
     if (isWrite())
         return kWriteReplyLength;
     return readReplyLength(count);
+}
+
+QString replyStatusText(ReplyStatus status) {
+    switch (status) {
+    case ReplyStatus::Complete:
+        return {};
+    case ReplyStatus::Missing:
+        return Texts::tr("无应答");
+    case ReplyStatus::Short:
+        return Texts::tr("应答不完整");
+    case ReplyStatus::BadCrc:
+        return Texts::tr("应答校验错误");
+    case ReplyStatus::Exception:
+        return Texts::tr("仪器返回异常应答");
+    case ReplyStatus::Unexpected:
+        return Texts::tr("应答与请求不符");
+    }
+    return {};
 }
 
 ReplyStatus replyStatusOf(const Request& request, std::uint8_t station, const QByteArray& reply) {

@@ -897,6 +897,10 @@
         <source>无法写入page.txt（%1），读取继续进行</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>“%1”未执行：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::Kt3650ctl</name>
@@ -2278,6 +2282,26 @@
         <source>“%1”的内容“%2”不是数字，“%3”未执行</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>尚未读取记录信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口未打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“读记录信息”未发送</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录条数的请求%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录指针的请求%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RecordTableModel</name>
@@ -2454,6 +2478,13 @@
 <context>
     <name>kt::ReplyNotes</name>
     <message>
+        <source>%1：站号 %2，功能 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::Request</name>
+    <message>
         <source>无应答</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2471,10 +2502,6 @@
     </message>
     <message>
         <source>应答与请求不符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1：站号 %2，功能 %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
