@@ -74,6 +74,14 @@
         <source>读取通道设置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>记录不按时间先后，档案的索引已损坏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录不按时间先后（档案文件已损坏：%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -2061,10 +2069,6 @@
 <context>
     <name>kt::PortAdvice</name>
     <message>
-        <source>用户 %1 已在 %2 组中，但该设备不允许此组读写，请检查设备的权限。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2074,6 +2078,14 @@
     </message>
     <message>
         <source>ModemManager 正在运行，它可能占用新插入的串口适配器（sudo systemctl stop ModemManager 可停止它）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备 %1 属于 %2:%3，权限 %4，用户 %5 无权读写：需由管理员授予访问权限（例如一条 udev 规则，见 README）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户 %1 已在 %2 组中，但仍不能读写该设备，请检查设备的权限。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2300,6 +2312,18 @@
     </message>
     <message>
         <source>记录指针的请求%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 块无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 块应答不完整或有误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取结束：%1 块中 %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
