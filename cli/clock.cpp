@@ -1,7 +1,7 @@
 #include "cli/clilog.h"
 #include "cli/recorderreads.h"
 #include "cli/subcommands.h"
-#include "device/deviceclock.h"
+#include "app/deviceclock.h"
 
 #include <QJsonObject>
 

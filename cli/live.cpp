@@ -1,5 +1,5 @@
 #include "cli/subcommands.h"
-#include "device/livereading.h"
+#include "app/livereading.h"
 #include "link/recordercodec.h"
 #include "model/numbertext.h"
 

@@ -3,7 +3,7 @@
 #include "cli/connection.h"
 #include "cli/exitstatus.h"
 #include "cli/tappedport.h"
-#include "device/devicecommands.h"
+#include "app/devicecommands.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
