@@ -1,5 +1,5 @@
-#include "cli/subcommands.h"
 #include "app/livereading.h"
+#include "cli/subcommands.h"
 #include "link/recordercodec.h"
 #include "model/numbertext.h"
 
