@@ -58,7 +58,17 @@ void RecordCommands::wire() {
     QObject::connect(&m_link, &Link::portLost, &m_receiver, [this] {
         m_model.keepReading = false;
         endItemDownload();
+        forgetCounters();
     });
+}
+
+bool RecordCommands::countersReadFrom(std::uint8_t station) const {
+    return m_countersStation == station;
+}
+
+void RecordCommands::forgetCounters() {
+    m_countersStation.reset();
+    m_countersProblem = QStringLiteral("尚未读取记录信息");
 }
 
 Station RecordCommands::station() const {
@@ -71,16 +81,33 @@ void RecordCommands::cmdPoint_Click() {
         return;
     m_link.clearTexts();
     m_model.setText("txtRecord", {});
+    m_countersStation.reset();
+    m_countersProblem = QStringLiteral("串口未打开");
     if (!m_link.port().isOpen())
         return;
 
     // When nothing went out (station field, port) the pointer request does not either; the page count
     // still follows from the pointer field.
-    const RecordCounters counters = DeviceService(m_link, station()).counters();
+    const Station target = station();
+    const RecordCounters counters = DeviceService(m_link, target).counters();
     if (counters.records)
         m_model.setText("txtRecord", QString::number(*counters.records));
-    if (counters.pointerStatus.replied())
-        m_model.setText("txtRecPoint", counters.pointer ? QString::number(*counters.pointer) : QString());
+    m_countersProblem = QStringLiteral("“读记录信息”未发送");
+    if (counters.countStatus.sent()) {
+        if (counters.pointerStatus.replied())
+            m_model.setText("txtRecPoint", counters.pointer ? QString::number(*counters.pointer) : QString());
+        if (counters.countStatus.reply != ReplyStatus::Complete) {
+            m_countersProblem =
+                QStringLiteral("记录条数的请求%1").arg(replyStatusText(counters.countStatus.reply));
+        } else if (counters.pointerStatus.reply != ReplyStatus::Complete) {
+            m_countersProblem =
+                QStringLiteral("记录指针的请求%1").arg(replyStatusText(counters.pointerStatus.reply));
+        } else {
+            // A complete reply comes from the station asked.
+            m_countersStation = *target.byte;
+            m_countersProblem.clear();
+        }
+    }
 
     if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {
         m_model.setText("txtRecPages",
