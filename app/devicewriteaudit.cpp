@@ -1,8 +1,8 @@
 #include "app/devicewriteaudit.h"
 
 #include "app/archivecommands.h"
+#include "app/devicecommands.h"
 #include "app/replytally.h"
-#include "device/devicecommands.h"
 #include "model/mainmodel.h"
 
 namespace kt {
