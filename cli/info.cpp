@@ -34,7 +34,8 @@ StepResult runInfo(RecorderSession& session, const CliArguments&, Output& out) {
         });
         return {};
     }
-    out.line(QStringLiteral("串口：%1，%2 bit/s，站号 %3").arg(c.portLabel()).arg(c.baud).arg(c.station));
+    out.line(QStringLiteral("串口：%1，%2 bit/s，站号 %3")
+                 .arg(c.portLabel(), QString::number(c.baud), QString::number(c.station)));
     out.line(QStringLiteral("条数：%1").arg(counters.records));
     out.line(QStringLiteral("指针：%1").arg(counters.pointer));
     out.line(QStringLiteral("页数：%1").arg(counters.pages));
