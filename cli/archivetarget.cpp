@@ -2,6 +2,7 @@
 
 #include "model/textfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,10 @@
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 // The files the window's archive commands keep in the program folder.
 const QString kArchiveFile = QStringLiteral("archive.sqlite");
 const QString kSettingsFile = QStringLiteral("archive.set");
@@ -31,11 +36,11 @@ StepResult archiveLocation(const CliArguments& arguments, const QString& program
         const QByteArray content = readWholeFile(path, &error);
         if (!error.isEmpty())
             return {ExitStatus::Failure,
-                    QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+                    Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
         const auto parsed = parseArchiveSet(content, &error);
         if (!parsed)
             return {ExitStatus::Failure,
-                    QStringLiteral("%1 内容无效：%2").arg(QDir::toNativeSeparators(path), error)};
+                    Texts::tr("%1 内容无效：%2").arg(QDir::toNativeSeparators(path), error)};
         settings = *parsed;
     }
     *location = ArchiveLocation::fromSettings(settings, dir.filePath(kArchiveFile), {});
@@ -45,16 +50,16 @@ StepResult archiveLocation(const CliArguments& arguments, const QString& program
 StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archive, const QString& recorder) {
     if (location.backend == ArchiveSettings::Backend::Sqlite && !QFileInfo::exists(location.sqlitePath))
         return {ExitStatus::Failure,
-                QStringLiteral("档案文件 %1 不存在").arg(QDir::toNativeSeparators(location.sqlitePath))};
+                Texts::tr("档案文件 %1 不存在").arg(QDir::toNativeSeparators(location.sqlitePath))};
     const ArchiveRecorders held = archive.recorders();
     if (!held.ok)
-        return {ExitStatus::Failure, QStringLiteral("无法读取档案：%1").arg(held.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(held.error)};
     if (held.names.contains(recorder))
         return {};
     if (held.names.isEmpty())
         return {ExitStatus::Failure,
-                QStringLiteral("档案 %1 中还没有记录，也没有记录仪“%2”").arg(archive.name(), recorder)};
-    return {ExitStatus::Failure, QStringLiteral("档案 %1 中没有记录仪“%2”；其中的记录仪：%3")
+                Texts::tr("档案 %1 中还没有记录，也没有记录仪“%2”").arg(archive.name(), recorder)};
+    return {ExitStatus::Failure, Texts::tr("档案 %1 中没有记录仪“%2”；其中的记录仪：%3")
                                      .arg(archive.name(), recorder, held.names.join(QStringLiteral("、")))};
 }
 
@@ -65,7 +70,7 @@ StepResult recorderName(const CliArguments& arguments, const Connection& connect
     }
     if (connection.portNumber <= 0)
         return {ExitStatus::Usage,
-                QStringLiteral("串口 %1 没有 COM 编号：请用 --recorder 指定存入档案的记录仪名称")
+                Texts::tr("串口 %1 没有 COM 编号：请用 --recorder 指定存入档案的记录仪名称")
                     .arg(connection.device)};
     const RecorderKey key{connection.portNumber, connection.station};
     const QString path = QDir(connection.programDir).filePath(kNamesFile);
@@ -74,7 +79,7 @@ StepResult recorderName(const CliArguments& arguments, const Connection& connect
         const RecorderNames names = parseRecorderNames(readWholeFile(path, &error));
         if (!error.isEmpty())
             return {ExitStatus::Failure,
-                    QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+                    Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
         if (const auto it = names.constFind(key); it != names.constEnd()) {
             *name = *it;
             return {};
