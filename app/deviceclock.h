@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/station.h"
+#include "device/deviceservice.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,10 +35,6 @@ struct ClockBytes {
     QStringList wrongFields;
 };
 [[nodiscard]] ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
-
-// The recorder's date and time in a clock read reply (function 03, registers 28 to 31, BCD bytes, the century
-// in byte 9); nothing when the reply is short, not a clock reply or holds no valid date and time.
-std::optional<QDateTime> recorderTimeOf(const QByteArray& reply);
 
 // "同步时钟": the four register writes of "写时钟" take 4 s (each waits 500 ms for its reply, then 500 ms
 // more) before the coil makes the recorder take the time written. The time to write is the first whole
