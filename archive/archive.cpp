@@ -961,6 +961,50 @@ ArchiveWrite Archive::addProfile(const QString& recorder, int channel, const Cha
     return result;
 }
 
+ArchiveWrite Archive::addReport(const ReportRow& report) {
+    ArchiveWrite result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    const auto fail = [&](const QString& reason) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        result.error = failure(Texts::tr("存入报告"), reason);
+        return result;
+    };
+    if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        return fail(sqlErrorText(query.lastError()));
+    query.prepare(QStringLiteral("INSERT INTO reports (id, recorder, from_time, to_time, records, digest, "
+                                 "made_utc_ms, made_by) VALUES (?,?,?,?,?,?,?,?)"));
+    query.addBindValue(report.id);
+    query.addBindValue(text(report.recorder));
+    query.addBindValue(qint64(report.from));
+    query.addBindValue(qint64(report.to));
+    query.addBindValue(report.records);
+    query.addBindValue(report.digest);
+    query.addBindValue(qint64(report.madeAt.toMSecsSinceEpoch()));
+    query.addBindValue(text(m_actor));
+    if (!query.exec())
+        return fail(sqlErrorText(query.lastError()));
+    const AuditEvent event{
+        audit::kReportMade,
+        report.recorder,
+        {},
+        QStringLiteral("报告 %1，%2 条记录，摘要 %3").arg(report.id).arg(report.records).arg(report.digest),
+        {}};
+    AuditEntry entry;
+    if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
+        return fail(reason);
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(sqlErrorText(query.lastError()));
+    qCInfo(lcArchive).noquote() << "report" << report.id << "of" << report.recorder << "kept in" << name();
+    result.ok = true;
+    return result;
+}
+
 ArchiveProfiles Archive::profiles(const QString& recorder) {
     ArchiveProfiles result;
     QString error;

@@ -109,6 +109,17 @@ struct [[nodiscard]] ArchiveProfiles {
     QVector<ProfileTimeline> timelines() const;
 };
 
+// A report as made: which records it shows and their digest (recorddigest.h).
+struct ReportRow {
+    QString id; // a UUID without braces
+    QString recorder;
+    std::int64_t from = 0; // the range asked for, recorder time
+    std::int64_t to = 0;
+    int records = 0;
+    QString digest;
+    QDateTime madeAt;
+};
+
 struct [[nodiscard]] ArchiveWrite {
     bool ok = false;
     QString error;
@@ -167,6 +178,8 @@ public:
                             const QDateTime& setAt);
     // Every profile set for the recorder, both channels.
     ArchiveProfiles profiles(const QString& recorder);
+    // Keeps the report's row (made by the actor) and its "report made" audit entry, in one transaction.
+    ArchiveWrite addReport(const ReportRow& report);
 
 private:
     bool migrate(QString* error);

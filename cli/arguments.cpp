@@ -22,7 +22,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 8> kSubcommands{{
+const std::array<Subcommand, 9> kSubcommands{{
     {CliArguments::Command::Info, "info",
      QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差")},
     {CliArguments::Command::Download, "download",
@@ -41,6 +41,8 @@ const std::array<Subcommand, 8> kSubcommands{{
      QT_TRANSLATE_NOOP("kt::CliArguments", "设置或列出一个通道的测点、限值、报警和校准（不用串口）")},
     {CliArguments::Command::Audit, "audit",
      QT_TRANSLATE_NOOP("kt::CliArguments", "列出档案的审计记录；--verify 核对其摘要链（不用串口）")},
+    {CliArguments::Command::Report, "report",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "把档案中一段时间的记录及其判断写成 PDF 报告（不用串口）")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -141,6 +143,16 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             failOnAlarm,
             activation,
         };
+    case CliArguments::Command::Report:
+        return {
+            archive,
+            archiveSet,
+            {"recorder", Texts::tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            from,
+            to,
+            activation,
+            {"pdf", Texts::tr("把报告写入该 PDF 文件。"), "FILE"},
+        };
     case CliArguments::Command::Profile:
         return {
             archive,
@@ -196,9 +208,9 @@ QString toolDescription() {
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument("subcommand",
-                                 Texts::tr("info、download、clock、live、export、analyse、profile 或 audit"),
-                                 "<subcommand> [options]");
+    parser.addPositionalArgument(
+        "subcommand", Texts::tr("info、download、clock、live、export、analyse、report、profile 或 audit"),
+        "<subcommand> [options]");
 }
 
 void describeSubcommand(QCommandLineParser& parser, const Subcommand& s) {
@@ -283,7 +295,7 @@ bool timeRangeOptions(const QCommandLineParser& parser, CliArguments* a, QString
 }
 
 bool analysisOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
-    a->failOnAlarm = parser.isSet("fail-on-alarm");
+    a->failOnAlarm = a->command != CliArguments::Command::Report && parser.isSet("fail-on-alarm");
     std::optional<double> k;
     if (!realNumber("mkt-dh-r", parser.value("mkt-dh-r"), false, &k, reason))
         return false;
@@ -407,7 +419,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(
-            Texts::tr("缺少子命令（info、download、clock、live、export、analyse、profile、audit）"));
+            Texts::tr("缺少子命令（info、download、clock、live、export、analyse、report、profile、audit）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -478,12 +490,15 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         [[fallthrough]];
     case CliArguments::Command::Export:
     case CliArguments::Command::Analyse:
+    case CliArguments::Command::Report:
     case CliArguments::Command::Profile:
         a.archiveFile = parser.value("archive");
         a.archiveSet = parser.isSet("archive-set");
         a.recorder = parser.value("recorder").trimmed();
         if (a.command == CliArguments::Command::Download || a.command == CliArguments::Command::Export)
             a.csvFile = parser.value("csv");
+        if (a.command == CliArguments::Command::Report)
+            a.pdfFile = parser.value("pdf");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.csvFile == u"-" && a.rawFile == u"-")
@@ -506,9 +521,9 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     case CliArguments::Command::Info:
         break;
     }
-    const bool offline = a.command == CliArguments::Command::Export ||
-                         a.command == CliArguments::Command::Analyse ||
-                         a.command == CliArguments::Command::Profile;
+    const bool offline =
+        a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Analyse ||
+        a.command == CliArguments::Command::Report || a.command == CliArguments::Command::Profile;
     if (offline) {
         const QString& name = positional.first();
         if (a.archiveFile.isEmpty() && !a.archiveSet)
@@ -518,11 +533,14 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     }
     if (a.command == CliArguments::Command::Export && a.csvFile.isEmpty())
         return usageError(Texts::tr("export 需要 --csv FILE"));
+    if (a.command == CliArguments::Command::Report && (a.pdfFile.isEmpty() || a.pdfFile == u"-"))
+        return usageError(Texts::tr("report 需要 --pdf FILE（不能写到标准输出）"));
     if ((a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Analyse ||
-         a.command == CliArguments::Command::Audit) &&
+         a.command == CliArguments::Command::Report || a.command == CliArguments::Command::Audit) &&
         !timeRangeOptions(parser, &a, &reason))
         return usageError(reason);
-    if (a.command == CliArguments::Command::Analyse && !analysisOptions(parser, &a, &reason))
+    if ((a.command == CliArguments::Command::Analyse || a.command == CliArguments::Command::Report) &&
+        !analysisOptions(parser, &a, &reason))
         return usageError(reason);
     if (a.command == CliArguments::Command::Profile && !profileOptions(parser, &a, &reason))
         return usageError(reason);

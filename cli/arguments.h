@@ -13,7 +13,7 @@ namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Audit };
+    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Audit, Report };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -46,6 +46,9 @@ struct CliArguments {
     // entries' UTC times
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
+
+    // report: the PDF file
+    QString pdfFile;
 
     // audit
     bool verify = false;

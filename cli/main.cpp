@@ -9,10 +9,14 @@
 #include "model/programfolder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace kt;
 
@@ -34,6 +38,7 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Export:
     case CliArguments::Command::Audit:
     case CliArguments::Command::Analyse:
+    case CliArguments::Command::Report:
     case CliArguments::Command::Profile:
         break; // need no recorder: run before a session is made
     }
@@ -45,7 +50,13 @@ int main(int argc, char* argv[]) {
     // Past a file size limit (ulimit -f) a write fails with its reason instead of ending the tool without a
     // word; the files' own checks then leave no partial line behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    // A report lays out text, which needs the fonts of a QGuiApplication; on no screen at all.
+    const bool report =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "report") == 0; });
+    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = report ? std::make_unique<QGuiApplication>(argc, argv)
+                                                         : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt3650ctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT_VERSION));
     // Log lines name their category, so that a journal tells the link's from the tool's.
@@ -88,6 +99,7 @@ int main(int argc, char* argv[]) {
 
     if (arguments.command == CliArguments::Command::Export ||
         arguments.command == CliArguments::Command::Analyse ||
+        arguments.command == CliArguments::Command::Report ||
         arguments.command == CliArguments::Command::Profile ||
         arguments.command == CliArguments::Command::Audit) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
@@ -98,6 +110,9 @@ int main(int argc, char* argv[]) {
             break;
         case CliArguments::Command::Analyse:
             result = runAnalyse(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Report:
+            result = runReport(arguments, folder.path, out);
             break;
         case CliArguments::Command::Profile:
             result = runProfile(arguments, folder.path, out);

@@ -31,6 +31,10 @@ StepResult runAudit(const CliArguments& arguments, const QString& programDir, Ou
 // The archive's records of a recorder over a range judged against its profiles; no serial port.
 StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, Output& out);
 
+// The archive's records of a recorder over a range, judged, as a PDF report (--pdf); its row and audit
+// entry are kept in the archive. Needs a QGuiApplication. No serial port.
+StepResult runReport(const CliArguments& arguments, const QString& programDir, Output& out);
+
 // Sets a profile of a recorder's channel in the archive, or prints the channel's profiles; no serial port.
 StepResult runProfile(const CliArguments& arguments, const QString& programDir, Output& out);
 

@@ -14,7 +14,7 @@ libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql-15
 libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei
 xvfb xauth x11-apps x11-utils xdotool imagemagick
-libreoffice-calc-nogui
+libreoffice-calc-nogui poppler-utils
 desktop-file-utils appstream librsvg2-bin lintian
 clang libclang-rt-14-dev llvm clang-format clang-tidy
 "

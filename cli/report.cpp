@@ -1,0 +1,86 @@
+#include "app/reportwriter.h"
+#include "cli/archivetarget.h"
+#include "cli/output.h"
+#include "cli/subcommands.h"
+#include "records/recorddigest.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <limits>
+
+namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
+
+StepResult runReport(const CliArguments& arguments, const QString& programDir, Output& out) {
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+        return r;
+    Archive archive(*location);
+    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
+        return r;
+    const std::int64_t from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
+    const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
+    const ArchiveRange range = archive.range(arguments.recorder, from, to);
+    if (!range.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(range.error)};
+    const ArchiveProfiles profiles = archive.profiles(arguments.recorder);
+    if (!profiles.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(profiles.error)};
+
+    AnalysisOptions options;
+    options.range.from = from;
+    options.range.to = to;
+    options.activationEnergyK = arguments.activationEnergyK;
+    options.today = QDate::currentDate();
+    ReportContent content;
+    content.recorder = arguments.recorder;
+    content.source = Texts::tr("从档案（%1）").arg(archive.name());
+    content.analysis = analyseTable(range.table, profiles.timelines(), options);
+    const int rows = range.table.rowCount();
+    content.from = arguments.from.value_or(rows > 0 ? range.table.times.constFirst() : 0);
+    content.to = arguments.to.value_or(rows > 0 ? range.table.times.constLast() : 0);
+    content.reportId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    content.digest = recordsDigest(arguments.recorder, range.table);
+    content.program = QCoreApplication::applicationName();
+    content.version = QCoreApplication::applicationVersion();
+    content.made = QDateTime::currentDateTime();
+    content.madeBy = archive.actor();
+
+    QString error;
+    const QByteArray pdf = reportPdf(content, &error);
+    const QString name = outputName(arguments.pdfFile);
+    if (pdf.isEmpty())
+        return {ExitStatus::Failure, Texts::tr("无法生成报告：%1").arg(error)};
+    if (!writeOutputFile(arguments.pdfFile, pdf, &error))
+        return {ExitStatus::Failure, Texts::tr("无法写入 PDF 文件 %1：%2").arg(name, error)};
+    const ArchiveWrite kept =
+        archive.addReport({content.reportId, content.recorder, content.from, content.to,
+                           content.analysis.records, content.digest, content.made.toUTC()});
+    if (!kept.ok)
+        return {ExitStatus::Failure, Texts::tr("报告已写入 %1，但未能存入档案：%2").arg(name, kept.error)};
+    if (out.json()) {
+        out.object({{"archive", archive.name()},
+                    {"recorder", arguments.recorder},
+                    {"records", content.analysis.records},
+                    {"id", content.reportId},
+                    {"digest", content.digest},
+                    {"pdf", name}});
+        return {};
+    }
+    out.line(Texts::tr("报告：%1，记录仪“%2”，%3 条记录")
+                 .arg(name, arguments.recorder)
+                 .arg(content.analysis.records));
+    out.line(Texts::tr("报告编号：%1").arg(content.reportId));
+    out.line(Texts::tr("记录摘要：%1").arg(content.digest));
+    return {};
+}
+
+} // namespace kt

@@ -1,0 +1,168 @@
+// kt3650ctl report: an archive range judged against its profile as a PDF, read back with pdftotext.
+#include "archive/archive.h"
+#include "records/decodedtable.h"
+#include "tests/cli/ctlprocess.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <cmath>
+
+using namespace kt;
+
+namespace {
+
+// Ten readings a minute apart from 08:00: channel 1 temperature, channel 2 humidity.
+const QList<double> kTemperatures{20, 21, 26, 27, 22, 21, 19.5, 19, 20, 20};
+const QDateTime kStart(QDate(2025, 3, 2), QTime(8, 0), QTimeZone::utc());
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstCtlReport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_archive;
+
+    CtlRun run(const QStringList& arguments) {
+        return runCtl(QStringList{"--dir", m_dir.path()} + arguments);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_archive = m_dir.filePath("archive.sqlite");
+        RecordTable table;
+        table.channelTypes = {1, 2};
+        table.values = {{}, {}};
+        for (int i = 0; i < kTemperatures.size(); ++i) {
+            table.numbers << i + 1;
+            table.times << recorderTime(
+                kStart.addSecs(60 * i).toString(QStringLiteral("yyyy年MM月dd日HH时mm分ss秒")));
+            table.values[0] << kTemperatures.at(i);
+            table.values[1] << 50.0 + i;
+        }
+        Archive archive(ArchiveLocation::sqlite(m_archive));
+        const ArchiveImport imported = archive.import(QStringLiteral("冷库一号"), table);
+        QVERIFY2(imported.ok, qPrintable(imported.error));
+        QCOMPARE(imported.added, 10);
+        const CtlRun set = run({"profile", "--archive", m_archive, "--recorder", "冷库一号", "--channel", "1",
+                                "--place", "冷库 2 号 上层", "--low", "20", "--high", "25", "--delay", "1",
+                                "--certificate", "JL-2025-0113", "--due", "2027-06-30"});
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+    }
+
+    // The header, the statistics with MKT, the excursions, the footer on every page, the digest; the
+    // report's row and its audit entry in the archive.
+    void reportOfARange() {
+        const QString pdf = m_dir.filePath("report.pdf");
+        const CtlRun r = run({"report", "--archive", m_archive, "--recorder", "冷库一号", "--from",
+                              "2025-03-02 08:00:00", "--to", "2025-03-02 08:09:00", "--pdf", pdf});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+
+        for (const char* field :
+             {"冷库一号", "环境温度", "环境湿度", "冷库 2 号 上层", "20.00 ℃ 至 25.00 ℃", "1 分钟",
+              "JL-2025-0113", "2027-06-30", "2025-03-02 08:00:00 至 2025-03-02 08:09:00", "10 条", "60 秒",
+              "从档案", "超限：2 次", "2025-03-02"})
+            QVERIFY2(text.contains(QString::fromUtf8(field)),
+                     qPrintable(QString::fromUtf8(field) + u'\n' + text));
+
+        double expSum = 0;
+        for (const double t : kTemperatures)
+            expSum += std::exp(-10000.0 / (t + 273.15));
+        const double mkt = -10000.0 / std::log(expSum / kTemperatures.size()) - 273.15;
+        QVERIFY2(text.contains(QStringLiteral("%1 ℃").arg(mkt, 0, 'f', 2)), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("超上限")) && text.contains(QStringLiteral("超下限")));
+        QVERIFY(
+            text.contains(QStringLiteral("报警（2025-03-02 08:02:00）"))); // a minute above 25 ℃ from 08:02
+
+        QByteArray canonical = "kt3650-records-1\nrecorder=冷库一号\ntypes=1,2\n";
+        for (int i = 0; i < kTemperatures.size(); ++i)
+            canonical += QStringLiteral("%1,%2,%3\n")
+                             .arg(kStart.addSecs(60 * i).toString("yyyy-MM-ddTHH:mm:ss"))
+                             .arg(kTemperatures.at(i), 0, 'f', 2)
+                             .arg(50.0 + i, 0, 'f', 2)
+                             .toUtf8();
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex());
+
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY(!pages.isEmpty());
+        QString id;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString& page = pages.at(i);
+            QVERIFY2(page.contains(QStringLiteral("第 %1 页 共 %2 页").arg(i + 1).arg(pages.size())),
+                     qPrintable(page));
+            QVERIFY2(page.contains(digest), qPrintable(page));
+            QVERIFY(page.contains(QStringLiteral("kt3650ctl ")));
+            const qsizetype at = page.indexOf(QStringLiteral("报告编号 "));
+            QVERIFY(at >= 0);
+            const QString pageId = page.mid(at + 5, 36);
+            QVERIFY2(!QUuid(pageId).isNull(), qPrintable(pageId));
+            QVERIFY(id.isEmpty() || id == pageId);
+            id = pageId;
+        }
+        QVERIFY2(r.out.contains(id) && r.out.contains(digest), qPrintable(r.out));
+
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(m_archive);
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT id, recorder, records, digest, made_by FROM reports")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), id);
+            QCOMPARE(q.value(1).toString(), QStringLiteral("冷库一号"));
+            QCOMPARE(q.value(2).toInt(), 10);
+            QCOMPARE(q.value(3).toString(), digest);
+            QVERIFY(!q.value(4).toString().isEmpty());
+            QVERIFY(!q.next());
+            QVERIFY(q.exec(QStringLiteral("SELECT new_value FROM audit WHERE kind = 'report.make'")));
+            QVERIFY(q.next());
+            QVERIFY(q.value(0).toString().contains(id));
+        }
+        db.close();
+        db = {};
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        const CtlRun whole = run({"audit", "--archive", m_archive, "--verify"});
+        QCOMPARE(whole.exitCode, 0);
+    }
+
+    // A symbolic link in the PDF's place is refused and left pointing where it did; nothing is kept.
+    void symbolicLinkRefused() {
+        const QString target = m_dir.filePath("elsewhere.txt");
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("keep");
+        t.close();
+        const QString link = m_dir.filePath("link.pdf");
+        QVERIFY(QFile::link(target, link));
+        const CtlRun r = run({"report", "--archive", m_archive, "--recorder", "冷库一号", "--pdf", link});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("无法写入 PDF 文件")), qPrintable(r.err));
+        QFile back(target);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCtlReport)
+#include "tst_ctlreport.moc"
