@@ -329,8 +329,13 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     if (range.mixedTypes)
         state += Texts::tr("（其间测点类型有变化，按第一条记录的类型显示）");
     m_model.setText("lblArchiveState", state);
+    // The recorder's profiles judge the range; without them it is still shown, unjudged, and the operator
+    // told.
+    const ArchiveProfiles profiles = archive().profiles(recorder);
+    if (!profiles.ok)
+        tell(QStringLiteral("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
-        m_browse(range.table, source);
+        m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{});
     else
         m_model.note(state);
 }

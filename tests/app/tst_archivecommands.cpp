@@ -237,9 +237,10 @@ private slots:
         rig.decodeMemory();
         rig.model.trigger("cmdArchiveImport");
         QList<std::pair<RecordTable, QString>> shown;
-        rig.controller->archive().setBrowseHandler([&](const RecordTable& table, const QString& source) {
-            shown.append({table, source});
-        });
+        rig.controller->archive().setBrowseHandler(
+            [&](const RecordTable& table, const QString& source, const QVector<ProfileTimeline>&) {
+                shown.append({table, source});
+            });
 
         rig.model.trigger("cmdArchiveBrowse"); // open ends: the recorder's whole history
         QCOMPARE(shown.size(), 1);
