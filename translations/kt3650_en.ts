@@ -9,6 +9,141 @@
     </message>
 </context>
 <context>
+    <name>kt</name>
+    <message>
+        <source>%1 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  测点：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  限值：%1 至 %2，报警延时 %3 分钟（%4）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  限值：未设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  没有读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  平均动力学温度（MKT）%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  超上限 %1，超下限 %2，范围内 %3%，%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；统计与超限按校准后的值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  注意：校准已过期（证书 %1，到期 %2，今天 %3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来源：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载检查：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录：%1 条，%2 至 %3，间隔 %4 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录：0 条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>露点：最小 %1，最大 %2，平均 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绝对湿度：最小 %1，最大 %2，平均 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每日：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1 最小 %2 最大 %3 平均 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> MKT %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 超限 %1 次 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::Archive</name>
     <message>
         <source>档案 %1：%2失败：%3</source>
@@ -309,10 +444,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>波特率：9600、19200 或 38400。默认取 comm.set。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>设备地址（站号）1-250。默认取 ModSet.set。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -409,10 +540,6 @@
     </message>
     <message>
         <source>--lang “%1”应为 zh 或 en</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--baud “%1”应为9600、19200或38400</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -580,6 +707,14 @@
     <message>
         <source>%1 需要 --recorder NAME</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。</source>
+        <translation>Baud rate: a standard serial line rate (such as 9600, 19200, 38400, 115200). Defaults to comm.set.</translation>
+    </message>
+    <message>
+        <source>--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）</source>
+        <translation>--baud “%1” is not a standard serial line rate (such as 9600, 19200, 38400, 115200)</translation>
     </message>
 </context>
 <context>
@@ -1362,6 +1497,22 @@
     </message>
     <message>
         <source>，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案文件 %1 不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案 %1 中还没有记录，也没有记录仪“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案 %1 中没有记录仪“%2”；其中的记录仪：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案：%1，记录仪“%2”：记录未存入</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2496,6 +2647,114 @@
     </message>
     <message>
         <source>记录分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>峰值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>峰值时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 最小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 最大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 平均</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MKT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 超限时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 超限次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均动力学温度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>范围内比例</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
