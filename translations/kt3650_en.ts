@@ -854,6 +854,10 @@
         <source>写时钟</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>同步时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::DownloadCheck</name>
@@ -2119,6 +2123,14 @@
     </message>
     <message>
         <source>接收命令</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按本机时间同步记录仪时钟</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
