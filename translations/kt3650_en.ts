@@ -397,6 +397,10 @@
         <source>保存密码</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveSettings</name>
@@ -414,6 +418,117 @@
     </message>
     <message>
         <source>未知的设置项 &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::AuditDialog</name>
+    <message>
+        <source>审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核对摘要链</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间格式应为 2026-12-31 08:30 或 2026-12-31</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录无法读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已导出%1条到 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能导出到 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录完整：%1条，摘要链无断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录在第%1条断开：%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -647,16 +762,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-“kt3650ctl 子命令 --help”列出该子命令的选项。
-退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm）。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>info、download、clock、live、export、analyse 或 profile</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--%1 “%2”应为数值或 none</source>
         <translation type="unfinished"></translation>
     </message>
@@ -693,10 +798,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、profile）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--fail-on-alarm 需要 --analyse</source>
         <translation type="unfinished"></translation>
     </message>
@@ -715,6 +816,52 @@
     <message>
         <source>--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）</source>
         <translation>--baud “%1” is not a standard serial line rate (such as 9600, 19200, 38400, 115200)</translation>
+    </message>
+    <message>
+        <source>列出档案的审计记录；--verify 核对其摘要链（不用串口）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用程序目录中 archive.set 指定的档案（默认）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该记录仪的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该用户的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该类事件（如 clock.write、records.store、login）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始时间（UTC）：yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间（UTC），含；只给日期时到当天结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+“kt3650ctl 子命令 --help”列出该子命令的选项。
+退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm），7 审计记录或报告的记录被改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、profile 或 audit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
