@@ -61,6 +61,13 @@ const std::vector<Migration>& migrations() {
          {QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time BIGINT NOT NULL, "
                          "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
                          "PRIMARY KEY (recorder, time))")}},
+        // The register of recorders.
+        {{QStringLiteral("CREATE TABLE recorder_register (name TEXT PRIMARY KEY, port TEXT NOT NULL, "
+                         "station INTEGER NOT NULL, baud INTEGER NOT NULL, type0 INTEGER, type1 INTEGER, "
+                         "profile TEXT NOT NULL DEFAULT '')")},
+         {QStringLiteral("CREATE TABLE recorder_register (name TEXT PRIMARY KEY, port TEXT NOT NULL, "
+                         "station INTEGER NOT NULL, baud INTEGER NOT NULL, type0 INTEGER, type1 INTEGER, "
+                         "profile TEXT NOT NULL DEFAULT '')")}},
     };
     return steps;
 }
@@ -292,11 +299,11 @@ bool Archive::refuseForeignObjects(QString* error) {
                              "ORDER BY type, name")
             : QStringLiteral(
                   "SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN "
-                  "(to_regclass('records'), to_regclass('archive_schema')) "
+                  "(to_regclass('records'), to_regclass('archive_schema'), to_regclass('recorder_register')) "
                   "UNION ALL SELECT 'rule', rulename FROM pg_rules WHERE schemaname = current_schema() "
-                  "AND tablename IN ('records', 'archive_schema') "
+                  "AND tablename IN ('records', 'archive_schema', 'recorder_register') "
                   "UNION ALL SELECT 'view', viewname FROM pg_views WHERE schemaname = current_schema() "
-                  "AND viewname IN ('records', 'archive_schema') ORDER BY 1, 2");
+                  "AND viewname IN ('records', 'archive_schema', 'recorder_register') ORDER BY 1, 2");
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(sql)) {
         *error = failure(QStringLiteral("检查档案结构"), sqlErrorText(query.lastError()));
@@ -617,6 +624,60 @@ ArchiveRecorders Archive::recorders() {
         result.names << query.value(0).toString();
     result.ok = true;
     return result;
+}
+
+ArchiveRegister Archive::registeredRecorders() {
+    ArchiveRegister result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(
+            QStringLiteral("SELECT name, port, station, baud, type0, type1, profile FROM recorder_register "
+                           "ORDER BY name"))) {
+        result.error = failure(QStringLiteral("读取记录仪登记"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    while (query.next()) {
+        const auto type = [&query](int column) {
+            return query.value(column).isNull() ? -1 : query.value(column).toInt();
+        };
+        result.recorders << RegisteredRecorder{query.value(0).toString(),
+                                               query.value(1).toString(),
+                                               query.value(2).toInt(),
+                                               query.value(3).toInt(),
+                                               type(4),
+                                               type(5),
+                                               query.value(6).toString()};
+    }
+    result.ok = true;
+    return result;
+}
+
+bool Archive::registerRecorder(const RegisteredRecorder& recorder, QString* error) {
+    if (!open(error))
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        QStringLiteral("INSERT INTO recorder_register (name, port, station, baud, type0, type1, profile) "
+                       "VALUES (?,?,?,?,?,?,?) "
+                       "ON CONFLICT (name) DO UPDATE SET port = excluded.port, station = excluded.station, "
+                       "baud = excluded.baud, "
+                       "type0 = excluded.type0, type1 = excluded.type1, profile = excluded.profile"));
+    const auto type = [](int code) {
+        return code < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(code);
+    };
+    for (const QVariant& v : {QVariant(recorder.name), QVariant(recorder.port), QVariant(recorder.station),
+                              QVariant(recorder.baud), type(recorder.type0), type(recorder.type1),
+                              QVariant(recorder.profile.isNull() ? QStringLiteral("") : recorder.profile)})
+        query.addBindValue(v);
+    if (!query.exec()) {
+        *error = failure(QStringLiteral("登记记录仪"), sqlErrorText(query.lastError()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace kt

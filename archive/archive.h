@@ -69,6 +69,25 @@ struct [[nodiscard]] ArchiveRecorders {
     QString error;
 };
 
+// A recorder of the site as the register keeps it: the name its records are archived under and how to reach
+// it.
+struct RegisteredRecorder {
+    QString name;
+    QString port; // a device path, COMn or a network address ("tcp://10.0.0.7:4001")
+    int station = 2;
+    int baud = 9600;
+    int type0 = -1; // measurement type codes of the two channels; -1: none given
+    int type1 = -1;
+    QString profile; // the limits profile its records are judged by; empty: none
+    friend bool operator==(const RegisteredRecorder&, const RegisteredRecorder&) = default;
+};
+
+struct [[nodiscard]] ArchiveRegister {
+    bool ok = false;
+    QList<RegisteredRecorder> recorders; // by name
+    QString error;
+};
+
 // The record archive: every record once, keyed by (recorder, record time), with its channel values (in
 // hundredths) and the measurement type codes it was recorded with. Backed by one SQLite file (created on
 // first use) or a PostgreSQL database that several PCs share. The schema carries a version; opening an
@@ -81,7 +100,7 @@ struct [[nodiscard]] ArchiveRecorders {
 // failure comes back as a result with a reason naming the archive, and is logged under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -103,6 +122,11 @@ public:
     ArchiveCount count(const QString& recorder, std::int64_t from, std::int64_t to);
     ArchiveSpan span(const QString& recorder);
     ArchiveRecorders recorders();
+
+    // The register of the site's recorders, shared by every PC that uses the archive.
+    ArchiveRegister registeredRecorders();
+    // Adds the recorder, or replaces the entry of its name. False with *error set on failure.
+    [[nodiscard]] bool registerRecorder(const RegisteredRecorder& recorder, QString* error);
 
 private:
     bool migrate(QString* error);

@@ -17,7 +17,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 5> kSubcommands{{
+const std::array<Subcommand, 6> kSubcommands{{
     {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
     {CliArguments::Command::Download, "download",
      "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据"},
@@ -25,6 +25,7 @@ const std::array<Subcommand, 5> kSubcommands{{
      "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
     {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
     {CliArguments::Command::Export, "export", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）"},
+    {CliArguments::Command::Scan, "scan", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案"},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -90,6 +91,16 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             csv,
             {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
             {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
+            {"all", tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
+            {"types", tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set。"), "T1,T2"},
+        };
+    case CliArguments::Command::Scan:
+        return {
+            {"from", tr("第一个站号，默认 1。"), "N", "1"},
+            {"to", tr("最后一个站号，默认 247。"), "N", "247"},
+            {"add", tr("把应答的记录仪登记到档案（--archive 或 --archive-set）。")},
+            archive,
+            archiveSet,
         };
     case CliArguments::Command::Export:
         return {
@@ -134,7 +145,7 @@ QString toolDescription() {
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument("subcommand", tr("info、download、clock、live 或 export"),
+    parser.addPositionalArgument("subcommand", tr("info、download、clock、live、export 或 scan"),
                                  "<subcommand> [options]");
 }
 
@@ -221,7 +232,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Version, {}, {}};
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
-        return usageError(QStringLiteral("缺少子命令（info、download、clock、live、export）"));
+        return usageError(QStringLiteral("缺少子命令（info、download、clock、live、export、scan）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -282,9 +293,47 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return usageError(reason);
         a.intervalMs = int(v);
         break;
+    case CliArguments::Command::Scan:
+        if (!wholeNumber(parser, "from", 1, 247, &v, &reason))
+            return usageError(reason);
+        a.scanFrom = int(v);
+        if (!wholeNumber(parser, "to", 1, 247, &v, &reason))
+            return usageError(reason);
+        a.scanTo = int(v);
+        if (a.scanFrom > a.scanTo)
+            return usageError(QStringLiteral("--from 大于 --to"));
+        a.add = parser.isSet("add");
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = parser.isSet("archive-set");
+        if (!a.archiveFile.isEmpty() && a.archiveSet)
+            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+        if (a.add && a.archiveFile.isEmpty() && !a.archiveSet)
+            return usageError(QStringLiteral("--add 需要 --archive FILE 或 --archive-set"));
+        break;
     case CliArguments::Command::Download:
         a.rawFile = parser.value("raw");
         a.xlsxFile = parser.value("xlsx");
+        a.all = parser.isSet("all");
+        if (parser.isSet("types")) {
+            const QStringList codes = parser.value("types").split(u',');
+            bool ok0 = false;
+            bool ok1 = false;
+            const int t0 = codes.value(0).toInt(&ok0);
+            const int t1 = codes.value(1).toInt(&ok1);
+            if (codes.size() != 2 || !ok0 || !ok1 || t0 < 0 || t1 < 0 || t0 > 255 || t1 > 255)
+                return usageError(
+                    QStringLiteral("--types “%1”应为两个测量类型代码，如 1,2").arg(parser.value("types")));
+            a.types = std::pair(t0, t1);
+        }
+        if (a.all) {
+            for (const char* option : {"port", "station", "recorder", "csv", "xlsx", "raw", "types"}) {
+                if (parser.isSet(option))
+                    return usageError(QStringLiteral("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
+                                          .arg(QLatin1String(option)));
+            }
+            if (parser.value("archive").isEmpty() && !parser.isSet("archive-set"))
+                return usageError(QStringLiteral("--all 需要 --archive FILE 或 --archive-set"));
+        }
         [[fallthrough]];
     case CliArguments::Command::Export:
         a.archiveFile = parser.value("archive");

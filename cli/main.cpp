@@ -26,6 +26,8 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
         return runLive(session, arguments, out);
     case CliArguments::Command::Download:
         return runDownload(session, arguments, out);
+    case CliArguments::Command::Scan:
+        return runScan(session, arguments, out);
     case CliArguments::Command::Export:
         break; // needs no recorder: run before a session is made
     }
@@ -78,6 +80,14 @@ int main(int argc, char* argv[]) {
     if (arguments.command == CliArguments::Command::Export) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
         const StepResult result = runExport(arguments, folder.path, out);
+        if (!result.ok())
+            Output::reason(result.reason);
+        return exitCode(result.status);
+    }
+
+    if (arguments.command == CliArguments::Command::Download && arguments.all) {
+        Output out(arguments.json);
+        const StepResult result = runSiteDownload(arguments, folder.path, out);
         if (!result.ok())
             Output::reason(result.reason);
         return exitCode(result.status);
