@@ -173,6 +173,8 @@ bool MainController::openPort() {
 
 void MainController::OpenOnComm() {
     m_link.port().setReceiveThreshold(1);
+    // The port may lead to another recorder now.
+    m_records.forgetCounters();
 }
 
 void MainController::Combo1_Click() {

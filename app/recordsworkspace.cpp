@@ -22,12 +22,18 @@ std::optional<int> intervalOf(const MainModel& model) {
 RecordsWorkspace::RecordsWorkspace(const MainModel& model, QObject* parent)
     : QObject(parent)
     , m_mainModel(model)
-    , m_table(std::make_shared<RecordTable>()) {}
+    , m_table(std::make_shared<RecordTable>()) {
+    connect(&model, &MainModel::textChanged, this, [this](const QString& name) {
+        if (name == u"txtRecInt")
+            m_intervalFilled = true;
+    });
+}
 
 void RecordsWorkspace::show(RecordTable table, const QString& source, std::optional<int> expectedRecords) {
     m_table = std::make_shared<const RecordTable>(std::move(table));
     m_source = source;
-    m_check = checkDownload(*m_table, intervalOf(m_mainModel), expectedRecords);
+    m_check =
+        checkDownload(*m_table, m_intervalFilled ? intervalOf(m_mainModel) : std::nullopt, expectedRecords);
     m_chart = kt::chartData(*m_table, m_check.interval);
     m_statistics = recordStatistics(*m_table);
     m_visible.reset();

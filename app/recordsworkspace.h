@@ -23,7 +23,9 @@ class MainModel;
 class RecordsWorkspace : public QObject {
     Q_OBJECT
 public:
-    // The recording interval of the check is read from the model's "时间间隔" (txtRecInt) at every show().
+    // The recording interval of the check is read from the model's "时间间隔" (txtRecInt) at every show(),
+    // once the field holds more than its start text ("读参数" or the operator filled it); until then the
+    // check takes the records' most common step.
     explicit RecordsWorkspace(const MainModel& model, QObject* parent = nullptr);
 
     // Shows the records; source names them for the operator ("数据源", an archive range). expectedRecords:
@@ -52,6 +54,7 @@ signals:
 
 private:
     const MainModel& m_mainModel;
+    bool m_intervalFilled = false;
     std::shared_ptr<const RecordTable> m_table;
     QString m_source;
     DownloadCheck m_check;

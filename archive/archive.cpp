@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QVariant>
 
 #include "model/textfiles.h"
@@ -61,7 +62,22 @@ const std::vector<Migration>& migrations() {
          {QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time BIGINT NOT NULL, "
                          "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
                          "PRIMARY KEY (recorder, time))")}},
-        // The register of recorders.
+        // 2: the profiles of the channels, each kept as it was set; limits and calibration as entered.
+        {{QStringLiteral(
+              "CREATE TABLE profiles (id INTEGER PRIMARY KEY AUTOINCREMENT, recorder TEXT NOT NULL, "
+              "channel INTEGER NOT NULL, set_at INTEGER NOT NULL, valid_from INTEGER, "
+              "place TEXT NOT NULL, low REAL, high REAL, alarm_delay INTEGER NOT NULL, "
+              "cumulative INTEGER NOT NULL, cal_offset REAL NOT NULL, cal_gain REAL NOT NULL, "
+              "certificate TEXT NOT NULL, calibrated TEXT, due TEXT)"),
+          QStringLiteral("CREATE INDEX profiles_recorder ON profiles (recorder, id)")},
+         {QStringLiteral("CREATE TABLE profiles (id BIGSERIAL PRIMARY KEY, recorder TEXT NOT NULL, "
+                         "channel INTEGER NOT NULL, set_at BIGINT NOT NULL, valid_from BIGINT, "
+                         "place TEXT NOT NULL, low DOUBLE PRECISION, high DOUBLE PRECISION, "
+                         "alarm_delay INTEGER NOT NULL, cumulative INTEGER NOT NULL, "
+                         "cal_offset DOUBLE PRECISION NOT NULL, cal_gain DOUBLE PRECISION NOT NULL, "
+                         "certificate TEXT NOT NULL, calibrated TEXT, due TEXT)"),
+          QStringLiteral("CREATE INDEX profiles_recorder ON profiles (recorder, id)")}},
+        // 3: the register of recorders.
         {{QStringLiteral("CREATE TABLE recorder_register (name TEXT PRIMARY KEY, port TEXT NOT NULL, "
                          "station INTEGER NOT NULL, baud INTEGER NOT NULL, type0 INTEGER, type1 INTEGER, "
                          "profile TEXT NOT NULL DEFAULT '')")},
@@ -95,6 +111,26 @@ QVariant typeOf(const RecordTable& table, int channel) {
     if (channel >= table.channelCount() || channel >= table.channelTypes.size())
         return QVariant(QMetaType::fromType<int>());
     return QVariant(table.channelTypes.at(channel));
+}
+
+QVariant optionalReal(const std::optional<double>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+}
+
+// Text for a NOT NULL column: a null QString binds as NULL.
+QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QVariant dateText(const QDate& date) {
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+}
+
+std::optional<double> realAt(const QSqlQuery& query, int column) {
+    const QVariant v = query.value(column);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
 }
 
 // The SQLite file before the driver opens it: a link or a node in its place is refused, and a new file is
@@ -678,6 +714,101 @@ bool Archive::registerRecorder(const RegisteredRecorder& recorder, QString* erro
         return false;
     }
     return true;
+}
+
+} // namespace kt
+
+namespace kt {
+
+QVector<ProfileTimeline> ArchiveProfiles::timelines() const {
+    QVector<QVector<ChannelProfile>> set(Archive::kChannels);
+    for (const ArchivedProfile& p : history) {
+        if (p.channel >= 0 && p.channel < Archive::kChannels)
+            set[p.channel].append(p.profile);
+    }
+    QVector<ProfileTimeline> out;
+    for (const QVector<ChannelProfile>& channel : set)
+        out.append(resolveProfiles(channel));
+    return out;
+}
+
+ArchiveWrite Archive::addProfile(const QString& recorder, int channel, const ChannelProfile& profile,
+                                 const QDateTime& setAt) {
+    ArchiveWrite result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral(
+        "INSERT INTO profiles (recorder, channel, set_at, valid_from, place, low, high, alarm_delay, "
+        "cumulative, "
+        "cal_offset, cal_gain, certificate, calibrated, due) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    query.addBindValue(recorder);
+    query.addBindValue(channel);
+    query.addBindValue(qint64(setAt.toSecsSinceEpoch()));
+    query.addBindValue(profile.validFrom == RecordTable::kNoTime ? QVariant(QMetaType::fromType<qint64>())
+                                                                 : QVariant(qint64(profile.validFrom)));
+    query.addBindValue(text(profile.place));
+    query.addBindValue(optionalReal(profile.low));
+    query.addBindValue(optionalReal(profile.high));
+    query.addBindValue(profile.alarmDelayMinutes);
+    query.addBindValue(profile.cumulative ? 1 : 0);
+    query.addBindValue(profile.calibration.offset);
+    query.addBindValue(profile.calibration.gain);
+    query.addBindValue(text(profile.calibration.certificate));
+    query.addBindValue(dateText(profile.calibration.calibrated));
+    query.addBindValue(dateText(profile.calibration.due));
+    if (!query.exec()) {
+        result.error = failure(QStringLiteral("存入通道设置"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    qCInfo(lcArchive).noquote() << "profile of" << recorder << "channel" << channel + 1 << "kept in"
+                                << name();
+    result.ok = true;
+    return result;
+}
+
+ArchiveProfiles Archive::profiles(const QString& recorder) {
+    ArchiveProfiles result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT id, channel, set_at, valid_from, place, low, high, alarm_delay, cumulative, "
+                       "cal_offset, cal_gain, "
+                       "certificate, calibrated, due FROM profiles WHERE recorder = ? ORDER BY id"));
+    query.addBindValue(recorder);
+    if (!query.exec()) {
+        result.error = failure(QStringLiteral("读取通道设置"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    while (query.next()) {
+        ArchivedProfile a;
+        a.id = query.value(0).toLongLong();
+        a.channel = query.value(1).toInt();
+        a.setAt = QDateTime::fromSecsSinceEpoch(query.value(2).toLongLong(), QTimeZone::utc());
+        ChannelProfile& p = a.profile;
+        p.validFrom = intAt(query, 3).value_or(RecordTable::kNoTime);
+        p.place = query.value(4).toString();
+        p.low = realAt(query, 5);
+        p.high = realAt(query, 6);
+        p.alarmDelayMinutes = query.value(7).toInt();
+        p.cumulative = query.value(8).toInt() != 0;
+        p.calibration.offset = query.value(9).toDouble();
+        p.calibration.gain = query.value(10).toDouble();
+        p.calibration.certificate = query.value(11).toString();
+        p.calibration.calibrated = QDate::fromString(query.value(12).toString(), Qt::ISODate);
+        p.calibration.due = QDate::fromString(query.value(13).toString(), Qt::ISODate);
+        result.history.append(a);
+    }
+    result.ok = true;
+    return result;
 }
 
 } // namespace kt

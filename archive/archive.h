@@ -1,10 +1,13 @@
 #pragma once
 
 #include "archive/archivesettings.h"
+#include "records/analysis.h"
 #include "records/recordtable.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 #include <optional>
@@ -88,6 +91,27 @@ struct [[nodiscard]] ArchiveRegister {
     QString error;
 };
 
+// One profile as it was set, with when (this computer's time) and for which channel (0-based).
+struct ArchivedProfile {
+    std::int64_t id = 0; // ascending in the order they were set
+    QDateTime setAt;
+    int channel = 0;
+    ChannelProfile profile;
+};
+
+struct [[nodiscard]] ArchiveProfiles {
+    bool ok = false;
+    QVector<ArchivedProfile> history; // in the order they were set
+    QString error;
+    // Each channel's timeline (Archive::kChannels of them), as resolveProfiles makes it from the history.
+    QVector<ProfileTimeline> timelines() const;
+};
+
+struct [[nodiscard]] ArchiveWrite {
+    bool ok = false;
+    QString error;
+};
+
 // The record archive: every record once, keyed by (recorder, record time), with its channel values (in
 // hundredths) and the measurement type codes it was recorded with. Backed by one SQLite file (created on
 // first use) or a PostgreSQL database that several PCs share. The schema carries a version; opening an
@@ -100,7 +124,7 @@ struct [[nodiscard]] ArchiveRegister {
 // failure comes back as a result with a reason naming the archive, and is logged under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -127,6 +151,11 @@ public:
     ArchiveRegister registeredRecorders();
     // Adds the recorder, or replaces the entry of its name. False with *error set on failure.
     [[nodiscard]] bool registerRecorder(const RegisteredRecorder& recorder, QString* error);
+    // Keeps a profile of the recorder's channel (0-based) beside those set before it.
+    ArchiveWrite addProfile(const QString& recorder, int channel, const ChannelProfile& profile,
+                            const QDateTime& setAt);
+    // Every profile set for the recorder, both channels.
+    ArchiveProfiles profiles(const QString& recorder);
 
 private:
     bool migrate(QString* error);

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <cmath>
 
 namespace kt {
 
@@ -17,7 +18,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 6> kSubcommands{{
+const std::array<Subcommand, 8> kSubcommands{{
     {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
     {CliArguments::Command::Download, "download",
      "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据"},
@@ -25,6 +26,9 @@ const std::array<Subcommand, 6> kSubcommands{{
      "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
     {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
     {CliArguments::Command::Export, "export", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）"},
+    {CliArguments::Command::Analyse, "analyse",
+     "按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）"},
+    {CliArguments::Command::Profile, "profile", "设置或列出一个通道的测点、限值、报警和校准（不用串口）"},
     {CliArguments::Command::Scan, "scan", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案"},
 }};
 
@@ -70,6 +74,12 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
         "archive-set", tr("使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。")};
     const QCommandLineOption csv{
         "csv", tr("把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。"), "FILE"};
+    const QCommandLineOption from{
+        "from", tr("起始时间（记录仪时间）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"；默认最早。"), "TIME"};
+    const QCommandLineOption to{"to", tr("结束时间，含；只给日期时到当天结束；默认最晚。"), "TIME"};
+    const QCommandLineOption failOnAlarm{"fail-on-alarm", tr("有通道报警时以退出码 6 结束。")};
+    const QCommandLineOption activation{"mkt-dh-r", tr("平均动力学温度的 ΔH/R（K），默认 10000。"), "K",
+                                        "10000"};
     switch (command) {
     case CliArguments::Command::Clock:
         return {
@@ -91,6 +101,9 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             csv,
             {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
             {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
+            {"analyse", tr("下载后按档案中的通道设置判断记录（超限、报警、MKT）。")},
+            failOnAlarm,
+            activation,
             {"all", tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
             {"types", tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set。"), "T1,T2"},
         };
@@ -107,9 +120,38 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             archive,
             archiveSet,
             {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
-            {"from", tr("起始时间（记录仪时间）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"；默认最早。"), "TIME"},
-            {"to", tr("结束时间，含；只给日期时到当天结束；默认最晚。"), "TIME"},
+            from,
+            to,
             csv,
+        };
+    case CliArguments::Command::Analyse:
+        return {
+            archive,
+            archiveSet,
+            {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            from,
+            to,
+            failOnAlarm,
+            activation,
+        };
+    case CliArguments::Command::Profile:
+        return {
+            archive,
+            archiveSet,
+            {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            {"channel", tr("通道：1 或 2。"), "N"},
+            {"place", tr("测点位置，如“冷库 2 号 上层”。"), "TEXT"},
+            {"low", tr("下限；none 取消。"), "X"},
+            {"high", tr("上限；none 取消。"), "X"},
+            {"delay", tr("报警延时（分钟）。"), "MIN"},
+            {"cumulative", tr("累计报警：超限时间合计达到延时即报警。")},
+            {"single", tr("单次报警：一次超限持续达到延时才报警。")},
+            {"offset", tr("校准偏移量，加在读数上。"), "X"},
+            {"gain", tr("校准增益，读数先乘以它（默认 1）。"), "X"},
+            {"certificate", tr("校准证书编号。"), "TEXT"},
+            {"calibrated", tr("校准日期 yyyy-MM-dd。"), "DATE"},
+            {"due", tr("校准到期日 yyyy-MM-dd。"), "DATE"},
+            {"valid-from", tr("从该记录仪时间起生效；不给时对全部记录生效。"), "TIME"},
         };
     case CliArguments::Command::Info:
         break;
@@ -139,13 +181,15 @@ QString toolDescription() {
     for (const Subcommand& s : kSubcommands)
         text += QStringLiteral("  %1  %2\n").arg(QLatin1String(s.name), -9).arg(tr(s.summary));
     text += tr("\n“kt3650ctl 子命令 --help”列出该子命令的选项。\n"
-               "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查。");
+               "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，"
+               "6 有通道报警（--fail-on-alarm）。");
     return text;
 }
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument("subcommand", tr("info、download、clock、live、export 或 scan"),
+    parser.addPositionalArgument("subcommand",
+                                 tr("info、download、clock、live、export、analyse、profile 或 scan"),
                                  "<subcommand> [options]");
 }
 
@@ -191,6 +235,128 @@ bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64
     return true;
 }
 
+// A real number, or nothing for "none" when allowed.
+bool realNumber(const QString& option, const QString& text, bool noneAllowed, std::optional<double>* value,
+                QString* reason) {
+    if (noneAllowed && text.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        *value = std::nullopt;
+        return true;
+    }
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        *reason = noneAllowed ? QStringLiteral("--%1 “%2”应为数值或 none").arg(option, text)
+                              : QStringLiteral("--%1 “%2”应为数值").arg(option, text);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+// --from and --to.
+bool timeRangeOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
+    for (const char* option : {"from", "to"}) {
+        if (!parser.isSet(option))
+            continue;
+        const auto time = recorderTimeOption(parser.value(option), QLatin1String(option) == u"to");
+        if (!time) {
+            *reason = QStringLiteral("--%1 “%2”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
+                          .arg(QLatin1String(option), parser.value(option));
+            return false;
+        }
+        (QLatin1String(option) == u"to" ? a->to : a->from) = *time;
+    }
+    if (a->from && a->to && *a->from > *a->to) {
+        *reason = QStringLiteral("--from 晚于 --to");
+        return false;
+    }
+    return true;
+}
+
+bool analysisOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
+    a->failOnAlarm = parser.isSet("fail-on-alarm");
+    std::optional<double> k;
+    if (!realNumber("mkt-dh-r", parser.value("mkt-dh-r"), false, &k, reason))
+        return false;
+    if (!(*k > 0)) {
+        *reason = QStringLiteral("--mkt-dh-r 应大于 0");
+        return false;
+    }
+    a->activationEnergyK = *k;
+    return true;
+}
+
+bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
+    qint64 v = 0;
+    if (!parser.isSet("channel")) {
+        *reason = QStringLiteral("profile 需要 --channel 1 或 2");
+        return false;
+    }
+    if (!wholeNumber(parser, "channel", 1, 2, &v, reason))
+        return false;
+    a->channel = int(v);
+    if (parser.isSet("place"))
+        a->place = parser.value("place").trimmed();
+    for (const char* option : {"low", "high"}) {
+        if (!parser.isSet(option))
+            continue;
+        std::optional<double> limit;
+        if (!realNumber(QLatin1String(option), parser.value(option), true, &limit, reason))
+            return false;
+        (QLatin1String(option) == u"low" ? a->low : a->high) = limit;
+    }
+    if (a->low && a->high && *a->low && *a->high && **a->low > **a->high) {
+        *reason = QStringLiteral("--low 大于 --high");
+        return false;
+    }
+    if (parser.isSet("delay")) {
+        if (!wholeNumber(parser, "delay", 0, 525600, &v, reason))
+            return false;
+        a->delayMinutes = int(v);
+    }
+    if (parser.isSet("cumulative") && parser.isSet("single")) {
+        *reason = QStringLiteral("--cumulative 和 --single 只能选一个");
+        return false;
+    }
+    if (parser.isSet("cumulative") || parser.isSet("single"))
+        a->cumulative = parser.isSet("cumulative");
+    for (const char* option : {"offset", "gain"}) {
+        if (!parser.isSet(option))
+            continue;
+        std::optional<double> x;
+        if (!realNumber(QLatin1String(option), parser.value(option), false, &x, reason))
+            return false;
+        (QLatin1String(option) == u"offset" ? a->offset : a->gain) = x;
+    }
+    if (a->gain && !(*a->gain > 0)) {
+        *reason = QStringLiteral("--gain 应大于 0");
+        return false;
+    }
+    if (parser.isSet("certificate"))
+        a->certificate = parser.value("certificate").trimmed();
+    for (const char* option : {"calibrated", "due"}) {
+        if (!parser.isSet(option))
+            continue;
+        const QDate date = QDate::fromString(parser.value(option).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid()) {
+            *reason =
+                QStringLiteral("--%1 “%2”应为 yyyy-MM-dd").arg(QLatin1String(option), parser.value(option));
+            return false;
+        }
+        (QLatin1String(option) == u"due" ? a->due : a->calibrated) = date;
+    }
+    if (parser.isSet("valid-from")) {
+        const auto time = recorderTimeOption(parser.value("valid-from"), false);
+        if (!time) {
+            *reason = QStringLiteral("--valid-from “%1”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
+                          .arg(parser.value("valid-from"));
+            return false;
+        }
+        a->validFrom = *time;
+    }
+    return true;
+}
+
 } // namespace
 
 Language cliLanguage(const QStringList& arguments, const QString& lcAll, const QString& lcMessages,
@@ -232,7 +398,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Version, {}, {}};
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
-        return usageError(QStringLiteral("缺少子命令（info、download、clock、live、export、scan）"));
+        return usageError(
+            QStringLiteral("缺少子命令（info、download、clock、live、export、analyse、profile、scan）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -313,6 +480,11 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     case CliArguments::Command::Download:
         a.rawFile = parser.value("raw");
         a.xlsxFile = parser.value("xlsx");
+        a.analyse = parser.isSet("analyse");
+        if (!analysisOptions(parser, &a, &reason))
+            return usageError(reason);
+        if (a.failOnAlarm && !a.analyse)
+            return usageError(QStringLiteral("--fail-on-alarm 需要 --analyse"));
         a.all = parser.isSet("all");
         if (parser.isSet("types")) {
             const QStringList codes = parser.value("types").split(u',');
@@ -326,7 +498,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             a.types = std::pair(t0, t1);
         }
         if (a.all) {
-            for (const char* option : {"port", "station", "recorder", "csv", "xlsx", "raw", "types"}) {
+            for (const char* option :
+                 {"port", "station", "recorder", "csv", "xlsx", "raw", "types", "analyse", "fail-on-alarm"}) {
                 if (parser.isSet(option))
                     return usageError(QStringLiteral("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
                                           .arg(QLatin1String(option)));
@@ -336,10 +509,13 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         }
         [[fallthrough]];
     case CliArguments::Command::Export:
+    case CliArguments::Command::Analyse:
+    case CliArguments::Command::Profile:
         a.archiveFile = parser.value("archive");
         a.archiveSet = parser.isSet("archive-set");
         a.recorder = parser.value("recorder").trimmed();
-        a.csvFile = parser.value("csv");
+        if (a.command == CliArguments::Command::Download || a.command == CliArguments::Command::Export)
+            a.csvFile = parser.value("csv");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
         if (a.csvFile == u"-" && a.rawFile == u"-")
@@ -352,25 +528,25 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     case CliArguments::Command::Info:
         break;
     }
-    if (a.command == CliArguments::Command::Export) {
+    const bool offline = a.command == CliArguments::Command::Export ||
+                         a.command == CliArguments::Command::Analyse ||
+                         a.command == CliArguments::Command::Profile;
+    if (offline) {
+        const QString& name = positional.first();
         if (a.archiveFile.isEmpty() && !a.archiveSet)
-            return usageError(QStringLiteral("export 需要 --archive FILE 或 --archive-set"));
+            return usageError(QStringLiteral("%1 需要 --archive FILE 或 --archive-set").arg(name));
         if (a.recorder.isEmpty())
-            return usageError(QStringLiteral("export 需要 --recorder NAME"));
-        if (a.csvFile.isEmpty())
-            return usageError(QStringLiteral("export 需要 --csv FILE"));
-        for (const char* option : {"from", "to"}) {
-            if (!parser.isSet(option))
-                continue;
-            const auto time = recorderTimeOption(parser.value(option), QLatin1String(option) == u"to");
-            if (!time)
-                return usageError(QStringLiteral("--%1 “%2”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
-                                      .arg(QLatin1String(option), parser.value(option)));
-            (QLatin1String(option) == u"to" ? a.to : a.from) = *time;
-        }
-        if (a.from && a.to && *a.from > *a.to)
-            return usageError(QStringLiteral("--from 晚于 --to"));
+            return usageError(QStringLiteral("%1 需要 --recorder NAME").arg(name));
     }
+    if (a.command == CliArguments::Command::Export && a.csvFile.isEmpty())
+        return usageError(QStringLiteral("export 需要 --csv FILE"));
+    if ((a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Analyse) &&
+        !timeRangeOptions(parser, &a, &reason))
+        return usageError(reason);
+    if (a.command == CliArguments::Command::Analyse && !analysisOptions(parser, &a, &reason))
+        return usageError(reason);
+    if (a.command == CliArguments::Command::Profile && !profileOptions(parser, &a, &reason))
+        return usageError(reason);
     return {ParsedArguments::Kind::Run, a, {}};
 }
 

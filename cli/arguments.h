@@ -2,6 +2,7 @@
 
 #include "model/language.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,7 @@ namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live, Export, Scan };
+    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Scan };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -49,12 +50,35 @@ struct CliArguments {
     QString recorder;
     QString csvFile;
 
-    // export: recorder times as RecordTable counts them, both ends included
+    // export and analyse: recorder times as RecordTable counts them, both ends included
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
 
     // --csv - or --raw -: standard output carries the data, the result lines go to standard error.
     bool dataOnStandardOutput() const { return csvFile == u"-" || rawFile == u"-"; }
+
+    // analyse, and download with --analyse
+    bool analyse = false;
+    bool failOnAlarm = false;
+    double activationEnergyK = 10000;
+
+    // profile: the channel (1-based) and what is set; unset fields keep the channel's latest profile
+    int channel = 0;
+    std::optional<QString> place;
+    std::optional<std::optional<double>> low; // set to nothing by "none"
+    std::optional<std::optional<double>> high;
+    std::optional<int> delayMinutes;
+    std::optional<bool> cumulative;
+    std::optional<double> offset;
+    std::optional<double> gain;
+    std::optional<QString> certificate;
+    std::optional<QDate> calibrated;
+    std::optional<QDate> due;
+    std::optional<std::int64_t> validFrom;
+    bool setsProfile() const {
+        return place || low || high || delayMinutes || cumulative || offset || gain || certificate ||
+               calibrated || due || validFrom;
+    }
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a

@@ -1,5 +1,6 @@
 #include "cli/download.h"
 
+#include "cli/analyse.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/output.h"
@@ -141,9 +142,11 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         return r;
     std::optional<Archive> archive;
     QString recorder;
-    if (location) {
-        if (StepResult r = recorderName(arguments, session.connection(), &recorder); !r.ok())
+    if (location || arguments.analyse) {
+        if (StepResult r = recorderName(arguments, session.connection(), &recorder); !r.ok() && location)
             return r;
+    }
+    if (location) {
         archive.emplace(*location);
         QString error;
         if (!archive->open(&error))
@@ -174,6 +177,19 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     if (result.ok() && !problems.isEmpty())
         result = {ExitStatus::CheckFailed,
                   QStringLiteral("下载未通过检查：%1").arg(problems.join(QStringLiteral("；")))};
+    // The judgement of the readings, against the archive's profiles of the recorder when there is one; after
+    // the download's own lines.
+    const auto judge = [&](QJsonObject* json) -> StepResult {
+        QVector<ProfileTimeline> timelines;
+        if (archive) {
+            const ArchiveProfiles profiles = archive->profiles(recorder);
+            if (!profiles.ok)
+                return {ExitStatus::Failure, QStringLiteral("无法读取通道设置：%1").arg(profiles.error)};
+            timelines = profiles.timelines();
+        }
+        return reportAnalysis(table, timelines, interval, recorder, arguments, out, json);
+    };
+    const auto judged = [&](const StepResult& r) { return result.ok() && !r.ok() ? r : result; };
 
     if (out.json()) {
         QJsonObject o{
@@ -202,6 +218,11 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
             o.insert("csv", outputName(arguments.csvFile));
         if (done.xlsxWritten)
             o.insert("xlsx", outputName(arguments.xlsxFile));
+        if (arguments.analyse) {
+            QJsonObject analysis;
+            result = judged(judge(&analysis));
+            o.insert("analysis", analysis);
+        }
         out.object(o);
         return result;
     }
@@ -225,6 +246,8 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         out.line(QStringLiteral("EXCEL数据表：%1").arg(outputName(arguments.xlsxFile)));
     if (done.rawWritten)
         out.line(QStringLiteral("原始数据：%1").arg(outputName(arguments.rawFile)));
+    if (arguments.analyse)
+        result = judged(judge(nullptr));
     return result;
 }
 

@@ -29,7 +29,9 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Scan:
         return runScan(session, arguments, out);
     case CliArguments::Command::Export:
-        break; // needs no recorder: run before a session is made
+    case CliArguments::Command::Analyse:
+    case CliArguments::Command::Profile:
+        break; // need no recorder: run before a session is made
     }
     return {ExitStatus::Usage, QStringLiteral("未知的子命令")};
 }
@@ -77,9 +79,14 @@ int main(int argc, char* argv[]) {
                                                                        : ExitStatus::Failure);
     }
 
-    if (arguments.command == CliArguments::Command::Export) {
+    if (arguments.command == CliArguments::Command::Export ||
+        arguments.command == CliArguments::Command::Analyse ||
+        arguments.command == CliArguments::Command::Profile) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
-        const StepResult result = runExport(arguments, folder.path, out);
+        const StepResult result =
+            arguments.command == CliArguments::Command::Export    ? runExport(arguments, folder.path, out)
+            : arguments.command == CliArguments::Command::Analyse ? runAnalyse(arguments, folder.path, out)
+                                                                  : runProfile(arguments, folder.path, out);
         if (!result.ok())
             Output::reason(result.reason);
         return exitCode(result.status);

@@ -32,4 +32,10 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
 // A recorder's records of a range of the archive into a CSV file; no serial port.
 StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out);
 
+// The archive's records of a recorder over a range judged against its profiles; no serial port.
+StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, Output& out);
+
+// Sets a profile of a recorder's channel in the archive, or prints the channel's profiles; no serial port.
+StepResult runProfile(const CliArguments& arguments, const QString& programDir, Output& out);
+
 } // namespace kt

@@ -91,9 +91,10 @@ void loginWithAnEntry(LoginController& login, MemoryStore& store, const QString&
     const QByteArray rememberedBefore = readFile(rememberedPath);
     const LoginOutcome outcome = login.attempt(name, password, remember);
     if (!outcome.loggedIn) {
-        require(remember && (!store.accepting || !QFile::exists(rememberedPath) ||
-                             readFile(rememberedPath) == rememberedBefore),
-                "only remembering can fail a login with an entry's own password, and it changes nothing");
+        require(remember && store.accepting &&
+                    (!QFile::exists(rememberedPath) || readFile(rememberedPath) == rememberedBefore),
+                "only writing startlogin.set can fail a login with an entry's own password, and it changes "
+                "nothing");
         return;
     }
     require(login.currentUser == name, "the entry's name logged in");
@@ -104,13 +105,18 @@ void loginWithAnEntry(LoginController& login, MemoryStore& store, const QString&
             "the rewrite keeps every entry");
     for (const NumberedEntry& e : after)
         require(!(e.entry.name == name && e.entry.password == password), "no clear entry of the name stays");
-    if (remember) {
+    if (remember && !store.accepting) {
+        // A keyring that refuses leaves the login sound and the last remembered login in force.
+        require(readFile(rememberedPath) == rememberedBefore,
+                "a refused keyring leaves startlogin.set alone");
+        require(!store.passwords.contains(name), "the keyring took nothing");
+    } else if (remember) {
         const QList<NumberedEntry> remembered =
             readLoginEntries(readFile(rememberedPath), QStringLiteral("fuzz"));
         require(!remembered.isEmpty() && remembered.last().entry == LoginEntry{name, {}},
                 "the remembered login is the last entry, without its password");
         for (const NumberedEntry& e : remembered)
-            require(e.entry.password.isEmpty() || !store.accepting,
+            require(e.entry.password.isEmpty(),
                     "no remembered password stays in the file when the keyring takes them");
         require(store.passwords.value(name) == password, "the keyring holds the password");
     }

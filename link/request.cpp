@@ -60,6 +60,24 @@ int Request::expectedReplyLength() const {
     return readReplyLength(count);
 }
 
+QString replyStatusText(ReplyStatus status) {
+    switch (status) {
+    case ReplyStatus::Complete:
+        return {};
+    case ReplyStatus::Missing:
+        return QStringLiteral("无应答");
+    case ReplyStatus::Short:
+        return QStringLiteral("应答不完整");
+    case ReplyStatus::BadCrc:
+        return QStringLiteral("应答校验错误");
+    case ReplyStatus::Exception:
+        return QStringLiteral("仪器返回异常应答");
+    case ReplyStatus::Unexpected:
+        return QStringLiteral("应答与请求不符");
+    }
+    return {};
+}
+
 ReplyStatus replyStatusOf(const Request& request, std::uint8_t station, const QByteArray& reply) {
     if (reply.isEmpty())
         return ReplyStatus::Missing;

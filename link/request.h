@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -47,6 +48,9 @@ enum class ReplyStatus {
     BadCrc,    // the expected length, but the CRC does not match
     Unexpected // a good CRC but another station, function, byte count or length
 };
+
+// "无应答", "应答不完整", ...: how a reply came back, for the operator; empty for a complete one.
+[[nodiscard]] QString replyStatusText(ReplyStatus status);
 
 [[nodiscard]] ReplyStatus replyStatusOf(const Request& request, std::uint8_t station,
                                         const QByteArray& reply);

@@ -119,8 +119,19 @@ void FastDownload::cmdFastRead_Click() {
         [[maybe_unused]] const auto refused = m_link.beginCommand(kCommand);
         return;
     }
-    if (m_model.text("txtRecPoint").trimmed().isEmpty())
+    // The counters of this station are read once the port is open (a station field that names none is
+    // refused by the download itself); the fields keep what the operator put there after that read.
+    if (const auto station = wholePart(m_model.text("txtStationID"));
+        station && *station >= 1 && *station <= 250 && !m_records.countersReadFrom(std::uint8_t(*station)) &&
+        m_link.port().isOpen()) {
         m_records.cmdPoint_Click();
+        if (!m_records.countersReadFrom(std::uint8_t(*station))) {
+            // The pages of a recorder read before do not stand for this one.
+            m_model.setText("txtRecPages", {});
+            m_model.note(QStringLiteral("“%1”未执行：%2").arg(kCommand, m_records.countersProblem()));
+            return;
+        }
+    }
     bool complete = false;
     {
         const auto scope = m_link.beginCommand(kCommand);

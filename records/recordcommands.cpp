@@ -67,7 +67,17 @@ void RecordCommands::wire() {
     QObject::connect(&m_link, &Link::portLost, &m_receiver, [this] {
         m_model.keepReading = false;
         endItemDownload();
+        forgetCounters();
     });
+}
+
+bool RecordCommands::countersReadFrom(std::uint8_t station) const {
+    return m_countersStation == station;
+}
+
+void RecordCommands::forgetCounters() {
+    m_countersStation.reset();
+    m_countersProblem = QStringLiteral("尚未读取记录信息");
 }
 
 Station RecordCommands::station() const {
@@ -80,6 +90,8 @@ void RecordCommands::cmdPoint_Click() {
         return;
     m_link.clearTexts();
     m_model.setText("txtRecord", {});
+    m_countersStation.reset();
+    m_countersProblem = QStringLiteral("串口未打开");
     if (!m_link.port().isOpen())
         return;
 
@@ -92,15 +104,24 @@ void RecordCommands::cmdPoint_Click() {
     });
     // When nothing went out (station field, port) the pointer request would not either; the page count
     // still follows from the pointer field.
+    m_countersProblem = QStringLiteral("“读记录信息”未发送");
     if (count) {
         Link::Exchange pointerRead{
             Request::read(function::ReadHoldingRegisters, reg::RecordPointer, reg::RecordPointerRegisters),
             kPointerReadWaitMs, true};
         pointerRead.station = station();
-        m_link.exchange(pointerRead, [this](const QByteArray& reply) {
+        const auto pointer = m_link.exchange(pointerRead, [this](const QByteArray& reply) {
             const auto value = firstRegister(reply);
             m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
         });
+        if (count.status != ReplyStatus::Complete) {
+            m_countersProblem = QStringLiteral("记录条数的请求%1").arg(replyStatusText(count.status));
+        } else if (pointer.status != ReplyStatus::Complete) {
+            m_countersProblem = QStringLiteral("记录指针的请求%1").arg(replyStatusText(pointer.status));
+        } else {
+            m_countersStation = std::uint8_t(pointer.reply.at(0));
+            m_countersProblem.clear();
+        }
     }
 
     if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {

@@ -30,6 +30,12 @@ public:
 
     // "读记录信息": record count, pointer and page count.
     void cmdPoint_Click();
+    // Whether the last "读记录信息" got both counters from this station since the port was opened; when
+    // not, countersProblem() names the reply that was missing or wrong.
+    [[nodiscard]] bool countersReadFrom(std::uint8_t station) const;
+    [[nodiscard]] QString countersProblem() const { return m_countersProblem; }
+    // The port was opened anew, maybe on another recorder: its counters are not known yet.
+    void forgetCounters();
     // "清指针", "清条数", "手动记录".
     void cmdWriteREC_Click();
     void cmdClearRecCount_Click();
@@ -81,6 +87,8 @@ private:
     const ProgramEnvironment& m_env;
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
+    std::optional<std::uint8_t> m_countersStation;
+    QString m_countersProblem;
     // The item download that "按条读取所有记录" started: records and bytes read so far, for its end note.
     struct ItemRun {
         bool running = false;

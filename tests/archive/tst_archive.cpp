@@ -1,6 +1,7 @@
 // The SQLite archive: first use, import counts, range queries, schema versions, and what a crash, a full
 // disk, a read-only folder and another program's lock leave behind.
 #include "archive/archive.h"
+#include "tests/archive/archiveprofiles.h"
 #include "tests/archive/archivetables.h"
 #include "tests/archive/toolprocess.h"
 
@@ -159,6 +160,11 @@ TEST_F(SqliteArchive, ARangeAcrossAChangeOfTypesSaysSo) {
     const ArchiveRange range = archive.range(kRecorder, kMay, kMay + 3600);
     EXPECT_TRUE(range.mixedTypes);
     EXPECT_EQ(range.table.channelTypes, (QVector<int>{1, 2}));
+}
+
+TEST_F(SqliteArchive, KeepsProfilesWithTheirHistory) {
+    Archive archive(ArchiveLocation::sqlite(path()));
+    expectProfilesKeptWithTheirHistory(archive);
 }
 
 TEST_F(SqliteArchive, ANewerSchemaIsRefusedNamingTheFile) {

@@ -1,6 +1,7 @@
 // The PostgreSQL archive on a server the test starts itself: the same import contract as SQLite, two
 // processes importing overlapping downloads at once, and a server that refuses or drops the connection.
 #include "archive/archive.h"
+#include "tests/archive/archiveprofiles.h"
 #include "tests/archive/archivetables.h"
 #include "tests/archive/postgresserver.h"
 #include "tests/archive/toolprocess.h"
@@ -40,7 +41,7 @@ protected:
         QString error;
         ASSERT_TRUE(archive.open(&error)) << error.toStdString();
         archive.close();
-        withServer([](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records")); });
+        withServer([](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records, profiles")); });
     }
 
     static ArchiveLocation
@@ -107,6 +108,11 @@ TEST_F(PostgresArchive, ImportsSkipsAndReadsBackLikeTheFile) {
     EXPECT_DOUBLE_EQ(range.table.values[0][0], table.values[0][0]);
     EXPECT_TRUE(std::isnan(range.table.values[1][0]));
     EXPECT_EQ(archive.count(kRecorder, kMay, kMay + 11 * 60).count, 12);
+}
+
+TEST_F(PostgresArchive, KeepsProfilesWithTheirHistory) {
+    Archive archive(location());
+    expectProfilesKeptWithTheirHistory(archive);
 }
 
 TEST_F(PostgresArchive, ATriggerOnTheRecordsIsRefusedOnOpeningNamingIt) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
 #include <poll.h>
 #include <pty.h>
@@ -84,6 +85,68 @@ QString rawTextOf(const QStringList& dump) {
     for (const QString& hex : dump)
         bytes += QByteArray::fromHex(hex.toLatin1());
     return ShowHex(bytes);
+}
+// A stored record's reading of a channel (0 or 1), in the unit: hundredths, a high byte above 0x30 negative.
+double readingOf(const QString& hex, int channel) {
+    const QByteArray r = QByteArray::fromHex(hex.toLatin1());
+    const int hi = std::uint8_t(r.at(8 + 2 * channel));
+    const int word = hi * 256 + std::uint8_t(r.at(9 + 2 * channel));
+    return (hi > 0x30 ? word - 65536 : word) / 100.0;
+}
+
+// The figures analyse --json should give for one channel of the simulator's records a minute apart, worked
+// out here on their own from the dump: a run is consecutive readings on one side of the limits.
+struct ExpectedChannel {
+    int count = 0;
+    double min = 1e9, max = -1e9, sum = 0, expSum = 0;
+    QString minTime, maxTime;
+    int above = 0, below = 0;
+    QList<QJsonObject> excursions;
+    bool alarm = false;
+};
+
+ExpectedChannel expectedChannel(const QStringList& dump, int channel, double low, double high, int delayMin) {
+    ExpectedChannel e;
+    int runSide = 0;
+    for (const QString& hex : dump) {
+        const double v = readingOf(hex, channel);
+        const QString t = recordTime(hex).toString(Qt::ISODate);
+        ++e.count;
+        e.sum += v;
+        e.expSum += std::exp(-10000.0 / (v + 273.15));
+        if (v < e.min) {
+            e.min = v;
+            e.minTime = t;
+        }
+        if (v > e.max) {
+            e.max = v;
+            e.maxTime = t;
+        }
+        const int side = v > high ? 1 : (v < low ? -1 : 0);
+        (side > 0 ? e.above : e.below) += side != 0 ? 1 : 0;
+        if (side != 0 && side == runSide) {
+            QJsonObject& x = e.excursions.last();
+            x["end"] = t;
+            x["readings"] = x["readings"].toInt() + 1;
+            x["duration_s"] = x["readings"].toInt() * 60;
+            if (side > 0 ? v > x["peak"].toDouble() : v < x["peak"].toDouble()) {
+                x["peak"] = v;
+                x["peak_time"] = t;
+            }
+        } else if (side != 0) {
+            e.excursions.append({{"side", side > 0 ? "high" : "low"},
+                                 {"start", t},
+                                 {"end", t},
+                                 {"readings", 1},
+                                 {"duration_s", 60},
+                                 {"peak", v},
+                                 {"peak_time", t}});
+        }
+        runSide = side;
+        if (side != 0 && e.excursions.last()["readings"].toInt() * 60 >= delayMin * 60)
+            e.alarm = true;
+    }
+    return e;
 }
 } // namespace
 
@@ -366,6 +429,20 @@ private slots:
                                                     "a",          "--csv",     "x.csv",     "--from",
                                                     "2025-03-02", "--to",      "2025-03-01"}
                                      << "--from 晚于 --to";
+        QTest::newRow("failOnAlarmWithoutAnalyse")
+            << QStringList{"download", "--fail-on-alarm"} << "--fail-on-alarm 需要 --analyse";
+        QTest::newRow("profileWithoutChannel")
+            << QStringList{"profile", "--archive", "a.sqlite", "--recorder", "a"} << "profile 需要 --channel";
+        QTest::newRow("profileLowAboveHigh")
+            << QStringList{"profile", "--archive", "a.sqlite", "--recorder", "a", "--channel",
+                           "1",       "--low",     "9",        "--high",     "8"}
+            << "--low 大于 --high";
+        QTest::newRow("profileLimitNotANumber")
+            << QStringList{"profile",   "--archive", "a.sqlite", "--recorder", "a",
+                           "--channel", "2",         "--high",   "hot"}
+            << "--high “hot”应为数值或 none";
+        QTest::newRow("analyseWithoutRecorder")
+            << QStringList{"analyse", "--archive", "a.sqlite"} << "analyse 需要 --recorder NAME";
         QTest::newRow("portNeitherPathNorCom")
             << QStringList{"info", "--port", "ttyUSB0"} << "--port “ttyUSB0”";
     }
@@ -394,7 +471,14 @@ private slots:
         QTest::newRow("info") << "info" << QStringList{"--port", "--baud", "--station", "--dir", "--json"};
         QTest::newRow("clock") << "clock" << QStringList{"--sync", "--max-offset"};
         QTest::newRow("live") << "live" << QStringList{"--count", "--interval"};
-        QTest::newRow("download") << "download" << QStringList{"--raw", "--xlsx"};
+        QTest::newRow("download") << "download"
+                                  << QStringList{"--raw", "--xlsx", "--analyse", "--fail-on-alarm"};
+        QTest::newRow("analyse") << "analyse"
+                                 << QStringList{"--from", "--to", "--fail-on-alarm", "--mkt-dh-r"};
+        QTest::newRow("profile") << "profile" << QStringList{"--channel",     "--low",        "--high",
+                                                             "--delay",       "--cumulative", "--offset",
+                                                             "--certificate", "--calibrated", "--due",
+                                                             "--valid-from"};
     }
 
     void helpOfEachSubcommandNamesItsOptions() {
@@ -549,6 +633,100 @@ private slots:
         QVERIFY2(
             refused.err.split(u'\n', Qt::SkipEmptyParts).constLast().startsWith("kt3650ctl: 无法打开档案："),
             qPrintable(refused.err));
+    }
+
+    // A profile set by the tool, a download judged against it (an alarm: exit 6), and analyse --json over the
+    // archive compared field by field with the figures worked out from the simulator's memory.
+    void analyseAfterADownloadAgainstTheProfiles() {
+        START_SITE(site, {"--records", "40", "--time", "2025-03-02 00:19:00"});
+        const QString archive = site.path("archive.sqlite");
+        const QStringList common{"--archive", archive, "--recorder", "冷库一号"};
+        const CtlRun set = site.run(QStringList{"profile", "--channel", "1", "--place", "冷库 2 号 上层",
+                                                "--low", "24.5", "--high", "25.8", "--delay", "2"} +
+                                    common);
+        VERIFY_EXIT(set, 0);
+        const CtlRun listed = site.run(QStringList{"profile", "--channel", "1", "--json"} + common);
+        VERIFY_EXIT(listed, 0);
+        QCOMPARE(listed.json().value("profiles").toArray().size(), 1);
+        QCOMPARE(listed.json().value("profiles").toArray().at(0)["place"].toString(),
+                 QStringLiteral("冷库 2 号 上层"));
+
+        const CtlRun download =
+            site.run(QStringList{"download", "--analyse", "--fail-on-alarm", "--json"} + common);
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 40);
+        const ExpectedChannel t = expectedChannel(dump, 0, 24.5, 25.8, 2);
+        QVERIFY(t.alarm); // the simulator's readings leave 24.5 to 25.8 °C for two minutes and more
+        VERIFY_EXIT(download, 6);
+        QVERIFY2(download.err.contains("通道 1 报警"), qPrintable(download.err));
+        QCOMPARE(download.json().value("analysis").toObject().value("records").toInt(), 40);
+
+        const CtlRun r = site.run(QStringList{"analyse", "--json"} + common);
+        VERIFY_EXIT(r, 0); // without --fail-on-alarm an alarm is a finding, not a failure
+        const QJsonObject o = r.json();
+        QCOMPARE(o["recorder"].toString(), QStringLiteral("冷库一号"));
+        QCOMPARE(o["from"].toString(), recordTime(dump.first()).toString(Qt::ISODate));
+        QCOMPARE(o["to"].toString(), recordTime(dump.last()).toString(Qt::ISODate));
+        QCOMPARE(o["interval_s"].toInt(), 60);
+        QCOMPARE(o["records"].toInt(), 40);
+        const QJsonArray channels = o["channels"].toArray();
+        QCOMPARE(channels.size(), 2);
+        const QJsonObject c1 = channels.at(0).toObject();
+        QCOMPARE(c1["channel"].toInt(), 1);
+        QCOMPARE(c1["quantity"].toString(), QStringLiteral("环境温度"));
+        QCOMPARE(c1["unit"].toString(), QStringLiteral("℃"));
+        QCOMPARE(c1["count"].toInt(), t.count);
+        QCOMPARE(c1["min"].toDouble(), t.min);
+        QCOMPARE(c1["min_time"].toString(), t.minTime);
+        QCOMPARE(c1["max"].toDouble(), t.max);
+        QCOMPARE(c1["max_time"].toString(), t.maxTime);
+        QVERIFY(qAbs(c1["mean"].toDouble() - t.sum / t.count) < 1e-9);
+        QVERIFY(qAbs(c1["mkt"].toDouble() - (10000.0 / -std::log(t.expSum / t.count) - 273.15)) < 1e-9);
+        QCOMPARE(c1["low"].toDouble(), 24.5);
+        QCOMPARE(c1["high"].toDouble(), 25.8);
+        QCOMPARE(c1["place"].toString(), QStringLiteral("冷库 2 号 上层"));
+        QCOMPARE(c1["time_above_s"].toInt(), t.above * 60);
+        QCOMPARE(c1["time_below_s"].toInt(), t.below * 60);
+        QVERIFY(qAbs(c1["share_in_range"].toDouble() - double(t.count - t.above - t.below) / t.count) <
+                1e-12);
+        QCOMPARE(c1["alarm"].toBool(), true);
+        const QJsonArray excursions = c1["excursions"].toArray();
+        QCOMPARE(excursions.size(), t.excursions.size());
+        for (int i = 0; i < excursions.size(); ++i)
+            QCOMPARE(excursions.at(i).toObject(), t.excursions.at(i));
+        // The humidity channel has no profile: no limits, no MKT, every reading in range.
+        const QJsonObject c2 = channels.at(1).toObject();
+        const ExpectedChannel h = expectedChannel(dump, 1, -1e9, 1e9, 0);
+        QCOMPARE(c2["quantity"].toString(), QStringLiteral("环境湿度"));
+        QVERIFY(c2["mkt"].isNull() && c2["low"].isNull() && c2["high"].isNull());
+        QCOMPARE(c2["min"].toDouble(), h.min);
+        QCOMPARE(c2["max"].toDouble(), h.max);
+        QCOMPARE(c2["share_in_range"].toDouble(), 1.0);
+        QCOMPARE(c2["alarm"].toBool(), false);
+        // Two days: 23:40 to 23:59 on 03-01 (20 readings) and 00:00 to 00:19 on 03-02.
+        const QJsonArray days = o["days"].toArray();
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days.at(0)["date"].toString(), QStringLiteral("2025-03-01"));
+        QCOMPARE(days.at(0)["channels"].toArray().at(0)["count"].toInt(), 20);
+        QCOMPARE(days.at(1)["channels"].toArray().at(0)["count"].toInt(), 20);
+        // Dew point of the means' range: each reading's from Magnus, min and max over them.
+        double dewMin = 1e9, dewMax = -1e9;
+        for (const QString& hex : dump) {
+            const double tc = readingOf(hex, 0);
+            const double rh = readingOf(hex, 1);
+            const double hh = std::log(rh / 100) + 17.62 * tc / (243.12 + tc);
+            const double dew = 243.12 * hh / (17.62 - hh);
+            dewMin = std::min(dewMin, dew);
+            dewMax = std::max(dewMax, dew);
+        }
+        const QJsonObject dew = o["derived"].toObject()["dew_point"].toObject();
+        QVERIFY2(qAbs(dew["min"].toDouble() - dewMin) < 1e-9, qPrintable(r.out));
+        QVERIFY(qAbs(dew["max"].toDouble() - dewMax) < 1e-9);
+
+        // The text form names the excursions; a range after them has none.
+        const CtlRun text = site.run(QStringList{"analyse"} + common);
+        VERIFY_EXIT(text, 0);
+        QVERIFY2(text.out.contains("超上限") || text.out.contains("超下限"), qPrintable(text.out));
     }
 
     void exportOfARange() {

@@ -134,6 +134,47 @@ private slots:
                     QString("block %1 followed the reply after %2 ms").arg(block).arg(silences.at(block))));
     }
 
+    // The start texts of the counters are no recorder's: right after the start the fast download reads them
+    // first, and reads them again when the port was opened anew.
+    void readsTheCountersOfAnOpenedPortFirst() {
+        ProgramRig rig(Line::Virtual);
+        QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
+        QCOMPARE(rig.model.text("txtRecPoint"), QString("0"));
+        rig.model.trigger("cmdFastRead");
+        QCOMPARE(rig.sim.receivedFrames().mid(0, 2),
+                 (QStringList{"02 03 00 26 00 01 65 F2", "02 03 00 27 00 02 74 33"}));
+        QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200}));
+        QCOMPARE(rig.model.text("txtHaveDone").count(QString("\r\n")), 20);
+
+        // Read once: the fields stand as they are, edits included.
+        rig.sim.clearReceivedFrames();
+        rig.model.setText("txtRecPoint", "100");
+        rig.model.trigger("cmdFastRead");
+        QCOMPARE(memoryReads(rig.sim), blocksAt({0}));
+
+        QVERIFY2(rig.restartSimulator({"--records", "30"}), qPrintable(rig.why));
+        rig.sim.clearReceivedFrames();
+        rig.model.trigger("cmdFastRead");
+        QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200}));
+        QCOMPARE(rig.model.text("txtRecPoint"), QString("360"));
+    }
+
+    // A recorder that does not answer the counters: the download names the missing reply, reads no block and
+    // leaves no page count of the recorder read before.
+    void silentCountersStopTheDownload() {
+        ProgramRig rig(Line::Virtual);
+        QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
+        rig.model.setText("txtRecPages", "13");
+        QVERIFY(rig.sim.command("fault silent"));
+        rig.model.trigger("cmdFastRead");
+        QCOMPARE(memoryReads(rig.sim), blocksAt({}));
+        QCOMPARE(rig.model.lastNote(), QString("“快速读取全部记录”未执行：记录条数的请求无应答"));
+        QCOMPARE(rig.model.text("txtRecPages"), QString());
+        QVERIFY(rig.notes.filter("不是数字").isEmpty());
+        QVERIFY(rig.notes.filter("读取完成").isEmpty());
+        QVERIFY(rig.messages.isEmpty());
+    }
+
     void readsTheCountersFirstWhenThePointerIsEmpty() {
         ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
@@ -327,6 +368,7 @@ private slots:
     void namesUnreachableRecordsBeforeTheFirstRequest() {
         ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
+        rig.model.trigger("cmdPoint");
         rig.model.setText("txtRecPoint", "70000");
         int repliesBeforeMessage = -1;
         int replies = 0;

@@ -231,6 +231,30 @@ private slots:
         QCOMPARE(check.findings.at(0).text,
                  QStringLiteral("缺记录：2024-05-17 08:31:00 至 2024-05-17 08:33:00 之间，约缺 1 条"));
     }
+
+    // "时间间隔" holds its start text until "读参数": the check takes the records' step and does not complain
+    // of the field; once read, the recorder's interval counts.
+    void checkTakesTheRecordsStepUntilTheIntervalIsRead() {
+        SimRig rig;
+        QVERIFY(rig.start({"--records", "20", "--interval", "60"}));
+        rig.model.trigger("cmdPoint");
+        rig.model.trigger("CmdReadByPage");
+        rig.model.trigger("Command3");
+        const RecordsWorkspace& workspace = rig.controller->workspace();
+        QCOMPARE(workspace.table().rowCount(), 20);
+        QCOMPARE(workspace.check().interval, 60);
+        QVERIFY(workspace.check().intervalGuessed);
+        QVERIFY(!workspace.check().refusedInterval);
+        QVERIFY2(!workspace.check().summary.contains(QStringLiteral("不符")),
+                 qPrintable(workspace.check().summary));
+        QVERIFY(workspace.check().findings.isEmpty());
+
+        rig.model.trigger("cmdReadInterv");
+        QCOMPARE(rig.model.text("txtRecInt"), QString("60"));
+        rig.model.trigger("Command3");
+        QCOMPARE(workspace.check().interval, 60);
+        QVERIFY(!workspace.check().intervalGuessed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPageDownload)
