@@ -8,6 +8,7 @@
 #ifdef Q_OS_UNIX
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,10 +63,14 @@ PortAccessFacts probePortAccess(const QString& device) {
     facts.modemManagerRunning = modemManagerRuns();
     const QFileInfo info(device);
     facts.deviceExists = info.exists();
+    facts.device = device;
+    facts.deviceOwner = info.owner();
     facts.deviceGroup = info.exists() && !info.group().isEmpty() ? info.group() : QStringLiteral("dialout");
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(info.exists() ? info.canonicalFilePath() : device);
     facts.accessDenied = info.exists() && ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    if (struct stat st{}; info.exists() && ::stat(path.constData(), &st) == 0)
+        facts.deviceMode = unsigned(st.st_mode) & 07777U;
     const passwd* user = getpwuid(geteuid());
     if (user)
         facts.userName = QString::fromLocal8Bit(user->pw_name);
@@ -79,10 +84,19 @@ PortAccessFacts probePortAccess(const QString& device) {
 
 QString portOpenAdvice(const PortAccessFacts& facts) {
     QStringList lines;
-    if (facts.accessDenied) {
+    // Joining a group helps only when it is one meant for serial ports and the device lets it read and write.
+    static const QStringList serialGroups{QStringLiteral("dialout"), QStringLiteral("uucp"),
+                                          QStringLiteral("tty")};
+    const bool groupMayUse = serialGroups.contains(facts.deviceGroup) && (facts.deviceMode & 0060U) == 0060U;
+    if (facts.accessDenied && !groupMayUse) {
+        lines << QStringLiteral("设备 %1 属于 %2:%3，权限 %4，用户 %5 无权读写：需由管理员授予访问权限"
+                                "（例如一条 udev 规则，见 README）。")
+                     .arg(facts.device, facts.deviceOwner, facts.deviceGroup,
+                          QStringLiteral("%1").arg(facts.deviceMode, 4, 8, QLatin1Char('0')), facts.userName);
+    } else if (facts.accessDenied) {
         const QString& group = facts.deviceGroup;
         if (facts.inGroupNow)
-            lines << QStringLiteral("用户 %1 已在 %2 组中，但该设备不允许此组读写，请检查设备的权限。")
+            lines << QStringLiteral("用户 %1 已在 %2 组中，但仍不能读写该设备，请检查设备的权限。")
                          .arg(facts.userName, group);
         else if (facts.inGroupConfigured)
             lines << QStringLiteral("用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。")

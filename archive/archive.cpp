@@ -385,6 +385,12 @@ QString Archive::damage() {
     return problems.join(QStringLiteral("；"));
 }
 
+QString Archive::outOfOrder() {
+    const QString damaged = damage();
+    return damaged.isEmpty() ? QStringLiteral("记录不按时间先后，档案的索引已损坏")
+                             : QStringLiteral("记录不按时间先后（档案文件已损坏：%1）").arg(damaged);
+}
+
 ArchiveImport Archive::import(const QString& recorder, const RecordTable& table) {
     ArchiveImport result;
     // Readable rows in time order: two importers of overlapping downloads then take their row locks in
@@ -492,6 +498,8 @@ public:
     void add(std::int64_t time, const std::optional<qint64> (&types)[Archive::kChannels],
              const std::optional<qint64> (&values)[Archive::kChannels]) {
         RecordTable& table = m_result.table;
+        if (!m_first && time <= table.times.constLast())
+            m_inOrder = false;
         table.times.push_back(time);
         for (int c = 0; c < Archive::kChannels; ++c) {
             if (m_first)
@@ -502,6 +510,8 @@ public:
         }
         m_first = false;
     }
+    // Each time after the one before, as the key and the ORDER BY promise; a damaged tree breaks it.
+    bool inOrder() const { return m_inOrder; }
     void finish() {
         RecordTable& table = m_result.table;
         // Channels that never had a type (a one-channel download) are not part of the table.
@@ -520,6 +530,7 @@ private:
     ArchiveRange& m_result;
     std::optional<qint64> m_types[Archive::kChannels];
     bool m_first = true;
+    bool m_inOrder = true;
 };
 
 const char* const kRangeSql = "SELECT time, type0, value0, type1, value1 FROM records "
@@ -571,7 +582,9 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
             result.error = failure(QStringLiteral("读取"), QStringLiteral("no SQLite handle"));
             return result;
         }
-        const QString reason = sqliteRange(native, recorder, from, to, builder);
+        QString reason = sqliteRange(native, recorder, from, to, builder);
+        if (reason.isEmpty() && !builder.inOrder())
+            reason = outOfOrder();
         if (!reason.isEmpty()) {
             result.table = {};
             result.error = failure(QStringLiteral("读取"), reason);
@@ -595,9 +608,10 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
         const std::optional<qint64> values[Archive::kChannels] = {intAt(query, 2), intAt(query, 4)};
         builder.add(query.value(0).toLongLong(), types, values);
     }
-    if (query.lastError().isValid()) {
+    if (query.lastError().isValid() || !builder.inOrder()) {
         result.table = {};
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(QStringLiteral("读取"),
+                               builder.inOrder() ? sqlErrorText(query.lastError()) : outOfOrder());
         return result;
     }
     builder.finish();

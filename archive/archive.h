@@ -165,6 +165,8 @@ private:
                                               QString* reason);
     // What PRAGMA quick_check finds wrong with a SQLite file; empty when it finds nothing.
     QString damage();
+    // The reason of a range whose rows came out of time order.
+    QString outOfOrder();
     QString failure(const QString& what, const QString& reason); // logs, closes the connection
     bool isSqlite() const { return m_location.backend == ArchiveSettings::Backend::Sqlite; }
 

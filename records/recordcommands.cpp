@@ -168,6 +168,8 @@ QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t r
         exchange.request = Request::read(function::ReadInputRegisters, std::uint16_t(startAddress),
                                          std::uint16_t(registerCount));
     const Link::Result result = m_link.exchange(exchange);
+    m_lastPageStatus =
+        result.outcome == Link::Result::Outcome::Replied ? result.status : ReplyStatus::Missing;
     if (result.outcome != Link::Result::Outcome::Replied)
         return {}; // nothing went out, or the program is closing and the read is incomplete
     QString page = ShowModbusDateHex(result.reply);
@@ -218,6 +220,8 @@ void RecordCommands::CmdReadByPage_Click() {
     const std::int64_t readable = readableBlocks(*pages);
     const int total = int(std::clamp<std::int64_t>(*pages, 0, std::numeric_limits<int>::max()));
     std::int64_t blocksRead = 0;
+    std::int64_t blocksSilent = 0;
+    std::int64_t blocksInvalid = 0;
     qsizetype bytesRead = 0;
     for (std::int64_t i = 0; i < *pages; ++i) {
         m_model.setText("lblCountIC", QString::number(i));
@@ -242,11 +246,25 @@ void RecordCommands::CmdReadByPage_Click() {
         m_model.appendText("txtReceive", page);
         blocksRead = i + 1;
         bytesRead += page.size() / 3; // " XX" per byte
+        blocksSilent += m_lastPageStatus == ReplyStatus::Missing ? 1 : 0;
+        blocksInvalid +=
+            m_lastPageStatus != ReplyStatus::Missing && m_lastPageStatus != ReplyStatus::Complete ? 1 : 0;
         if (!m_link.WaitMs(kBlockPauseMs))
             break;
     }
-    if (blocksRead == *pages && m_link.port().isOpen())
-        m_model.note(QStringLiteral("读取完成：%1 块，%2 字节").arg(blocksRead).arg(bytesRead));
+    if (blocksRead == *pages && m_link.port().isOpen()) {
+        // "完成" only when every block came back whole; otherwise what did not.
+        if (blocksSilent == 0 && blocksInvalid == 0) {
+            m_model.note(QStringLiteral("读取完成：%1 块，%2 字节").arg(blocksRead).arg(bytesRead));
+        } else {
+            QStringList missing;
+            if (blocksSilent > 0)
+                missing << QStringLiteral("%1 块无应答").arg(blocksSilent);
+            if (blocksInvalid > 0)
+                missing << QStringLiteral("%1 块应答不完整或有误").arg(blocksInvalid);
+            m_model.note(QStringLiteral("读取结束：%1 块中 %2").arg(blocksRead).arg(missing.join(u'，')));
+        }
+    }
     m_model.setVisible("PicCounter", false);
     m_model.setProgress(0, 0);
 }

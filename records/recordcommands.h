@@ -2,6 +2,8 @@
 
 #include "link/station.h"
 
+#include "link/request.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -88,6 +90,7 @@ private:
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
     std::optional<std::uint8_t> m_countersStation;
+    ReplyStatus m_lastPageStatus = ReplyStatus::Missing; // of the last ReadRecordPage
     QString m_countersProblem;
     // The item download that "按条读取所有记录" started: records and bytes read so far, for its end note.
     struct ItemRun {

@@ -271,6 +271,8 @@ private slots:
     // ---- advice when a port does not open
 
     void advice_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<uint>("mode");
         QTest::addColumn<bool>("denied");
         QTest::addColumn<bool>("inGroupNow");
         QTest::addColumn<bool>("inGroupConfigured");
@@ -281,21 +283,44 @@ private slots:
             "用户 anna 不在 dialout 组中：执行 sudo adduser anna dialout，然后注销并重新登录。";
         const QString modem = "ModemManager 正在运行，它可能占用新插入的串口适配器（sudo systemctl stop "
                               "ModemManager 可停止它）。";
-        QTest::newRow("notInGroup") << true << false << false << false << true << notInGroup;
+        const auto administrator = [](const char* group, const char* mode) {
+            return QString("设备 /dev/ttyS0 属于 root:%1，权限 %2，用户 anna 无权读写：需由管理员授予访问权限"
+                           "（例如一条 udev 规则，见 README）。")
+                .arg(QLatin1String(group), QLatin1String(mode));
+        };
+        QTest::newRow("notInGroup") << "dialout" << 0660u << true << false << false << false << true
+                                    << notInGroup;
+        QTest::newRow("notInUucp")
+            << "uucp" << 0660u << true << false << false << false << true
+            << "用户 anna 不在 uucp 组中：执行 sudo adduser anna uucp，然后注销并重新登录。";
         QTest::newRow("addedButNotLoggedInAgain")
-            << true << false << true << false << true
+            << "dialout" << 0660u << true << false << true << false << true
             << "用户 anna 已加入 dialout 组，但本次登录尚未生效：请注销后重新登录。";
-        QTest::newRow("inGroupButDeviceClosedToIt")
-            << true << true << true << false << true
-            << "用户 anna 已在 dialout 组中，但该设备不允许此组读写，请检查设备的权限。";
+        QTest::newRow("inGroupButStillDenied")
+            << "dialout" << 0660u << true << true << true << false << true
+            << "用户 anna 已在 dialout 组中，但仍不能读写该设备，请检查设备的权限。";
+        // No group to join: the device's own group is not one for serial ports, or may not read and write.
+        QTest::newRow("rootGroupPrivate")
+            << "root" << 0600u << true << false << false << false << true << administrator("root", "0600");
+        QTest::newRow("rootGroupEvenReadWrite")
+            << "root" << 0660u << true << false << false << false << true << administrator("root", "0660");
+        QTest::newRow("dialoutWithoutGroupRights") << "dialout" << 0600u << true << false << false << false
+                                                   << true << administrator("dialout", "0600");
+        QTest::newRow("ttyWriteOnly")
+            << "tty" << 0620u << true << false << false << false << true << administrator("tty", "0620");
         QTest::newRow("notInGroupAndModemManager")
-            << true << false << false << true << true << notInGroup + u'\n' + modem;
-        QTest::newRow("busyWithModemManager") << false << true << true << true << true << modem;
-        QTest::newRow("busyWithoutModemManager") << false << true << true << false << true << QString();
-        QTest::newRow("absentDevice") << false << false << false << true << false << QString();
+            << "dialout" << 0660u << true << false << false << true << true << notInGroup + u'\n' + modem;
+        QTest::newRow("busyWithModemManager")
+            << "dialout" << 0660u << false << true << true << true << true << modem;
+        QTest::newRow("busyWithoutModemManager")
+            << "dialout" << 0660u << false << true << true << false << true << QString();
+        QTest::newRow("absentDevice")
+            << "dialout" << 0u << false << false << false << true << false << QString();
     }
 
     void advice() {
+        QFETCH(QString, group);
+        QFETCH(uint, mode);
         QFETCH(bool, denied);
         QFETCH(bool, inGroupNow);
         QFETCH(bool, inGroupConfigured);
@@ -303,14 +328,29 @@ private slots:
         QFETCH(bool, exists);
         QFETCH(QString, advice);
         PortAccessFacts facts;
+        facts.device = QStringLiteral("/dev/ttyS0");
+        facts.deviceOwner = QStringLiteral("root");
+        facts.deviceGroup = group;
+        facts.deviceMode = mode;
         facts.deviceExists = exists;
         facts.accessDenied = denied;
         facts.userName = QStringLiteral("anna");
-        facts.deviceGroup = QStringLiteral("dialout");
         facts.inGroupNow = inGroupNow;
         facts.inGroupConfigured = inGroupConfigured;
         facts.modemManagerRunning = modemManager;
         QCOMPARE(portOpenAdvice(facts), advice);
+    }
+
+    // The simulator's pseudo-terminal made private: the probe names its owner, group and mode.
+    void probeNamesTheOwnerGroupAndModeOfAPty() {
+        PtyPair pty;
+        QVERIFY(::chmod(QFile::encodeName(pty.slavePath()).constData(), 0600) == 0);
+        const PortAccessFacts facts = probePortAccess(pty.slavePath());
+        const QFileInfo info(pty.slavePath());
+        QCOMPARE(facts.device, pty.slavePath());
+        QCOMPARE(facts.deviceOwner, info.owner());
+        QCOMPARE(facts.deviceGroup, info.group());
+        QCOMPARE(facts.deviceMode, 0600u);
     }
 
     void probeNamesTheDevicesGroup() {

@@ -48,7 +48,20 @@ private slots:
         QVERIFY(rig.simCommand("fault silent"));
         rig.model.setText("txtRecPages", "2");
         rig.model.trigger("CmdReadByPage");
-        QCOMPARE(rig.notes.last(), QStringLiteral("读取完成：2 块，0 字节"));
+        QCOMPARE(rig.notes.last(), QStringLiteral("读取结束：2 块中 2 块无应答"));
+    }
+
+    // The recorder falls silent 4 s into a download of 13 blocks (500 ms for each reply, 600 ms after it):
+    // blocks 1 to 4 come back, the other 9 do not, and the end note says so instead of "读取完成".
+    void pagesFromARecorderThatFallsSilentNameTheSilentBlocks() {
+        SimRig rig(Line::Virtual);
+        QVERIFY(rig.start({"--records", "200"}));
+        rig.model.setText("txtRecPages", "13");
+        rig.after(4000, [&rig] { QVERIFY(rig.simCommand("fault silent")); });
+        rig.model.trigger("CmdReadByPage");
+        QCOMPARE(rig.model.text("txtReceive").size(), 3 * 4 * 200);
+        QCOMPARE(rig.notes.last(), QStringLiteral("读取结束：13 块中 9 块无应答"));
+        QVERIFY(rig.notes.filter("读取完成").isEmpty());
     }
 
     void itemsCountRecordsAndNoteWhatWasRead() {
