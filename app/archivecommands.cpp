@@ -18,13 +18,20 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::ArchiveCommands)
+};
 Q_LOGGING_CATEGORY(lcArchiveCommands, "kt.app.archive")
 
-const QString kCaption = QStringLiteral("系统提示");
+QString caption() {
+    return Texts::tr("系统提示");
+}
 const QString kArchiveFile = QStringLiteral("archive.sqlite");
 const QString kSettingsFile = QStringLiteral("archive.set");
 const QString kNamesFile = QStringLiteral("recorders.set");
@@ -69,7 +76,7 @@ void ArchiveCommands::wire() {
             m_settings = *settings;
         } else {
             qCWarning(lcArchiveCommands) << "archive settings not usable:" << settingsPath << error;
-            m_model.note(QStringLiteral("档案设置文件 %1 无效（%2），使用程序目录下的 %3")
+            m_model.note(Texts::tr("档案设置文件 %1 无效（%2），使用程序目录下的 %3")
                              .arg(QDir::toNativeSeparators(settingsPath), error, kArchiveFile));
         }
     }
@@ -82,7 +89,7 @@ void ArchiveCommands::wire() {
         if (!error.isEmpty() || skipped > 0) {
             qCWarning(lcArchiveCommands)
                 << "recorder names:" << namesPath << error << "lines skipped" << skipped;
-            m_model.note(QStringLiteral("记录仪名称文件 %1 有%2行无法读取")
+            m_model.note(Texts::tr("记录仪名称文件 %1 有%2行无法读取")
                              .arg(QDir::toNativeSeparators(namesPath))
                              .arg(skipped));
         }
@@ -119,7 +126,7 @@ void ArchiveCommands::passDecoded(RecordTable table) {
 }
 
 void ArchiveCommands::tell(const QString& text, Message::Icon icon, const QString& informative) {
-    m_model.showMessage(Message{kCaption, text, icon, informative});
+    m_model.showMessage(Message{caption(), text, icon, informative});
 }
 
 Archive& ArchiveCommands::archive() {
@@ -180,7 +187,7 @@ bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
     const auto key = currentKey();
     const QString name = cleanRecorderName(m_model.text("txtRecorderName"));
     if (!key || name.isEmpty()) {
-        tell(QStringLiteral("记录仪名称不能为空，站号须为1到250"), Message::Icon::Warning);
+        tell(Texts::tr("记录仪名称不能为空，站号须为1到250"), Message::Icon::Warning);
         return false;
     }
     m_model.setText("txtRecorderName", name);
@@ -192,16 +199,14 @@ bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
     QString error;
     if (!writeFileAtomically(path, recorderNamesText(names), &error)) {
         qCWarning(lcArchiveCommands) << "cannot write" << path << error;
-        tell(QStringLiteral("记录仪名称未能保存"), Message::Icon::Warning,
+        tell(Texts::tr("记录仪名称未能保存"), Message::Icon::Warning,
              QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     m_names = names;
     if (tellSuccess)
-        m_model.note(QStringLiteral("记录仪名称已保存：COM%1 %2号站 为“%3”")
-                         .arg(key->port)
-                         .arg(key->station)
-                         .arg(name));
+        m_model.note(
+            Texts::tr("记录仪名称已保存：COM%1 %2号站 为“%3”").arg(key->port).arg(key->station).arg(name));
     return true;
 }
 
@@ -211,7 +216,7 @@ bool ArchiveCommands::saveSettings() {
     if (writeFileAtomically(path, archiveSetText(m_settings), &error))
         return true;
     qCWarning(lcArchiveCommands) << "cannot write" << path << error;
-    tell(QStringLiteral("档案设置未能保存"), Message::Icon::Warning,
+    tell(Texts::tr("档案设置未能保存"), Message::Icon::Warning,
          QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
     return false;
 }
@@ -236,15 +241,15 @@ void ArchiveCommands::cmdArchivePassword_Click() {
     const QString password = m_model.text("txtArchivePassword");
     m_model.setText("txtArchivePassword", {});
     if (!m_store) {
-        tell(QStringLiteral("没有可用的密钥环，数据库密码未保存"), Message::Icon::Warning);
+        tell(Texts::tr("没有可用的密钥环，数据库密码未保存"), Message::Icon::Warning);
         return;
     }
     QString error;
     if (!m_store->writePassword(archivePasswordKey(m_settings), password, &error)) {
-        tell(QStringLiteral("数据库密码未能存入密钥环"), Message::Icon::Warning, error);
+        tell(Texts::tr("数据库密码未能存入密钥环"), Message::Icon::Warning, error);
         return;
     }
-    m_model.note(QStringLiteral("数据库密码已存入密钥环"));
+    m_model.note(Texts::tr("数据库密码已存入密钥环"));
 }
 
 void ArchiveCommands::cmdArchiveImport_Click() {
@@ -256,7 +261,7 @@ void ArchiveCommands::importLastPass(bool afterPass) {
     const RecordTable& table = m_lastPass;
     if (table.rowCount() == 0) {
         if (!afterPass)
-            tell(QStringLiteral("没有可存入档案的记录，请先读取记录并处理数据"), Message::Icon::Information);
+            tell(Texts::tr("没有可存入档案的记录，请先读取记录并处理数据"), Message::Icon::Information);
         return;
     }
     if (!rememberRecorderName(false))
@@ -264,11 +269,11 @@ void ArchiveCommands::importLastPass(bool afterPass) {
     const QString recorder = m_model.text("txtRecorderName");
     const ArchiveImport result = archive().import(recorder, table);
     if (!result.ok) {
-        m_model.setText("lblArchiveState", QStringLiteral("存入档案失败"));
-        tell(QStringLiteral("记录未能存入档案，档案保持原样"), Message::Icon::Warning, result.error);
+        m_model.setText("lblArchiveState", Texts::tr("存入档案失败"));
+        tell(Texts::tr("记录未能存入档案，档案保持原样"), Message::Icon::Warning, result.error);
         return;
     }
-    const QString summary = QStringLiteral("“%1”存入档案：新增%2条，已有%3条，时间无效%4条")
+    const QString summary = Texts::tr("“%1”存入档案：新增%2条，已有%3条，时间无效%4条")
                                 .arg(recorder)
                                 .arg(result.added)
                                 .arg(result.present)
@@ -276,7 +281,7 @@ void ArchiveCommands::importLastPass(bool afterPass) {
     m_model.setText("lblArchiveState", summary);
     m_model.note(summary);
     if (!afterPass)
-        tell(summary, Message::Icon::Information, QStringLiteral("档案：") + archive().name());
+        tell(summary, Message::Icon::Information, Texts::tr("档案：") + archive().name());
 }
 
 void ArchiveCommands::cmdArchiveBrowse_Click() {
@@ -293,19 +298,19 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     const auto from = typedTime(fromText, false);
     const auto to = typedTime(toText, true);
     if ((hasFrom && !from) || (hasTo && !to)) {
-        tell(QStringLiteral("时间格式应为 2024-05-17 08:30 或 2024-05-17"), Message::Icon::Warning);
+        tell(Texts::tr("时间格式应为 2024-05-17 08:30 或 2024-05-17"), Message::Icon::Warning);
         return;
     }
     // An open end reaches the recorder's first or last archived record.
     if (!hasFrom || !hasTo) {
         const ArchiveSpan span = archive().span(recorder);
         if (!span.ok) {
-            tell(QStringLiteral("档案无法读取"), Message::Icon::Warning, span.error);
+            tell(Texts::tr("档案无法读取"), Message::Icon::Warning, span.error);
             return;
         }
         if (!span.first || !span.last) {
-            tell(QStringLiteral("档案中没有“%1”的记录").arg(recorder), Message::Icon::Information,
-                 QStringLiteral("档案：") + archive().name());
+            tell(Texts::tr("档案中没有“%1”的记录").arg(recorder), Message::Icon::Information,
+                 Texts::tr("档案：") + archive().name());
             return;
         }
         fromTime = *span.first;
@@ -317,14 +322,14 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
         toTime = *to;
     const ArchiveRange range = archive().range(recorder, fromTime, toTime);
     if (!range.ok) {
-        tell(QStringLiteral("档案无法读取"), Message::Icon::Warning, range.error);
+        tell(Texts::tr("档案无法读取"), Message::Icon::Warning, range.error);
         return;
     }
     const QString source =
-        QStringLiteral("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
-    QString state = QStringLiteral("%1：%2条").arg(source).arg(range.table.rowCount());
+        Texts::tr("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
+    QString state = Texts::tr("%1：%2条").arg(source).arg(range.table.rowCount());
     if (range.mixedTypes)
-        state += QStringLiteral("（其间测点类型有变化，按第一条记录的类型显示）");
+        state += Texts::tr("（其间测点类型有变化，按第一条记录的类型显示）");
     m_model.setText("lblArchiveState", state);
     if (m_browse)
         m_browse(range.table, source);
@@ -333,11 +338,11 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
 }
 
 void ArchiveCommands::cmdWriteREC_Click() {
-    guardClear(QStringLiteral("清指针"), &RecordCommands::cmdWriteREC_Click);
+    guardClear(Texts::tr("清指针"), &RecordCommands::cmdWriteREC_Click);
 }
 
 void ArchiveCommands::cmdClearRecCount_Click() {
-    guardClear(QStringLiteral("清条数"), &RecordCommands::cmdClearRecCount_Click);
+    guardClear(Texts::tr("清条数"), &RecordCommands::cmdClearRecCount_Click);
 }
 
 void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*clear)()) {
@@ -351,10 +356,10 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
     if (!check.proceed)
         return;
     Question question{
-        kCaption,
+        caption(),
         {},
         Message::Icon::Warning,
-        QStringLiteral("档案：%1\n记录仪：%2").arg(archive().name(), m_model.text("txtRecorderName"))};
+        Texts::tr("档案：%1\n记录仪：%2").arg(archive().name(), m_model.text("txtRecorderName"))};
     if (!check.unknown.isEmpty()) {
         question.text =
             QStringLiteral(
@@ -368,12 +373,11 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
                 .arg(check.missing)
                 .arg(command);
     } else {
-        question.text = QStringLiteral("档案已保存记录仪中的全部%1条记录。\n确定要%2吗？")
-                            .arg(*check.onRecorder)
-                            .arg(command);
+        question.text =
+            Texts::tr("档案已保存记录仪中的全部%1条记录。\n确定要%2吗？").arg(*check.onRecorder).arg(command);
     }
     if (m_model.ask(question) != Answer::Yes) {
-        m_model.note(QStringLiteral("“%1”已取消，未发送").arg(command));
+        m_model.note(Texts::tr("“%1”已取消，未发送").arg(command));
         return;
     }
     (m_records.*clear)();
@@ -384,7 +388,7 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
     m_records.cmdPoint_Click(); // the counters first, as "读记录信息" shows them
     const auto count = wholePart(m_model.text("txtRecord"));
     if (!count) {
-        check.unknown = QStringLiteral("记录仪没有回答记录条数");
+        check.unknown = Texts::tr("记录仪没有回答记录条数");
         return check;
     }
     check.onRecorder = *count;
@@ -406,7 +410,7 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
         last = readable == 1 ? first : readRecordTime(readable);
     }
     if (!first || !last || *last < *first) {
-        check.unknown = QStringLiteral("记录仪的第一条或最后一条记录读不出有效时间");
+        check.unknown = Texts::tr("记录仪的第一条或最后一条记录读不出有效时间");
         return check;
     }
     const ArchiveCount archived = archive().count(m_model.text("txtRecorderName"), *first, *last);

@@ -12,22 +12,35 @@
 #include <QSet>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
 
-const QString kEmptyName = QStringLiteral("用户名不能为空!");
-const QString kWrongLogin = QStringLiteral("用户名或密码错误!");
-const QString kLoginFailed = QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::LoginController)
+};
+
+QString emptyName() {
+    return Texts::tr("用户名不能为空!");
+}
+
+QString wrongLogin() {
+    return Texts::tr("用户名或密码错误!");
+}
+
+QString loginFailed() {
+    return Texts::tr(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
+}
 
 Message errorMessage(const QString& text) {
-    return {QStringLiteral("系统出错提示"), text, Message::Icon::Warning, {}};
+    return {Texts::tr("系统出错提示"), text, Message::Icon::Warning, {}};
 }
 
 // A matched login that could not be completed; the reason goes below the text.
 Message failureMessage(const QString& reason) {
-    return {QStringLiteral("提示"), kLoginFailed, Message::Icon::Warning, reason};
+    return {Texts::tr("提示"), loginFailed(), Message::Icon::Warning, reason};
 }
 
 void removeFile(const QString& path) {
@@ -108,7 +121,7 @@ QByteArray LoginController::readReported(const QString& path) {
     QByteArray content = readWholeFile(path, &error);
     if (!error.isEmpty()) {
         qCWarning(lcLogin) << path << "could not be read:" << error;
-        m_notes << QStringLiteral("未读取账户文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
+        m_notes << Texts::tr("未读取账户文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
     }
     return content;
 }
@@ -119,7 +132,7 @@ void LoginController::noteSkippedLines(const QString& fileName, const QList<int>
     QStringList numbers;
     for (const int line : skipped)
         numbers << QString::number(line);
-    m_notes << QStringLiteral("%1 第 %2 行无效，已跳过").arg(fileName, numbers.join(QStringLiteral(", ")));
+    m_notes << Texts::tr("%1 第 %2 行无效，已跳过").arg(fileName, numbers.join(QStringLiteral(", ")));
 }
 
 void LoginController::prepareAccountFile() {
@@ -144,8 +157,7 @@ bool LoginController::consumeInitialAccount(const QString& initialPath) {
     const QByteArray content = readWholeFile(initialPath, &error);
     if (!error.isEmpty()) {
         qCWarning(lcLogin) << initialPath << "could not be read:" << error;
-        m_notes
-            << QStringLiteral("未读取初始账户文件 %1：%2").arg(QDir::toNativeSeparators(initialPath), error);
+        m_notes << Texts::tr("未读取初始账户文件 %1：%2").arg(QDir::toNativeSeparators(initialPath), error);
         return false;
     }
     const QList<NumberedEntry> entries = readLoginEntries(content, initialPath);
@@ -229,10 +241,10 @@ void LoginController::fillAccounts(const QByteArray& content) {
 LoginOutcome LoginController::attempt(const QString& userName, const QString& password, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
-        return {false, errorMessage(kEmptyName), {}};
+        return {false, errorMessage(emptyName()), {}};
     if (const auto wait = m_nextAttemptAt - m_clock(); wait > std::chrono::milliseconds(0)) {
         const auto seconds = (wait.count() + 999) / 1000;
-        return {false, errorMessage(QStringLiteral("连续登录失败，请 %1 秒后再试").arg(seconds)), wait};
+        return {false, errorMessage(Texts::tr("连续登录失败，请 %1 秒后再试").arg(seconds)), wait};
     }
     QList<int> clearSlots;
     bool keyringRefusalNoted = false;
@@ -267,7 +279,7 @@ LoginOutcome LoginController::attempt(const QString& userName, const QString& pa
         case Remembering::KeyringRefused:
             // The login itself is sound: it goes ahead, and the main window says why it is not remembered.
             if (!keyringRefusalNoted)
-                m_notes << QStringLiteral("登录未被记住：密钥环未能保存密码（%1）").arg(reason);
+                m_notes << Texts::tr("登录未被记住：密钥环未能保存密码（%1）").arg(reason);
             keyringRefusalNoted = true;
             break;
         case Remembering::Failed:
@@ -293,7 +305,7 @@ LoginOutcome LoginController::refuseWrongLogin() {
     ++m_failedInRow;
     const std::chrono::milliseconds delay = delayAfterFailures(m_failedInRow);
     m_nextAttemptAt = m_clock() + delay;
-    return {false, errorMessage(kWrongLogin), delay};
+    return {false, errorMessage(wrongLogin()), delay};
 }
 
 // The keyring first: when it cannot take the password, startlogin.set gains no entry that would name a
@@ -396,22 +408,22 @@ LoginOutcome LoginController::createFirstAccount(const QString& userName, const 
                                                  const QString& repeated, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
-        return {false, errorMessage(kEmptyName), {}};
+        return {false, errorMessage(emptyName()), {}};
     if (!isWritableField(userName))
         return {false,
-                errorMessage(QStringLiteral("The user name must not contain double quotes or line breaks.")),
+                errorMessage(Texts::tr("The user name must not contain double quotes or line breaks.")),
                 {}};
     if (password.isEmpty())
-        return {false, errorMessage(QStringLiteral("The password must not be empty.")), {}};
+        return {false, errorMessage(Texts::tr("The password must not be empty.")), {}};
     if (password != repeated)
-        return {false, errorMessage(QStringLiteral("The two passwords do not match.")), {}};
+        return {false, errorMessage(Texts::tr("The two passwords do not match.")), {}};
     const QString path = m_env.filePath(kAccountFileName);
     if (QFileInfo::exists(path)) {
         qCWarning(lcLogin) << "login.set appeared after the login window opened; it is used as it is";
     } else {
         const QString hash = hashPassword(password);
         if (hash.isEmpty())
-            return {false, failureMessage(QStringLiteral("The password could not be hashed.")), {}};
+            return {false, failureMessage(Texts::tr("The password could not be hashed.")), {}};
         QString error;
         if (!writeFileAtomically(path, formatLoginEntry({userName, hash}), &error, FileAccess::OwnerOnly)) {
             qCWarning(lcLogin) << "login.set could not be created:" << error;

@@ -15,26 +15,33 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <QCoreApplication>
 
 namespace kt {
 
 Q_LOGGING_CATEGORY(lcApp, "kt.app")
 
 namespace {
-const QString kPortInUse = QStringLiteral("Selected serial port has been used by other devices!");
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::MainController)
+};
+QString portInUse() {
+    return Texts::tr("Selected serial port has been used by other devices!");
+}
 
 // Reads one settings file; a missing or unreadable file is logged and noted, never fatal.
 std::optional<QByteArray> readSettingsFile(MainModel& model, const QString& path) {
     QString error;
     if (!QFile::exists(path)) {
         qCWarning(lcApp) << "settings file missing:" << path;
-        model.note(QStringLiteral("未找到设置文件 %1，使用默认设置").arg(QDir::toNativeSeparators(path)));
+        model.note(Texts::tr("未找到设置文件 %1，使用默认设置").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
     QByteArray content = readWholeFile(path, &error);
     if (!error.isEmpty()) {
         qCWarning(lcApp) << "cannot read" << path << error;
-        model.note(QStringLiteral("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error));
+        model.note(Texts::tr("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error));
         return std::nullopt;
     }
     return content;
@@ -42,7 +49,7 @@ std::optional<QByteArray> readSettingsFile(MainModel& model, const QString& path
 
 void noteGarbled(MainModel& model, const QString& path) {
     qCWarning(lcApp) << "settings file not readable as numbers:" << path;
-    model.note(QStringLiteral("设置文件 %1 内容无效，使用默认设置").arg(QDir::toNativeSeparators(path)));
+    model.note(Texts::tr("设置文件 %1 内容无效，使用默认设置").arg(QDir::toNativeSeparators(path)));
 }
 } // namespace
 
@@ -162,8 +169,7 @@ bool MainController::openPort() {
         QString detail = QStringLiteral("%1: %2").arg(port.deviceName(), reason);
         if (const QString advice = portOpenAdvice(probePortAccess(port.deviceName())); !advice.isEmpty())
             detail += u'\n' + advice;
-        m_model.showMessage(
-            {QStringLiteral("System Information"), kPortInUse, Message::Icon::Warning, detail});
+        m_model.showMessage({Texts::tr("System Information"), portInUse(), Message::Icon::Warning, detail});
         return false;
     }
     OpenOnComm();
@@ -212,31 +218,31 @@ void MainController::cmdCom_Click() {
     QString error;
     if (!writeFileAtomically(path, commSetLine({m_model.commPortNumber, m_model.baudRate}), &error)) {
         qCWarning(lcApp) << "cannot write" << path << error;
-        m_model.showMessage(
-            {QStringLiteral("System Information"), QStringLiteral("The serial settings could not be saved."),
-             Message::Icon::Warning, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
+        m_model.showMessage({Texts::tr("System Information"),
+                             Texts::tr("The serial settings could not be saved."), Message::Icon::Warning,
+                             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
         return;
     }
     m_model.showMessage(
-        {QStringLiteral("System Prompted"), QStringLiteral("Save successfully"), Message::Icon::None, {}});
+        {Texts::tr("System Prompted"), Texts::tr("Save successfully"), Message::Icon::None, {}});
 }
 
 void MainController::cmdSaveSet_Click() {
     const auto refuse = [this](const QString& text) {
         m_model.showMessage({programTitle(), text, Message::Icon::None, {}});
     };
-    const QString typeRange = QStringLiteral("测点类型数最大为11， 请检查后再保存");
+    const QString typeRange = Texts::tr("测点类型数最大为11， 请检查后再保存");
     const auto type1 = parseNumber(m_model.text("txtSensor1type"));
     const auto type2 = parseNumber(m_model.text("txtSensor2type"));
     const auto station = parseNumber(m_model.text("txtDoADDress"));
     if (!type1 || !type2 || !station) {
-        refuse(QStringLiteral("通道类型和设备地址必须是数字， 请检查后再保存"));
+        refuse(Texts::tr("通道类型和设备地址必须是数字， 请检查后再保存"));
         return;
     }
     // Below the 16-bit range a type can neither be saved nor read back.
     constexpr double lowest = -32768;
     const auto belowRange = [&](const QString& channel, const QString& field) {
-        refuse(QStringLiteral("%1“%2”小于-32768，不是可保存的测点类型数， 请检查后再保存")
+        refuse(Texts::tr("%1“%2”小于-32768，不是可保存的测点类型数， 请检查后再保存")
                    .arg(channel, trimSpaces(m_model.text(field))));
     };
     if (std::floor(*type1) > 11) {
@@ -244,7 +250,7 @@ void MainController::cmdSaveSet_Click() {
         return;
     }
     if (std::floor(*type1) < lowest) {
-        belowRange(QStringLiteral("通道1类型"), QStringLiteral("txtSensor1type"));
+        belowRange(Texts::tr("通道1类型"), QStringLiteral("txtSensor1type"));
         return;
     }
     if (std::floor(*type2) > 11) {
@@ -252,11 +258,11 @@ void MainController::cmdSaveSet_Click() {
         return;
     }
     if (std::floor(*type2) < lowest) {
-        belowRange(QStringLiteral("通道2类型"), QStringLiteral("txtSensor2type"));
+        belowRange(Texts::tr("通道2类型"), QStringLiteral("txtSensor2type"));
         return;
     }
     if (*station < 1 || *station > 250) {
-        refuse(QStringLiteral("设备地址最小值为1，最大为250，请检查后再保存"));
+        refuse(Texts::tr("设备地址最小值为1，最大为250，请检查后再保存"));
         return;
     }
     const auto whole1 = qint64(std::floor(*type1));
@@ -267,8 +273,7 @@ void MainController::cmdSaveSet_Click() {
     QString error;
     if (!writeFileAtomically(path, modSetLine(whole1, whole2, wholeStation), &error)) {
         qCWarning(lcApp) << "cannot write" << path << error;
-        m_model.showMessage({QStringLiteral("系统提示"), QStringLiteral("设备初始设置保存失败"),
-                             Message::Icon::Warning,
+        m_model.showMessage({Texts::tr("系统提示"), Texts::tr("设备初始设置保存失败"), Message::Icon::Warning,
                              QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
         return;
     }
@@ -276,8 +281,7 @@ void MainController::cmdSaveSet_Click() {
     m_model.sensor2Type = qint16(whole2);
     m_model.setText("txtStationID", QString::number(wholeStation));
     SetChannelLabels(m_model);
-    m_model.showMessage(
-        {QStringLiteral("系统提示"), QStringLiteral("设备初始设置保存成功"), Message::Icon::None, {}});
+    m_model.showMessage({Texts::tr("系统提示"), Texts::tr("设备初始设置保存成功"), Message::Icon::None, {}});
 }
 
 void MainController::shutdown() {

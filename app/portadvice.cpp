@@ -12,12 +12,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <QCoreApplication>
 #include <vector>
 #endif
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::PortAdvice)
+};
 #ifdef Q_OS_UNIX
 bool processHasGroup(gid_t gid) {
     if (getegid() == gid)
@@ -89,25 +94,25 @@ QString portOpenAdvice(const PortAccessFacts& facts) {
                                           QStringLiteral("tty")};
     const bool groupMayUse = serialGroups.contains(facts.deviceGroup) && (facts.deviceMode & 0060U) == 0060U;
     if (facts.accessDenied && !groupMayUse) {
-        lines << QStringLiteral("设备 %1 属于 %2:%3，权限 %4，用户 %5 无权读写：需由管理员授予访问权限"
-                                "（例如一条 udev 规则，见 README）。")
+        lines << Texts::tr("设备 %1 属于 %2:%3，权限 %4，用户 %5 无权读写：需由管理员授予访问权限"
+                           "（例如一条 udev 规则，见 README）。")
                      .arg(facts.device, facts.deviceOwner, facts.deviceGroup,
                           QStringLiteral("%1").arg(facts.deviceMode, 4, 8, QLatin1Char('0')), facts.userName);
     } else if (facts.accessDenied) {
         const QString& group = facts.deviceGroup;
         if (facts.inGroupNow)
-            lines << QStringLiteral("用户 %1 已在 %2 组中，但仍不能读写该设备，请检查设备的权限。")
+            lines << Texts::tr("用户 %1 已在 %2 组中，但仍不能读写该设备，请检查设备的权限。")
                          .arg(facts.userName, group);
         else if (facts.inGroupConfigured)
-            lines << QStringLiteral("用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。")
+            lines << Texts::tr("用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。")
                          .arg(facts.userName, group);
         else
-            lines << QStringLiteral("用户 %1 不在 %2 组中：执行 sudo adduser %1 %2，然后注销并重新登录。")
+            lines << Texts::tr("用户 %1 不在 %2 组中：执行 sudo adduser %1 %2，然后注销并重新登录。")
                          .arg(facts.userName, group);
     }
     if (facts.modemManagerRunning && facts.deviceExists)
-        lines << QStringLiteral("ModemManager 正在运行，它可能占用新插入的串口适配器"
-                                "（sudo systemctl stop ModemManager 可停止它）。");
+        lines << Texts::tr("ModemManager 正在运行，它可能占用新插入的串口适配器"
+                           "（sudo systemctl stop ModemManager 可停止它）。");
     return lines.join(u'\n');
 }
 

@@ -3,9 +3,15 @@
 #include "link/link.h"
 #include "model/mainmodel.h"
 
+#include <QCoreApplication>
+
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::PortStatus)
+};
 const QString kPortList = QStringLiteral("Combo1");
 
 QString portAndDevice(int portNumber, const QString& device) {
@@ -15,9 +21,8 @@ QString portAndDevice(int portNumber, const QString& device) {
 
 QString portStateText(int portNumber, const QString& device, const QString& settings, bool open) {
     if (!open)
-        return QStringLiteral("串口未打开（%1）").arg(portAndDevice(portNumber, device));
-    return QStringLiteral("%1 %2 已打开")
-        .arg(portAndDevice(portNumber, device), settings.section(u',', 0, 0));
+        return Texts::tr("串口未打开（%1）").arg(portAndDevice(portNumber, device));
+    return Texts::tr("%1 %2 已打开").arg(portAndDevice(portNumber, device), settings.section(u',', 0, 0));
 }
 
 PortStatus::PortStatus(MainModel& model, Link& link, QObject* parent)
@@ -41,7 +46,7 @@ void PortStatus::update() {
 
 void PortStatus::showSelectedDevice() {
     const int index = m_model.selectedIndex(kPortList);
-    m_model.setToolTip(kPortList, index < 0 ? QStringLiteral("未选中列表中的串口号")
+    m_model.setToolTip(kPortList, index < 0 ? Texts::tr("未选中列表中的串口号")
                                             : portAndDevice(index + 1, m_link.port().deviceFor(index + 1)));
 }
 

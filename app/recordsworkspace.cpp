@@ -6,10 +6,15 @@
 #include "records/decodedtable.h"
 
 #include <cmath>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::RecordsWorkspace)
+};
 // A positive whole number of seconds in the interval field; nothing for anything else.
 std::optional<int> intervalOf(const MainModel& model) {
     const auto n = parseNumber(model.text("txtRecInt"));
@@ -69,7 +74,7 @@ void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, Recor
     std::optional<int> expected;
     if (const auto r = parseNumber(model.text("txtRecord")); r && std::floor(*r) >= 1 && *r < 1e9)
         expected = int(std::floor(*r));
-    workspace.show(std::move(table), QStringLiteral("数据源"), expected);
+    workspace.show(std::move(table), Texts::tr("数据源"), expected);
 }
 
 } // namespace kt

@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <QCoreApplication>
 #include <set>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::RecordTableModel)
+};
+} // namespace
 
 RecordTableModel::RecordTableModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -61,9 +68,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Vertical)
         return section + 1;
     if (section == kNumberColumn)
-        return QStringLiteral("序号");
+        return Texts::tr("序号");
     if (section == kTimeColumn)
-        return QStringLiteral("时间");
+        return Texts::tr("时间");
     return channelHeader(*m_table, section - kFirstChannelColumn);
 }
 

@@ -3,12 +3,20 @@
 #include "link/link.h"
 #include "model/mainmodel.h"
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::ReplyNotes)
+};
+} // namespace
 
 QString replyNoteText(std::uint8_t station, std::uint8_t function, ReplyStatus status) {
     if (status == ReplyStatus::Complete)
         return {};
-    return QStringLiteral("%1：站号 %2，功能 %3")
+    return Texts::tr("%1：站号 %2，功能 %3")
         .arg(replyStatusText(status))
         .arg(station)
         .arg(function, 2, 10, QLatin1Char('0'));

@@ -7,6 +7,7 @@
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,10 @@ namespace kt {
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::SerialDeviceCommands)
+};
 const QString kList = QStringLiteral("lstSerialDevices");
 const QString kPortList = QStringLiteral("Combo1");
 
@@ -51,7 +56,7 @@ QList<SerialDevice> SerialDeviceCommands::networkPorts() const {
         if (NetworkAddress::parse(device) &&
             std::none_of(ports.cbegin(), ports.cend(),
                          [&](const SerialDevice& d) { return d.device == device; }))
-            ports << SerialDevice{device, {}, {}, QStringLiteral("网络网关"), {}};
+            ports << SerialDevice{device, {}, {}, Texts::tr("网络网关"), {}};
     }
     return ports;
 }
@@ -66,10 +71,10 @@ void SerialDeviceCommands::cmdDetectPorts_Click() {
     m_model.setVisible(QStringLiteral("FrameDevices"), true);
     qCInfo(lcApp) << "serial devices found:" << entries.size();
     if (m_found.isEmpty()) {
-        m_model.note(QStringLiteral("未检测到串口设备"));
+        m_model.note(Texts::tr("未检测到串口设备"));
         return;
     }
-    m_model.note(QStringLiteral("检测到 %1 个串口设备").arg(m_found.size()));
+    m_model.note(Texts::tr("检测到 %1 个串口设备").arg(m_found.size()));
 
     // The device that the selected port number already stands for is the list's selection.
     const int portIndex = m_model.selectedIndex(kPortList);
@@ -88,18 +93,18 @@ void SerialDeviceCommands::cmdDetectPorts_Click() {
 }
 
 void SerialDeviceCommands::refuse(const QString& text, const QString& informative) {
-    m_model.showMessage({QStringLiteral("系统提示"), text, Message::Icon::Warning, informative});
+    m_model.showMessage({Texts::tr("系统提示"), text, Message::Icon::Warning, informative});
 }
 
 void SerialDeviceCommands::cmdUseDevice_Click() {
     const int deviceIndex = m_model.selectedIndex(kList);
     if (deviceIndex < 0 || deviceIndex >= m_found.size()) {
-        refuse(QStringLiteral("请先在检测到的串口设备中选择一个。"));
+        refuse(Texts::tr("请先在检测到的串口设备中选择一个。"));
         return;
     }
     const int portIndex = m_model.selectedIndex(kPortList);
     if (portIndex < 0) {
-        refuse(QStringLiteral("请先在“串口号”列表中选择要对应此设备的串口号。"));
+        refuse(Texts::tr("请先在“串口号”列表中选择要对应此设备的串口号。"));
         return;
     }
     if (!saveMapping(portIndex + 1, m_found.at(deviceIndex).preferredName()))
@@ -109,11 +114,11 @@ void SerialDeviceCommands::cmdUseDevice_Click() {
 
 bool SerialDeviceCommands::saveMapping(int portNumber, const QString& device) {
     // Reopening the port in the middle of another command's exchange would cut that exchange off.
-    const auto scope = m_link.beginCommand(QStringLiteral("使用所选设备"));
+    const auto scope = m_link.beginCommand(Texts::tr("使用所选设备"));
     if (!scope)
         return false;
     if (device.contains(u'"')) {
-        refuse(QStringLiteral("设备名含有双引号，无法保存到 ports.set。"), device);
+        refuse(Texts::tr("设备名含有双引号，无法保存到 ports.set。"), device);
         return false;
     }
 
@@ -124,20 +129,20 @@ bool SerialDeviceCommands::saveMapping(int portNumber, const QString& device) {
         content = readWholeFile(path, &error);
         if (!error.isEmpty()) {
             qCWarning(lcApp) << "cannot read" << path << error;
-            refuse(QStringLiteral("串口对应关系未保存。"),
+            refuse(Texts::tr("串口对应关系未保存。"),
                    QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
             return false;
         }
     }
     if (!writeFileAtomically(path, portsSetWithEntry(content, portNumber, device), &error)) {
         qCWarning(lcApp) << "cannot write" << path << error;
-        refuse(QStringLiteral("串口对应关系未保存。"),
+        refuse(Texts::tr("串口对应关系未保存。"),
                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     m_link.port().mapDevice(portNumber, device);
     qCInfo(lcApp) << "COM" << portNumber << "now stands for" << device;
-    m_model.note(QStringLiteral("COM%1 → %2 已保存到 ports.set").arg(portNumber).arg(device));
+    m_model.note(Texts::tr("COM%1 → %2 已保存到 ports.set").arg(portNumber).arg(device));
     return true;
 }
 

@@ -22,11 +22,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 #include <vector>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Archive)
+};
 Q_LOGGING_CATEGORY(lcArchive, "kt.archive")
 
 // Rows per INSERT. Few for SQLite: its driver looks each parameter's name up in a list, so a statement's
@@ -215,7 +220,7 @@ void Archive::close() {
 }
 
 QString Archive::failure(const QString& what, const QString& reason) {
-    QString text = QStringLiteral("档案 %1：%2失败：%3").arg(name(), what, reason);
+    QString text = Texts::tr("档案 %1：%2失败：%3").arg(name(), what, reason);
     qCWarning(lcArchive).noquote() << text;
     // Only closed here: the caller may still hold queries on the connection; the next open replaces it.
     if (QSqlDatabase::contains(m_connection))
@@ -232,13 +237,13 @@ bool Archive::open(QString* error) {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         const QString package =
             isSqlite() ? QStringLiteral("libqt6sql6-sqlite") : QStringLiteral("libqt6sql6-psql");
-        *error = failure(QStringLiteral("打开"),
-                         QStringLiteral("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
+        *error =
+            failure(Texts::tr("打开"), Texts::tr("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
         return false;
     }
     if (isSqlite()) {
         if (const QString reason = prepareSqliteFile(m_location.sqlitePath); !reason.isEmpty()) {
-            *error = failure(QStringLiteral("打开"), reason);
+            *error = failure(Texts::tr("打开"), reason);
             return false;
         }
     }
@@ -255,7 +260,7 @@ bool Archive::open(QString* error) {
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_location.connectTimeoutSeconds));
     }
     if (!db.open()) {
-        *error = failure(QStringLiteral("打开"), sqlErrorText(db.lastError()));
+        *error = failure(Texts::tr("打开"), sqlErrorText(db.lastError()));
         return false;
     }
     m_open = true;
@@ -281,7 +286,7 @@ bool Archive::migrate(QString* error) {
 
     const auto fail = [&](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        *error = failure(QStringLiteral("建立或升级档案结构"), reason);
+        *error = failure(Texts::tr("建立或升级档案结构"), reason);
         return false;
     };
     const QString begin = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
@@ -298,11 +303,11 @@ bool Archive::migrate(QString* error) {
     query.finish();
     const std::optional<qint64> valid = storedVersion(stored);
     if (!valid)
-        return fail(QStringLiteral("档案的结构版本“%1”无效")
+        return fail(Texts::tr("档案的结构版本“%1”无效")
                         .arg(stored.isNull() ? QStringLiteral("NULL") : stored.toString()));
     const qint64 version = *valid;
     if (version > kSchemaVersion) {
-        return fail(QStringLiteral("档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序")
+        return fail(Texts::tr("档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序")
                         .arg(version)
                         .arg(kSchemaVersion));
     }
@@ -342,7 +347,7 @@ bool Archive::refuseForeignObjects(QString* error) {
                   "AND viewname IN ('records', 'archive_schema', 'recorder_register') ORDER BY 1, 2");
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(sql)) {
-        *error = failure(QStringLiteral("检查档案结构"), sqlErrorText(query.lastError()));
+        *error = failure(Texts::tr("检查档案结构"), sqlErrorText(query.lastError()));
         return false;
     }
     QStringList foreign;
@@ -350,9 +355,9 @@ bool Archive::refuseForeignObjects(QString* error) {
         foreign << query.value(0).toString() + u' ' + query.value(1).toString();
     if (foreign.isEmpty())
         return true;
-    *error =
-        failure(QStringLiteral("打开"), QStringLiteral("档案中有本程序没有建立的触发器或视图（%1），不予使用")
-                                            .arg(foreign.join(QStringLiteral("、"))));
+    *error = failure(
+        Texts::tr("打开"),
+        Texts::tr("档案中有本程序没有建立的触发器或视图（%1），不予使用").arg(foreign.join(Texts::tr("、"))));
     return false;
 }
 
@@ -382,13 +387,13 @@ QString Archive::damage() {
         problems << query.value(0).toString();
     if (problems == QStringList{QStringLiteral("ok")})
         return {};
-    return problems.join(QStringLiteral("；"));
+    return problems.join(Texts::tr("；"));
 }
 
 QString Archive::outOfOrder() {
     const QString damaged = damage();
-    return damaged.isEmpty() ? QStringLiteral("记录不按时间先后，档案的索引已损坏")
-                             : QStringLiteral("记录不按时间先后（档案文件已损坏：%1）").arg(damaged);
+    return damaged.isEmpty() ? Texts::tr("记录不按时间先后，档案的索引已损坏")
+                             : Texts::tr("记录不按时间先后（档案文件已损坏：%1）").arg(damaged);
 }
 
 ArchiveImport Archive::import(const QString& recorder, const RecordTable& table) {
@@ -417,9 +422,9 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         // A damaged file fails at the page it meets; the check says so instead of the driver's bare code.
         const QString damaged = damage();
-        result.error = failure(
-            QStringLiteral("存入"),
-            damaged.isEmpty() ? reason : QStringLiteral("%1（档案文件已损坏：%2）").arg(reason, damaged));
+        result.error =
+            failure(Texts::tr("存入"),
+                    damaged.isEmpty() ? reason : Texts::tr("%1（档案文件已损坏：%2）").arg(reason, damaged));
         result.added = 0;
         result.present = 0;
         return result;
@@ -476,7 +481,7 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     if (!after)
         return fail(countError);
     if (*after - *before != affected)
-        return fail(QStringLiteral("存入了 %1 条，档案中却多了 %2 条").arg(affected).arg(*after - *before));
+        return fail(Texts::tr("存入了 %1 条，档案中却多了 %2 条").arg(affected).arg(*after - *before));
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(sqlErrorText(query.lastError()));
     result.added = affected;
@@ -579,7 +584,7 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
         const QVariant handle = db.driver()->handle();
         sqlite3* native = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
         if (!native) {
-            result.error = failure(QStringLiteral("读取"), QStringLiteral("no SQLite handle"));
+            result.error = failure(Texts::tr("读取"), QStringLiteral("no SQLite handle"));
             return result;
         }
         QString reason = sqliteRange(native, recorder, from, to, builder);
@@ -587,7 +592,7 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
             reason = outOfOrder();
         if (!reason.isEmpty()) {
             result.table = {};
-            result.error = failure(QStringLiteral("读取"), reason);
+            result.error = failure(Texts::tr("读取"), reason);
             return result;
         }
         builder.finish();
@@ -600,7 +605,7 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
     query.addBindValue(qint64(from));
     query.addBindValue(qint64(to));
     if (!query.exec()) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     while (query.next()) {
@@ -610,8 +615,8 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
     }
     if (query.lastError().isValid() || !builder.inOrder()) {
         result.table = {};
-        result.error = failure(QStringLiteral("读取"),
-                               builder.inOrder() ? sqlErrorText(query.lastError()) : outOfOrder());
+        result.error =
+            failure(Texts::tr("读取"), builder.inOrder() ? sqlErrorText(query.lastError()) : outOfOrder());
         return result;
     }
     builder.finish();
@@ -628,7 +633,7 @@ ArchiveCount Archive::count(const QString& recorder, std::int64_t from, std::int
     QString reason;
     const std::optional<std::int64_t> stored = storedBetween(recorder, from, to, &reason);
     if (!stored) {
-        result.error = failure(QStringLiteral("读取"), reason);
+        result.error = failure(Texts::tr("读取"), reason);
         return result;
     }
     result.count = *stored;
@@ -647,7 +652,7 @@ ArchiveSpan Archive::span(const QString& recorder) {
     query.prepare(QStringLiteral("SELECT MIN(time), MAX(time) FROM records WHERE recorder = ?"));
     query.addBindValue(recorder);
     if (!query.exec() || !query.next()) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     if (!query.value(0).isNull()) {
@@ -667,7 +672,7 @@ ArchiveRecorders Archive::recorders() {
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(QStringLiteral("SELECT DISTINCT recorder FROM records ORDER BY recorder"))) {
-        result.error = failure(QStringLiteral("读取"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
     }
     while (query.next())
@@ -775,7 +780,7 @@ ArchiveWrite Archive::addProfile(const QString& recorder, int channel, const Cha
     query.addBindValue(dateText(profile.calibration.calibrated));
     query.addBindValue(dateText(profile.calibration.due));
     if (!query.exec()) {
-        result.error = failure(QStringLiteral("存入通道设置"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("存入通道设置"), sqlErrorText(query.lastError()));
         return result;
     }
     qCInfo(lcArchive).noquote() << "profile of" << recorder << "channel" << channel + 1 << "kept in"
@@ -799,7 +804,7 @@ ArchiveProfiles Archive::profiles(const QString& recorder) {
                        "certificate, calibrated, due FROM profiles WHERE recorder = ? ORDER BY id"));
     query.addBindValue(recorder);
     if (!query.exec()) {
-        result.error = failure(QStringLiteral("读取通道设置"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取通道设置"), sqlErrorText(query.lastError()));
         return result;
     }
     while (query.next()) {

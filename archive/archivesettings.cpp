@@ -4,10 +4,15 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::ArchiveSettings)
+};
 
 // Decimal digits with an optional minus sign, as the program writes numbers.
 bool isWholeNumber(const QString& text) {
@@ -81,7 +86,7 @@ std::optional<ArchiveSettings> parseArchiveSet(const QByteArray& content, QStrin
         ++lineNumber;
         const auto fields = entryFields(line);
         if (!fields || fields->size() != 2)
-            return fail(QStringLiteral("第%1行不是 \"名称\",\"值\" 的形式").arg(lineNumber));
+            return fail(Texts::tr("第%1行不是 \"名称\",\"值\" 的形式").arg(lineNumber));
         const QString& key = fields->at(0);
         const QString& value = fields->at(1);
         if (key == u"backend") {
@@ -90,14 +95,14 @@ std::optional<ArchiveSettings> parseArchiveSet(const QByteArray& content, QStrin
             else if (value == u"postgresql")
                 settings.backend = ArchiveSettings::Backend::PostgreSql;
             else
-                return fail(QStringLiteral("未知的档案类型 \"%1\"（可用 sqlite 或 postgresql）").arg(value));
+                return fail(Texts::tr("未知的档案类型 \"%1\"（可用 sqlite 或 postgresql）").arg(value));
         } else if (key == u"host") {
             settings.host = value;
         } else if (key == u"port") {
             bool ok = false;
             const int port = value.toInt(&ok);
             if (!ok || port < 1 || port > 65535)
-                return fail(QStringLiteral("端口 \"%1\" 不在 1 到 65535 之间").arg(value));
+                return fail(Texts::tr("端口 \"%1\" 不在 1 到 65535 之间").arg(value));
             settings.port = port;
         } else if (key == u"database") {
             settings.database = value;
@@ -106,7 +111,7 @@ std::optional<ArchiveSettings> parseArchiveSet(const QByteArray& content, QStrin
         } else if (key == u"importAfterPass") {
             settings.importAfterPass = value == u"1";
         } else {
-            return fail(QStringLiteral("未知的设置项 \"%1\"").arg(key));
+            return fail(Texts::tr("未知的设置项 \"%1\"").arg(key));
         }
     }
     return settings;

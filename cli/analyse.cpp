@@ -14,13 +14,9 @@
 namespace kt {
 
 namespace {
-struct AnalyseTexts {
-    Q_DECLARE_TR_FUNCTIONS(kt::AnalyseTexts)
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
-
-QString tr(const char* text) {
-    return AnalyseTexts::tr(text);
-}
 
 QString minutes(std::int64_t t) {
     return timeText(t, false);
@@ -32,67 +28,68 @@ QString value(double v, const QString& unit) {
 
 QString duration(std::int64_t seconds) {
     if (seconds % 60 == 0)
-        return tr("%1 分钟").arg(seconds / 60);
-    return tr("%1 秒").arg(seconds);
+        return Texts::tr("%1 分钟").arg(seconds / 60);
+    return Texts::tr("%1 秒").arg(seconds);
 }
 
 QString limitsText(const ChannelProfile* p, const QString& unit) {
     if (!p || (!p->low && !p->high))
-        return tr("未设限值");
-    const QString low = p->low ? value(*p->low, unit) : tr("不限");
-    const QString high = p->high ? value(*p->high, unit) : tr("不限");
-    return tr("限值 %1 至 %2").arg(low, high);
+        return Texts::tr("未设限值");
+    const QString low = p->low ? value(*p->low, unit) : Texts::tr("不限");
+    const QString high = p->high ? value(*p->high, unit) : Texts::tr("不限");
+    return Texts::tr("限值 %1 至 %2").arg(low, high);
 }
 
 void printChannel(const ChannelAnalysis& c, const QDate& today, Output& out) {
     const ChannelFigures& f = c.figures;
     const ChannelProfile* p = c.currentProfile();
-    const QString place = p && !p->place.isEmpty() ? tr("（%1）").arg(p->place) : QString();
-    const QString corrected = c.corrected ? tr("，已校准") : QString();
+    const QString place = p && !p->place.isEmpty() ? Texts::tr("（%1）").arg(p->place) : QString();
+    const QString corrected = c.corrected ? Texts::tr("，已校准") : QString();
     if (f.count == 0) {
-        out.line(tr("通道 %1 %2%3：没有读数").arg(c.channel + 1).arg(c.quantity, place));
+        out.line(Texts::tr("通道 %1 %2%3：没有读数").arg(c.channel + 1).arg(c.quantity, place));
         return;
     }
-    QString line = tr("通道 %1 %2%3：%4 条%5，最低 %6（%7），最高 %8（%9），平均 %10")
+    QString line = Texts::tr("通道 %1 %2%3：%4 条%5，最低 %6（%7），最高 %8（%9），平均 %10")
                        .arg(c.channel + 1)
                        .arg(c.quantity, place)
                        .arg(f.count)
                        .arg(corrected, value(f.minimum, c.unit), minutes(f.minimumTime),
                             value(f.maximum, c.unit), minutes(f.maximumTime), value(f.mean, c.unit));
     if (f.mkt)
-        line += tr("，MKT %1").arg(value(*f.mkt, c.unit));
+        line += Texts::tr("，MKT %1").arg(value(*f.mkt, c.unit));
     out.line(line);
-    out.line(tr("  %1：超上限 %2，超下限 %3，在范围内 %4%，%5")
-                 .arg(limitsText(p, c.unit), duration(f.timeAbove), duration(f.timeBelow))
-                 .arg(f.shareInRange() * 100, 0, 'f', 1)
-                 .arg(c.alarm.raised ? tr("报警（%1）").arg(minutes(c.alarm.time)) : tr("无报警")));
+    out.line(
+        Texts::tr("  %1：超上限 %2，超下限 %3，在范围内 %4%，%5")
+            .arg(limitsText(p, c.unit), duration(f.timeAbove), duration(f.timeBelow))
+            .arg(f.shareInRange() * 100, 0, 'f', 1)
+            .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(minutes(c.alarm.time)) : Texts::tr("无报警")));
     for (const Excursion& e : c.excursions) {
-        out.line(tr("  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）")
-                     .arg(e.side == ExcursionSide::High ? tr("超上限") : tr("超下限"), minutes(e.start),
-                          minutes(e.end))
+        out.line(Texts::tr("  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）")
+                     .arg(e.side == ExcursionSide::High ? Texts::tr("超上限") : Texts::tr("超下限"),
+                          minutes(e.start), minutes(e.end))
                      .arg(e.readings)
                      .arg(duration(e.duration), value(e.peak, c.unit), minutes(e.peakTime)));
     }
     for (const ChannelProfile& o : c.overdueCalibrations)
-        out.line(tr("  校准已过期：证书 %1，到期 %2（今天 %3）")
+        out.line(Texts::tr("  校准已过期：证书 %1，到期 %2（今天 %3）")
                      .arg(o.calibration.certificate, o.calibration.due.toString(Qt::ISODate),
                           today.toString(Qt::ISODate)));
 }
 
 void printAnalysis(const TableAnalysis& a, const AnalysisOptions& options, Output& out) {
-    out.line(a.records > 0 ? tr("记录：%1 条，%2 至 %3，间隔 %4 秒%5")
+    out.line(a.records > 0 ? Texts::tr("记录：%1 条，%2 至 %3，间隔 %4 秒%5")
                                  .arg(a.records)
                                  .arg(minutes(a.firstTime), minutes(a.lastTime))
                                  .arg(a.interval)
-                                 .arg(a.intervalGuessed ? tr("（按最常见的间隔）") : QString())
-                           : tr("记录：0 条"));
+                                 .arg(a.intervalGuessed ? Texts::tr("（按最常见的间隔）") : QString())
+                           : Texts::tr("记录：0 条"));
     for (const ChannelAnalysis& c : a.channels)
         printChannel(c, options.today, out);
     if (a.derived) {
         const ChannelFigures& d = a.derived->dewPointFigures;
         const ChannelFigures& h = a.derived->absoluteHumidityFigures;
         if (d.count > 0)
-            out.line(tr("露点：最低 %1，最高 %2，平均 %3；绝对湿度：最低 %4，最高 %5，平均 %6")
+            out.line(Texts::tr("露点：最低 %1，最高 %2，平均 %3；绝对湿度：最低 %4，最高 %5，平均 %6")
                          .arg(value(d.minimum, QStringLiteral("℃")), value(d.maximum, QStringLiteral("℃")),
                               value(d.mean, QStringLiteral("℃")), value(h.minimum, QStringLiteral("g/m³")),
                               value(h.maximum, QStringLiteral("g/m³")),
@@ -105,21 +102,23 @@ void printAnalysis(const TableAnalysis& a, const AnalysisOptions& options, Outpu
             if (f.count == 0)
                 continue;
             const QString& unit = a.channels[c].unit;
-            QString part = tr("通道 %1 %2 至 %3，平均 %4")
+            QString part = Texts::tr("通道 %1 %2 至 %3，平均 %4")
                                .arg(c + 1)
                                .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
             if (f.mkt)
-                part += tr("，MKT %1").arg(value(*f.mkt, unit));
+                part += Texts::tr("，MKT %1").arg(value(*f.mkt, unit));
             if (f.timeAbove + f.timeBelow > 0)
-                part += tr("，超限 %1 次 %2").arg(f.excursionCount).arg(duration(f.timeAbove + f.timeBelow));
+                part += Texts::tr("，超限 %1 次 %2")
+                            .arg(f.excursionCount)
+                            .arg(duration(f.timeAbove + f.timeBelow));
             parts << part;
         }
-        out.line(tr("%1：%2").arg(day.date.toString(Qt::ISODate), parts.join(tr("；"))));
+        out.line(Texts::tr("%1：%2").arg(day.date.toString(Qt::ISODate), parts.join(Texts::tr("；"))));
     }
 }
 
 QString optionalNumber(const std::optional<double>& v) {
-    return v ? QString::number(*v) : tr("不限");
+    return v ? QString::number(*v) : Texts::tr("不限");
 }
 
 QJsonObject profileJson(const ArchivedProfile& a) {
@@ -197,7 +196,7 @@ StepResult reportAnalysis(const RecordTable& table, const QVector<ProfileTimelin
             if (c.alarm.raised)
                 channels << QString::number(c.channel + 1);
         }
-        return {ExitStatus::Alarm, tr("通道 %1 报警").arg(channels.join(QStringLiteral("、")))};
+        return {ExitStatus::Alarm, Texts::tr("通道 %1 报警").arg(channels.join(Texts::tr("、")))};
     }
     return {};
 }
@@ -211,10 +210,10 @@ StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, 
     const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
     const ArchiveRange range = archive.range(arguments.recorder, from, to);
     if (!range.ok)
-        return {ExitStatus::Failure, tr("无法读取档案：%1").arg(range.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(range.error)};
     const ArchiveProfiles profiles = archive.profiles(arguments.recorder);
     if (!profiles.ok)
-        return {ExitStatus::Failure, tr("无法读取通道设置：%1").arg(profiles.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(profiles.error)};
     QJsonObject json;
     StepResult result = reportAnalysis(range.table, profiles.timelines(), std::nullopt, arguments.recorder,
                                        arguments, out, out.json() ? &json : nullptr);
@@ -230,17 +229,17 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
     Archive archive(*location);
     const ArchiveProfiles existing = archive.profiles(arguments.recorder);
     if (!existing.ok)
-        return {ExitStatus::Failure, tr("无法读取通道设置：%1").arg(existing.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(existing.error)};
     ArchiveProfiles shown = existing;
     if (arguments.setsProfile()) {
         const ArchiveWrite written =
             archive.addProfile(arguments.recorder, arguments.channel - 1, editedProfile(existing, arguments),
                                QDateTime::currentDateTimeUtc());
         if (!written.ok)
-            return {ExitStatus::Failure, tr("未能存入通道设置：%1").arg(written.error)};
+            return {ExitStatus::Failure, Texts::tr("未能存入通道设置：%1").arg(written.error)};
         shown = archive.profiles(arguments.recorder);
         if (!shown.ok)
-            return {ExitStatus::Failure, tr("无法读取通道设置：%1").arg(shown.error)};
+            return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(shown.error)};
     }
     QVector<ArchivedProfile> channel;
     for (const ArchivedProfile& p : shown.history) {
@@ -255,20 +254,20 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
         return {};
     }
     if (channel.isEmpty())
-        out.line(tr("记录仪“%1”通道 %2：没有通道设置").arg(arguments.recorder).arg(arguments.channel));
+        out.line(Texts::tr("记录仪“%1”通道 %2：没有通道设置").arg(arguments.recorder).arg(arguments.channel));
     for (const ArchivedProfile& a : channel) {
         const ChannelProfile& p = a.profile;
         QString line =
-            tr("%1 设：%2，%3，下限 %4，上限 %5，延时 %6 分钟，%7")
+            Texts::tr("%1 设：%2，%3，下限 %4，上限 %5，延时 %6 分钟，%7")
                 .arg(a.setAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                     p.validFrom == RecordTable::kNoTime ? tr("对全部记录")
-                                                         : tr("自 %1 起").arg(minutes(p.validFrom)),
-                     p.place.isEmpty() ? tr("未填测点") : p.place, optionalNumber(p.low),
+                     p.validFrom == RecordTable::kNoTime ? Texts::tr("对全部记录")
+                                                         : Texts::tr("自 %1 起").arg(minutes(p.validFrom)),
+                     p.place.isEmpty() ? Texts::tr("未填测点") : p.place, optionalNumber(p.low),
                      optionalNumber(p.high))
                 .arg(p.alarmDelayMinutes)
-                .arg(p.cumulative ? tr("累计报警") : tr("单次报警"));
+                .arg(p.cumulative ? Texts::tr("累计报警") : Texts::tr("单次报警"));
         if (p.calibration.changesValues() || !p.calibration.certificate.isEmpty())
-            line += tr("，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6")
+            line += Texts::tr("，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6")
                         .arg(p.calibration.gain)
                         .arg(p.calibration.offset >= 0 ? QStringLiteral("+") : QString())
                         .arg(p.calibration.offset)

@@ -2,12 +2,17 @@
 
 #include "model/textfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 // The files the window's archive commands keep in the program folder.
 const QString kArchiveFile = QStringLiteral("archive.sqlite");
 const QString kSettingsFile = QStringLiteral("archive.set");
@@ -30,11 +35,11 @@ StepResult archiveLocation(const CliArguments& arguments, const QString& program
         const QByteArray content = readWholeFile(path, &error);
         if (!error.isEmpty())
             return {ExitStatus::Failure,
-                    QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+                    Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
         const auto parsed = parseArchiveSet(content, &error);
         if (!parsed)
             return {ExitStatus::Failure,
-                    QStringLiteral("%1 内容无效：%2").arg(QDir::toNativeSeparators(path), error)};
+                    Texts::tr("%1 内容无效：%2").arg(QDir::toNativeSeparators(path), error)};
         settings = *parsed;
     }
     *location = ArchiveLocation::fromSettings(settings, dir.filePath(kArchiveFile), {});
@@ -48,7 +53,7 @@ StepResult recorderName(const CliArguments& arguments, const Connection& connect
     }
     if (connection.portNumber <= 0)
         return {ExitStatus::Usage,
-                QStringLiteral("串口 %1 没有 COM 编号：请用 --recorder 指定存入档案的记录仪名称")
+                Texts::tr("串口 %1 没有 COM 编号：请用 --recorder 指定存入档案的记录仪名称")
                     .arg(connection.device)};
     const RecorderKey key{connection.portNumber, connection.station};
     const QString path = QDir(connection.programDir).filePath(kNamesFile);
@@ -57,7 +62,7 @@ StepResult recorderName(const CliArguments& arguments, const Connection& connect
         const RecorderNames names = parseRecorderNames(readWholeFile(path, &error));
         if (!error.isEmpty())
             return {ExitStatus::Failure,
-                    QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+                    Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
         if (const auto it = names.constFind(key); it != names.constEnd()) {
             *name = *it;
             return {};

@@ -12,6 +12,10 @@ namespace kt {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::CliArguments)
+};
+
 struct Subcommand {
     CliArguments::Command command;
     const char* name;
@@ -19,17 +23,24 @@ struct Subcommand {
 };
 
 const std::array<Subcommand, 8> kSubcommands{{
-    {CliArguments::Command::Info, "info", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"},
+    {CliArguments::Command::Info, "info",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差")},
     {CliArguments::Command::Download, "download",
-     "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据"},
+     QT_TRANSLATE_NOOP("kt::CliArguments",
+                       "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据")},
     {CliArguments::Command::Clock, "clock",
-     "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"},
-    {CliArguments::Command::Live, "live", "实时采集，每次读数一行"},
-    {CliArguments::Command::Export, "export", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）"},
+     QT_TRANSLATE_NOOP("kt::CliArguments",
+                       "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准")},
+    {CliArguments::Command::Live, "live", QT_TRANSLATE_NOOP("kt::CliArguments", "实时采集，每次读数一行")},
+    {CliArguments::Command::Export, "export",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）")},
     {CliArguments::Command::Analyse, "analyse",
-     "按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）"},
-    {CliArguments::Command::Profile, "profile", "设置或列出一个通道的测点、限值、报警和校准（不用串口）"},
-    {CliArguments::Command::Scan, "scan", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案"},
+     QT_TRANSLATE_NOOP("kt::CliArguments",
+                       "按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）")},
+    {CliArguments::Command::Profile, "profile",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "设置或列出一个通道的测点、限值、报警和校准（不用串口）")},
+    {CliArguments::Command::Scan, "scan",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -40,28 +51,22 @@ const Subcommand* subcommandNamed(const QString& name) {
     return nullptr;
 }
 
-struct ArgumentTexts {
-    Q_DECLARE_TR_FUNCTIONS(kt::CliArguments)
-};
-
-QString tr(const char* text) {
-    return ArgumentTexts::tr(text);
-}
-
 // The options every subcommand takes.
 void addCommonOptions(QCommandLineParser& parser) {
     parser.addOptions({
-        {"port", tr("串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。"),
+        {"port",
+         Texts::tr("串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。"),
          "PORT"},
-        {"baud", tr("波特率：9600、19200 或 38400。默认取 comm.set。"), "RATE"},
-        {"station", tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
+        {"baud", Texts::tr("波特率：9600、19200 或 38400。默认取 comm.set。"), "RATE"},
+        {"station", Texts::tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
         {"dir",
-         tr("程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。"
-            "默认与 kt3650 相同：kt3650ctl 所在目录，安装后为用户数据目录 ~/.local/share/kt3650。"),
+         Texts::tr("程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。"
+                   "默认与 kt3650 相同：kt3650ctl 所在目录，安装后为用户数据目录 ~/.local/share/kt3650。"),
          "DIR"},
-        {"json", tr("以 JSON 输出（live 为每行一个 JSON 对象）。")},
-        {"verbose", tr("在标准错误上输出 kt.* 日志的详细信息。")},
-        {"lang", tr("输出的语言：zh 或 en。默认按 LC_ALL、LC_MESSAGES、LANG：英文环境为 en，否则 zh。"),
+        {"json", Texts::tr("以 JSON 输出（live 为每行一个 JSON 对象）。")},
+        {"verbose", Texts::tr("在标准错误上输出 kt.* 日志的详细信息。")},
+        {"lang",
+         Texts::tr("输出的语言：zh 或 en。默认按 LC_ALL、LC_MESSAGES、LANG：英文环境为 en，否则 zh。"),
          "zh|en"},
     });
     parser.addHelpOption();
@@ -69,39 +74,40 @@ void addCommonOptions(QCommandLineParser& parser) {
 }
 
 QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
-    const QCommandLineOption archive{"archive", tr("SQLite 档案文件（不存在时新建）。"), "FILE"};
+    const QCommandLineOption archive{"archive", Texts::tr("SQLite 档案文件（不存在时新建）。"), "FILE"};
     const QCommandLineOption archiveSet{
-        "archive-set", tr("使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。")};
+        "archive-set", Texts::tr("使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。")};
     const QCommandLineOption csv{
-        "csv", tr("把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。"), "FILE"};
+        "csv", Texts::tr("把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。"), "FILE"};
     const QCommandLineOption from{
-        "from", tr("起始时间（记录仪时间）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"；默认最早。"), "TIME"};
-    const QCommandLineOption to{"to", tr("结束时间，含；只给日期时到当天结束；默认最晚。"), "TIME"};
-    const QCommandLineOption failOnAlarm{"fail-on-alarm", tr("有通道报警时以退出码 6 结束。")};
-    const QCommandLineOption activation{"mkt-dh-r", tr("平均动力学温度的 ΔH/R（K），默认 10000。"), "K",
-                                        "10000"};
+        "from", Texts::tr("起始时间（记录仪时间）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"；默认最早。"),
+        "TIME"};
+    const QCommandLineOption to{"to", Texts::tr("结束时间，含；只给日期时到当天结束；默认最晚。"), "TIME"};
+    const QCommandLineOption failOnAlarm{"fail-on-alarm", Texts::tr("有通道报警时以退出码 6 结束。")};
+    const QCommandLineOption activation{"mkt-dh-r", Texts::tr("平均动力学温度的 ΔH/R（K），默认 10000。"),
+                                        "K", "10000"};
     switch (command) {
     case CliArguments::Command::Clock:
         return {
-            {"sync", tr("偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。")},
-            {"max-offset", tr("允许的偏差（秒），默认 2。"), "SECONDS", "2"},
+            {"sync", Texts::tr("偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。")},
+            {"max-offset", Texts::tr("允许的偏差（秒），默认 2。"), "SECONDS", "2"},
         };
     case CliArguments::Command::Live:
         return {
-            {"count", tr("读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。"), "N", "0"},
-            {"interval", tr("两次读数开始之间的毫秒数，默认 1000。"), "MS", "1000"},
+            {"count", Texts::tr("读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。"), "N", "0"},
+            {"interval", Texts::tr("两次读数开始之间的毫秒数，默认 1000。"), "MS", "1000"},
         };
     case CliArguments::Command::Download:
         return {
             archive,
             archiveSet,
             {"recorder",
-             tr("存入档案时记录仪的名称；默认取 recorders.set 中该串口和站号的名称，或“COM1-2号站”。"),
+             Texts::tr("存入档案时记录仪的名称；默认取 recorders.set 中该串口和站号的名称，或“COM1-2号站”。"),
              "NAME"},
             csv,
-            {"xlsx", tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
-            {"raw", tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
-            {"analyse", tr("下载后按档案中的通道设置判断记录（超限、报警、MKT）。")},
+            {"xlsx", Texts::tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
+            {"raw", Texts::tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
+            {"analyse", Texts::tr("下载后按档案中的通道设置判断记录（超限、报警、MKT）。")},
             failOnAlarm,
             activation,
             {"all", tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
@@ -119,7 +125,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
         return {
             archive,
             archiveSet,
-            {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            {"recorder", Texts::tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
             from,
             to,
             csv,
@@ -128,7 +134,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
         return {
             archive,
             archiveSet,
-            {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            {"recorder", Texts::tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
             from,
             to,
             failOnAlarm,
@@ -138,20 +144,20 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
         return {
             archive,
             archiveSet,
-            {"recorder", tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
-            {"channel", tr("通道：1 或 2。"), "N"},
-            {"place", tr("测点位置，如“冷库 2 号 上层”。"), "TEXT"},
-            {"low", tr("下限；none 取消。"), "X"},
-            {"high", tr("上限；none 取消。"), "X"},
-            {"delay", tr("报警延时（分钟）。"), "MIN"},
-            {"cumulative", tr("累计报警：超限时间合计达到延时即报警。")},
-            {"single", tr("单次报警：一次超限持续达到延时才报警。")},
-            {"offset", tr("校准偏移量，加在读数上。"), "X"},
-            {"gain", tr("校准增益，读数先乘以它（默认 1）。"), "X"},
-            {"certificate", tr("校准证书编号。"), "TEXT"},
-            {"calibrated", tr("校准日期 yyyy-MM-dd。"), "DATE"},
-            {"due", tr("校准到期日 yyyy-MM-dd。"), "DATE"},
-            {"valid-from", tr("从该记录仪时间起生效；不给时对全部记录生效。"), "TIME"},
+            {"recorder", Texts::tr("记录仪的名称（与存入档案时相同，如“COM1-2号站”）。"), "NAME"},
+            {"channel", Texts::tr("通道：1 或 2。"), "N"},
+            {"place", Texts::tr("测点位置，如“冷库 2 号 上层”。"), "TEXT"},
+            {"low", Texts::tr("下限；none 取消。"), "X"},
+            {"high", Texts::tr("上限；none 取消。"), "X"},
+            {"delay", Texts::tr("报警延时（分钟）。"), "MIN"},
+            {"cumulative", Texts::tr("累计报警：超限时间合计达到延时即报警。")},
+            {"single", Texts::tr("单次报警：一次超限持续达到延时才报警。")},
+            {"offset", Texts::tr("校准偏移量，加在读数上。"), "X"},
+            {"gain", Texts::tr("校准增益，读数先乘以它（默认 1）。"), "X"},
+            {"certificate", Texts::tr("校准证书编号。"), "TEXT"},
+            {"calibrated", Texts::tr("校准日期 yyyy-MM-dd。"), "DATE"},
+            {"due", Texts::tr("校准到期日 yyyy-MM-dd。"), "DATE"},
+            {"valid-from", Texts::tr("从该记录仪时间起生效；不给时对全部记录生效。"), "TIME"},
         };
     case CliArguments::Command::Info:
         break;
@@ -177,25 +183,26 @@ void addAllOptions(QCommandLineParser& parser) {
 }
 
 QString toolDescription() {
-    QString text = tr("KT3650 温湿度记录仪命令行工具：无人值守的下载、校时和实时采集。\n\n子命令：\n");
+    QString text = Texts::tr("KT3650 温湿度记录仪命令行工具：无人值守的下载、校时和实时采集。\n\n子命令：\n");
     for (const Subcommand& s : kSubcommands)
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(s.name), -9).arg(tr(s.summary));
-    text += tr("\n“kt3650ctl 子命令 --help”列出该子命令的选项。\n"
-               "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，"
-               "6 有通道报警（--fail-on-alarm）。");
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(s.name), -9).arg(Texts::tr(s.summary));
+    text +=
+        Texts::tr("\n“kt3650ctl 子命令 --help”列出该子命令的选项。\n"
+                  "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，"
+                  "6 有通道报警（--fail-on-alarm）。");
     return text;
 }
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
     parser.addPositionalArgument("subcommand",
-                                 tr("info、download、clock、live、export、analyse、profile 或 scan"),
+                                 Texts::tr("info、download、clock、live、export、analyse、profile 或 scan"),
                                  "<subcommand> [options]");
 }
 
 void describeSubcommand(QCommandLineParser& parser, const Subcommand& s) {
-    parser.setApplicationDescription(tr(s.summary));
-    parser.addPositionalArgument(QLatin1String(s.name), tr(s.summary), QLatin1String(s.name));
+    parser.setApplicationDescription(Texts::tr(s.summary));
+    parser.addPositionalArgument(QLatin1String(s.name), Texts::tr(s.summary), QLatin1String(s.name));
 }
 
 // A recorder time as RecordTable counts it: the recorder's wall-clock time read as UTC. A date alone is the
@@ -228,7 +235,7 @@ bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (!ok || v < lowest || v > highest) {
-        *reason = QStringLiteral("--%1 “%2”应为%3到%4的整数").arg(option, text).arg(lowest).arg(highest);
+        *reason = Texts::tr("--%1 “%2”应为%3到%4的整数").arg(option, text).arg(lowest).arg(highest);
         return false;
     }
     *value = v;
@@ -245,8 +252,8 @@ bool realNumber(const QString& option, const QString& text, bool noneAllowed, st
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) {
-        *reason = noneAllowed ? QStringLiteral("--%1 “%2”应为数值或 none").arg(option, text)
-                              : QStringLiteral("--%1 “%2”应为数值").arg(option, text);
+        *reason = noneAllowed ? Texts::tr("--%1 “%2”应为数值或 none").arg(option, text)
+                              : Texts::tr("--%1 “%2”应为数值").arg(option, text);
         return false;
     }
     *value = v;
@@ -260,14 +267,14 @@ bool timeRangeOptions(const QCommandLineParser& parser, CliArguments* a, QString
             continue;
         const auto time = recorderTimeOption(parser.value(option), QLatin1String(option) == u"to");
         if (!time) {
-            *reason = QStringLiteral("--%1 “%2”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
+            *reason = Texts::tr("--%1 “%2”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
                           .arg(QLatin1String(option), parser.value(option));
             return false;
         }
         (QLatin1String(option) == u"to" ? a->to : a->from) = *time;
     }
     if (a->from && a->to && *a->from > *a->to) {
-        *reason = QStringLiteral("--from 晚于 --to");
+        *reason = Texts::tr("--from 晚于 --to");
         return false;
     }
     return true;
@@ -279,7 +286,7 @@ bool analysisOptions(const QCommandLineParser& parser, CliArguments* a, QString*
     if (!realNumber("mkt-dh-r", parser.value("mkt-dh-r"), false, &k, reason))
         return false;
     if (!(*k > 0)) {
-        *reason = QStringLiteral("--mkt-dh-r 应大于 0");
+        *reason = Texts::tr("--mkt-dh-r 应大于 0");
         return false;
     }
     a->activationEnergyK = *k;
@@ -289,7 +296,7 @@ bool analysisOptions(const QCommandLineParser& parser, CliArguments* a, QString*
 bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
     qint64 v = 0;
     if (!parser.isSet("channel")) {
-        *reason = QStringLiteral("profile 需要 --channel 1 或 2");
+        *reason = Texts::tr("profile 需要 --channel 1 或 2");
         return false;
     }
     if (!wholeNumber(parser, "channel", 1, 2, &v, reason))
@@ -306,7 +313,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
         (QLatin1String(option) == u"low" ? a->low : a->high) = limit;
     }
     if (a->low && a->high && *a->low && *a->high && **a->low > **a->high) {
-        *reason = QStringLiteral("--low 大于 --high");
+        *reason = Texts::tr("--low 大于 --high");
         return false;
     }
     if (parser.isSet("delay")) {
@@ -315,7 +322,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
         a->delayMinutes = int(v);
     }
     if (parser.isSet("cumulative") && parser.isSet("single")) {
-        *reason = QStringLiteral("--cumulative 和 --single 只能选一个");
+        *reason = Texts::tr("--cumulative 和 --single 只能选一个");
         return false;
     }
     if (parser.isSet("cumulative") || parser.isSet("single"))
@@ -329,7 +336,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
         (QLatin1String(option) == u"offset" ? a->offset : a->gain) = x;
     }
     if (a->gain && !(*a->gain > 0)) {
-        *reason = QStringLiteral("--gain 应大于 0");
+        *reason = Texts::tr("--gain 应大于 0");
         return false;
     }
     if (parser.isSet("certificate"))
@@ -339,8 +346,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
             continue;
         const QDate date = QDate::fromString(parser.value(option).trimmed(), QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid()) {
-            *reason =
-                QStringLiteral("--%1 “%2”应为 yyyy-MM-dd").arg(QLatin1String(option), parser.value(option));
+            *reason = Texts::tr("--%1 “%2”应为 yyyy-MM-dd").arg(QLatin1String(option), parser.value(option));
             return false;
         }
         (QLatin1String(option) == u"due" ? a->due : a->calibrated) = date;
@@ -348,7 +354,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
     if (parser.isSet("valid-from")) {
         const auto time = recorderTimeOption(parser.value("valid-from"), false);
         if (!time) {
-            *reason = QStringLiteral("--valid-from “%1”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
+            *reason = Texts::tr("--valid-from “%1”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
                           .arg(parser.value("valid-from"));
             return false;
         }
@@ -399,13 +405,13 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(
-            QStringLiteral("缺少子命令（info、download、clock、live、export、analyse、profile、scan）"));
+            Texts::tr("缺少子命令（info、download、clock、live、export、analyse、profile、scan）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
-        return usageError(QStringLiteral("未知的子命令“%1”").arg(positional.first()));
+        return usageError(Texts::tr("未知的子命令“%1”").arg(positional.first()));
     if (positional.size() > 1)
-        return usageError(QStringLiteral("多余的参数“%1”").arg(positional.at(1)));
+        return usageError(Texts::tr("多余的参数“%1”").arg(positional.at(1)));
 
     // Second pass: only the options this subcommand takes.
     QCommandLineParser parser;
@@ -413,8 +419,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     addSubcommandOptions(parser, subcommand->command);
     describeSubcommand(parser, *subcommand);
     if (!parser.parse(arguments))
-        return usageError(
-            QStringLiteral("%1（%2 不接受此选项）").arg(parser.errorText(), positional.first()));
+        return usageError(Texts::tr("%1（%2 不接受此选项）").arg(parser.errorText(), positional.first()));
     if (parser.isSet("help"))
         return {ParsedArguments::Kind::Help, {}, helpText(positional.first())};
     if (parser.isSet("version"))
@@ -423,7 +428,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     CliArguments a;
     a.command = subcommand->command;
     if (parser.isSet("lang") && !languageFromCode(parser.value("lang")))
-        return usageError(QStringLiteral("--lang “%1”应为 zh 或 en").arg(parser.value("lang")));
+        return usageError(Texts::tr("--lang “%1”应为 zh 或 en").arg(parser.value("lang")));
     a.port = parser.value("port");
     a.dir = parser.value("dir");
     a.json = parser.isSet("json");
@@ -434,7 +439,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (!wholeNumber(parser, "baud", 0, 38400, &v, &reason))
             return usageError(reason);
         if (v != 9600 && v != 19200 && v != 38400)
-            return usageError(QStringLiteral("--baud “%1”应为9600、19200或38400").arg(v));
+            return usageError(Texts::tr("--baud “%1”应为9600、19200或38400").arg(v));
         a.baud = qint32(v);
     }
     if (parser.isSet("station")) {
@@ -443,7 +448,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.station = int(v);
     }
     if (parser.isSet("port") && a.port.trimmed().isEmpty())
-        return usageError(QStringLiteral("--port 需要设备路径或 COMn"));
+        return usageError(Texts::tr("--port 需要设备路径或 COMn"));
 
     switch (a.command) {
     case CliArguments::Command::Clock:
@@ -468,14 +473,14 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return usageError(reason);
         a.scanTo = int(v);
         if (a.scanFrom > a.scanTo)
-            return usageError(QStringLiteral("--from 大于 --to"));
+            return usageError(Texts::tr("--from 大于 --to"));
         a.add = parser.isSet("add");
         a.archiveFile = parser.value("archive");
         a.archiveSet = parser.isSet("archive-set");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
         if (a.add && a.archiveFile.isEmpty() && !a.archiveSet)
-            return usageError(QStringLiteral("--add 需要 --archive FILE 或 --archive-set"));
+            return usageError(Texts::tr("--add 需要 --archive FILE 或 --archive-set"));
         break;
     case CliArguments::Command::Download:
         a.rawFile = parser.value("raw");
@@ -484,7 +489,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (!analysisOptions(parser, &a, &reason))
             return usageError(reason);
         if (a.failOnAlarm && !a.analyse)
-            return usageError(QStringLiteral("--fail-on-alarm 需要 --analyse"));
+            return usageError(Texts::tr("--fail-on-alarm 需要 --analyse"));
         a.all = parser.isSet("all");
         if (parser.isSet("types")) {
             const QStringList codes = parser.value("types").split(u',');
@@ -494,18 +499,18 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             const int t1 = codes.value(1).toInt(&ok1);
             if (codes.size() != 2 || !ok0 || !ok1 || t0 < 0 || t1 < 0 || t0 > 255 || t1 > 255)
                 return usageError(
-                    QStringLiteral("--types “%1”应为两个测量类型代码，如 1,2").arg(parser.value("types")));
+                    Texts::tr("--types “%1”应为两个测量类型代码，如 1,2").arg(parser.value("types")));
             a.types = std::pair(t0, t1);
         }
         if (a.all) {
             for (const char* option :
                  {"port", "station", "recorder", "csv", "xlsx", "raw", "types", "analyse", "fail-on-alarm"}) {
                 if (parser.isSet(option))
-                    return usageError(QStringLiteral("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
+                    return usageError(Texts::tr("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
                                           .arg(QLatin1String(option)));
             }
             if (parser.value("archive").isEmpty() && !parser.isSet("archive-set"))
-                return usageError(QStringLiteral("--all 需要 --archive FILE 或 --archive-set"));
+                return usageError(Texts::tr("--all 需要 --archive FILE 或 --archive-set"));
         }
         [[fallthrough]];
     case CliArguments::Command::Export:
@@ -517,13 +522,13 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (a.command == CliArguments::Command::Download || a.command == CliArguments::Command::Export)
             a.csvFile = parser.value("csv");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
-            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+            return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.csvFile == u"-" && a.rawFile == u"-")
-            return usageError(QStringLiteral("--csv 和 --raw 不能都写到标准输出（-）"));
+            return usageError(Texts::tr("--csv 和 --raw 不能都写到标准输出（-）"));
         if (a.xlsxFile == u"-")
-            return usageError(QStringLiteral("--xlsx 需要文件名：EXCEL数据表不能写到标准输出"));
+            return usageError(Texts::tr("--xlsx 需要文件名：EXCEL数据表不能写到标准输出"));
         if (parser.isSet("recorder") && a.recorder.isEmpty())
-            return usageError(QStringLiteral("--recorder 需要记录仪的名称"));
+            return usageError(Texts::tr("--recorder 需要记录仪的名称"));
         break;
     case CliArguments::Command::Info:
         break;
@@ -534,12 +539,12 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     if (offline) {
         const QString& name = positional.first();
         if (a.archiveFile.isEmpty() && !a.archiveSet)
-            return usageError(QStringLiteral("%1 需要 --archive FILE 或 --archive-set").arg(name));
+            return usageError(Texts::tr("%1 需要 --archive FILE 或 --archive-set").arg(name));
         if (a.recorder.isEmpty())
-            return usageError(QStringLiteral("%1 需要 --recorder NAME").arg(name));
+            return usageError(Texts::tr("%1 需要 --recorder NAME").arg(name));
     }
     if (a.command == CliArguments::Command::Export && a.csvFile.isEmpty())
-        return usageError(QStringLiteral("export 需要 --csv FILE"));
+        return usageError(Texts::tr("export 需要 --csv FILE"));
     if ((a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Analyse) &&
         !timeRangeOptions(parser, &a, &reason))
         return usageError(reason);

@@ -6,10 +6,15 @@
 #include <QJsonObject>
 
 #include <cstdlib>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 // "写时钟" sends its four register writes 1 s apart (each waits 500 ms for its reply, then 500 ms more) and
 // the coil that makes the recorder take the new time after the last of them: the time written must be the
 // time at which the coil goes out. Then it reads the clock back.
@@ -27,22 +32,22 @@ StepResult writeClock(RecorderSession& session) {
     const QDateTime due = now.addMSecs(kCoilLeadMs);
     const QDateTime target = due.addMSecs(1000 - due.time().msec());
     if (!session.pause(int(now.msecsTo(target) - kCoilLeadMs)))
-        return {ExitStatus::Failure, QStringLiteral("已中止")};
+        return {ExitStatus::Failure, Texts::tr("已中止")};
     const auto fields = clockFieldsOf(target);
     for (int i = 0; i < 7; ++i)
         session.model().setText(QStringLiteral("txtTime(%1)").arg(i), fields[i]);
     const QList<Exchange> exchanges = session.run("cmdTimeWrite");
     if (session.portLost())
-        return {ExitStatus::PortNotOpened,
-                QStringLiteral("串口 %1 已断开：%2")
-                    .arg(session.connection().portLabel(), session.portLostReason())};
+        return {
+            ExitStatus::PortNotOpened,
+            Texts::tr("串口 %1 已断开：%2").arg(session.connection().portLabel(), session.portLostReason())};
     if (exchanges.size() != kClockWriteExchanges)
-        return {ExitStatus::Failure, QStringLiteral("“写时钟”未完成：发出 %1 个请求，应为 %2 个")
+        return {ExitStatus::Failure, Texts::tr("“写时钟”未完成：发出 %1 个请求，应为 %2 个")
                                          .arg(exchanges.size())
                                          .arg(kClockWriteExchanges)};
     for (qsizetype i = 0; i < exchanges.size(); ++i) {
         if (!exchanges[i].complete())
-            return {ExitStatus::NoAnswer, QStringLiteral("记录仪无应答：“写时钟”第 %1 个请求%2（%3）")
+            return {ExitStatus::NoAnswer, Texts::tr("记录仪无应答：“写时钟”第 %1 个请求%2（%3）")
                                               .arg(i + 1)
                                               .arg(exchanges[i].problem(), session.lineDescription())};
     }
@@ -56,7 +61,7 @@ QJsonValue offsetJson(const ClockReading& clock) {
 }
 
 QString offsetLine(const ClockReading& clock) {
-    return clock.time.isValid() ? offsetText(clock.offsetSeconds()) : QStringLiteral("未知");
+    return clock.time.isValid() ? offsetText(clock.offsetSeconds()) : Texts::tr("未知");
 }
 } // namespace
 
@@ -74,9 +79,8 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
         // A clock read back within a second of this computer has taken the time: the read has one-second
         // steps.
         if (result.ok() && beyond(after, std::max(arguments.maxOffsetSeconds, 1)))
-            result = {
-                ExitStatus::Failure,
-                QStringLiteral("时钟已写入，但读回为 %1，偏差 %2").arg(after.text(), offsetLine(after))};
+            result = {ExitStatus::Failure,
+                      Texts::tr("时钟已写入，但读回为 %1，偏差 %2").arg(after.text(), offsetLine(after))};
     }
 
     if (out.json()) {
@@ -90,13 +94,13 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
         out.object(o);
         return result;
     }
-    out.line(QStringLiteral("记录仪时钟：%1").arg(before.text()));
-    out.line(QStringLiteral("偏差：%1").arg(offsetLine(before)));
+    out.line(Texts::tr("记录仪时钟：%1").arg(before.text()));
+    out.line(Texts::tr("偏差：%1").arg(offsetLine(before)));
     if (syncing && after.readAt.isValid()) {
-        out.line(QStringLiteral("已按本机时间校准；读回时钟：%1").arg(after.text()));
-        out.line(QStringLiteral("校准后偏差：%1").arg(offsetLine(after)));
+        out.line(Texts::tr("已按本机时间校准；读回时钟：%1").arg(after.text()));
+        out.line(Texts::tr("校准后偏差：%1").arg(offsetLine(after)));
     } else if (arguments.sync && !syncing) {
-        out.line(QStringLiteral("偏差未超过 %1 秒，未校准").arg(arguments.maxOffsetSeconds));
+        out.line(Texts::tr("偏差未超过 %1 秒，未校准").arg(arguments.maxOffsetSeconds));
     }
     return result;
 }

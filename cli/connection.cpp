@@ -4,6 +4,7 @@
 #include "model/settingsfiles.h"
 #include "model/textfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,24 +12,28 @@
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 // The content of a settings file of the program folder; nothing (and a warning) when it is missing or
 // cannot be read.
 std::optional<QByteArray> settingsFile(const QString& path, QStringList* warnings) {
     if (!QFile::exists(path)) {
-        *warnings << QStringLiteral("未找到设置文件 %1").arg(QDir::toNativeSeparators(path));
+        *warnings << Texts::tr("未找到设置文件 %1").arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
     QString error;
     const QByteArray content = readWholeFile(path, &error);
     if (!error.isEmpty()) {
-        *warnings << QStringLiteral("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
+        *warnings << Texts::tr("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
         return std::nullopt;
     }
     return content;
 }
 
 QString garbled(const QString& path) {
-    return QStringLiteral("设置文件 %1 内容无效，未使用").arg(QDir::toNativeSeparators(path));
+    return Texts::tr("设置文件 %1 内容无效，未使用").arg(QDir::toNativeSeparators(path));
 }
 } // namespace
 
@@ -74,8 +79,8 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
     if (arguments.station)
         c.station = *arguments.station;
     if (c.station < 1 || c.station > 250) {
-        *usageError = QStringLiteral("ModSet.set 中的设备地址 %1 不在 1 到 250 之间，请用 --station 指定")
-                          .arg(c.station);
+        *usageError =
+            Texts::tr("ModSet.set 中的设备地址 %1 不在 1 到 250 之间，请用 --station 指定").arg(c.station);
         return std::nullopt;
     }
 
@@ -89,7 +94,7 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
     const QString port = arguments.port.trimmed();
     if (port.isEmpty()) {
         if (!comm || comm->commPortNumber < 1) {
-            *usageError = QStringLiteral("未指定串口：请用 --port 指定，或在 %1 中提供 comm.set")
+            *usageError = Texts::tr("未指定串口：请用 --port 指定，或在 %1 中提供 comm.set")
                               .arg(QDir::toNativeSeparators(c.programDir));
             return std::nullopt;
         }
@@ -98,14 +103,14 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
     } else if (const auto match = comName.match(port); match.hasMatch()) {
         c.portNumber = match.captured(1).toInt();
         if (c.portNumber < 1) {
-            *usageError = QStringLiteral("--port “%1”：COM 编号从 1 开始").arg(port);
+            *usageError = Texts::tr("--port “%1”：COM 编号从 1 开始").arg(port);
             return std::nullopt;
         }
         c.device = ports.deviceFor(c.portNumber);
     } else if (port.contains(u'/')) {
         c.device = port;
     } else {
-        *usageError = QStringLiteral("--port “%1”应为设备路径（如 /dev/ttyUSB0）或 COMn").arg(port);
+        *usageError = Texts::tr("--port “%1”应为设备路径（如 /dev/ttyUSB0）或 COMn").arg(port);
         return std::nullopt;
     }
     return c;

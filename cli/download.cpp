@@ -11,6 +11,7 @@
 #include "records/exportfiles.h"
 #include "records/fastdownload.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -18,6 +19,12 @@
 #include <QMap>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
                             MemoryRead* read) {
@@ -38,11 +45,11 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
     QObject::disconnect(progress);
     out.endProgress();
     if (session.portLost())
-        return {ExitStatus::PortNotOpened,
-                QStringLiteral("串口 %1 已断开：%2")
-                    .arg(session.connection().portLabel(), session.portLostReason())};
+        return {
+            ExitStatus::PortNotOpened,
+            Texts::tr("串口 %1 已断开：%2").arg(session.connection().portLabel(), session.portLostReason())};
     if (session.stopRequested())
-        return {ExitStatus::Failure, QStringLiteral("已中止：读取了 %1 块中的 %2 块")
+        return {ExitStatus::Failure, Texts::tr("已中止：读取了 %1 块中的 %2 块")
                                          .arg(read->blocks)
                                          .arg(m.text("prgFastRead").section(u'/', 0, 0).toInt())};
 
@@ -55,7 +62,7 @@ void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* r
     // The last word on each block: a retry that got its reply makes up for the reads before it.
     QMap<int, QString> problems;
     for (int i = 0; i < read->blocks; ++i)
-        problems.insert(i * blockBytes, QStringLiteral("未读取"));
+        problems.insert(i * blockBytes, Texts::tr("未读取"));
     for (const Exchange& e : exchanges) {
         if (e.request.size() < 8 || e.request.at(1) != 0x04)
             continue;
@@ -68,10 +75,8 @@ void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* r
         }
     }
     for (auto it = problems.cbegin(); it != problems.cend(); ++it)
-        read->failedBlocks << QStringLiteral("第 %1 块（地址 %2）：%3")
-                                  .arg(it.key() / blockBytes + 1)
-                                  .arg(it.key())
-                                  .arg(*it);
+        read->failedBlocks
+            << Texts::tr("第 %1 块（地址 %2）：%3").arg(it.key() / blockBytes + 1).arg(it.key()).arg(*it);
 }
 
 DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount) {
@@ -107,27 +112,27 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
         done->rawWritten = writeOutputFile(arguments.rawFile, read.rawText.toUtf8(), &error);
         if (!done->rawWritten)
             return {ExitStatus::Failure,
-                    QStringLiteral("无法写入原始数据文件 %1：%2").arg(outputName(arguments.rawFile), error)};
+                    Texts::tr("无法写入原始数据文件 %1：%2").arg(outputName(arguments.rawFile), error)};
     }
     if (!passed)
         return {};
     if (archive) {
         done->import = archive->import(recorder, table);
         if (!done->import->ok)
-            return {ExitStatus::Failure, QStringLiteral("未能存入档案：%1").arg(done->import->error)};
+            return {ExitStatus::Failure, Texts::tr("未能存入档案：%1").arg(done->import->error)};
     }
     if (!arguments.csvFile.isEmpty()) {
         done->csvWritten = writeOutputFile(arguments.csvFile, recordCsv(table), &error);
         if (!done->csvWritten)
             return {ExitStatus::Failure,
-                    QStringLiteral("无法写入 CSV 文件 %1：%2").arg(outputName(arguments.csvFile), error)};
+                    Texts::tr("无法写入 CSV 文件 %1：%2").arg(outputName(arguments.csvFile), error)};
     }
     if (!arguments.xlsxFile.isEmpty()) {
         done->xlsxWritten =
             writeRecordWorkbook(arguments.xlsxFile, int(table.channelCount()), decoded, &error);
         if (!done->xlsxWritten)
             return {ExitStatus::Failure,
-                    QStringLiteral("无法写入EXCEL数据表 %1：%2").arg(outputName(arguments.xlsxFile), error)};
+                    Texts::tr("无法写入EXCEL数据表 %1：%2").arg(outputName(arguments.xlsxFile), error)};
     }
     return {};
 }
@@ -150,7 +155,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         archive.emplace(*location);
         QString error;
         if (!archive->open(&error))
-            return {ExitStatus::Failure, QStringLiteral("无法打开档案：%1").arg(error)};
+            return {ExitStatus::Failure, Texts::tr("无法打开档案：%1").arg(error)};
     }
 
     Counters counters;
@@ -176,7 +181,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                                       archive ? &*archive : nullptr, recorder, &done);
     if (result.ok() && !problems.isEmpty())
         result = {ExitStatus::CheckFailed,
-                  QStringLiteral("下载未通过检查：%1").arg(problems.join(QStringLiteral("；")))};
+                  Texts::tr("下载未通过检查：%1").arg(problems.join(Texts::tr("；")))};
     // The judgement of the readings, against the archive's profiles of the recorder when there is one; after
     // the download's own lines.
     const auto judge = [&](QJsonObject* json) -> StepResult {
@@ -184,7 +189,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         if (archive) {
             const ArchiveProfiles profiles = archive->profiles(recorder);
             if (!profiles.ok)
-                return {ExitStatus::Failure, QStringLiteral("无法读取通道设置：%1").arg(profiles.error)};
+                return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(profiles.error)};
             timelines = profiles.timelines();
         }
         return reportAnalysis(table, timelines, interval, recorder, arguments, out, json);
@@ -226,26 +231,23 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         out.object(o);
         return result;
     }
-    out.line(QStringLiteral("条数：%1，指针：%2").arg(counters.records).arg(counters.pointer));
-    out.line(QStringLiteral("读取：%1 块，%2 字节，%3 秒")
-                 .arg(read.blocks)
-                 .arg(read.bytes)
-                 .arg(seconds, 0, 'f', 1));
+    out.line(Texts::tr("条数：%1，指针：%2").arg(counters.records).arg(counters.pointer));
     out.line(
-        QStringLiteral("检查：%1%2")
-            .arg(problems.isEmpty() ? QStringLiteral("通过，") : QStringLiteral("未通过，"), check.summary));
+        Texts::tr("读取：%1 块，%2 字节，%3 秒").arg(read.blocks).arg(read.bytes).arg(seconds, 0, 'f', 1));
+    out.line(Texts::tr("检查：%1%2")
+                 .arg(problems.isEmpty() ? Texts::tr("通过，") : Texts::tr("未通过，"), check.summary));
     if (done.import)
-        out.line(QStringLiteral("档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条")
+        out.line(Texts::tr("档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条")
                      .arg(archive->name(), recorder)
                      .arg(done.import->added)
                      .arg(done.import->present)
                      .arg(done.import->unreadable));
     if (done.csvWritten)
-        out.line(QStringLiteral("CSV：%1").arg(outputName(arguments.csvFile)));
+        out.line(Texts::tr("CSV：%1").arg(outputName(arguments.csvFile)));
     if (done.xlsxWritten)
-        out.line(QStringLiteral("EXCEL数据表：%1").arg(outputName(arguments.xlsxFile)));
+        out.line(Texts::tr("EXCEL数据表：%1").arg(outputName(arguments.xlsxFile)));
     if (done.rawWritten)
-        out.line(QStringLiteral("原始数据：%1").arg(outputName(arguments.rawFile)));
+        out.line(Texts::tr("原始数据：%1").arg(outputName(arguments.rawFile)));
     if (arguments.analyse)
         result = judged(judge(nullptr));
     return result;

@@ -4,10 +4,17 @@
 #include "records/csvexport.h"
 #include "records/decodedtable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out) {
     std::optional<ArchiveLocation> location;
@@ -18,11 +25,11 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
     const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
     const ArchiveRange range = archive.range(arguments.recorder, from, to);
     if (!range.ok)
-        return {ExitStatus::Failure, QStringLiteral("无法读取档案：%1").arg(range.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(range.error)};
     QString error;
     const QString csv = outputName(arguments.csvFile);
     if (!writeOutputFile(arguments.csvFile, recordCsv(range.table), &error))
-        return {ExitStatus::Failure, QStringLiteral("无法写入 CSV 文件 %1：%2").arg(csv, error)};
+        return {ExitStatus::Failure, Texts::tr("无法写入 CSV 文件 %1：%2").arg(csv, error)};
     const int rows = range.table.rowCount();
     const QString first = rows > 0 ? timeText(range.table.times.constFirst(), true) : QString();
     const QString last = rows > 0 ? timeText(range.table.times.constLast(), true) : QString();
@@ -36,12 +43,12 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
                     {"csv", csv}});
         return {};
     }
-    out.line(QStringLiteral("档案：%1，记录仪“%2”").arg(archive.name(), arguments.recorder));
-    out.line(rows > 0 ? QStringLiteral("记录：%1 条，%2 至 %3").arg(rows).arg(first, last)
-                      : QStringLiteral("记录：0 条"));
+    out.line(Texts::tr("档案：%1，记录仪“%2”").arg(archive.name(), arguments.recorder));
+    out.line(rows > 0 ? Texts::tr("记录：%1 条，%2 至 %3").arg(rows).arg(first, last)
+                      : Texts::tr("记录：0 条"));
     if (range.mixedTypes)
-        out.line(QStringLiteral("注意：这段时间内测点类型有变化，表头按第一条记录的类型"));
-    out.line(QStringLiteral("CSV：%1").arg(csv));
+        out.line(Texts::tr("注意：这段时间内测点类型有变化，表头按第一条记录的类型"));
+    out.line(Texts::tr("CSV：%1").arg(csv));
     return {};
 }
 

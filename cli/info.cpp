@@ -1,9 +1,16 @@
 #include "cli/recorderreads.h"
 #include "cli/subcommands.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 StepResult runInfo(RecorderSession& session, const CliArguments&, Output& out) {
     Counters counters;
@@ -34,15 +41,14 @@ StepResult runInfo(RecorderSession& session, const CliArguments&, Output& out) {
         });
         return {};
     }
-    out.line(QStringLiteral("串口：%1，%2 bit/s，站号 %3").arg(c.portLabel()).arg(c.baud).arg(c.station));
-    out.line(QStringLiteral("条数：%1").arg(counters.records));
-    out.line(QStringLiteral("指针：%1").arg(counters.pointer));
-    out.line(QStringLiteral("页数：%1").arg(counters.pages));
-    out.line(QStringLiteral("时间间隔：%1")
-                 .arg(interval ? QStringLiteral("%1 秒").arg(*interval) : QStringLiteral("无效")));
-    out.line(QStringLiteral("记录仪时钟：%1").arg(clock.text()));
-    out.line(QStringLiteral("偏差：%1")
-                 .arg(clock.time.isValid() ? offsetText(clock.offsetSeconds()) : QStringLiteral("未知")));
+    out.line(Texts::tr("串口：%1，%2 bit/s，站号 %3").arg(c.portLabel()).arg(c.baud).arg(c.station));
+    out.line(Texts::tr("条数：%1").arg(counters.records));
+    out.line(Texts::tr("指针：%1").arg(counters.pointer));
+    out.line(Texts::tr("页数：%1").arg(counters.pages));
+    out.line(Texts::tr("时间间隔：%1").arg(interval ? Texts::tr("%1 秒").arg(*interval) : Texts::tr("无效")));
+    out.line(Texts::tr("记录仪时钟：%1").arg(clock.text()));
+    out.line(Texts::tr("偏差：%1")
+                 .arg(clock.time.isValid() ? offsetText(clock.offsetSeconds()) : Texts::tr("未知")));
     return {};
 }
 

@@ -1,8 +1,10 @@
 #include "cli/subcommands.h"
 #include "device/livereading.h"
 #include "link/recordercodec.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +12,10 @@
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 // Readings missed one after the other before the tool takes the recorder for gone.
 constexpr int kMissesInARow = 3;
 
@@ -36,7 +42,7 @@ QList<Channel> channelsOf(const MainModel& m, const QByteArray& reply) {
             c.caption = m.text(QStringLiteral("lblValue(%1)").arg(k));
             c.unit = m.text(QStringLiteral("lblUnit(%1)").arg(k));
         } else {
-            c.caption = QStringLiteral("通道%1").arg(k + 1);
+            c.caption = Texts::tr("通道%1").arg(k + 1);
         }
         channels << c;
     }
@@ -65,15 +71,17 @@ void printReading(Output& out, const QDateTime& at, const QList<Channel>& channe
         return;
     }
     if (!problem.isEmpty()) {
-        out.line(QStringLiteral("%1 无读数：%2").arg(time, problem));
+        out.line(Texts::tr("%1 无读数：%2").arg(time, problem));
         return;
     }
     QStringList parts{time};
     for (const Channel& c : channels) {
         const QString unit = c.unit.trimmed();
-        const QString value = c.text.isEmpty() ? QStringLiteral("原始值 %1").arg(c.raw) : c.text;
-        parts << (unit.isEmpty() ? QStringLiteral("%1 %2").arg(c.caption.trimmed(), value)
-                                 : QStringLiteral("%1 %2 %3").arg(c.caption.trimmed(), value, unit));
+        const QString value = c.text.isEmpty() ? Texts::tr("原始值 %1").arg(c.raw) : c.text;
+        // The JSON keeps the types' own texts; the line speaks the tool's language.
+        const QString caption = shownCaption(c.caption).trimmed();
+        parts << (unit.isEmpty() ? QStringLiteral("%1 %2").arg(caption, value)
+                                 : QStringLiteral("%1 %2 %3").arg(caption, value, shownUnit(unit)));
     }
     out.line(parts.join(QStringLiteral("  ")));
 }
@@ -97,10 +105,10 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
         const QList<Exchange> exchanges = session.run("comDoOnce");
         if (session.portLost())
             return {ExitStatus::PortNotOpened,
-                    QStringLiteral("串口 %1 已断开：%2")
+                    Texts::tr("串口 %1 已断开：%2")
                         .arg(session.connection().portLabel(), session.portLostReason())};
         if (exchanges.isEmpty())
-            return {ExitStatus::Failure, QStringLiteral("“单次”未发送请求")};
+            return {ExitStatus::Failure, Texts::tr("“单次”未发送请求")};
         const Exchange& e = exchanges.constLast();
         if (e.complete()) {
             missed = 0;
@@ -122,7 +130,7 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
     }
     if (good == 0 && !lastProblem.isEmpty())
         return {ExitStatus::NoAnswer,
-                QStringLiteral("记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）")
+                Texts::tr("记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）")
                     .arg(session.lineDescription())
                     .arg(lastWaitMs)
                     .arg(lastProblem)};

@@ -16,6 +16,10 @@
 using namespace kt;
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments, Output& out) {
     switch (arguments.command) {
     case CliArguments::Command::Info:
@@ -33,7 +37,7 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Profile:
         break; // need no recorder: run before a session is made
     }
-    return {ExitStatus::Usage, QStringLiteral("未知的子命令")};
+    return {ExitStatus::Usage, Texts::tr("未知的子命令")};
 }
 } // namespace
 
@@ -58,7 +62,7 @@ int main(int argc, char* argv[]) {
         std::printf("kt3650ctl %s\n", KT_VERSION);
         return exitCode(ExitStatus::Ok);
     case ParsedArguments::Kind::UsageError:
-        Output::reason(parsed.text + QStringLiteral("（kt3650ctl --help 列出用法）"));
+        Output::reason(parsed.text + Texts::tr("（kt3650ctl --help 列出用法）"));
         return exitCode(ExitStatus::Usage);
     case ParsedArguments::Kind::Run:
         break;
@@ -74,7 +78,7 @@ int main(int argc, char* argv[]) {
         chooseProgramFolder(arguments.dir.isEmpty() ? std::nullopt : std::optional(arguments.dir),
                             QCoreApplication::applicationDirPath());
     if (!folder.usable()) {
-        Output::reason(QStringLiteral("程序目录 %1 无法使用：%2").arg(folder.path, folder.error));
+        Output::reason(Texts::tr("程序目录 %1 无法使用：%2").arg(folder.path, folder.error));
         return exitCode(folder.source == ProgramFolder::Source::Option ? ExitStatus::Usage
                                                                        : ExitStatus::Failure);
     }

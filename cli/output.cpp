@@ -9,7 +9,15 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 namespace {
 void writeTo(std::FILE* stream, const QString& text) {
@@ -24,7 +32,7 @@ bool isStandardOutput(const QString& path) {
 }
 
 QString outputName(const QString& path) {
-    return isStandardOutput(path) ? QStringLiteral("标准输出")
+    return isStandardOutput(path) ? Texts::tr("标准输出")
                                   : QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
 }
 

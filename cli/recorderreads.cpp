@@ -3,16 +3,22 @@
 #include "device/deviceclock.h"
 #include "model/numbertext.h"
 
+#include <QCoreApplication>
+
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
 QString timeField(int i) {
     return QStringLiteral("txtTime(%1)").arg(i);
 }
 } // namespace
 
 StepResult readCounters(RecorderSession& session, Counters* counters) {
-    StepResult result = session.runChecked("cmdPoint", QStringLiteral("读记录信息"));
+    StepResult result = session.runChecked("cmdPoint", Texts::tr("读记录信息"));
     if (!result.ok())
         return result;
     const MainModel& m = session.model();
@@ -20,14 +26,14 @@ StepResult readCounters(RecorderSession& session, Counters* counters) {
     const auto pointer = wholePart(m.text("txtRecPoint"));
     const auto pages = wholePart(m.text("txtRecPages"));
     if (!records || !pointer || !pages)
-        return {ExitStatus::NoAnswer, QStringLiteral("“读记录信息”的回复未给出条数和指针")};
+        return {ExitStatus::NoAnswer, Texts::tr("“读记录信息”的回复未给出条数和指针")};
     *counters = {*records, *pointer, *pages};
     return {};
 }
 
 StepResult readInterval(RecorderSession& session, std::optional<int>* seconds) {
     session.model().setText("txtRecInt", {});
-    StepResult result = session.runChecked("cmdReadInterv", QStringLiteral("读参数"));
+    StepResult result = session.runChecked("cmdReadInterv", Texts::tr("读参数"));
     if (!result.ok())
         return result;
     const auto value = wholePart(session.model().text("txtRecInt"));
@@ -39,7 +45,7 @@ StepResult readClock(RecorderSession& session, ClockReading* clock) {
     MainModel& m = session.model();
     for (int i = 0; i < 7; ++i)
         m.setText(timeField(i), {});
-    StepResult result = session.runChecked("cmdTimeRead", QStringLiteral("读时钟"));
+    StepResult result = session.runChecked("cmdTimeRead", Texts::tr("读时钟"));
     if (!result.ok())
         return result;
     for (int i = 0; i < 7; ++i)
@@ -60,7 +66,7 @@ std::int64_t ClockReading::offsetSeconds() const {
 QString ClockReading::text() const {
     if (time.isValid())
         return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return QStringLiteral("无效（年%1 月%2 日%3 时%4 分%5 秒%6）")
+    return Texts::tr("无效（年%1 月%2 日%3 时%4 分%5 秒%6）")
         .arg(fields[6], fields[5], fields[4], fields[2], fields[1], fields[0]);
 }
 
@@ -70,10 +76,10 @@ QJsonValue ClockReading::json() const {
 
 QString offsetText(std::int64_t seconds) {
     if (seconds == 0)
-        return QStringLiteral("0 秒");
+        return Texts::tr("0 秒");
     if (seconds > 0)
-        return QStringLiteral("+%1 秒（记录仪快于本机）").arg(seconds);
-    return QStringLiteral("%1 秒（记录仪慢于本机）").arg(seconds);
+        return Texts::tr("+%1 秒（记录仪快于本机）").arg(seconds);
+    return Texts::tr("%1 秒（记录仪慢于本机）").arg(seconds);
 }
 
 } // namespace kt

@@ -7,8 +7,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 Q_LOGGING_CATEGORY(lcCli, "kt.cli", QtWarningMsg)
 
@@ -54,7 +61,7 @@ StepResult RecorderSession::open() {
     if (m_tap.open(&reason))
         return {};
     return {ExitStatus::PortNotOpened,
-            QStringLiteral("无法打开串口 %1：%2").arg(m_connection.portLabel(), reason)};
+            Texts::tr("无法打开串口 %1：%2").arg(m_connection.portLabel(), reason)};
 }
 
 QList<Exchange> RecorderSession::run(const QString& command) {
@@ -70,9 +77,9 @@ StepResult RecorderSession::runChecked(const QString& command, const QString& wh
         m_last = run(command);
         if (m_portLost)
             return {ExitStatus::PortNotOpened,
-                    QStringLiteral("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
+                    Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
         if (m_last.isEmpty())
-            return {ExitStatus::Failure, QStringLiteral("“%1”未发送请求").arg(what)};
+            return {ExitStatus::Failure, Texts::tr("“%1”未发送请求").arg(what)};
         const auto failed =
             std::find_if(m_last.cbegin(), m_last.cend(), [](const Exchange& e) { return !e.complete(); });
         if (failed == m_last.cend())
@@ -82,9 +89,9 @@ StepResult RecorderSession::runChecked(const QString& command, const QString& wh
         qCInfo(lcCli).noquote() << what << "attempt" << attempt << "failed:" << problem;
     }
     if (m_stopRequested)
-        return {ExitStatus::Failure, QStringLiteral("已中止")};
+        return {ExitStatus::Failure, Texts::tr("已中止")};
     return {ExitStatus::NoAnswer,
-            QStringLiteral("记录仪无应答：“%1”%2 次请求均未得到有效回复（%3，每次等待 %4 ms；最后一次：%5）")
+            Texts::tr("记录仪无应答：“%1”%2 次请求均未得到有效回复（%3，每次等待 %4 ms；最后一次：%5）")
                 .arg(what)
                 .arg(attempts)
                 .arg(lineDescription())
@@ -113,7 +120,7 @@ bool RecorderSession::pause(int ms) {
 }
 
 QString RecorderSession::lineDescription() const {
-    return QStringLiteral("站号 %1，%2，%3 bit/s")
+    return Texts::tr("站号 %1，%2，%3 bit/s")
         .arg(m_connection.station)
         .arg(m_connection.portLabel())
         .arg(m_connection.baud);

@@ -2,7 +2,15 @@
 
 #include "link/hextext.h"
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 TappedPort::TappedPort(SerialPortService& port, QObject* parent)
     : SerialPortService(parent)
@@ -31,20 +39,20 @@ void TappedPort::judgeLast(ReplyStatus status) {
 
 QString Exchange::problem() const {
     if (!status)
-        return QStringLiteral("等待被中断");
+        return Texts::tr("等待被中断");
     switch (*status) {
     case ReplyStatus::Complete:
         return {};
     case ReplyStatus::Exception:
-        return QStringLiteral("异常回复，异常码 %1").arg(FormatHex(std::uint8_t(reply.at(2))));
+        return Texts::tr("异常回复，异常码 %1").arg(FormatHex(std::uint8_t(reply.at(2))));
     case ReplyStatus::Missing:
-        return QStringLiteral("无回复");
+        return Texts::tr("无回复");
     case ReplyStatus::Short:
-        return QStringLiteral("回复不完整（%1 字节）").arg(reply.size());
+        return Texts::tr("回复不完整（%1 字节）").arg(reply.size());
     case ReplyStatus::BadCrc:
-        return QStringLiteral("CRC 错误");
+        return Texts::tr("CRC 错误");
     case ReplyStatus::Unexpected:
-        return QStringLiteral("回复与请求不符（%1 字节）").arg(reply.size());
+        return Texts::tr("回复与请求不符（%1 字节）").arg(reply.size());
     }
     return {};
 }

@@ -8,9 +8,15 @@
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 
+#include <QCoreApplication>
+
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::DeviceClock)
+};
 QString timeField(int i) {
     return QStringLiteral("txtTime(%1)").arg(i);
 }
@@ -18,8 +24,8 @@ QString timeField(int i) {
 // The unit label beside each field; the hidden weekday has none of its own.
 const std::array<QString, 7>& fieldNames() {
     static const std::array<QString, 7> names{
-        QStringLiteral("秒"), QStringLiteral("分"), QStringLiteral("时"), QStringLiteral("星期"),
-        QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("年"),
+        Texts::tr("秒"), Texts::tr("分"), Texts::tr("时"), Texts::tr("星期"),
+        Texts::tr("日"), Texts::tr("月"), Texts::tr("年"),
     };
     return names;
 }
@@ -90,19 +96,19 @@ std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
 
 QString clockOffsetText(qint64 seconds) {
     if (seconds == 0)
-        return QStringLiteral("仪器与电脑时间一致");
+        return Texts::tr("仪器与电脑时间一致");
     qint64 rest = seconds < 0 ? -seconds : seconds;
     QStringList parts;
     const std::pair<qint64, QString> units[] = {
-        {86400, QStringLiteral("天")}, {3600, QStringLiteral("小时")}, {60, QStringLiteral("分")}};
+        {86400, Texts::tr("天")}, {3600, Texts::tr("小时")}, {60, Texts::tr("分")}};
     for (const auto& [size, unit] : units) {
         if (rest >= size || !parts.isEmpty())
             parts << QStringLiteral("%1 %2").arg(rest / size).arg(unit);
         rest %= size;
     }
-    parts << QStringLiteral("%1 秒").arg(rest);
-    return QStringLiteral("仪器比电脑%1 %2")
-        .arg(seconds < 0 ? QStringLiteral("慢") : QStringLiteral("快"), parts.join(u' '));
+    parts << Texts::tr("%1 秒").arg(rest);
+    return Texts::tr("仪器比电脑%1 %2")
+        .arg(seconds < 0 ? Texts::tr("慢") : Texts::tr("快"), parts.join(u' '));
 }
 
 std::array<QString, 7> clockFieldsOf(const QDateTime& time) {
@@ -142,7 +148,7 @@ void DeviceClock::wire() {
 }
 
 void DeviceClock::cmdTimeRead_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("读时钟"));
+    const auto scope = m_link.beginCommand(Texts::tr("读时钟"));
     if (!scope)
         return;
     readClock(Fields::Filled);
@@ -168,7 +174,7 @@ void DeviceClock::readClock(Fields fields) {
     // The recorder counts whole seconds: the part of a second of this computer's clock is left out.
     const QDateTime pcSecond = pc.addMSecs(-pc.time().msec());
     m_model.setText(kOffsetField, recorder ? clockOffsetText(pcSecond.secsTo(*recorder))
-                                           : QStringLiteral("仪器时钟不是有效的日期时间"));
+                                           : Texts::tr("仪器时钟不是有效的日期时间"));
 }
 
 void DeviceClock::cmdCurrent_Click() {
@@ -184,14 +190,14 @@ void DeviceClock::cmdTimeWrite_Click() {
     // Every field is checked before the first frame: a half-written clock would be worse than none.
     const ClockBytes clock = clockBytesOf(texts);
     if (!clock.wrongFields.isEmpty()) {
-        QString text = QStringLiteral("时钟未写入：%1应为一到两位数字。").arg(clock.wrongFields.join(u'、'));
+        QString text = Texts::tr("时钟未写入：%1应为一到两位数字。").arg(clock.wrongFields.join(u'、'));
         if (clock.wrongFields.contains(fieldNames()[kWeekday]))
-            text += QStringLiteral("星期由“读时钟”或“当前时间”填写，请先执行其中之一。");
-        m_model.showMessage({QStringLiteral("系统提示"), text, Message::Icon::Warning, {}});
+            text += Texts::tr("星期由“读时钟”或“当前时间”填写，请先执行其中之一。");
+        m_model.showMessage({Texts::tr("系统提示"), text, Message::Icon::Warning, {}});
         return;
     }
     // Taken after the check, so that the cyclic reading goes on while the operator reads the refusal.
-    const auto scope = m_link.beginCommand(QStringLiteral("写时钟"));
+    const auto scope = m_link.beginCommand(Texts::tr("写时钟"));
     if (!scope)
         return;
     const LongCommand running(m_model, QStringLiteral("cmdTimeWrite"));

@@ -8,12 +8,22 @@
 #include <QTimer>
 
 #include <cmath>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
-const QString kDoOnce = QStringLiteral("单次");
-const QString kCyclic = QStringLiteral("循环");
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::LiveReading)
+};
+QString doOnceName() {
+    return Texts::tr("单次");
+}
+
+QString cyclicName() {
+    return Texts::tr("循环");
+}
 
 // The counter runs up to 65536; the tick after that starts again from 1.
 constexpr std::int64_t kCounterLimit = 65535;
@@ -60,10 +70,10 @@ std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* pr
     };
     // The first register counts from 1: its address byte is the value minus 1.
     const Entry entries[] = {
-        {"txtStationID", QStringLiteral("设备地址"), 0},
-        {"txtFunID", QStringLiteral("功能号"), 0},
-        {"txtStartID", QStringLiteral("起始地址"), 1},
-        {"txtDataLength", QStringLiteral("数据长度"), 0},
+        {"txtStationID", Texts::tr("设备地址"), 0},
+        {"txtFunID", Texts::tr("功能号"), 0},
+        {"txtStartID", Texts::tr("起始地址"), 1},
+        {"txtDataLength", Texts::tr("数据长度"), 0},
     };
     std::uint8_t bytes[4] = {};
     for (std::size_t i = 0; i < std::size(entries); ++i) {
@@ -72,7 +82,7 @@ std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* pr
         const auto v = wholePart(text);
         if (!v || *v < e.lowest || *v > 255) {
             if (problem)
-                *problem = QStringLiteral("%1“%2”应为%3到255的数").arg(e.label, text).arg(e.lowest);
+                *problem = Texts::tr("%1“%2”应为%3到255的数").arg(e.label, text).arg(e.lowest);
             return std::nullopt;
         }
         bytes[i] = std::uint8_t(*v);
@@ -84,7 +94,7 @@ std::optional<LiveRequest> LiveReading::requestFields(const QString& command) {
     QString problem;
     const auto request = liveRequestFields(m_model, &problem);
     if (!request)
-        m_model.note(QStringLiteral("“%1”未发送：%2").arg(command, problem));
+        m_model.note(Texts::tr("“%1”未发送：%2").arg(command, problem));
     return request;
 }
 
@@ -93,10 +103,10 @@ std::int64_t LiveReading::counterValue() const {
 }
 
 void LiveReading::comDoOnce_Click() {
-    const auto scope = m_link.beginCommand(kDoOnce);
+    const auto scope = m_link.beginCommand(doOnceName());
     if (!scope)
         return;
-    const auto request = requestFields(kDoOnce);
+    const auto request = requestFields(doOnceName());
     if (!request)
         return;
     ReadModule(request->station, request->function, request->addressLow, request->count, 0);
@@ -106,7 +116,7 @@ void LiveReading::cmdOneM_Click() {
     const QString text = m_model.text(QStringLiteral("txtTimerSet(0)"));
     const auto v = parseNumber(text);
     if (!v || *v != std::floor(*v) || *v < 0 || *v > 65535) {
-        m_model.note(QStringLiteral("“%1”未启动：定时(ms)“%2”应为0到65535的整数").arg(kCyclic, text));
+        m_model.note(Texts::tr("“%1”未启动：定时(ms)“%2”应为0到65535的整数").arg(cyclicName(), text));
         return;
     }
     m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
@@ -134,7 +144,7 @@ void LiveReading::Timer2_Timer() {
             m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
         return;
     }
-    const auto request = requestFields(kCyclic);
+    const auto request = requestFields(cyclicName());
     if (!request)
         return;
     if (counterValue() > kCounterLimit)
@@ -177,15 +187,15 @@ void LiveReading::showFreshness(const QByteArray& reply, std::int64_t count) {
         if (filled) {
             m_readAt.at(k) = now;
             m_model.setStale(field, false);
-            m_model.setToolTip(field, QStringLiteral("读取于 %1").arg(time));
+            m_model.setToolTip(field, Texts::tr("读取于 %1").arg(time));
             continue;
         }
         m_model.setStale(field, true);
         const QDateTime& readAt = m_readAt.at(k);
-        m_model.setToolTip(
-            field, readAt.isValid() ? QStringLiteral("此值读取于 %1，最近一次读取（%2）未得到新值")
-                                          .arg(readAt.toString(QStringLiteral("HH:mm:ss")), time)
-                                    : QStringLiteral("尚未读到此值，最近一次读取（%1）未得到新值").arg(time));
+        m_model.setToolTip(field, readAt.isValid()
+                                      ? Texts::tr("此值读取于 %1，最近一次读取（%2）未得到新值")
+                                            .arg(readAt.toString(QStringLiteral("HH:mm:ss")), time)
+                                      : Texts::tr("尚未读到此值，最近一次读取（%1）未得到新值").arg(time));
     }
 }
 

@@ -8,10 +8,15 @@
 #include "model/numbertext.h"
 
 #include <limits>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::RecordingInterval)
+};
 constexpr std::int32_t kIntervalReadWaitMs = 200;
 
 // An interval outside 0 to 65535 still goes out: a value byte outside 0 to 255 is sent as 0 (70000 writes
@@ -59,7 +64,7 @@ void RecordingInterval::wire() {
 }
 
 void RecordingInterval::cmdReadInterv_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("读参数"));
+    const auto scope = m_link.beginCommand(Texts::tr("读参数"));
     if (!scope)
         return;
     m_link.clearTexts();
@@ -77,19 +82,18 @@ void RecordingInterval::cmdSetRecInt_Click() {
     const IntervalWrite w = intervalWriteOf(text);
     if (w.refusal != IntervalWrite::Refusal::None) {
         const QString why = w.refusal == IntervalWrite::Refusal::NotANumber
-                                ? QStringLiteral("时间间隔“%1”不是数字，未写入。").arg(text)
-                                : QStringLiteral("时间间隔“%1”超出范围，未写入。").arg(text);
+                                ? Texts::tr("时间间隔“%1”不是数字，未写入。").arg(text)
+                                : Texts::tr("时间间隔“%1”超出范围，未写入。").arg(text);
         m_model.showMessage(
-            {QStringLiteral("系统提示"), why + QStringLiteral("值范围：1-9999"), Message::Icon::Warning, {}});
+            {Texts::tr("系统提示"), why + Texts::tr("值范围：1-9999"), Message::Icon::Warning, {}});
         return;
     }
     // Taken after the check, so that the cyclic reading goes on while the operator reads the refusal.
-    const auto scope = m_link.beginCommand(QStringLiteral("写参数"));
+    const auto scope = m_link.beginCommand(Texts::tr("写参数"));
     if (!scope)
         return;
     if (w.truncated)
-        m_model.note(
-            QStringLiteral("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
+        m_model.note(Texts::tr("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
     ModbusSetReg(m_link, Station::fromText(m_model.text(QStringLiteral("txtStationID"))), 0, reg::Interval,
                  w.high, w.low);
 }

@@ -9,6 +9,12 @@
 
 namespace kt {
 
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Link)
+};
+} // namespace
+
 Q_LOGGING_CATEGORY(lcLink, "kt.link", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
 

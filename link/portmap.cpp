@@ -2,11 +2,18 @@
 
 #include "model/textfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::PortMap)
+};
+} // namespace
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
@@ -21,7 +28,7 @@ PortMap PortMap::load(const QString& path, QStringList* problems) {
     QString error;
     const QByteArray content = readWholeFile(path, &error);
     if (!error.isEmpty()) {
-        report(QStringLiteral("端口文件 %1 未读取：%2").arg(QDir::toNativeSeparators(path), error));
+        report(Texts::tr("端口文件 %1 未读取：%2").arg(QDir::toNativeSeparators(path), error));
         return {};
     }
     QList<int> skipped;
@@ -30,7 +37,7 @@ PortMap PortMap::load(const QString& path, QStringList* problems) {
         QStringList numbers;
         for (const int line : skipped)
             numbers << QString::number(line);
-        report(QStringLiteral("端口文件 %1 第 %2 行无效，已跳过")
+        report(Texts::tr("端口文件 %1 第 %2 行无效，已跳过")
                    .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", "))));
     }
     return map;

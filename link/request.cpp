@@ -3,7 +3,15 @@
 #include "link/crc16.h"
 #include "link/registermap.h"
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Request)
+};
+} // namespace
 
 namespace {
 void appendWord(QByteArray& bytes, std::uint16_t word) {
@@ -65,15 +73,15 @@ QString replyStatusText(ReplyStatus status) {
     case ReplyStatus::Complete:
         return {};
     case ReplyStatus::Missing:
-        return QStringLiteral("无应答");
+        return Texts::tr("无应答");
     case ReplyStatus::Short:
-        return QStringLiteral("应答不完整");
+        return Texts::tr("应答不完整");
     case ReplyStatus::BadCrc:
-        return QStringLiteral("应答校验错误");
+        return Texts::tr("应答校验错误");
     case ReplyStatus::Exception:
-        return QStringLiteral("仪器返回异常应答");
+        return Texts::tr("仪器返回异常应答");
     case ReplyStatus::Unexpected:
-        return QStringLiteral("应答与请求不符");
+        return Texts::tr("应答与请求不符");
     }
     return {};
 }

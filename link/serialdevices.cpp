@@ -5,10 +5,15 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::SerialDevices)
+};
 const QStringList kDevicePatterns{QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"),
                                   QStringLiteral("ttyS*")};
 
@@ -78,7 +83,7 @@ QString describeSerialDevice(const SerialDevice& device) {
     if (!maker.isEmpty())
         parts << maker;
     if (!device.serialNumber.isEmpty())
-        parts << QStringLiteral("序列号 %1").arg(device.serialNumber);
+        parts << Texts::tr("序列号 %1").arg(device.serialNumber);
     return parts.join(QStringLiteral("  "));
 }
 

@@ -7,10 +7,16 @@
 #include <QCoreApplication>
 
 #include <initializer_list>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Link)
+};
+
 constexpr std::int32_t kSetRegWaitMs = 500;
 constexpr std::int32_t kSetCoilWaitMs = 300;
 constexpr std::int32_t kSetRegsWaitMs = 200;

@@ -7,7 +7,15 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Language)
+};
+} // namespace
 
 namespace {
 
@@ -137,7 +145,7 @@ InstalledTranslation::InstalledTranslation(Language language, const QString& exe
         } else {
             m_language = Language::Chinese;
             m_problems << LanguageTexts::tr("找不到英文翻译 %1.qm（已查找 %2），界面使用中文")
-                              .arg(kProgramTranslation, folders.join(QStringLiteral("、")));
+                              .arg(kProgramTranslation, folders.join(Texts::tr("、")));
         }
     }
     // Qt's own texts (file dialogs, the buttons of message boxes) in the same language.

@@ -15,8 +15,9 @@ MainModel::MainModel(QObject* parent)
     addField("txtDataLength", "2");
     addField("lblCounter", "0");
     addField("lblCicle", "0");
-    addField("lblValue(0)", "温度");
-    addField("lblValue(1)", "湿度");
+    // The channels' start captions, shown through shownCaption() as the types' are.
+    addField("lblValue(0)", QT_TRANSLATE_NOOP("kt::MeasurementType", "温度"));
+    addField("lblValue(1)", QT_TRANSLATE_NOOP("kt::MeasurementType", "湿度"));
     addField("txtValue1(0)", "0");
     addField("txtValue1(1)", "0");
     addField("lblUnit(0)", "℃");
@@ -43,8 +44,8 @@ MainModel::MainModel(QObject* parent)
     field("FrameDevices").visible = false;
     addField("lstSerialDevices");
     addField("Label10",
-             "测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
-             "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");
+             tr("测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
+                "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100"));
 
     // Page "记录操作"
     addField("txtRecord", "0");
@@ -56,10 +57,10 @@ MainModel::MainModel(QObject* parent)
     addField("txtHaveDone");
     addField("PicCounter");
     field("PicCounter").visible = false;
-    addField("Label5(0)", "已处理");
+    addField("Label5(0)", tr("已处理"));
     addField("Label4(3)", " ");
     addField("lblCountIC", "0");
-    addField("Label21", "系统正在读取并转换数据，请耐心等待...");
+    addField("Label21", tr("系统正在读取并转换数据，请耐心等待..."));
     // The fast download's progress bar ("done/total" blocks) and its line of figures.
     addField("prgFastRead", "0/0");
     field("prgFastRead").visible = false;
@@ -81,7 +82,7 @@ MainModel::MainModel(QObject* parent)
     addField("txtState");
 
     // Status bar: the serial port, its device and speed, and whether it is open.
-    addField("lblPortState", "串口未打开");
+    addField("lblPortState", tr("串口未打开"));
 
     m_timer2.setObjectName("Timer2");
     m_timer2.setInterval(3000);

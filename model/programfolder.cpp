@@ -1,5 +1,6 @@
 #include "model/programfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,10 @@
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::ProgramFolder)
+};
 
 Q_LOGGING_CATEGORY(lcProgramFolder, "kt.model.folder")
 
@@ -86,17 +91,17 @@ ProgramFolder chooseProgramFolder(const std::optional<QString>& optionDir, const
 QString programFolderNote(const ProgramFolder& folder) {
     const QString path = QDir::toNativeSeparators(folder.path);
     if (!folder.usable())
-        return path.isEmpty() ? QStringLiteral("程序文件夹无法使用：%1").arg(folder.error)
-                              : QStringLiteral("程序文件夹 %1 无法使用：%2").arg(path, folder.error);
+        return path.isEmpty() ? Texts::tr("程序文件夹无法使用：%1").arg(folder.error)
+                              : Texts::tr("程序文件夹 %1 无法使用：%2").arg(path, folder.error);
     switch (folder.source) {
     case ProgramFolder::Source::Option:
-        return QStringLiteral("程序文件夹：%1（由 --dir 指定）").arg(path);
+        return Texts::tr("程序文件夹：%1（由 --dir 指定）").arg(path);
     case ProgramFolder::Source::ExecutableFolder:
-        return QStringLiteral("程序文件夹：%1（程序所在的文件夹）").arg(path);
+        return Texts::tr("程序文件夹：%1（程序所在的文件夹）").arg(path);
     case ProgramFolder::Source::UserDataFolder:
         break;
     }
-    return QStringLiteral("程序文件夹：%1（用户数据文件夹）").arg(path);
+    return Texts::tr("程序文件夹：%1（用户数据文件夹）").arg(path);
 }
 
 } // namespace kt

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace kt {
 
 // The caption of the main window, which the program's messages also carry.
 inline QString programTitle() {
-    return QStringLiteral("KT3650温湿度记录仪-Tarvelin");
+    return QCoreApplication::translate("kt::MainWindow", "KT3650温湿度记录仪-Tarvelin");
 }
 
 } // namespace kt

@@ -6,6 +6,7 @@
 #include "model/programenvironment.h"
 #include "records/exportfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -13,10 +14,19 @@
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::DecodingCommands)
+};
 Q_LOGGING_CATEGORY(lcDecoding, "kt.records.decoding")
 
-const QString kCaption = QStringLiteral("系统提示");
-const QString kEmptySource = QStringLiteral("数据源为空，请先读取记录仪数据!");
+QString caption() {
+    return Texts::tr("系统提示");
+}
+
+QString emptySource() {
+    return Texts::tr("数据源为空，请先读取记录仪数据!");
+}
 
 // Clears the running flag however the pass ends.
 class PassScope {
@@ -49,14 +59,14 @@ bool DecodingCommands::beginPass(const QString& command) {
     if (!m_passRunning)
         return true;
     qCInfo(lcDecoding) << "refused while a pass runs:" << command;
-    m_model.note(QStringLiteral("数据处理进行中，“%1”未执行").arg(command));
+    m_model.note(Texts::tr("数据处理进行中，“%1”未执行").arg(command));
     return false;
 }
 
 void DecodingCommands::showStrip() {
     m_model.setText("txtHaveDone", {});
     m_model.setVisible("PicCounter", true);
-    m_model.setText("Label5(0)", QStringLiteral("正在处理"));
+    m_model.setText("Label5(0)", Texts::tr("正在处理"));
 }
 
 void DecodingCommands::hideStrip() {
@@ -65,11 +75,11 @@ void DecodingCommands::hideStrip() {
 
 void DecodingCommands::showRecordCount(int rawRecordCount) {
     m_model.rawRecordCount = rawRecordCount;
-    m_model.setText("Label4(3)", QStringLiteral("共%1条").arg(rawRecordCount));
+    m_model.setText("Label4(3)", Texts::tr("共%1条").arg(rawRecordCount));
 }
 
 void DecodingCommands::tell(const QString& text, Message::Icon icon, const QString& informative) {
-    m_model.showMessage(Message{kCaption, text, icon, informative});
+    m_model.showMessage(Message{caption(), text, icon, informative});
 }
 
 DecodingResult DecodingCommands::runPass(const QString& rawText) {
@@ -89,14 +99,14 @@ DecodingResult DecodingCommands::runPass(const QString& rawText) {
     m_model.recordTimes = result.recordTimes;
     m_model.recordValues = result.recordValues;
     if (result.end == DecodingEnd::EmptySource)
-        tell(kEmptySource, Message::Icon::Information);
+        tell(emptySource(), Message::Icon::Information);
     if (m_passFinished)
         m_passFinished(result);
     return result;
 }
 
 void DecodingCommands::Command3_Click() {
-    if (!beginPass(QStringLiteral("处理数据")))
+    if (!beginPass(Texts::tr("处理数据")))
         return;
     const PassScope scope(m_passRunning);
     showStrip();
@@ -112,7 +122,7 @@ void DecodingCommands::Command4_Click() {
 }
 
 void DecodingCommands::cmdDoWithData_Click() {
-    if (!beginPass(QStringLiteral("处理并导出EXCEL")))
+    if (!beginPass(Texts::tr("处理并导出EXCEL")))
         return;
     const PassScope scope(m_passRunning);
     showStrip();
@@ -126,7 +136,7 @@ void DecodingCommands::cmdDoWithData_Click() {
     m_model.setText("lblCountIC", QStringLiteral("1"));
 
     if (QFileInfo::exists(markerFilePath(m_env.programDir))) {
-        tell(QStringLiteral("EXCEL已打开"), Message::Icon::Information);
+        tell(Texts::tr("EXCEL已打开"), Message::Icon::Information);
         m_link.WaitMs(0);
         hideStrip();
         return;
@@ -140,15 +150,15 @@ void DecodingCommands::cmdDoWithData_Click() {
 
     QString reason;
     if (!QFileInfo(dataDir).isDir()) {
-        reason = dirFailure.isEmpty() ? QStringLiteral("目录不存在") : dirFailure;
-        tell(QStringLiteral("无法创建数据目录") + QDir::toNativeSeparators(QDir(dataDir).absolutePath()) +
-                 QStringLiteral("，EXCEL数据表未生成"),
+        reason = dirFailure.isEmpty() ? Texts::tr("目录不存在") : dirFailure;
+        tell(Texts::tr("无法创建数据目录") + QDir::toNativeSeparators(QDir(dataDir).absolutePath()) +
+                 Texts::tr("，EXCEL数据表未生成"),
              Message::Icon::Warning, reason);
     } else if (!writeRecordWorkbook(path, m_model.channelCount, result, &reason)) {
-        tell(QStringLiteral("EXCEL数据表未能生成，文件位置为") + QDir::toNativeSeparators(path),
+        tell(Texts::tr("EXCEL数据表未能生成，文件位置为") + QDir::toNativeSeparators(path),
              Message::Icon::Warning, reason);
     } else {
-        tell(QStringLiteral("EXCEL数据表已成功生成，文件所在位置为") + QDir::toNativeSeparators(path),
+        tell(Texts::tr("EXCEL数据表已成功生成，文件所在位置为") + QDir::toNativeSeparators(path),
              Message::Icon::Information);
     }
     m_link.WaitMs(0);

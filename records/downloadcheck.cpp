@@ -7,10 +7,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::DownloadCheck)
+};
 QString minutes(std::int64_t time) {
     return QDateTime::fromSecsSinceEpoch(time, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -81,7 +86,7 @@ public:
                 ++m_check.notDates;
                 ++m_undatedSincePrevious;
                 add(DownloadFinding::Kind::NotADate, row, t,
-                    QStringLiteral("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
+                    Texts::tr("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
             } else {
                 compare(row, previous, t, number);
                 m_undatedSincePrevious = 0;
@@ -95,7 +100,7 @@ public:
             if (values < m_table.channelCount()) {
                 ++m_check.missingValues;
                 add(DownloadFinding::Kind::MissingValues, row, t,
-                    QStringLiteral("缺值：%1只有 %2 个值，应有 %3 个")
+                    Texts::tr("缺值：%1只有 %2 个值，应有 %3 个")
                         .arg(place(number))
                         .arg(values)
                         .arg(m_table.channelCount()));
@@ -104,9 +109,7 @@ public:
     }
 
 private:
-    static QString place(int number) {
-        return number > 0 ? QStringLiteral("第 %1 条 ").arg(number) : QString();
-    }
+    static QString place(int number) { return number > 0 ? Texts::tr("第 %1 条 ").arg(number) : QString(); }
 
     void compare(int row, std::int64_t previous, std::int64_t t, int number) {
         if (previous == RecordTable::kNoTime)
@@ -114,11 +117,11 @@ private:
         if (t == previous) {
             ++m_check.repeats;
             add(DownloadFinding::Kind::RepeatedTime, row, t,
-                QStringLiteral("时间重复：%1%2").arg(place(number), timeText(t)));
+                Texts::tr("时间重复：%1%2").arg(place(number), timeText(t)));
         } else if (t < previous) {
             ++m_check.backwards;
             add(DownloadFinding::Kind::Backwards, row, t,
-                QStringLiteral("时间倒退：%1%2 早于前一条 %3")
+                Texts::tr("时间倒退：%1%2 早于前一条 %3")
                     .arg(place(number), timeText(t), timeText(previous)));
         } else if (m_check.interval > 0 &&
                    (t - previous) * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
@@ -126,7 +129,7 @@ private:
             ++m_check.gaps;
             const std::int64_t missing = (t - previous) / m_check.interval - 1 - m_undatedSincePrevious;
             add(DownloadFinding::Kind::Gap, row, t,
-                QStringLiteral("缺记录：%1 至 %2 之间，约缺 %3 条")
+                Texts::tr("缺记录：%1 至 %2 之间，约缺 %3 条")
                     .arg(timeText(previous), timeText(t))
                     .arg(std::max<std::int64_t>(missing, 1)));
         }
@@ -142,30 +145,29 @@ private:
 };
 
 QString summaryOf(const DownloadCheck& c) {
-    QString s = QStringLiteral("%1 条").arg(c.records);
+    QString s = Texts::tr("%1 条").arg(c.records);
     if (c.records == 0)
         return s;
     if (c.firstTime == RecordTable::kNoTime)
-        s += QStringLiteral("，无有效时间");
+        s += Texts::tr("，无有效时间");
     else
-        s += QStringLiteral("，%1 至 %2").arg(minutes(c.firstTime), minutes(c.lastTime));
+        s += Texts::tr("，%1 至 %2").arg(minutes(c.firstTime), minutes(c.lastTime));
     if (c.interval > 0)
-        s +=
-            QStringLiteral("，间隔 %1 秒%2")
-                .arg(c.interval)
-                .arg(!c.intervalGuessed ? QString()
-                     : c.refusedInterval
-                         ? QStringLiteral("（按记录推定，“时间间隔”%1 秒与记录不符）").arg(*c.refusedInterval)
-                         : QStringLiteral("（按记录推定）"));
-    s += QStringLiteral("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
+        s += Texts::tr("，间隔 %1 秒%2")
+                 .arg(c.interval)
+                 .arg(!c.intervalGuessed ? QString()
+                      : c.refusedInterval
+                          ? Texts::tr("（按记录推定，“时间间隔”%1 秒与记录不符）").arg(*c.refusedInterval)
+                          : Texts::tr("（按记录推定）"));
+    s += Texts::tr("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
     if (c.backwards > 0)
-        s += QStringLiteral("，时间倒退 %1 处").arg(c.backwards);
+        s += Texts::tr("，时间倒退 %1 处").arg(c.backwards);
     if (c.notDates > 0)
-        s += QStringLiteral("，非日期 %1 条").arg(c.notDates);
+        s += Texts::tr("，非日期 %1 条").arg(c.notDates);
     if (c.missingValues > 0)
-        s += QStringLiteral("，缺值 %1 条").arg(c.missingValues);
+        s += Texts::tr("，缺值 %1 条").arg(c.missingValues);
     if (c.expectedRecords && *c.expectedRecords != c.records)
-        s += QStringLiteral("，“条数”为 %1").arg(*c.expectedRecords);
+        s += Texts::tr("，“条数”为 %1").arg(*c.expectedRecords);
     return s;
 }
 } // namespace
@@ -191,7 +193,7 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
     if (check.expectedRecords && *check.expectedRecords != check.records) {
         check.findings.append(
             {DownloadFinding::Kind::CountMismatch, -1, RecordTable::kNoTime,
-             QStringLiteral("解码 %1 条，“条数”为 %2 条").arg(check.records).arg(*check.expectedRecords)});
+             Texts::tr("解码 %1 条，“条数”为 %2 条").arg(check.records).arg(*check.expectedRecords)});
     }
     check.summary = summaryOf(check);
     return check;

@@ -15,29 +15,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::FastDownload)
+};
 Q_LOGGING_CATEGORY(lcFastRead, "kt.records.fastread")
 
-const QString kCommand = QStringLiteral("快速读取全部记录");
-const QString kCaption = QStringLiteral("系统提示");
+QString commandName() {
+    return Texts::tr("快速读取全部记录");
+}
+
+QString caption() {
+    return Texts::tr("系统提示");
+}
+
 constexpr int kBitsPerByte = 10;
 constexpr int kRequestBytes = 8;
 
 QString reasonOf(ReplyStatus status) {
     switch (status) {
     case ReplyStatus::Missing:
-        return QStringLiteral("无应答");
+        return Texts::tr("无应答");
     case ReplyStatus::Short:
-        return QStringLiteral("应答不完整");
+        return Texts::tr("应答不完整");
     case ReplyStatus::BadCrc:
-        return QStringLiteral("校验错误");
+        return Texts::tr("校验错误");
     case ReplyStatus::Exception:
-        return QStringLiteral("异常应答");
+        return Texts::tr("异常应答");
     case ReplyStatus::Unexpected:
-        return QStringLiteral("应答不符");
+        return Texts::tr("应答不符");
     case ReplyStatus::Complete:
         break;
     }
@@ -46,7 +57,7 @@ QString reasonOf(ReplyStatus status) {
 
 QString blockName(const FastReadPlan& plan, std::int64_t block) {
     const std::int64_t start = plan.startOf(block);
-    return QStringLiteral("第%1块（地址%2到%3）").arg(block + 1).arg(start).arg(start + plan.blockBytes - 1);
+    return Texts::tr("第%1块（地址%2到%3）").arg(block + 1).arg(start).arg(start + plan.blockBytes - 1);
 }
 } // namespace
 
@@ -61,9 +72,9 @@ FastReadSettings FastReadSettings::load(const ProgramEnvironment& env, QString* 
     if (!items || (*items)[0] != std::floor((*items)[0]) || (*items)[0] < 1 ||
         (*items)[0] > kMaxReadRegisters || ((*items)[1] != 0 && (*items)[1] != 1)) {
         if (problem)
-            *problem = QStringLiteral("%1无法使用（%2），按默认值读取：每块100个寄存器，失败即停止")
+            *problem = Texts::tr("%1无法使用（%2），按默认值读取：每块100个寄存器，失败即停止")
                            .arg(QString::fromLatin1(kFileName),
-                                error.isEmpty() ? QStringLiteral("应为“寄存器数,0或1”") : error);
+                                error.isEmpty() ? Texts::tr("应为“寄存器数,0或1”") : error);
         return settings;
     }
     settings.blockRegisters = int((*items)[0]);
@@ -116,7 +127,7 @@ void FastDownload::cmdFastRead_Click() {
     // Refused while another command holds the port (the link tells the operator), before the counters are
     // read.
     if (m_link.busy()) {
-        [[maybe_unused]] const auto refused = m_link.beginCommand(kCommand);
+        [[maybe_unused]] const auto refused = m_link.beginCommand(commandName());
         return;
     }
     // The counters of this station are read once the port is open (a station field that names none is
@@ -128,13 +139,13 @@ void FastDownload::cmdFastRead_Click() {
         if (!m_records.countersReadFrom(std::uint8_t(*station))) {
             // The pages of a recorder read before do not stand for this one.
             m_model.setText("txtRecPages", {});
-            m_model.note(QStringLiteral("“%1”未执行：%2").arg(kCommand, m_records.countersProblem()));
+            m_model.note(Texts::tr("“%1”未执行：%2").arg(commandName(), m_records.countersProblem()));
             return;
         }
     }
     bool complete = false;
     {
-        const auto scope = m_link.beginCommand(kCommand);
+        const auto scope = m_link.beginCommand(commandName());
         if (!scope)
             return;
         complete = download();
@@ -146,13 +157,13 @@ void FastDownload::cmdFastRead_Click() {
 
 bool FastDownload::download() {
     if (!m_link.port().isOpen()) {
-        m_model.note(QStringLiteral("串口未打开，“%1”未执行").arg(kCommand));
+        m_model.note(Texts::tr("串口未打开，“%1”未执行").arg(commandName()));
         return false;
     }
     const QString pointerText = m_model.text("txtRecPoint");
     const auto pointer = wholePart(pointerText);
     if (!pointer) {
-        m_model.note(QStringLiteral("“指针”的内容“%1”不是数字，“%2”未执行").arg(pointerText, kCommand));
+        m_model.note(Texts::tr("“指针”的内容“%1”不是数字，“%2”未执行").arg(pointerText, commandName()));
         return false;
     }
     QString problem;
@@ -162,8 +173,8 @@ bool FastDownload::download() {
     const FastReadPlan plan = FastReadPlan::make(*pointer, settings.blockRegisters);
     if (!plan.reachesAll()) {
         m_model.showMessage(
-            {kCaption,
-             QStringLiteral("指针%1超出16位地址：地址65536起的记录无法读取。将读取%2块（地址0到%3）。")
+            {caption(),
+             Texts::tr("指针%1超出16位地址：地址65536起的记录无法读取。将读取%2块（地址0到%3）。")
                  .arg(plan.pointer)
                  .arg(plan.blocks)
                  .arg(plan.blocks * plan.blockBytes - 1),
@@ -189,7 +200,7 @@ bool FastDownload::download() {
     for (std::int64_t block = 0; block < plan.blocks; ++block) {
         m_model.setText("lblCountIC", QString::number(block));
         if (!m_model.keepReading) {
-            finish(QStringLiteral("读取已停止：%1").arg(readSoFar(plan, tally)), false);
+            finish(Texts::tr("读取已停止：%1").arg(readSoFar(plan, tally)), false);
             return false;
         }
         QString text;
@@ -205,25 +216,25 @@ bool FastDownload::download() {
                 leaveHole(plan, block, tally);
                 break;
             }
-            m_model.showMessage({kCaption,
-                                 QStringLiteral("%1读取失败（%2，已重试%3次），读取停止。%4")
+            m_model.showMessage({caption(),
+                                 Texts::tr("%1读取失败（%2，已重试%3次），读取停止。%4")
                                      .arg(blockName(plan, block), failure)
                                      .arg(kRetries)
                                      .arg(readSoFar(plan, tally)),
                                  Message::Icon::Warning,
                                  {}});
-            finish(QStringLiteral("读取失败：%1").arg(blockName(plan, block)), false);
+            finish(Texts::tr("读取失败：%1").arg(blockName(plan, block)), false);
             return false;
         case BlockEnd::PortLost:
-            m_model.showMessage({kCaption,
-                                 QStringLiteral("串口已断开，%1未读取，读取停止。%2")
+            m_model.showMessage({caption(),
+                                 Texts::tr("串口已断开，%1未读取，读取停止。%2")
                                      .arg(blockName(plan, block), readSoFar(plan, tally)),
                                  Message::Icon::Warning,
                                  {}});
-            finish(QStringLiteral("读取中断：串口已断开"), false);
+            finish(Texts::tr("读取中断：串口已断开"), false);
             return false;
         case BlockEnd::Refused:
-            finish(QStringLiteral("读取停止：%1未发送").arg(blockName(plan, block)), false);
+            finish(Texts::tr("读取停止：%1未发送").arg(blockName(plan, block)), false);
             return false;
         case BlockEnd::Closing:
             return false;
@@ -231,7 +242,7 @@ bool FastDownload::download() {
         showProgress(plan, tally, clock.elapsed());
     }
 
-    QString end = QStringLiteral("读取完成：%1 块，%2 字节，%3 秒，重试 %4 次")
+    QString end = Texts::tr("读取完成：%1 块，%2 字节，%3 秒，重试 %4 次")
                       .arg(tally.done - tally.holes.size())
                       .arg(tally.bytes)
                       .arg(qRound(double(clock.elapsed()) / 1000.0))
@@ -240,10 +251,10 @@ bool FastDownload::download() {
         QStringList names;
         for (const std::int64_t hole : std::as_const(tally.holes))
             names << blockName(plan, hole);
-        end += QStringLiteral("；未读取%1块：%2，缺块两侧不完整的记录已略去")
+        end += Texts::tr("；未读取%1块：%2，缺块两侧不完整的记录已略去")
                    .arg(tally.holes.size())
                    .arg(names.join(u'、'));
-        m_model.showMessage({kCaption, end, Message::Icon::Warning, {}});
+        m_model.showMessage({caption(), end, Message::Icon::Warning, {}});
     }
     finish(end, true);
     return true;
@@ -307,25 +318,25 @@ FastDownload::BlockEnd FastDownload::readBlock(const FastReadPlan& plan, std::in
 
 void FastDownload::showProgress(const FastReadPlan& plan, const Tally& tally, qint64 elapsedMs) {
     m_model.setText("prgFastRead", QStringLiteral("%1/%2").arg(tally.done).arg(plan.blocks));
-    QString text = QStringLiteral("已读取 %1/%2 块").arg(tally.done).arg(plan.blocks);
+    QString text = Texts::tr("已读取 %1/%2 块").arg(tally.done).arg(plan.blocks);
     if (tally.done > 0 && elapsedMs > 0) {
         const double perSecond = double(tally.bytes) * 1000.0 / double(elapsedMs);
         const double leftSeconds =
             double(elapsedMs) / double(tally.done) * double(plan.blocks - tally.done) / 1000.0;
-        text += QStringLiteral("，%1 字节/秒，剩余约 %2 秒").arg(qRound(perSecond)).arg(qCeil(leftSeconds));
+        text += Texts::tr("，%1 字节/秒，剩余约 %2 秒").arg(qRound(perSecond)).arg(qCeil(leftSeconds));
     }
     m_model.setText("lblFastRead", text);
 }
 
 QString FastDownload::readSoFar(const FastReadPlan& plan, const Tally& tally) const {
     if (tally.done == 0)
-        return QStringLiteral("尚未读取任何数据。");
-    QString text = QStringLiteral("已读取%1块（地址0到%2，%3字节）")
+        return Texts::tr("尚未读取任何数据。");
+    QString text = Texts::tr("已读取%1块（地址0到%2，%3字节）")
                        .arg(tally.done)
                        .arg(tally.done * plan.blockBytes - 1)
                        .arg(tally.bytes);
     if (!tally.holes.isEmpty())
-        text += QStringLiteral("，其中%1块未读取").arg(tally.holes.size());
+        text += Texts::tr("，其中%1块未读取").arg(tally.holes.size());
     return text + u'。';
 }
 
@@ -343,7 +354,7 @@ void FastDownload::logPage(const QString& page) {
         return;
     qCWarning(lcFastRead).noquote() << "cannot append to" << path << error;
     if (!m_logReported)
-        m_model.note(QStringLiteral("无法写入page.txt（%1），读取继续进行").arg(error));
+        m_model.note(Texts::tr("无法写入page.txt（%1），读取继续进行").arg(error));
     m_logReported = true;
 }
 

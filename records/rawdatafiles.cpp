@@ -4,6 +4,7 @@
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -11,9 +12,15 @@
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::RawDataCommands)
+};
 Q_LOGGING_CATEGORY(lcRawData, "kt.records.rawdata")
 
-const QString kFilter = QStringLiteral("原始数据 (*.txt);;所有文件 (*)");
+QString rawFileFilter() {
+    return Texts::tr("原始数据 (*.txt);;所有文件 (*)");
+}
 
 // The entries of a page.txt: every line a double quote, text without quotes, a double quote; the last line
 // may be left open. Nothing when a line is not such an entry.
@@ -60,13 +67,13 @@ void RawDataCommands::wire() {
 }
 
 void RawDataCommands::tell(const QString& text, const QString& informative) {
-    m_model.showMessage(Message{QStringLiteral("系统提示"), text, Message::Icon::Warning, informative});
+    m_model.showMessage(Message{Texts::tr("系统提示"), text, Message::Icon::Warning, informative});
 }
 
 void RawDataCommands::cmdSaveRaw_Click() {
     if (m_model.text("txtReceive").isEmpty()) {
-        m_model.showMessage(Message{QStringLiteral("系统提示"),
-                                    QStringLiteral("数据源为空，请先读取记录仪数据!"),
+        m_model.showMessage(Message{Texts::tr("系统提示"),
+                                    Texts::tr("数据源为空，请先读取记录仪数据!"),
                                     Message::Icon::Information,
                                     {}});
         return;
@@ -75,7 +82,7 @@ void RawDataCommands::cmdSaveRaw_Click() {
         return;
     const QString suggested =
         m_env.filePath(m_env.now().toString(QStringLiteral("'原始数据-'yyyyMMdd-HHmmss'.txt'")));
-    const QString path = m_chooser({true, QStringLiteral("保存原始数据"), suggested, kFilter});
+    const QString path = m_chooser({true, Texts::tr("保存原始数据"), suggested, rawFileFilter()});
     if (!path.isEmpty())
         saveRawData(path);
 }
@@ -84,7 +91,7 @@ void RawDataCommands::cmdOpenRaw_Click() {
     if (!m_chooser)
         return;
     const QString path = m_chooser(
-        {false, QStringLiteral("打开原始数据"), m_env.filePath(QStringLiteral("page.txt")), kFilter});
+        {false, Texts::tr("打开原始数据"), m_env.filePath(QStringLiteral("page.txt")), rawFileFilter()});
     if (!path.isEmpty())
         reopen(path);
 }
@@ -93,10 +100,10 @@ bool RawDataCommands::saveRawData(const QString& path) {
     QString error;
     if (!writeFileAtomically(path, m_model.text("txtReceive").toUtf8(), &error)) {
         qCWarning(lcRawData) << "cannot write" << path << error;
-        tell(QStringLiteral("原始数据未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
+        tell(Texts::tr("原始数据未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
         return false;
     }
-    m_model.note(QStringLiteral("原始数据已保存到 %1").arg(QDir::toNativeSeparators(path)));
+    m_model.note(Texts::tr("原始数据已保存到 %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -104,24 +111,24 @@ bool RawDataCommands::reopen(const QString& path) {
     // A page download (it holds the link) or an item download (its timer runs) appends to the raw data area;
     // loading meanwhile would mix the two.
     if (m_link.busy() || (m_model.keepReading && m_model.timer3().isActive())) {
-        m_model.note(QStringLiteral("正在与记录仪通讯，“打开原始数据”未执行"));
+        m_model.note(Texts::tr("正在与记录仪通讯，“打开原始数据”未执行"));
         return false;
     }
     const QFileInfo info(path);
     if (info.size() > kLargestFile) {
-        tell(QStringLiteral("文件过大，未能打开：") + QDir::toNativeSeparators(path),
-             QStringLiteral("%1 字节，最多 %2 字节").arg(info.size()).arg(kLargestFile));
+        tell(Texts::tr("文件过大，未能打开：") + QDir::toNativeSeparators(path),
+             Texts::tr("%1 字节，最多 %2 字节").arg(info.size()).arg(kLargestFile));
         return false;
     }
     QString error;
     const QByteArray content = readWholeFile(path, &error, kLargestFile);
     if (!error.isEmpty()) {
         qCWarning(lcRawData) << "cannot read" << path << error;
-        tell(QStringLiteral("文件未能打开：") + QDir::toNativeSeparators(path), error);
+        tell(Texts::tr("文件未能打开：") + QDir::toNativeSeparators(path), error);
         return false;
     }
     m_model.setText("txtReceive", rawTextOfFile(content));
-    m_model.note(QStringLiteral("已打开 %1").arg(QDir::toNativeSeparators(path)));
+    m_model.note(Texts::tr("已打开 %1").arg(QDir::toNativeSeparators(path)));
     m_model.trigger("Command3");
     return true;
 }

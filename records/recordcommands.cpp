@@ -14,10 +14,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <QCoreApplication>
 
 namespace kt {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::RecordCommands)
+};
 Q_LOGGING_CATEGORY(lcRecordDownload, "kt.records.download")
 
 const QString kPageFile = QStringLiteral("page.txt");
@@ -77,7 +82,7 @@ bool RecordCommands::countersReadFrom(std::uint8_t station) const {
 
 void RecordCommands::forgetCounters() {
     m_countersStation.reset();
-    m_countersProblem = QStringLiteral("尚未读取记录信息");
+    m_countersProblem = Texts::tr("尚未读取记录信息");
 }
 
 Station RecordCommands::station() const {
@@ -85,13 +90,13 @@ Station RecordCommands::station() const {
 }
 
 void RecordCommands::cmdPoint_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("读记录信息"));
+    const auto scope = m_link.beginCommand(Texts::tr("读记录信息"));
     if (!scope)
         return;
     m_link.clearTexts();
     m_model.setText("txtRecord", {});
     m_countersStation.reset();
-    m_countersProblem = QStringLiteral("串口未打开");
+    m_countersProblem = Texts::tr("串口未打开");
     if (!m_link.port().isOpen())
         return;
 
@@ -104,7 +109,7 @@ void RecordCommands::cmdPoint_Click() {
     });
     // When nothing went out (station field, port) the pointer request would not either; the page count
     // still follows from the pointer field.
-    m_countersProblem = QStringLiteral("“读记录信息”未发送");
+    m_countersProblem = Texts::tr("“读记录信息”未发送");
     if (count) {
         Link::Exchange pointerRead{
             Request::read(function::ReadHoldingRegisters, reg::RecordPointer, reg::RecordPointerRegisters),
@@ -115,9 +120,9 @@ void RecordCommands::cmdPoint_Click() {
             m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
         });
         if (count.status != ReplyStatus::Complete) {
-            m_countersProblem = QStringLiteral("记录条数的请求%1").arg(replyStatusText(count.status));
+            m_countersProblem = Texts::tr("记录条数的请求%1").arg(replyStatusText(count.status));
         } else if (pointer.status != ReplyStatus::Complete) {
-            m_countersProblem = QStringLiteral("记录指针的请求%1").arg(replyStatusText(pointer.status));
+            m_countersProblem = Texts::tr("记录指针的请求%1").arg(replyStatusText(pointer.status));
         } else {
             m_countersStation = std::uint8_t(pointer.reply.at(0));
             m_countersProblem.clear();
@@ -131,7 +136,7 @@ void RecordCommands::cmdPoint_Click() {
 }
 
 void RecordCommands::cmdWriteREC_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("清指针"));
+    const auto scope = m_link.beginCommand(Texts::tr("清指针"));
     if (!scope)
         return;
     m_model.setText("txtState",
@@ -140,7 +145,7 @@ void RecordCommands::cmdWriteREC_Click() {
 }
 
 void RecordCommands::cmdClearRecCount_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("清条数"));
+    const auto scope = m_link.beginCommand(Texts::tr("清条数"));
     if (!scope)
         return;
     m_model.setText("txtState", ModbusSetRegs(m_link, station(), reg::RecordCount, 1, QByteArray(2, '\0')));
@@ -148,7 +153,7 @@ void RecordCommands::cmdClearRecCount_Click() {
 }
 
 void RecordCommands::Command1_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("手动记录"));
+    const auto scope = m_link.beginCommand(Texts::tr("手动记录"));
     if (!scope)
         return;
     ModbusSetCoil(m_link, station(), 0, coil::StoreRecord, 1);
@@ -161,7 +166,7 @@ QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t r
     exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
     exchange.station = station();
     if (startAddress < 0 || startAddress > kHighestByteAddress || registerCount < 1 || registerCount > 0xFF)
-        exchange.refusal = QStringLiteral("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
+        exchange.refusal = Texts::tr("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
                                .arg(startAddress)
                                .arg(registerCount);
     else
@@ -182,13 +187,13 @@ std::int64_t RecordCommands::readableBlocks(std::int64_t pages) {
 }
 
 void RecordCommands::Command2_Click() {
-    const auto scope = m_link.beginCommand(QStringLiteral("单页"));
+    const auto scope = m_link.beginCommand(Texts::tr("单页"));
     if (!scope)
         return;
     beginReports();
     const std::int64_t stride = pageBytes(m_model.channelCount);
     std::int64_t n = 0;
-    if (gateSingleRead(QStringLiteral("单页"), stride, &n) != Gate::Read)
+    if (gateSingleRead(Texts::tr("单页"), stride, &n) != Gate::Read)
         return;
     const std::int64_t address = (n - 1) * stride;
     const QString page = ReadRecordPage(std::int32_t(address), std::int32_t(stride / 2));
@@ -200,14 +205,14 @@ void RecordCommands::Command2_Click() {
 }
 
 void RecordCommands::CmdReadByPage_Click() {
-    const QString command = QStringLiteral("按页读取所有记录");
+    const QString command = Texts::tr("按页读取所有记录");
     const auto scope = m_link.beginCommand(command);
     if (!scope)
         return;
     const QString pagesText = m_model.text("txtRecPages");
     const auto pages = roundedHalfEven(pagesText);
     if (!pages) {
-        m_model.note(QStringLiteral("“页数”的内容“%1”不是数字，“%2”未执行").arg(pagesText, command));
+        m_model.note(Texts::tr("“页数”的内容“%1”不是数字，“%2”未执行").arg(pagesText, command));
         return;
     }
     beginReports();
@@ -229,12 +234,12 @@ void RecordCommands::CmdReadByPage_Click() {
         if (!m_model.keepReading) {
             // A lost port ended it: the note of the loss stands.
             if (m_link.port().isOpen())
-                m_model.note(QStringLiteral("已停止：%1 / %2 块").arg(i).arg(*pages));
+                m_model.note(Texts::tr("已停止：%1 / %2 块").arg(i).arg(*pages));
             break;
         }
         if (i >= readable) {
             m_model.note(
-                QStringLiteral("“%1”在第%2块前结束：起始地址%3超过65535，无法读取；已读取%4块（地址0到%5）")
+                Texts::tr("“%1”在第%2块前结束：起始地址%3超过65535，无法读取；已读取%4块（地址0到%5）")
                     .arg(command)
                     .arg(i + 1)
                     .arg(i * kBlockBytes)
@@ -255,14 +260,14 @@ void RecordCommands::CmdReadByPage_Click() {
     if (blocksRead == *pages && m_link.port().isOpen()) {
         // "完成" only when every block came back whole; otherwise what did not.
         if (blocksSilent == 0 && blocksInvalid == 0) {
-            m_model.note(QStringLiteral("读取完成：%1 块，%2 字节").arg(blocksRead).arg(bytesRead));
+            m_model.note(Texts::tr("读取完成：%1 块，%2 字节").arg(blocksRead).arg(bytesRead));
         } else {
             QStringList missing;
             if (blocksSilent > 0)
-                missing << QStringLiteral("%1 块无应答").arg(blocksSilent);
+                missing << Texts::tr("%1 块无应答").arg(blocksSilent);
             if (blocksInvalid > 0)
-                missing << QStringLiteral("%1 块应答不完整或有误").arg(blocksInvalid);
-            m_model.note(QStringLiteral("读取结束：%1 块中 %2").arg(blocksRead).arg(missing.join(u'，')));
+                missing << Texts::tr("%1 块应答不完整或有误").arg(blocksInvalid);
+            m_model.note(Texts::tr("读取结束：%1 块中 %2").arg(blocksRead).arg(missing.join(u'，')));
         }
     }
     m_model.setVisible("PicCounter", false);
@@ -272,14 +277,14 @@ void RecordCommands::CmdReadByPage_Click() {
 void RecordCommands::cmdStopGet_Click() {
     m_model.keepReading = false;
     if (m_itemRun.running && m_model.timer3().isActive())
-        m_model.note(QStringLiteral("已停止：%1 / %2 条")
+        m_model.note(Texts::tr("已停止：%1 / %2 条")
                          .arg(m_itemRun.records)
                          .arg(wholePart(m_model.text("txtRecord")).value_or(0)));
     endItemDownload();
 }
 
 void RecordCommands::cmdReadOneRec_Click() {
-    const QString command = QStringLiteral("单条");
+    const QString command = Texts::tr("单条");
     const auto scope = m_link.beginCommand(command);
     if (!scope)
         return;
@@ -288,13 +293,13 @@ void RecordCommands::cmdReadOneRec_Click() {
 }
 
 void RecordCommands::cmdRedall_Click() {
-    const QString command = QStringLiteral("按条读取所有记录");
+    const QString command = Texts::tr("按条读取所有记录");
     const auto scope = m_link.beginCommand(command);
     if (!scope)
         return;
-    if (!m_model.text("txtRecord").isEmpty() && !numberIn("txtRecord", QStringLiteral("条数"), command))
+    if (!m_model.text("txtRecord").isEmpty() && !numberIn("txtRecord", Texts::tr("条数"), command))
         return;
-    if (!numberIn("txtRecCount", QStringLiteral("读取序号"), command))
+    if (!numberIn("txtRecCount", Texts::tr("读取序号"), command))
         return;
     beginReports();
     m_model.keepReading = true;
@@ -307,7 +312,7 @@ void RecordCommands::cmdRedall_Click() {
 }
 
 void RecordCommands::Timer3_Timer() {
-    const QString command = QStringLiteral("按条读取所有记录");
+    const QString command = Texts::tr("按条读取所有记录");
     const auto scope = m_link.beginTick();
     if (!scope) {
         // Another command holds the port, so nothing is read now. What needs no port is still done: with
@@ -331,7 +336,7 @@ RecordCommands::Gate RecordCommands::gateItemRead(const QString& command, bool f
     if (gate == Gate::Refused && fromTimer)
         endItemDownload(); // the next ticks would refuse the same fields again
     if (gate == Gate::Finished && fromTimer && run.running)
-        m_model.note(QStringLiteral("读取完成：%1 条，%2 字节").arg(run.records).arg(run.bytes));
+        m_model.note(Texts::tr("读取完成：%1 条，%2 字节").arg(run.records).arg(run.bytes));
     return gate;
 }
 
@@ -339,10 +344,10 @@ RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std:
                                                     std::int64_t* n) {
     if (m_model.text("txtRecord").isEmpty())
         return Gate::Idle;
-    const auto records = numberIn("txtRecord", QStringLiteral("条数"), command);
+    const auto records = numberIn("txtRecord", Texts::tr("条数"), command);
     if (!records)
         return Gate::Refused;
-    const auto number = numberIn("txtRecCount", QStringLiteral("读取序号"), command);
+    const auto number = numberIn("txtRecCount", Texts::tr("读取序号"), command);
     if (!number)
         return Gate::Refused;
     if (*records < *number || *records == 0) {
@@ -350,12 +355,12 @@ RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std:
         return Gate::Finished;
     }
     if (*number < 1) {
-        m_model.note(QStringLiteral("读取序号%1无效：从1开始计数，“%2”未执行").arg(*number).arg(command));
+        m_model.note(Texts::tr("读取序号%1无效：从1开始计数，“%2”未执行").arg(*number).arg(command));
         return Gate::Refused;
     }
     const std::int64_t address = (*number - 1) * stride;
     if (address > kHighestByteAddress) {
-        m_model.note(QStringLiteral("读取序号%1的起始地址%2超过65535，无法读取，“%3”未执行")
+        m_model.note(Texts::tr("读取序号%1的起始地址%2超过65535，无法读取，“%3”未执行")
                          .arg(*number)
                          .arg(address)
                          .arg(command));
@@ -404,7 +409,7 @@ void RecordCommands::appendLog(const QString& fileName, const QByteArray& bytes)
     if (m_reportedFiles.contains(fileName))
         return;
     m_reportedFiles.insert(fileName);
-    m_model.note(QStringLiteral("无法写入%1（%2），读取继续进行").arg(fileName, error));
+    m_model.note(Texts::tr("无法写入%1（%2），读取继续进行").arg(fileName, error));
 }
 
 void RecordCommands::endItemDownload() {
@@ -420,7 +425,7 @@ std::optional<std::int64_t> RecordCommands::numberIn(const QString& field, const
     const QString text = m_model.text(field);
     const auto value = wholePart(text);
     if (!value)
-        m_model.note(QStringLiteral("“%1”的内容“%2”不是数字，“%3”未执行").arg(label, text, command));
+        m_model.note(Texts::tr("“%1”的内容“%2”不是数字，“%3”未执行").arg(label, text, command));
     return value;
 }
 

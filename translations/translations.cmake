@@ -20,7 +20,7 @@ qt_add_translations(kt3650
     TS_FILES ${kt_ts_file}
     SOURCES ${kt_translated_sources}
     INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
-    LUPDATE_OPTIONS -locations none -source-language zh_CN -target-language en
+    LUPDATE_OPTIONS -locations none -no-obsolete -source-language zh_CN -target-language en
     QM_FILES_OUTPUT_VARIABLE kt_qm_files)
 # The command-line tool speaks English from the same file.
 if(TARGET kt3650ctl)

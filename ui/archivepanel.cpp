@@ -36,7 +36,7 @@ QPushButton* button(const QString& name, const QString& text) {
 } // namespace
 
 ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
-    : QGroupBox(QStringLiteral("档案"), parent)
+    : QGroupBox(tr("档案"), parent)
     , m_model(model) {
     setObjectName(QStringLiteral("FrameArchive"));
     auto* rows = new QVBoxLayout(this);
@@ -48,40 +48,40 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
     rows->addLayout(browsing);
     rows->addLayout(status);
 
-    QLineEdit* name = edit(QStringLiteral("txtRecorderName"), QStringLiteral("记录仪名称"));
-    naming->addWidget(caption(QStringLiteral("记录仪名称"), name));
+    QLineEdit* name = edit(QStringLiteral("txtRecorderName"), tr("记录仪名称"));
+    naming->addWidget(caption(tr("记录仪名称"), name));
     naming->addWidget(name, 1);
-    naming->addWidget(button(QStringLiteral("cmdRecorderName"), QStringLiteral("保存名称")));
-    naming->addWidget(button(QStringLiteral("cmdArchiveImport"), QStringLiteral("存入档案")));
-    m_afterPass = new QCheckBox(QStringLiteral("每次处理数据后存入档案"));
+    naming->addWidget(button(QStringLiteral("cmdRecorderName"), tr("保存名称")));
+    naming->addWidget(button(QStringLiteral("cmdArchiveImport"), tr("存入档案")));
+    m_afterPass = new QCheckBox(tr("每次处理数据后存入档案"));
     m_afterPass->setObjectName(QStringLiteral("chkArchiveAfterPass"));
     m_afterPass->setAccessibleName(m_afterPass->text());
     naming->addWidget(m_afterPass);
 
-    QLineEdit* recorder = edit(QStringLiteral("txtArchiveRecorder"), QStringLiteral("查看的记录仪"));
-    QLineEdit* from = edit(QStringLiteral("txtArchiveFrom"), QStringLiteral("查看起始时间"),
-                           QStringLiteral("2024-05-01 00:00"));
-    QLineEdit* to = edit(QStringLiteral("txtArchiveTo"), QStringLiteral("查看结束时间"),
-                         QStringLiteral("2024-05-31 23:59"));
+    QLineEdit* recorder = edit(QStringLiteral("txtArchiveRecorder"), tr("查看的记录仪"));
+    QLineEdit* from =
+        edit(QStringLiteral("txtArchiveFrom"), tr("查看起始时间"), QStringLiteral("2024-05-01 00:00"));
+    QLineEdit* to =
+        edit(QStringLiteral("txtArchiveTo"), tr("查看结束时间"), QStringLiteral("2024-05-31 23:59"));
     for (QLineEdit* time : {from, to})
         time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("2024-05-31 23:59")) + 16);
-    browsing->addWidget(caption(QStringLiteral("记录仪"), recorder));
+    browsing->addWidget(caption(tr("记录仪"), recorder));
     browsing->addWidget(recorder, 1);
-    browsing->addWidget(caption(QStringLiteral("从"), from));
+    browsing->addWidget(caption(tr("从"), from));
     browsing->addWidget(from);
-    browsing->addWidget(caption(QStringLiteral("至"), to));
+    browsing->addWidget(caption(tr("至"), to));
     browsing->addWidget(to);
-    browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), QStringLiteral("查看档案")));
+    browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), tr("查看档案")));
 
     auto* state = new QLabel;
     state->setObjectName(QStringLiteral("lblArchiveState"));
-    state->setAccessibleName(QStringLiteral("档案状态"));
+    state->setAccessibleName(tr("档案状态"));
     status->addWidget(state, 1);
 
-    QLineEdit* password = edit(QStringLiteral("txtArchivePassword"), QStringLiteral("数据库密码"));
+    QLineEdit* password = edit(QStringLiteral("txtArchivePassword"), tr("数据库密码"));
     password->setEchoMode(QLineEdit::Password);
-    QLabel* passwordCaption = caption(QStringLiteral("数据库密码"), password);
-    QPushButton* savePassword = button(QStringLiteral("cmdArchivePassword"), QStringLiteral("保存密码"));
+    QLabel* passwordCaption = caption(tr("数据库密码"), password);
+    QPushButton* savePassword = button(QStringLiteral("cmdArchivePassword"), tr("保存密码"));
     status->addWidget(passwordCaption);
     status->addWidget(password);
     status->addWidget(savePassword);

@@ -49,23 +49,22 @@ LoginWindow::LoginWindow(LoginController& login, std::function<void()> openMainW
     , m_userName(textBox(QStringLiteral("txtUserName"), QLineEdit::Normal))
     , m_password(textBox(QStringLiteral("txtPassword"), QLineEdit::Password))
     , m_confirmPassword(textBox(QStringLiteral("txtConfirmPassword"), QLineEdit::Password))
-    , m_firstAccountNote(
-          new QLabel(QStringLiteral("No account exists yet. Enter a user name and the password "
-                                    "twice to create the first account.")))
-    , m_confirmLabel(buddyLabel(QStringLiteral("lblLabels(2)"), QStringLiteral("Confirm PassWord(&C):"),
-                                m_confirmPassword))
-    , m_remember(new QCheckBox(QStringLiteral("Remember username and password")))
+    , m_firstAccountNote(new QLabel(tr("No account exists yet. Enter a user name and the password "
+                                       "twice to create the first account.")))
+    , m_confirmLabel(
+          buddyLabel(QStringLiteral("lblLabels(2)"), tr("Confirm PassWord(&C):"), m_confirmPassword))
+    , m_remember(new QCheckBox(tr("Remember username and password")))
     , m_fileNotes(new QLabel)
     , m_retryTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Login"));
+    setWindowTitle(tr("Login"));
     // A fixed dialog frame with a close button only; a tool window stays out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     for (QLineEdit* box : {m_password, m_confirmPassword})
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
 
-    auto* banner = new QLabel(QStringLiteral("MV7420 temperature acquisition software"));
+    auto* banner = new QLabel(tr("MV7420 temperature acquisition software"));
     banner->setObjectName(QStringLiteral("Label1"));
     banner->setFont(QFont(QStringLiteral("黑体"), 15));
     banner->setAlignment(Qt::AlignCenter);
@@ -75,20 +74,18 @@ LoginWindow::LoginWindow(LoginController& login, std::function<void()> openMainW
     m_remember->setObjectName(QStringLiteral("Check1"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(
-        buddyLabel(QStringLiteral("lblLabels(0)"), QStringLiteral("User Name(&U):"), m_userName), 0, 0);
+    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(0)"), tr("User Name(&U):"), m_userName), 0, 0);
     fields->addWidget(m_userName, 0, 1);
-    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(1)"), QStringLiteral("PassWord(&P):"), m_password),
-                      1, 0);
+    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(1)"), tr("PassWord(&P):"), m_password), 1, 0);
     fields->addWidget(m_password, 1, 1);
     fields->addWidget(m_confirmLabel, 2, 0);
     fields->addWidget(m_confirmPassword, 2, 1);
     fields->addWidget(m_remember, 3, 1);
 
-    m_ok = new QPushButton(QStringLiteral("Login"));
+    m_ok = new QPushButton(tr("Login"));
     auto* ok = m_ok;
     ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancle"));
+    auto* cancel = new QPushButton(tr("Cancle"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
@@ -111,7 +108,7 @@ LoginWindow::LoginWindow(LoginController& login, std::function<void()> openMainW
     m_password->installEventFilter(this);
 
     m_fileNotes->setObjectName(QStringLiteral("lblFileNotes"));
-    m_fileNotes->setAccessibleName(QStringLiteral("账户文件提示"));
+    m_fileNotes->setAccessibleName(tr("账户文件提示"));
     m_fileNotes->setWordWrap(true);
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, [this] { m_ok->setEnabled(true); });

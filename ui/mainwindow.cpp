@@ -36,7 +36,13 @@
 namespace kt {
 
 namespace {
-const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::MainWindow)
+};
+
+QString indicatorTip() {
+    return Texts::tr("数据采集通讯状态指示");
+}
 // Qt's device-independent pixels are pixels at 96 dots per inch.
 constexpr QSize kClientSize{717, 625};
 constexpr int kNumberFieldWidth = 70;
@@ -116,7 +122,7 @@ QLabel* image(const QString& name, const QColor& colour) {
     label->setObjectName(name);
     label->setPixmap(indicatorImage(colour));
     label->setFixedSize(16, 16);
-    label->setToolTip(kIndicatorTip);
+    label->setToolTip(indicatorTip());
     return label;
 }
 
@@ -127,7 +133,7 @@ QStackedWidget* indicator() {
     stack->addWidget(image(QStringLiteral("ImgYellow"), QColor(0xe8, 0xc0, 0x00)));
     stack->addWidget(image(QStringLiteral("imgConnected"), QColor(0x20, 0xa0, 0x20)));
     stack->setFixedSize(16, 16);
-    stack->setToolTip(kIndicatorTip);
+    stack->setToolTip(indicatorTip());
     return stack;
 }
 
@@ -166,7 +172,7 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     setCentralWidget(buildClientArea());
     QStatusBar* status = statusBar();
     // The port's state stays in view; notes carry their time, so that an old one is not read as new.
-    status->addPermanentWidget(named(modelLabel(QStringLiteral("lblPortState")), QStringLiteral("串口状态")));
+    status->addPermanentWidget(named(modelLabel(QStringLiteral("lblPortState")), tr("串口状态")));
     new ModelBinding(m_model, *this, this);
 
     connect(&m_model, &MainModel::messageRaised, this, &MainWindow::showMessage);
@@ -191,9 +197,9 @@ QWidget* MainWindow::buildClientArea() {
     auto* tabs = new QTabWidget;
     m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("SSTab1"));
-    tabs->addTab(buildLivePage(), QStringLiteral("实时采集"));
-    tabs->addTab(buildSettingsPage(), QStringLiteral("仪器设置"));
-    tabs->addTab(buildRecordsPage(), QStringLiteral("记录操作"));
+    tabs->addTab(buildLivePage(), tr("实时采集"));
+    tabs->addTab(buildSettingsPage(), tr("仪器设置"));
+    tabs->addTab(buildRecordsPage(), tr("记录操作"));
     // The tab set fills the client area at the start size; the status panel lies below it and comes into
     // view when the operator enlarges the window.
     tabs->setMinimumHeight(kClientSize.height() - statusBar()->sizeHint().height());
@@ -217,10 +223,12 @@ QWidget* MainWindow::buildLivePage() {
     auto* requestLayout = new QVBoxLayout(request);
     auto* fields = new QHBoxLayout;
     for (const auto& [name, caption] :
-         {std::pair{"txtStationID", "设备地址"}, std::pair{"txtStartID", "起始地址"},
-          std::pair{"txtFunID", "功能号"}, std::pair{"txtDataLength", "数据长度"}}) {
+         {std::pair{"txtStationID", QT_TRANSLATE_NOOP("kt::MainWindow", "设备地址")},
+          std::pair{"txtStartID", QT_TRANSLATE_NOOP("kt::MainWindow", "起始地址")},
+          std::pair{"txtFunID", QT_TRANSLATE_NOOP("kt::MainWindow", "功能号")},
+          std::pair{"txtDataLength", QT_TRANSLATE_NOOP("kt::MainWindow", "数据长度")}}) {
         QLineEdit* edit = field(QString::fromLatin1(name), 50);
-        fields->addWidget(labelFor(QString::fromUtf8(caption), edit));
+        fields->addWidget(labelFor(tr(caption), edit));
         fields->addWidget(edit);
         fields->addSpacing(8);
     }
@@ -252,12 +260,11 @@ QWidget* MainWindow::buildLivePage() {
     requestLayout->addLayout(values);
     requestLayout->addStretch(1);
 
-    auto* cycle = new QGroupBox(QStringLiteral("数据实时采集操作"));
+    auto* cycle = new QGroupBox(tr("数据实时采集操作"));
     QLineEdit* interval = field(QStringLiteral("txtTimerSet(0)"));
-    cycle->setLayout(row({command(QStringLiteral("comDoOnce"), QStringLiteral("单次")),
-                          command(QStringLiteral("cmdOneM"), QStringLiteral("循环")),
-                          command(QStringLiteral("cmdStopOnce"), QStringLiteral("停止")),
-                          labelFor(QStringLiteral("定时(ms)"), interval), interval}));
+    cycle->setLayout(row(
+        {command(QStringLiteral("comDoOnce"), tr("单次")), command(QStringLiteral("cmdOneM"), tr("循环")),
+         command(QStringLiteral("cmdStopOnce"), tr("停止")), labelFor(tr("定时(ms)"), interval), interval}));
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -267,12 +274,12 @@ QWidget* MainWindow::buildLivePage() {
 }
 
 QWidget* MainWindow::buildSettingsPage() {
-    auto* port = new QGroupBox(QStringLiteral("串口设置"));
+    auto* port = new QGroupBox(tr("串口设置"));
     auto* portLayout = new QVBoxLayout(port);
-    portLayout->addLayout(labelled(QStringLiteral("串口号"), dropDown(QStringLiteral("Combo1"))));
-    portLayout->addLayout(labelled(QStringLiteral("波特率"), dropDown(QStringLiteral("Combo2"))));
-    portLayout->addLayout(row({command(QStringLiteral("cmdCom"), QStringLiteral("保存")),
-                               command(QStringLiteral("cmdDetectPorts"), QStringLiteral("检测串口"))}));
+    portLayout->addLayout(labelled(tr("串口号"), dropDown(QStringLiteral("Combo1"))));
+    portLayout->addLayout(labelled(tr("波特率"), dropDown(QStringLiteral("Combo2"))));
+    portLayout->addLayout(row({command(QStringLiteral("cmdCom"), tr("保存")),
+                               command(QStringLiteral("cmdDetectPorts"), tr("检测串口"))}));
     // The serial devices present, shown once "检测串口" has looked for them.
     auto* devices = new QFrame;
     devices->setObjectName(QStringLiteral("FrameDevices"));
@@ -280,49 +287,52 @@ QWidget* MainWindow::buildSettingsPage() {
     devicesLayout->setContentsMargins(0, 0, 0, 0);
     auto* deviceList = new QListWidget;
     deviceList->setObjectName(QStringLiteral("lstSerialDevices"));
-    deviceList->setAccessibleName(QStringLiteral("检测到的串口设备"));
+    deviceList->setAccessibleName(tr("检测到的串口设备"));
     deviceList->setMinimumHeight(60);
     deviceList->setMaximumHeight(110);
     devicesLayout->addWidget(deviceList);
-    devicesLayout->addLayout(
-        row({command(QStringLiteral("cmdUseDevice"), QStringLiteral("设为所选串口号的设备"))}));
+    devicesLayout->addLayout(row({command(QStringLiteral("cmdUseDevice"), tr("设为所选串口号的设备"))}));
     portLayout->addWidget(devices);
 
-    auto* interval = new QGroupBox(QStringLiteral("记录时间间隔"));
+    auto* interval = new QGroupBox(tr("记录时间间隔"));
     auto* intervalLayout = new QVBoxLayout(interval);
     QLineEdit* recInt = field(QStringLiteral("txtRecInt"));
-    intervalLayout->addLayout(
-        row({labelFor(QStringLiteral("时间间隔"), recInt), recInt, new QLabel(QStringLiteral("秒"))}));
-    intervalLayout->addWidget(new QLabel(QStringLiteral("    值范围：1-9999")));
-    intervalLayout->addLayout(row({command(QStringLiteral("cmdReadInterv"), QStringLiteral("读参数")),
-                                   command(QStringLiteral("cmdSetRecInt"), QStringLiteral("写参数"))}));
+    intervalLayout->addLayout(row({labelFor(tr("时间间隔"), recInt), recInt, new QLabel(tr("秒"))}));
+    intervalLayout->addWidget(new QLabel(tr("    值范围：1-9999")));
+    intervalLayout->addLayout(row({command(QStringLiteral("cmdReadInterv"), tr("读参数")),
+                                   command(QStringLiteral("cmdSetRecInt"), tr("写参数"))}));
 
-    auto* clock = new QGroupBox(QStringLiteral("设备时钟"));
+    auto* clock = new QGroupBox(tr("设备时钟"));
     auto* clockLayout = new QVBoxLayout(clock);
     auto* clockFields = new QHBoxLayout;
     for (const auto& [index, unit] :
-         {std::pair{6, "年"}, std::pair{5, "月"}, std::pair{4, "日"}, std::pair{3, ""}, std::pair{2, "时"},
-          std::pair{1, "分"}, std::pair{0, "秒"}}) {
+         {std::pair{6, QT_TRANSLATE_NOOP("kt::MainWindow", "年")},
+          std::pair{5, QT_TRANSLATE_NOOP("kt::MainWindow", "月")},
+          std::pair{4, QT_TRANSLATE_NOOP("kt::MainWindow", "日")}, std::pair{3, ""},
+          std::pair{2, QT_TRANSLATE_NOOP("kt::MainWindow", "时")},
+          std::pair{1, QT_TRANSLATE_NOOP("kt::MainWindow", "分")},
+          std::pair{0, QT_TRANSLATE_NOOP("kt::MainWindow", "秒")}}) {
         QLineEdit* edit = field(QStringLiteral("txtTime(%1)").arg(index), 50);
         clockFields->addWidget(edit);
         if (*unit)
-            clockFields->addWidget(labelFor(QString::fromUtf8(unit), edit));
+            clockFields->addWidget(labelFor(tr(unit), edit));
     }
     clockFields->addStretch(1);
     clockLayout->addLayout(clockFields);
-    clockLayout->addWidget(named(modelLabel(QStringLiteral("lblClockOffset")), QStringLiteral("时钟偏差")));
-    clockLayout->addLayout(row({command(QStringLiteral("cmdTimeRead"), QStringLiteral("读时钟")),
-                                command(QStringLiteral("cmdCurrent"), QStringLiteral("当前时间")),
-                                command(QStringLiteral("cmdTimeWrite"), QStringLiteral("写时钟"))}));
+    clockLayout->addWidget(named(modelLabel(QStringLiteral("lblClockOffset")), tr("时钟偏差")));
+    clockLayout->addLayout(row({command(QStringLiteral("cmdTimeRead"), tr("读时钟")),
+                                command(QStringLiteral("cmdCurrent"), tr("当前时间")),
+                                command(QStringLiteral("cmdTimeWrite"), tr("写时钟"))}));
 
-    auto* software = new QGroupBox(QStringLiteral("软件设置"));
+    auto* software = new QGroupBox(tr("软件设置"));
     auto* softwareLayout = new QVBoxLayout(software);
     auto* defaults = new QHBoxLayout;
     for (const auto& [name, caption] :
-         {std::pair{"txtDoADDress", "默认操作设备地址"}, std::pair{"txtSensor1type", "通道1类型"},
-          std::pair{"txtSensor2type", "通道2类型"}}) {
+         {std::pair{"txtDoADDress", QT_TRANSLATE_NOOP("kt::MainWindow", "默认操作设备地址")},
+          std::pair{"txtSensor1type", QT_TRANSLATE_NOOP("kt::MainWindow", "通道1类型")},
+          std::pair{"txtSensor2type", QT_TRANSLATE_NOOP("kt::MainWindow", "通道2类型")}}) {
         QLineEdit* edit = field(QString::fromLatin1(name), 50);
-        defaults->addWidget(labelFor(QString::fromUtf8(caption), edit));
+        defaults->addWidget(labelFor(tr(caption), edit));
         defaults->addWidget(edit);
         defaults->addSpacing(8);
     }
@@ -331,12 +341,12 @@ QWidget* MainWindow::buildSettingsPage() {
     QLabel* legend = modelLabel(QStringLiteral("Label10"));
     legend->setWordWrap(true);
     softwareLayout->addWidget(legend);
-    softwareLayout->addLayout(row({command(QStringLiteral("cmdSaveSet"), QStringLiteral("保存设置"))}));
+    softwareLayout->addLayout(row({command(QStringLiteral("cmdSaveSet"), tr("保存设置"))}));
     // Named in both languages, so that an operator who reads only one finds it; the languages by their own
     // names.
     m_language = new QComboBox;
     m_language->setObjectName(QStringLiteral("cboLanguage"));
-    m_language->addItem(QStringLiteral("中文"), int(LanguageChoice::Chinese));
+    m_language->addItem(tr("中文"), int(LanguageChoice::Chinese));
     m_language->addItem(QStringLiteral("English"), int(LanguageChoice::English));
     m_language->addItem(tr("跟随系统"), int(LanguageChoice::System));
     softwareLayout->addLayout(labelled(tr("语言 / Language"), m_language));
@@ -352,47 +362,47 @@ QWidget* MainWindow::buildSettingsPage() {
 }
 
 QWidget* MainWindow::buildRecordsPage() {
-    auto* counters = new QGroupBox(QStringLiteral("有效记录总数（及指针）"));
+    auto* counters = new QGroupBox(tr("有效记录总数（及指针）"));
     auto* countersLayout = new QVBoxLayout(counters);
     auto* counterFields = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"txtRecord", "条数"}, std::pair{"txtRecPoint", "指针"},
-                                        std::pair{"txtRecPages", "页数"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"txtRecord", QT_TRANSLATE_NOOP("kt::MainWindow", "条数")},
+          std::pair{"txtRecPoint", QT_TRANSLATE_NOOP("kt::MainWindow", "指针")},
+          std::pair{"txtRecPages", QT_TRANSLATE_NOOP("kt::MainWindow", "页数")}}) {
         QLineEdit* edit = field(QString::fromLatin1(name));
         edit->setAlignment(Qt::AlignCenter);
-        counterFields->addWidget(labelFor(QString::fromUtf8(caption), edit));
+        counterFields->addWidget(labelFor(tr(caption), edit));
         counterFields->addWidget(edit);
         counterFields->addSpacing(8);
     }
     counterFields->addStretch(1);
     countersLayout->addLayout(counterFields);
-    countersLayout->addLayout(row({command(QStringLiteral("cmdPoint"), QStringLiteral("读记录信息")),
-                                   command(QStringLiteral("cmdClearRecCount"), QStringLiteral("清条数")),
-                                   command(QStringLiteral("cmdWriteREC"), QStringLiteral("清指针")),
-                                   command(QStringLiteral("Command1"), QStringLiteral("手动记录"))}));
+    countersLayout->addLayout(row({command(QStringLiteral("cmdPoint"), tr("读记录信息")),
+                                   command(QStringLiteral("cmdClearRecCount"), tr("清条数")),
+                                   command(QStringLiteral("cmdWriteREC"), tr("清指针")),
+                                   command(QStringLiteral("Command1"), tr("手动记录"))}));
 
-    auto* download =
-        new QGroupBox(QStringLiteral("按记录按条读取（建议数据量较小及记录未中断过的情况下使用）"));
+    auto* download = new QGroupBox(tr("按记录按条读取（建议数据量较小及记录未中断过的情况下使用）"));
     download->setObjectName(QStringLiteral("Frame15"));
     auto* downloadLayout = new QVBoxLayout(download);
     QLabel* searchAdd = modelLabel(QStringLiteral("lblSearchAdd"));
     searchAdd->setMinimumWidth(kNumberFieldWidth);
     searchAdd->setFrameShape(QFrame::StyledPanel);
-    downloadLayout->addLayout(row({labelFor(QStringLiteral("起始指针"), searchAdd), searchAdd,
-                                   new CaptionWithField(QStringLiteral("正在读取第          页"),
-                                                        field(QStringLiteral("txtRecCount"), 0))}));
     downloadLayout->addLayout(
-        row({command(QStringLiteral("cmdReadOneRec"), QStringLiteral("单条")),
-             command(QStringLiteral("cmdRedall"), QStringLiteral("按条读取所有记录")),
-             command(QStringLiteral("Command2"), QStringLiteral("单页")),
-             command(QStringLiteral("CmdReadByPage"), QStringLiteral("按页读取所有记录")),
-             command(QStringLiteral("cmdStopGet"), QStringLiteral("停止"))}));
-    QPushButton* fastRead = command(QStringLiteral("cmdFastRead"), QStringLiteral("快速读取全部记录"));
-    fastRead->setAccessibleName(QStringLiteral("快速读取全部记录"));
+        row({labelFor(tr("起始指针"), searchAdd), searchAdd,
+             new CaptionWithField(tr("正在读取第          页"), field(QStringLiteral("txtRecCount"), 0))}));
+    downloadLayout->addLayout(row({command(QStringLiteral("cmdReadOneRec"), tr("单条")),
+                                   command(QStringLiteral("cmdRedall"), tr("按条读取所有记录")),
+                                   command(QStringLiteral("Command2"), tr("单页")),
+                                   command(QStringLiteral("CmdReadByPage"), tr("按页读取所有记录")),
+                                   command(QStringLiteral("cmdStopGet"), tr("停止"))}));
+    QPushButton* fastRead = command(QStringLiteral("cmdFastRead"), tr("快速读取全部记录"));
+    fastRead->setAccessibleName(tr("快速读取全部记录"));
     auto* fastProgress = new QProgressBar;
     fastProgress->setObjectName(QStringLiteral("prgFastRead"));
-    fastProgress->setAccessibleName(QStringLiteral("快速读取进度"));
+    fastProgress->setAccessibleName(tr("快速读取进度"));
     QLabel* fastFigures = modelLabel(QStringLiteral("lblFastRead"));
-    fastFigures->setAccessibleName(QStringLiteral("快速读取状态"));
+    fastFigures->setAccessibleName(tr("快速读取状态"));
     downloadLayout->addLayout(row({fastRead, fastProgress, fastFigures}));
 
     auto* page = new QWidget;
@@ -408,10 +418,9 @@ QWidget* MainWindow::buildDataTabs() {
     auto* processed = new QWidget;
     auto* processedLayout = new QVBoxLayout(processed);
     QPlainTextEdit* haveDone = textArea(QStringLiteral("txtHaveDone"));
-    haveDone->setAccessibleName(QStringLiteral("数据显示"));
+    haveDone->setAccessibleName(tr("数据显示"));
     processedLayout->addWidget(haveDone, 1);
-    processedLayout->addLayout(
-        row({command(QStringLiteral("cmdDoWithData"), QStringLiteral("处理并导出EXCEL"))}));
+    processedLayout->addLayout(row({command(QStringLiteral("cmdDoWithData"), tr("处理并导出EXCEL"))}));
 
     // The progress strip shown while downloads, decoding and export run.
     auto* strip = new QFrame;
@@ -429,7 +438,7 @@ QWidget* MainWindow::buildDataTabs() {
     total->setObjectName(QStringLiteral("lblCountTotal"));
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("barCounter"));
-    bar->setAccessibleName(QStringLiteral("读取进度"));
+    bar->setAccessibleName(tr("读取进度"));
     bar->setMaximumWidth(160);
     const auto showProgress = [total, bar](int done, int all) {
         total->setText(all > 0 ? QStringLiteral("/ %1").arg(all) : QString());
@@ -448,32 +457,32 @@ QWidget* MainWindow::buildDataTabs() {
     auto* raw = new QWidget;
     auto* rawLayout = new QVBoxLayout(raw);
     QPlainTextEdit* receive = textArea(QStringLiteral("txtReceive"));
-    receive->setAccessibleName(QStringLiteral("数据源"));
+    receive->setAccessibleName(tr("数据源"));
     rawLayout->addWidget(receive, 1);
     rawLayout->addWidget(strip);
-    rawLayout->addLayout(row({command(QStringLiteral("Command3"), QStringLiteral("处理数据")),
-                              command(QStringLiteral("Command4"), QStringLiteral("清空数据")),
-                              command(QStringLiteral("cmdSaveRaw"), QStringLiteral("保存原始数据")),
-                              command(QStringLiteral("cmdOpenRaw"), QStringLiteral("打开原始数据"))}));
+    rawLayout->addLayout(row({command(QStringLiteral("Command3"), tr("处理数据")),
+                              command(QStringLiteral("Command4"), tr("清空数据")),
+                              command(QStringLiteral("cmdSaveRaw"), tr("保存原始数据")),
+                              command(QStringLiteral("cmdOpenRaw"), tr("打开原始数据"))}));
 
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SSTab2"));
-    tabs->addTab(processed, QStringLiteral("数据显示"));
-    tabs->addTab(raw, QStringLiteral("数据源"));
+    tabs->addTab(processed, tr("数据显示"));
+    tabs->addTab(raw, tr("数据源"));
     return tabs;
 }
 
 QWidget* MainWindow::buildStatusPanel() {
-    auto* panel = new QGroupBox(QStringLiteral("命令状态"));
+    auto* panel = new QGroupBox(tr("命令状态"));
     panel->setObjectName(QStringLiteral("commandStatus"));
     auto* layout = new QGridLayout(panel);
     QLineEdit* sent = field(QStringLiteral("txtCommand"), 0);
     QPlainTextEdit* received = textArea(QStringLiteral("txtState"));
     received->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     received->setMinimumHeight(80);
-    layout->addWidget(labelFor(QStringLiteral("发送命令"), sent), 0, 0);
+    layout->addWidget(labelFor(tr("发送命令"), sent), 0, 0);
     layout->addWidget(sent, 0, 1);
-    layout->addWidget(labelFor(QStringLiteral("接收命令"), received), 1, 0, Qt::AlignTop);
+    layout->addWidget(labelFor(tr("接收命令"), received), 1, 0, Qt::AlignTop);
     layout->addWidget(received, 1, 1);
     return panel;
 }

@@ -1,5 +1,7 @@
 #include "ui/modelbinding.h"
 
+#include "model/measurementtypes.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -281,6 +283,18 @@ void ModelBinding::bindIndicator(QWidget& root) {
     connect(&m_model, &MainModel::indicatorChanged, this, &ModelBinding::applyIndicator);
 }
 
+namespace {
+// The channels' captions and units are the measurement types' own texts in the model (the command line and
+// the files read them); the window shows them in its language.
+QString shownLabelText(const QString& name, const QString& text) {
+    if (name.startsWith(QLatin1String("lblValue(")))
+        return shownCaption(text);
+    if (name.startsWith(QLatin1String("lblUnit(")))
+        return shownUnit(text);
+    return text;
+}
+} // namespace
+
 void ModelBinding::applyText(const QString& name, const QString& text) {
     QWidget* widget = m_fields.value(name);
     if (!widget || name == m_echo)
@@ -308,9 +322,10 @@ void ModelBinding::applyText(const QString& name, const QString& text) {
         bar->setFormat(QStringLiteral("%v/%m"));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         holdPainting(label); // counters change after every record of a pass
-        label->setText(text);
+        const QString shown = shownLabelText(name, text);
+        label->setText(shown);
         if (QWidget* buddy = label->buddy())
-            buddy->setAccessibleName(text);
+            buddy->setAccessibleName(shown);
     }
 }
 

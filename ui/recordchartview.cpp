@@ -77,7 +77,7 @@ private:
 
 RecordChartView::RecordChartView(QWidget* parent)
     : QChartView(new QChart, parent) {
-    setAccessibleName(QStringLiteral("记录曲线"));
+    setAccessibleName(tr("记录曲线"));
     setRubberBand(QChartView::RectangleRubberBand);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -133,7 +133,7 @@ void RecordChartView::buildAxes() {
         channel.name = channelHeader(*m_table, c);
         const auto type = measurementType(m_table->channelTypes.value(c, -1));
         channel.unit = type ? type->unit.trimmed() : QString();
-        channel.caption = type ? type->caption.trimmed() : QStringLiteral("通道%1").arg(c + 1);
+        channel.caption = type ? type->caption.trimmed() : tr("通道%1").arg(c + 1);
         const QString key = type ? channel.unit : QStringLiteral("#%1").arg(c);
         channel.colour = kColours[c % std::size(kColours)];
         int axisIndex = int(units.indexOf(key));
@@ -350,9 +350,8 @@ void RecordChartView::readCursor(const QPointF& position) {
     QString text = timeText(std::int64_t(m_data->x[point]));
     for (const Channel& channel : std::as_const(m_channels)) {
         const double v = m_data->values[channel.index][point];
-        text += QStringLiteral("　%1 %2 %3")
-                    .arg(channel.caption, RecordTable::isValue(v) ? valueText(v) : QStringLiteral("无"),
-                         channel.unit);
+        text += tr("　%1 %2 %3")
+                    .arg(channel.caption, RecordTable::isValue(v) ? valueText(v) : tr("无"), channel.unit);
     }
     emit cursorRead(text.trimmed());
 }

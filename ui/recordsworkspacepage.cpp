@@ -68,7 +68,7 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     m_summary = new QLabel(this);
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
-    m_summary->setAccessibleName(QStringLiteral("下载检查"));
+    m_summary->setAccessibleName(tr("下载检查"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_source);
     layout->addWidget(m_summary);
@@ -78,7 +78,7 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     m_chart->setMinimumHeight(160);
     m_cursor = new QLabel(this);
     m_cursor->setTextFormat(Qt::PlainText);
-    m_cursor->setAccessibleName(QStringLiteral("光标读数"));
+    m_cursor->setAccessibleName(tr("光标读数"));
     auto* chartBox = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +86,7 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     chartLayout->addWidget(m_cursor);
 
     m_table = new QTableView(this);
-    m_table->setAccessibleName(QStringLiteral("记录表"));
+    m_table->setAccessibleName(tr("记录表"));
     m_table->setModel(&m_workspace.tableModel());
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -102,20 +102,20 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     copy->setContext(Qt::WidgetShortcut);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu;
-        menu.addAction(QStringLiteral("复制"), this, &RecordsWorkspacePage::copySelection);
+        menu.addAction(tr("复制"), this, &RecordsWorkspacePage::copySelection);
         menu.exec(m_table->viewport()->mapToGlobal(at));
     });
 
     m_statistics = new QTableWidget(this);
-    m_statistics->setAccessibleName(QStringLiteral("统计"));
+    m_statistics->setAccessibleName(tr("统计"));
     m_statistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_findings = new QListWidget(this);
-    m_findings->setAccessibleName(QStringLiteral("检查结果"));
+    m_findings->setAccessibleName(tr("检查结果"));
     connect(m_findings, &QListWidget::currentItemChanged, this, &RecordsWorkspacePage::showFinding);
     auto* details = new QTabWidget(this);
     details->setObjectName(QStringLiteral("workspaceDetails"));
-    details->addTab(m_statistics, QStringLiteral("统计"));
-    details->addTab(m_findings, QStringLiteral("下载检查"));
+    details->addTab(m_statistics, tr("统计"));
+    details->addTab(m_findings, tr("下载检查"));
 
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(m_table);
@@ -151,14 +151,14 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QPushButton* reset = button(QStringLiteral("复位"), row);
-    reset->setToolTip(QStringLiteral("显示全部记录（左键拖框放大，滚轮缩放时间，右键拖动平移）"));
+    QPushButton* reset = button(tr("复位"), row);
+    reset->setToolTip(tr("显示全部记录（左键拖框放大，滚轮缩放时间，右键拖动平移）"));
     connect(reset, &QPushButton::clicked, this, [this] { m_chart->reset(); });
-    QPushButton* csv = button(QStringLiteral("导出CSV"), row);
+    QPushButton* csv = button(tr("导出CSV"), row);
     connect(csv, &QPushButton::clicked, this, &RecordsWorkspacePage::exportCsv);
-    m_visibleOnly = new QCheckBox(QStringLiteral("仅导出屏幕范围"), row);
+    m_visibleOnly = new QCheckBox(tr("仅导出屏幕范围"), row);
     m_visibleOnly->setAccessibleName(m_visibleOnly->text());
-    QPushButton* picture = button(QStringLiteral("保存图片"), row);
+    QPushButton* picture = button(tr("保存图片"), row);
     connect(picture, &QPushButton::clicked, this, &RecordsWorkspacePage::savePicture);
     layout->addWidget(reset);
     layout->addWidget(csv);
@@ -175,8 +175,8 @@ void RecordsWorkspacePage::addTopPanel(QWidget* panel) {
 
 void RecordsWorkspacePage::showTable() {
     const DownloadCheck& check = m_workspace.check();
-    m_source->setText(m_workspace.source().isEmpty() ? QStringLiteral("来源：无（请先在“记录操作”处理数据）")
-                                                     : QStringLiteral("来源：%1").arg(m_workspace.source()));
+    m_source->setText(m_workspace.source().isEmpty() ? tr("来源：无（请先在“记录操作”处理数据）")
+                                                     : tr("来源：%1").arg(m_workspace.source()));
     m_summary->setText(check.summary);
     m_findings->clear();
     for (const DownloadFinding& finding : check.findings) {
@@ -194,10 +194,8 @@ void RecordsWorkspacePage::showStatistics() {
     const RecordTable& table = m_workspace.table();
     const auto& all = m_workspace.statistics();
     const auto& visible = m_workspace.visibleStatistics();
-    const QStringList rows{QStringLiteral("条数"),       QStringLiteral("起始时间"),
-                           QStringLiteral("结束时间"),   QStringLiteral("最小值"),
-                           QStringLiteral("最小值时间"), QStringLiteral("最大值"),
-                           QStringLiteral("最大值时间"), QStringLiteral("平均值")};
+    const QStringList rows{tr("条数"),       tr("起始时间"), tr("结束时间"),   tr("最小值"),
+                           tr("最小值时间"), tr("最大值"),   tr("最大值时间"), tr("平均值")};
     m_statistics->clear();
     m_statistics->setRowCount(int(rows.size()));
     m_statistics->setColumnCount(2 * table.channelCount());
@@ -205,7 +203,7 @@ void RecordsWorkspacePage::showStatistics() {
     QStringList headers;
     for (int c = 0; c < table.channelCount(); ++c) {
         const QString name = channelHeader(table, c);
-        headers << QStringLiteral("%1 全部").arg(name) << QStringLiteral("%1 屏幕范围").arg(name);
+        headers << tr("%1 全部").arg(name) << tr("%1 屏幕范围").arg(name);
         for (int part = 0; part < 2; ++part) {
             const ChannelStatistics& s = (part == 0 ? all : visible).at(c);
             const bool any = s.count > 0;
@@ -248,7 +246,7 @@ void RecordsWorkspacePage::copySelection() {
 }
 
 void RecordsWorkspacePage::warn(const QString& text, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("系统提示"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, tr("系统提示"), text, QMessageBox::Ok, this);
     box.setInformativeText(reason);
     box.exec();
 }
@@ -261,19 +259,17 @@ QString RecordsWorkspacePage::askSavePath(const QString& caption, const QString&
 
 void RecordsWorkspacePage::exportCsv() {
     const QString path =
-        askSavePath(QStringLiteral("导出CSV"), QStringLiteral("'记录-'yyyyMMdd-HHmmss'.csv'"),
-                    QStringLiteral("CSV 文件 (*.csv)"));
+        askSavePath(tr("导出CSV"), QStringLiteral("'记录-'yyyyMMdd-HHmmss'.csv'"), tr("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;
     if (!m_workspace.exportCsv(path, m_visibleOnly->isChecked(), &error))
-        warn(QStringLiteral("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(path), error);
+        warn(tr("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(path), error);
 }
 
 void RecordsWorkspacePage::savePicture() {
     const QString path =
-        askSavePath(QStringLiteral("保存图片"), QStringLiteral("'曲线-'yyyyMMdd-HHmmss'.png'"),
-                    QStringLiteral("PNG 图片 (*.png)"));
+        askSavePath(tr("保存图片"), QStringLiteral("'曲线-'yyyyMMdd-HHmmss'.png'"), tr("PNG 图片 (*.png)"));
     if (path.isEmpty())
         return;
     QByteArray png;
@@ -281,15 +277,15 @@ void RecordsWorkspacePage::savePicture() {
     buffer.open(QIODevice::WriteOnly);
     QString error;
     if (!m_chart->grab().save(&buffer, "PNG"))
-        error = QStringLiteral("图片编码失败");
+        error = tr("图片编码失败");
     else if (writeFileAtomically(path, png, &error))
         return;
-    warn(QStringLiteral("图片未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
+    warn(tr("图片未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
 }
 
 RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& controller) {
     auto* page = new RecordsWorkspacePage(controller.workspace(), controller.environment().programDir);
-    window.addPage(page, QStringLiteral("记录分析"));
+    window.addPage(page, RecordsWorkspacePage::tr("记录分析"));
     controller.rawData().setPathChooser([&window](const PathRequest& request) {
         return request.save ? QFileDialog::getSaveFileName(&window, request.caption, request.suggestedPath,
                                                            request.filter)
