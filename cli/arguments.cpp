@@ -110,14 +110,14 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             {"analyse", Texts::tr("下载后按档案中的通道设置判断记录（超限、报警、MKT）。")},
             failOnAlarm,
             activation,
-            {"all", tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
-            {"types", tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set。"), "T1,T2"},
+            {"all", Texts::tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
+            {"types", Texts::tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set。"), "T1,T2"},
         };
     case CliArguments::Command::Scan:
         return {
-            {"from", tr("第一个站号，默认 1。"), "N", "1"},
-            {"to", tr("最后一个站号，默认 247。"), "N", "247"},
-            {"add", tr("把应答的记录仪登记到档案（--archive 或 --archive-set）。")},
+            {"from", Texts::tr("第一个站号，默认 1。"), "N", "1"},
+            {"to", Texts::tr("最后一个站号，默认 247。"), "N", "247"},
+            {"add", Texts::tr("把应答的记录仪登记到档案（--archive 或 --archive-set）。")},
             archive,
             archiveSet,
         };
