@@ -1,5 +1,7 @@
 #include "device/busscan.h"
 
+#include "device/deviceservice.h"
+
 #include "link/recordercodec.h"
 #include "link/registermap.h"
 
@@ -55,12 +57,11 @@ BusScanResult BusScan::run(const Options& options) {
             found.station = station;
             found.records = wordAt(*counters, 0);
             found.pointer = wordAt(*counters, 2);
-            if (const auto interval = read(std::uint8_t(station), reg::Interval, 1, options.baud))
-                found.intervalSeconds = intervalOf(wordAt(*interval, 0));
+            // The few stations found are read as any command reads them, with the fixed waits.
+            DeviceService device(m_link, Station::of(std::uint8_t(station)));
+            found.intervalSeconds = device.interval().seconds;
             found.readAt = QDateTime::currentDateTime();
-            if (const auto clock =
-                    read(std::uint8_t(station), reg::ClockRead, reg::ClockRegisters, options.baud))
-                found.clock = clockTimeOf(*clock);
+            found.clock = device.clock().time;
             result.found << found;
         }
         if (options.progress)

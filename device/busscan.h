@@ -33,7 +33,7 @@ struct BusScanResult {
 
 // The bus scan: stations from..to on the link's port, each asked for its counters with a read that ends as
 // soon as the reply is whole and a short time-out (the request's and the reply's line time at the baud rate
-// plus a margin); an answering station's interval and clock are read with the same early end. Runs in one
+// plus a margin); an answering station's interval and clock are read by the device service. Runs in one
 // command scope; progress(asked, total) after every station, stop() before each.
 class BusScan {
 public:
