@@ -71,7 +71,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
         return Texts::tr("序号");
     if (section == kTimeColumn)
         return Texts::tr("时间");
-    return channelHeader(*m_table, section - kFirstChannelColumn);
+    return shownChannelHeader(*m_table, section - kFirstChannelColumn);
 }
 
 void RecordTableModel::sort(int column, Qt::SortOrder order) {

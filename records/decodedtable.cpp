@@ -2,6 +2,7 @@
 
 #include "model/measurementtypes.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -78,6 +79,16 @@ QString channelHeader(const RecordTable& table, int channel) {
         return QStringLiteral("通道%1").arg(channel + 1);
     const QString caption = type->caption.trimmed();
     const QString unit = type->unit.trimmed();
+    return unit.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, unit);
+}
+
+QString shownChannelHeader(const RecordTable& table, int channel) {
+    const auto type =
+        channel < table.channelTypes.size() ? measurementType(table.channelTypes.at(channel)) : std::nullopt;
+    if (!type)
+        return QCoreApplication::translate("kt::RecordChartView", "通道%1").arg(channel + 1);
+    const QString caption = shownCaption(type->caption).trimmed();
+    const QString unit = shownUnit(type->unit).trimmed();
     return unit.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, unit);
 }
 
