@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/archivecommands.h"
+#include "app/devicecommands.h"
 #include "app/portstatus.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
 #include "app/serialdevicecommands.h"
-#include "device/devicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/fastdownload.h"

@@ -1,5 +1,5 @@
+#include "app/livereading.h"
 #include "cli/subcommands.h"
-#include "device/livereading.h"
 #include "link/recordercodec.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"

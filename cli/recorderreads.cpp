@@ -1,6 +1,6 @@
 #include "cli/recorderreads.h"
 
-#include "device/deviceclock.h"
+#include "app/deviceclock.h"
 #include "model/numbertext.h"
 
 #include <QCoreApplication>

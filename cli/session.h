@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/devicecommands.h"
 #include "cli/connection.h"
 #include "cli/exitstatus.h"
 #include "cli/tappedport.h"
-#include "device/devicecommands.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"

@@ -1,5 +1,5 @@
 // The clock read's reply ("读时钟"): whatever arrives fills the clock fields by byte position.
-#include "device/deviceclock.h"
+#include "app/deviceclock.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
 #include "model/mainmodel.h"

@@ -1,8 +1,8 @@
 // Replies to the write commands: "写时钟" (seven register writes and a coil), "写参数", "清指针",
 // "清条数" and "手动记录". The replies are shown and never examined; whatever comes back, each command sends
 // its requests, ends, and leaves the port free.
-#include "device/deviceclock.h"
-#include "device/recordinginterval.h"
+#include "app/deviceclock.h"
+#include "app/recordinginterval.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"

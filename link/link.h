@@ -101,6 +101,7 @@ public:
         QByteArray reply;
 
         bool sent() const { return outcome == Outcome::Interrupted || outcome == Outcome::Replied; }
+        bool replied() const { return outcome == Outcome::Replied; }
         explicit operator bool() const { return sent(); }
         // The reply, read like an optional that is empty when nothing went out.
         const QByteArray& operator*() const { return reply; }

@@ -1,6 +1,5 @@
 #include "link/writes.h"
 
-#include "link/hextext.h"
 #include "link/link.h"
 #include "link/registermap.h"
 
@@ -45,30 +44,29 @@ std::uint16_t addressOf(int high, int low) {
 }
 } // namespace
 
-void ModbusSetReg(Link& link, const Station& station, int StartaddressH, int StartAddL, int valueH,
-                  int valueL) {
-    writeExchange(link, station,
-                  Request::writeRegister(addressOf(StartaddressH, StartAddL), std::uint8_t(valueH),
-                                         std::uint8_t(valueL)),
-                  kSetRegWaitMs, byteRangeRefusal({StartaddressH, StartAddL, valueH, valueL}));
+Link::Result ModbusSetReg(Link& link, const Station& station, int StartaddressH, int StartAddL, int valueH,
+                          int valueL) {
+    return writeExchange(link, station,
+                         Request::writeRegister(addressOf(StartaddressH, StartAddL), std::uint8_t(valueH),
+                                                std::uint8_t(valueL)),
+                         kSetRegWaitMs, byteRangeRefusal({StartaddressH, StartAddL, valueH, valueL}));
 }
 
-void ModbusSetCoil(Link& link, const Station& station, int StartaddressH, int StartAddL, int value) {
-    writeExchange(link, station, Request::writeCoil(addressOf(StartaddressH, StartAddL), value == 1),
-                  kSetCoilWaitMs, byteRangeRefusal({StartaddressH, StartAddL}));
+Link::Result ModbusSetCoil(Link& link, const Station& station, int StartaddressH, int StartAddL, int value) {
+    return writeExchange(link, station, Request::writeCoil(addressOf(StartaddressH, StartAddL), value == 1),
+                         kSetCoilWaitMs, byteRangeRefusal({StartaddressH, StartAddL}));
 }
 
-QString ModbusSetRegs(Link& link, const Station& station, int startRegister, int regCount,
-                      const QByteArray& dataBytes) {
+Link::Result ModbusSetRegs(Link& link, const Station& station, int startRegister, int regCount,
+                           const QByteArray& dataBytes) {
     if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
         dataBytes.size() != qsizetype(2) * regCount) {
         link.clearTexts();
         link.refuse(QCoreApplication::translate("kt::Link", "多寄存器写入参数无效，命令未发送"));
-        return {};
+        return Link::Result(Link::Result::Outcome::Refused);
     }
-    const Link::Result result = writeExchange(
-        link, station, Request::writeRegisters(std::uint16_t(startRegister), dataBytes), kSetRegsWaitMs, {});
-    return result.outcome == Link::Result::Outcome::Replied ? ShowHex(result.reply) : QString();
+    return writeExchange(link, station, Request::writeRegisters(std::uint16_t(startRegister), dataBytes),
+                         kSetRegsWaitMs, {});
 }
 
 } // namespace kt

@@ -1,9 +1,9 @@
 #include "records/recordcommands.h"
 
+#include "device/deviceservice.h"
 #include "link/hextext.h"
 #include "link/link.h"
 #include "link/registermap.h"
-#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
@@ -28,19 +28,10 @@ Q_LOGGING_CATEGORY(lcRecordDownload, "kt.records.download")
 const QString kPageFile = QStringLiteral("page.txt");
 const QString kDataFile = QStringLiteral("data.txt");
 constexpr std::int32_t kBlockPauseMs = 600;
-constexpr std::int32_t kCountReadWaitMs = 200;
-constexpr std::int32_t kPointerReadWaitMs = 400;
 // A read of fewer than 100 registers waits 300 ms; a longer one 5 ms per register.
 constexpr std::int32_t kShortReadWaitMs = 300;
 constexpr std::int32_t kLongReadRegisters = 100;
 constexpr std::int32_t kLongReadMsPerRegister = 5;
-
-// The first register of a read reply (bytes 3 and 4, high byte first), when those bytes arrived.
-std::optional<int> firstRegister(const QByteArray& reply) {
-    if (reply.size() < 5)
-        return std::nullopt;
-    return std::uint8_t(reply.at(3)) * 256 + std::uint8_t(reply.at(4));
-}
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
@@ -100,31 +91,25 @@ void RecordCommands::cmdPoint_Click() {
     if (!m_link.port().isOpen())
         return;
 
-    Link::Exchange countRead{Request::read(function::ReadHoldingRegisters, reg::RecordCount, 1),
-                             kCountReadWaitMs, true};
-    countRead.station = station();
-    const auto count = m_link.exchange(countRead, [this](const QByteArray& reply) {
-        if (const auto value = firstRegister(reply))
-            m_model.setText("txtRecord", QString::number(*value));
-    });
-    // When nothing went out (station field, port) the pointer request would not either; the page count
+    // When nothing went out (station field, port) the pointer request does not either; the page count
     // still follows from the pointer field.
+    const Station target = station();
+    const RecordCounters counters = DeviceService(m_link, target).counters();
+    if (counters.records)
+        m_model.setText("txtRecord", QString::number(*counters.records));
     m_countersProblem = Texts::tr("“读记录信息”未发送");
-    if (count) {
-        Link::Exchange pointerRead{
-            Request::read(function::ReadHoldingRegisters, reg::RecordPointer, reg::RecordPointerRegisters),
-            kPointerReadWaitMs, true};
-        pointerRead.station = station();
-        const auto pointer = m_link.exchange(pointerRead, [this](const QByteArray& reply) {
-            const auto value = firstRegister(reply);
-            m_model.setText("txtRecPoint", value ? QString::number(*value) : QString());
-        });
-        if (count.status != ReplyStatus::Complete) {
-            m_countersProblem = Texts::tr("记录条数的请求%1").arg(replyStatusText(count.status));
-        } else if (pointer.status != ReplyStatus::Complete) {
-            m_countersProblem = Texts::tr("记录指针的请求%1").arg(replyStatusText(pointer.status));
+    if (counters.countStatus.sent()) {
+        if (counters.pointerStatus.replied())
+            m_model.setText("txtRecPoint", counters.pointer ? QString::number(*counters.pointer) : QString());
+        if (counters.countStatus.reply != ReplyStatus::Complete) {
+            m_countersProblem =
+                Texts::tr("记录条数的请求%1").arg(replyStatusText(counters.countStatus.reply));
+        } else if (counters.pointerStatus.reply != ReplyStatus::Complete) {
+            m_countersProblem =
+                Texts::tr("记录指针的请求%1").arg(replyStatusText(counters.pointerStatus.reply));
         } else {
-            m_countersStation = std::uint8_t(pointer.reply.at(0));
+            // A complete reply comes from the station asked.
+            m_countersStation = *target.byte;
             m_countersProblem.clear();
         }
     }
@@ -139,24 +124,21 @@ void RecordCommands::cmdWriteREC_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("清指针"));
     if (!scope)
         return;
-    m_model.setText("txtState",
-                    ModbusSetRegs(m_link, station(), reg::RecordPointer, reg::RecordPointerRegisters,
-                                  QByteArray(qsizetype(2) * reg::RecordPointerRegisters, '\0')));
+    DeviceService(m_link, station()).clearPointer();
 }
 
 void RecordCommands::cmdClearRecCount_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("清条数"));
     if (!scope)
         return;
-    m_model.setText("txtState", ModbusSetRegs(m_link, station(), reg::RecordCount, 1, QByteArray(2, '\0')));
-    ModbusSetCoil(m_link, station(), 0, coil::RecordCountCleared, 1);
+    DeviceService(m_link, station()).clearCount();
 }
 
 void RecordCommands::Command1_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("手动记录"));
     if (!scope)
         return;
-    ModbusSetCoil(m_link, station(), 0, coil::StoreRecord, 1);
+    DeviceService(m_link, station()).storeNow();
 }
 
 QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t registerCount) {

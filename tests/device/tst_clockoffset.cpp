@@ -1,4 +1,4 @@
-#include "device/deviceclock.h"
+#include "app/deviceclock.h"
 #include "tests/device/simulatorrig.h"
 
 #include <QTest>

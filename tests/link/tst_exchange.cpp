@@ -38,6 +38,11 @@ Link::Exchange withStation(Link::Exchange exchange, const MainModel& model) {
     return exchange;
 }
 
+// The reply text of a write that was answered; empty when none came.
+QString replyTextOf(const Link::Result& result) {
+    return result.replied() ? ShowHex(result.reply) : QString();
+}
+
 Link::Exchange withStationOf(Link::Exchange exchange, const Station& station) {
     exchange.station = station;
     return exchange;
@@ -185,7 +190,7 @@ TEST_F(Exchange, AClosedPortSendsNothingAndEmptiesBothTexts) {
     for (const auto& write : std::initializer_list<std::function<void()>>{
              [&] { ModbusSetReg(*link, station(), 0, 45, 0, 60); },
              [&] { ModbusSetCoil(*link, station(), 0, 0, 1); },
-             [&] { EXPECT_EQ(ModbusSetRegs(*link, station(), 38, 1, hexBytes("00 00")), ""); }}) {
+             [&] { EXPECT_FALSE(ModbusSetRegs(*link, station(), 38, 1, hexBytes("00 00")).replied()); }}) {
         model.setText("txtCommand", "old request");
         model.setText("txtState", "old reply");
         write();
@@ -308,12 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "02 05 00 00 FF 00 8C 09", hexBytes("02 05 00 00 FF 00 8C 09")},
                       WriteCase{"clearRecordCount",
                                 [](Link& l, const Station& s, const MainModel&) {
-                                    return ModbusSetRegs(l, s, 38, 1, hexBytes("00 00"));
+                                    return replyTextOf(ModbusSetRegs(l, s, 38, 1, hexBytes("00 00")));
                                 },
                                 "02 10 00 26 00 01 02 00 00 B5 A6", hexBytes("02 10 00 26 00 01 E0 31")},
                       WriteCase{"clearRecordPointer",
                                 [](Link& l, const Station& s, const MainModel&) {
-                                    return ModbusSetRegs(l, s, 39, 2, hexBytes("00 00 00 00"));
+                                    return replyTextOf(ModbusSetRegs(l, s, 39, 2, hexBytes("00 00 00 00")));
                                 },
                                 "02 10 00 27 00 02 04 00 00 00 00 BF 15",
                                 hexBytes("02 10 00 27 00 02 F1 F0")}),

@@ -1,5 +1,6 @@
-#include "device/livereading.h"
+#include "app/livereading.h"
 
+#include "device/deviceservice.h"
 #include "link/link.h"
 #include "link/recordercodec.h"
 #include "model/mainmodel.h"
@@ -28,8 +29,6 @@ QString cyclicName() {
 // The counter runs up to 65536; the tick after that starts again from 1.
 constexpr std::int64_t kCounterLimit = 65535;
 
-constexpr std::int32_t kFirstWaitMs = 100;
-constexpr std::int32_t kSecondWaitMs = 100;
 } // namespace
 
 void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
@@ -154,26 +153,22 @@ void LiveReading::Timer2_Timer() {
 
 void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::uint8_t addressLow,
                              std::uint8_t count, std::uint8_t addressHigh) {
-    Link::Exchange exchange{Request::read(function, std::uint16_t(addressHigh * 256 + addressLow), count),
-                            kFirstWaitMs, true};
-    exchange.clears = Link::Exchange::Clears::AllTexts;
-    exchange.station = Station::of(station);
     // The green image comes forward halfway, whether or not any reply bytes arrived.
-    exchange.betweenWaits = [this] { m_model.bringToFront(Indicator::Connected); };
-    exchange.secondWaitMs = kSecondWaitMs;
+    const LiveValues live = DeviceService(m_link, Station::of(station))
+                                .live(function, std::uint16_t(addressHigh * 256 + addressLow), count,
+                                      [this] { m_model.bringToFront(Indicator::Connected); });
     std::int64_t decoded = 0;
-    const Link::Result result = m_link.exchange(exchange, [this, &decoded](const QByteArray& reply) {
+    if (live.status.replied()) {
         m_model.setText(QStringLiteral("lblCounter"), QString::number(counterValue() + 1));
         if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength")))) {
-            DoData(m_model, reply, *n);
+            DoData(m_model, live.reply, *n);
             decoded = *n;
         }
-    });
-    if (result.outcome == Link::Result::Outcome::PortClosed)
+    }
+    if (live.status.outcome == Link::Result::Outcome::PortClosed)
         m_model.bringToFront(Indicator::NotConnected);
-    if (result.outcome != Link::Result::Outcome::Interrupted)
-        showFreshness(result.outcome == Link::Result::Outcome::Replied ? result.reply : QByteArray(),
-                      decoded);
+    if (live.status.outcome != Link::Result::Outcome::Interrupted)
+        showFreshness(live.status.replied() ? live.reply : QByteArray(), decoded);
 }
 
 void LiveReading::showFreshness(const QByteArray& reply, std::int64_t count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/deviceservice.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,10 +14,6 @@ class MainModel;
 class Link;
 
 // The recording interval in seconds, holding register 45 (0x002D).
-
-// The interval of a read reply: bytes 3 (high) and 4 (low) when the function byte is 3. A value of 32768
-// or more is not an interval and gives nothing.
-[[nodiscard]] std::optional<int> intervalOfReply(const QByteArray& reply);
 
 // What the interval write sends for the text of txtRecInt.
 struct IntervalWrite {
@@ -39,6 +37,8 @@ public:
     void cmdSetRecInt_Click();  // "写参数"
 
 private:
+    Station station() const;
+
     MainModel& m_model;
     Link& m_link;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/station.h"
+#include "device/deviceservice.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,10 +35,6 @@ struct ClockBytes {
     QStringList wrongFields;
 };
 [[nodiscard]] ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
-
-// The recorder's date and time in a clock read reply (function 03, registers 28 to 31, BCD bytes, the century
-// in byte 9); nothing when the reply is short, not a clock reply or holds no valid date and time.
-std::optional<QDateTime> recorderTimeOf(const QByteArray& reply);
 
 // "仪器比电脑慢 12 秒", "仪器比电脑快 1 小时 2 分 5 秒", "仪器与电脑时间一致": the recorder's clock minus
 // this computer's, in seconds.

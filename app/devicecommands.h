@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/deviceclock.h"
-#include "device/livereading.h"
-#include "device/recordinginterval.h"
+#include "app/deviceclock.h"
+#include "app/livereading.h"
+#include "app/recordinginterval.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "device/recordinginterval.h"
+#include "app/recordinginterval.h"
 
 #include "link/link.h"
 #include "link/recordercodec.h"
@@ -17,7 +17,6 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::RecordingInterval)
 };
-constexpr std::int32_t kIntervalReadWaitMs = 200;
 
 // An interval outside 0 to 65535 still goes out: a value byte outside 0 to 255 is sent as 0 (70000 writes
 // 112, -5 writes 0) where ModbusSetReg would refuse the frame. The status line says what the register gets.
@@ -25,12 +24,6 @@ std::uint8_t wireByte(std::int64_t value) {
     return (value < 0 || value > 255) ? 0 : std::uint8_t(value);
 }
 } // namespace
-
-std::optional<int> intervalOfReply(const QByteArray& reply) {
-    if (reply.size() < 5 || reply.at(1) != 3)
-        return std::nullopt;
-    return intervalOf(wordAt(reply, 3));
-}
 
 IntervalWrite intervalWriteOf(const QString& text) {
     IntervalWrite w;
@@ -58,6 +51,10 @@ RecordingInterval::RecordingInterval(MainModel& model, Link& link)
     : m_model(model)
     , m_link(link) {}
 
+Station RecordingInterval::station() const {
+    return Station::fromText(m_model.text(QStringLiteral("txtStationID")));
+}
+
 void RecordingInterval::wire() {
     m_model.setCommand(QStringLiteral("cmdReadInterv"), [this] { cmdReadInterv_Click(); });
     m_model.setCommand(QStringLiteral("cmdSetRecInt"), [this] { cmdSetRecInt_Click(); });
@@ -68,13 +65,9 @@ void RecordingInterval::cmdReadInterv_Click() {
     if (!scope)
         return;
     m_link.clearTexts();
-    Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, reg::Interval, 1),
-                            kIntervalReadWaitMs, true};
-    exchange.station = Station::fromText(m_model.text(QStringLiteral("txtStationID")));
-    m_link.exchange(exchange, [this](const QByteArray& reply) {
-        if (const auto interval = intervalOfReply(reply))
-            m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval));
-    });
+    const RecordingIntervalValue interval = DeviceService(m_link, station()).interval();
+    if (interval.seconds)
+        m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval.seconds));
 }
 
 void RecordingInterval::cmdSetRecInt_Click() {
@@ -94,8 +87,7 @@ void RecordingInterval::cmdSetRecInt_Click() {
         return;
     if (w.truncated)
         m_model.note(Texts::tr("时间间隔%1超出0到65535，记录仪收到%2").arg(w.n).arg(w.high * 256 + w.low));
-    ModbusSetReg(m_link, Station::fromText(m_model.text(QStringLiteral("txtStationID"))), 0, reg::Interval,
-                 w.high, w.low);
+    DeviceService(m_link, station()).setInterval(w.high, w.low);
 }
 
 } // namespace kt

@@ -1,4 +1,4 @@
-#include "device/devicecommands.h"
+#include "app/devicecommands.h"
 
 #include "model/programenvironment.h"
 

@@ -1,9 +1,7 @@
-#include "device/deviceclock.h"
+#include "app/deviceclock.h"
 
+#include "device/deviceservice.h"
 #include "link/link.h"
-#include "link/recordercodec.h"
-#include "link/registermap.h"
-#include "link/writes.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
@@ -34,12 +32,6 @@ const std::array<QString, 7>& fieldNames() {
 constexpr std::array<int, 7> kReplyByte{4, 3, 6, 7, 5, 8, 10};
 
 constexpr int kWeekday = 3;
-
-constexpr std::int32_t kClockReadWaitMs = 200;
-// After each register write's own wait.
-constexpr std::int32_t kClockWritePauseMs = 500;
-// The high byte of the year register: the century, written as BCD 20.
-constexpr int kCentury = 0x20;
 
 // One or two decimal digits: read as hexadecimal they are the BCD byte the recorder expects.
 std::optional<std::uint8_t> bcdByte(const QString& text) {
@@ -87,12 +79,6 @@ private:
     QString m_command;
 };
 } // namespace
-
-std::optional<QDateTime> recorderTimeOf(const QByteArray& reply) {
-    if (reply.size() < 11 || reply.at(1) != 3)
-        return std::nullopt;
-    return clockTimeOf(QByteArrayView(reply).sliced(3));
-}
 
 QString clockOffsetText(qint64 seconds) {
     if (seconds == 0)
@@ -158,19 +144,14 @@ void DeviceClock::readClock(Fields fields) {
     m_link.clearTexts();
     // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
     const QDateTime pc = m_env.now();
-    Link::Exchange exchange{
-        Request::read(function::ReadHoldingRegisters, reg::ClockRead, reg::ClockRegisters), kClockReadWaitMs,
-        true};
-    exchange.station = station();
-    const auto result = m_link.exchange(exchange, [this, fields](const QByteArray& reply) {
-        if (fields == Fields::Filled)
-            showClockReply(m_model, reply);
-    });
-    if (!result || result->isEmpty()) {
+    const RecorderClock clock = DeviceService(m_link, station()).clock();
+    if (clock.status.replied() && fields == Fields::Filled)
+        showClockReply(m_model, clock.reply);
+    if (!clock.status.sent() || clock.reply.isEmpty()) {
         m_model.setText(kOffsetField, {});
         return;
     }
-    const auto recorder = recorderTimeOf(*result);
+    const auto& recorder = clock.time;
     // The recorder counts whole seconds: the part of a second of this computer's clock is left out.
     const QDateTime pcSecond = pc.addMSecs(-pc.time().msec());
     m_model.setText(kOffsetField, recorder ? clockOffsetText(pcSecond.secsTo(*recorder))
@@ -201,22 +182,9 @@ void DeviceClock::cmdTimeWrite_Click() {
     if (!scope)
         return;
     const LongCommand running(m_model, QStringLiteral("cmdTimeWrite"));
-    const auto& b = clock.bytes;
-    // The last register first: century|year, weekday|month, day|hour, minute|second.
-    const std::array<std::array<int, 3>, 4> writes{{
-        {reg::ClockWrite + 3, kCentury, b[6]},
-        {reg::ClockWrite + 2, b[3], b[5]},
-        {reg::ClockWrite + 1, b[4], b[2]},
-        {reg::ClockWrite, b[1], b[0]},
-    }};
-    for (const auto& [clockRegister, high, low] : writes) {
-        ModbusSetReg(m_link, station(), 0, clockRegister, high, low);
-        if (!m_link.WaitMs(kClockWritePauseMs))
-            return;
-    }
-    // The coil is switched on once all four clock registers are written.
-    ModbusSetCoil(m_link, station(), 0, coil::ClockWritten, 1);
-    if (m_link.port().isOpen())
+    DeviceService(m_link, station()).setClock(clock.bytes);
+    // A window closing during the write ends the command here.
+    if (m_link.port().isOpen() && !m_link.waiter().isShuttingDown())
         readClockBack();
 }
 
