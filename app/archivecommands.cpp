@@ -90,8 +90,7 @@ void ArchiveCommands::wire() {
             qCWarning(lcArchiveCommands)
                 << "recorder names:" << namesPath << error << "lines skipped" << skipped;
             m_model.note(Texts::tr("记录仪名称文件 %1 有%2行无法读取")
-                             .arg(QDir::toNativeSeparators(namesPath))
-                             .arg(skipped));
+                             .arg(QDir::toNativeSeparators(namesPath), QString::number(skipped)));
         }
     }
     m_model.setText("chkArchiveAfterPass",
@@ -273,11 +272,10 @@ void ArchiveCommands::importLastPass(bool afterPass) {
         tell(Texts::tr("记录未能存入档案，档案保持原样"), Message::Icon::Warning, result.error);
         return;
     }
+    // One arg() over every inserted text, so that a "%2" in the recorder's name stays as it is.
     const QString summary = Texts::tr("“%1”存入档案：新增%2条，已有%3条，时间无效%4条")
-                                .arg(recorder)
-                                .arg(result.added)
-                                .arg(result.present)
-                                .arg(result.unreadable);
+                                .arg(recorder, QString::number(result.added), QString::number(result.present),
+                                     QString::number(result.unreadable));
     m_model.setText("lblArchiveState", summary);
     m_model.note(summary);
     if (!afterPass)
@@ -327,12 +325,17 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     }
     const QString source =
         Texts::tr("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
-    QString state = Texts::tr("%1：%2条").arg(source).arg(range.table.rowCount());
+    QString state = Texts::tr("%1：%2条").arg(source, QString::number(range.table.rowCount()));
     if (range.mixedTypes)
         state += Texts::tr("（其间测点类型有变化，按第一条记录的类型显示）");
     m_model.setText("lblArchiveState", state);
+    // The recorder's profiles judge the range; without them it is still shown, unjudged, and the operator
+    // told.
+    const ArchiveProfiles profiles = archive().profiles(recorder);
+    if (!profiles.ok)
+        tell(QStringLiteral("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
-        m_browse(range.table, source);
+        m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{});
     else
         m_model.note(state);
 }

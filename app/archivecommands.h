@@ -33,7 +33,8 @@ struct ProgramEnvironment;
 // Archive failures are told to the operator with the archive's name and the reason; nothing stops.
 class ArchiveCommands {
 public:
-    using BrowseHandler = std::function<void(const RecordTable& table, const QString& source)>;
+    using BrowseHandler = std::function<void(const RecordTable& table, const QString& source,
+                                             const QVector<ProfileTimeline>& profiles)>;
 
     ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records);
     ~ArchiveCommands();

@@ -85,10 +85,11 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
             showDecodingPass(m_workspace, m_model, std::move(table));
     });
     // An archive range goes to "记录分析", the page after "记录操作".
-    m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source) {
-        m_workspace.show(table, source);
-        m_model.setCurrentPage(kWorkspacePage);
-    });
+    m_archive.setBrowseHandler(
+        [this](const RecordTable& table, const QString& source, const QVector<ProfileTimeline>& profiles) {
+            m_workspace.show(table, source, std::nullopt, profiles);
+            m_model.setCurrentPage(kWorkspacePage);
+        });
     m_serialDevices.wire();
 }
 

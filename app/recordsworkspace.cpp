@@ -2,8 +2,12 @@
 
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
+#include "model/textfiles.h"
+#include "records/analysissummary.h"
 #include "records/csvexport.h"
 #include "records/decodedtable.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <QCoreApplication>
@@ -34,15 +38,31 @@ RecordsWorkspace::RecordsWorkspace(const MainModel& model, QObject* parent)
     });
 }
 
-void RecordsWorkspace::show(RecordTable table, const QString& source, std::optional<int> expectedRecords) {
+namespace {
+AnalysisOptions analysisOptions(const DownloadCheck& check, std::optional<TimeRange> range) {
+    AnalysisOptions options;
+    if (check.interval > 0)
+        options.interval = check.interval;
+    if (range)
+        options.range = *range;
+    options.today = QDate::currentDate();
+    return options;
+}
+} // namespace
+
+void RecordsWorkspace::show(RecordTable table, const QString& source, std::optional<int> expectedRecords,
+                            QVector<ProfileTimeline> profiles) {
     m_table = std::make_shared<const RecordTable>(std::move(table));
     m_source = source;
     m_check =
         checkDownload(*m_table, m_intervalFilled ? intervalOf(m_mainModel) : std::nullopt, expectedRecords);
     m_chart = kt::chartData(*m_table, m_check.interval);
     m_statistics = recordStatistics(*m_table);
+    m_profiles = std::move(profiles);
+    m_analysis = analyseTable(*m_table, m_profiles, analysisOptions(m_check, std::nullopt));
     m_visible.reset();
     m_visibleStatistics = m_statistics;
+    m_visibleAnalysis = {};
     m_model.setTable(m_table);
     emit tableChanged();
     emit visibleRangeChanged();
@@ -54,11 +74,24 @@ void RecordsWorkspace::setVisibleRange(std::optional<TimeRange> range) {
         return;
     m_visible = range;
     m_visibleStatistics = range ? recordStatistics(*m_table, *range) : m_statistics;
+    m_visibleAnalysis =
+        range ? analyseTable(*m_table, m_profiles, analysisOptions(m_check, range)) : TableAnalysis{};
     emit visibleRangeChanged();
 }
 
 bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString* error) const {
-    return writeRecordCsv(path, *m_table, visibleOnly ? m_visible : std::nullopt, error);
+    const std::optional<TimeRange> range = visibleOnly ? m_visible : std::nullopt;
+    if (!writeRecordCsv(path, *m_table, range, error))
+        return false;
+    const TableAnalysis& analysis = range ? m_visibleAnalysis : m_analysis;
+    const QString summary = analysisSummary(analysis, *m_table, m_source, m_check.summary);
+    const QString summaryPath = summaryPathFor(path);
+    QString reason;
+    if (!writeFileAtomically(summaryPath, summary.toUtf8(), &reason)) {
+        *error = QStringLiteral("汇总文件 %1：%2").arg(QDir::toNativeSeparators(summaryPath), reason);
+        return false;
+    }
+    return true;
 }
 
 RecordTable passTable(const MainModel& model, const DecodingResult& result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/recordtablemodel.h"
+#include "records/analysis.h"
 #include "records/chartdata.h"
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
@@ -30,7 +31,9 @@ public:
 
     // Shows the records; source names them for the operator ("数据源", an archive range). expectedRecords:
     // the number the recorder reported, for the check; nothing when the records did not come from it.
-    void show(RecordTable table, const QString& source, std::optional<int> expectedRecords = std::nullopt);
+    // profiles: each channel's profile timeline (from the archive), which the analysis judges against.
+    void show(RecordTable table, const QString& source, std::optional<int> expectedRecords = std::nullopt,
+              QVector<ProfileTimeline> profiles = {});
 
     const RecordTable& table() const { return *m_table; }
     std::shared_ptr<const RecordTable> sharedTable() const { return m_table; }
@@ -45,7 +48,13 @@ public:
     void setVisibleRange(std::optional<TimeRange> range);
     const QVector<ChannelStatistics>& visibleStatistics() const { return m_visibleStatistics; }
 
-    // The CSV of all records or of the range on screen; false with *error on failure.
+    const QVector<ProfileTimeline>& profiles() const { return m_profiles; }
+    // The records judged against the profiles: all of them, and those of the range on screen.
+    const TableAnalysis& analysis() const { return m_analysis; }
+    const TableAnalysis& visibleAnalysis() const { return m_visible ? m_visibleAnalysis : m_analysis; }
+
+    // The CSV of all records or of the range on screen, with its summary beside it (summaryPathFor); false
+    // with *error on failure.
     [[nodiscard]] bool exportCsv(const QString& path, bool visibleOnly, QString* error) const;
 
 signals:
@@ -63,6 +72,9 @@ private:
     QVector<ChannelStatistics> m_statistics;
     std::optional<TimeRange> m_visible;
     QVector<ChannelStatistics> m_visibleStatistics;
+    QVector<ProfileTimeline> m_profiles;
+    TableAnalysis m_analysis;
+    TableAnalysis m_visibleAnalysis;
 };
 
 // A decoding pass's records: one channel per channel of the model (channelCount), typed by sensor1Type and

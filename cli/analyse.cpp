@@ -206,6 +206,8 @@ StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, 
     if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
         return r;
     Archive archive(*location);
+    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
+        return r;
     const std::int64_t from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
     const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
     const ArchiveRange range = archive.range(arguments.recorder, from, to);
@@ -254,7 +256,8 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
         return {};
     }
     if (channel.isEmpty())
-        out.line(Texts::tr("记录仪“%1”通道 %2：没有通道设置").arg(arguments.recorder).arg(arguments.channel));
+        out.line(Texts::tr("记录仪“%1”通道 %2：没有通道设置")
+                     .arg(arguments.recorder, QString::number(arguments.channel)));
     for (const ArchivedProfile& a : channel) {
         const ChannelProfile& p = a.profile;
         QString line =

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kt {
 
@@ -44,6 +45,22 @@ StepResult archiveLocation(const CliArguments& arguments, const QString& program
     }
     *location = ArchiveLocation::fromSettings(settings, dir.filePath(kArchiveFile), {});
     return {};
+}
+
+StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archive, const QString& recorder) {
+    if (location.backend == ArchiveSettings::Backend::Sqlite && !QFileInfo::exists(location.sqlitePath))
+        return {ExitStatus::Failure,
+                Texts::tr("档案文件 %1 不存在").arg(QDir::toNativeSeparators(location.sqlitePath))};
+    const ArchiveRecorders held = archive.recorders();
+    if (!held.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(held.error)};
+    if (held.names.contains(recorder))
+        return {};
+    if (held.names.isEmpty())
+        return {ExitStatus::Failure,
+                Texts::tr("档案 %1 中还没有记录，也没有记录仪“%2”").arg(archive.name(), recorder)};
+    return {ExitStatus::Failure, Texts::tr("档案 %1 中没有记录仪“%2”；其中的记录仪：%3")
+                                     .arg(archive.name(), recorder, held.names.join(QStringLiteral("、")))};
 }
 
 StepResult recorderName(const CliArguments& arguments, const Connection& connection, QString* name) {

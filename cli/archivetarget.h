@@ -16,6 +16,10 @@ namespace kt {
 StepResult archiveLocation(const CliArguments& arguments, const QString& programDir,
                            std::optional<ArchiveLocation>* location);
 
+// For the commands that only read an archive: a SQLite file that is missing is named rather than created
+// empty, and a recorder the archive holds no record of is refused naming the recorders it holds.
+StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archive, const QString& recorder);
+
 // The name the records are kept under: --recorder, else the name recorders.set gives the port and station,
 // else the window's default ("COM1-2号站"). A device given by its path has no port number: it needs
 // --recorder.

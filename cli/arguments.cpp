@@ -223,7 +223,8 @@ bool wholeNumber(const QCommandLineParser& parser, const QString& option, qint64
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (!ok || v < lowest || v > highest) {
-        *reason = Texts::tr("--%1 “%2”应为%3到%4的整数").arg(option, text).arg(lowest).arg(highest);
+        *reason = Texts::tr("--%1 “%2”应为%3到%4的整数")
+                      .arg(option, text, QString::number(lowest), QString::number(highest));
         return false;
     }
     *value = v;

@@ -201,6 +201,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
             {"records", qint64(counters.records)},
             {"pointer", qint64(counters.pointer)},
             {"blocks", read.blocks},
+            {"blocksRead", read.blocks - int(read.failedBlocks.size())},
             {"bytes", read.bytes},
             {"seconds", qRound(seconds * 10) / 10.0},
             {"decoded", table.rowCount()},
@@ -213,9 +214,12 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         if (done.import) {
             o.insert("archive", archive->name());
             o.insert("recorder", recorder);
-            o.insert("added", done.import->added);
-            o.insert("present", done.import->present);
-            o.insert("unreadable", done.import->unreadable);
+            o.insert("stored", done.import->ok);
+            if (done.import->ok) {
+                o.insert("added", done.import->added);
+                o.insert("present", done.import->present);
+                o.insert("unreadable", done.import->unreadable);
+            }
         }
         if (done.rawWritten)
             o.insert("raw", outputName(arguments.rawFile));
@@ -232,16 +236,22 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
         return result;
     }
     out.line(Texts::tr("条数：%1，指针：%2").arg(counters.records).arg(counters.pointer));
-    out.line(
-        Texts::tr("读取：%1 块，%2 字节，%3 秒").arg(read.blocks).arg(read.bytes).arg(seconds, 0, 'f', 1));
+    // Blocks that did not come are not counted as read: "读取：7/18 块".
+    const QString blocks =
+        read.failedBlocks.isEmpty()
+            ? QString::number(read.blocks)
+            : QStringLiteral("%1/%2").arg(read.blocks - read.failedBlocks.size()).arg(read.blocks);
+    out.line(Texts::tr("读取：%1 块，%2 字节，%3 秒")
+                 .arg(blocks, QString::number(read.bytes), QString::number(seconds, 'f', 1)));
     out.line(Texts::tr("检查：%1%2")
                  .arg(problems.isEmpty() ? Texts::tr("通过，") : Texts::tr("未通过，"), check.summary));
-    if (done.import)
+    // One arg() over every inserted text, so that a "%1" in a recorder's name stays as it is.
+    if (done.import && done.import->ok)
         out.line(Texts::tr("档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条")
-                     .arg(archive->name(), recorder)
-                     .arg(done.import->added)
-                     .arg(done.import->present)
-                     .arg(done.import->unreadable));
+                     .arg(archive->name(), recorder, QString::number(done.import->added),
+                          QString::number(done.import->present), QString::number(done.import->unreadable)));
+    else if (done.import)
+        out.line(Texts::tr("档案：%1，记录仪“%2”：记录未存入").arg(archive->name(), recorder));
     if (done.csvWritten)
         out.line(Texts::tr("CSV：%1").arg(outputName(arguments.csvFile)));
     if (done.xlsxWritten)

@@ -21,6 +21,8 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
     if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
         return r;
     Archive archive(*location);
+    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
+        return r;
     const std::int64_t from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
     const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
     const ArchiveRange range = archive.range(arguments.recorder, from, to);

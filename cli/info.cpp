@@ -41,7 +41,8 @@ StepResult runInfo(RecorderSession& session, const CliArguments&, Output& out) {
         });
         return {};
     }
-    out.line(Texts::tr("串口：%1，%2 bit/s，站号 %3").arg(c.portLabel()).arg(c.baud).arg(c.station));
+    out.line(Texts::tr("串口：%1，%2 bit/s，站号 %3")
+                 .arg(c.portLabel(), QString::number(c.baud), QString::number(c.station)));
     out.line(Texts::tr("条数：%1").arg(counters.records));
     out.line(Texts::tr("指针：%1").arg(counters.pointer));
     out.line(Texts::tr("页数：%1").arg(counters.pages));

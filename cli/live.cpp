@@ -131,9 +131,7 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
     if (good == 0 && !lastProblem.isEmpty())
         return {ExitStatus::NoAnswer,
                 Texts::tr("记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）")
-                    .arg(session.lineDescription())
-                    .arg(lastWaitMs)
-                    .arg(lastProblem)};
+                    .arg(session.lineDescription(), QString::number(lastWaitMs), lastProblem)};
     return {};
 }
 

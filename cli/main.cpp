@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace kt;
@@ -40,6 +41,9 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Past a file size limit (ulimit -f) a write fails with its reason instead of ending the tool without a
+    // word; the files' own checks then leave no partial line behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt3650ctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT_VERSION));

@@ -92,11 +92,7 @@ StepResult RecorderSession::runChecked(const QString& command, const QString& wh
         return {ExitStatus::Failure, Texts::tr("已中止")};
     return {ExitStatus::NoAnswer,
             Texts::tr("记录仪无应答：“%1”%2 次请求均未得到有效回复（%3，每次等待 %4 ms；最后一次：%5）")
-                .arg(what)
-                .arg(attempts)
-                .arg(lineDescription())
-                .arg(waitMs)
-                .arg(problem)};
+                .arg(what, QString::number(attempts), lineDescription(), QString::number(waitMs), problem)};
 }
 
 void RecorderSession::requestStop() {

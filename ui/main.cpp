@@ -18,12 +18,15 @@
 #include <QCommandLineParser>
 #include <QIcon>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
 using namespace kt;
 
 int main(int argc, char* argv[]) {
+    // Past a file size limit (ulimit -f) a save fails with its reason instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // One name for the window class (the desktop entry's StartupWMClass), the Wayland app id and the
     // user's data folder, whatever the executable is called.
     QCoreApplication::setApplicationName(QStringLiteral("kt3650"));

@@ -15,6 +15,7 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kt {
@@ -42,6 +43,18 @@ public:
         QColor colour;
         QVector<QVector<QPointF>> polylines;
     };
+    struct Band {
+        QRectF rect;
+        QColor colour;
+    };
+    struct LimitLine {
+        QLineF line;
+        QColor colour;
+    };
+    void setJudgement(QVector<Band> bands, QVector<LimitLine> limits) {
+        m_bands = std::move(bands);
+        m_limitLines = std::move(limits);
+    }
 
     void setPlotArea(const QRectF& area) {
         prepareGeometryChange();
@@ -56,6 +69,12 @@ public:
         painter->save();
         painter->setClipRect(m_area);
         painter->setRenderHint(QPainter::Antialiasing, false);
+        for (const Band& band : std::as_const(m_bands))
+            painter->fillRect(band.rect, band.colour);
+        for (const LimitLine& limit : std::as_const(m_limitLines)) {
+            painter->setPen(QPen(limit.colour, 1, Qt::DashLine));
+            painter->drawLine(limit.line);
+        }
         for (const Line& line : std::as_const(m_lines)) {
             // A one-pixel pen takes the raster engine's line path; a wider one strokes the min/max zigzag as
             // a polygon, which costs seconds for half a million records.
@@ -73,6 +92,8 @@ public:
 private:
     QRectF m_area;
     QVector<Line> m_lines;
+    QVector<Band> m_bands;
+    QVector<LimitLine> m_limitLines;
 };
 
 RecordChartView::RecordChartView(QWidget* parent)
@@ -109,7 +130,30 @@ RecordChartView::~RecordChartView() = default;
 void RecordChartView::setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data) {
     m_table = std::move(table);
     m_data = data;
+    m_limits.clear();
+    m_shades.clear();
     buildAxes();
+    reset();
+}
+
+void RecordChartView::setJudgement(const TableAnalysis& analysis) {
+    m_limits.clear();
+    m_shades.clear();
+    const double half = std::max(1, analysis.interval) / 2.0;
+    for (const ChannelAnalysis& c : analysis.channels) {
+        for (int p = 0; p < c.profiles.size(); ++p) {
+            const ChannelProfile& profile = c.profiles[p];
+            const double from =
+                profile.validFrom == RecordTable::kNoTime ? -1e300 : double(profile.validFrom);
+            const double to = p + 1 < c.profiles.size() ? double(c.profiles[p + 1].validFrom) : 1e300;
+            for (const auto& limit : {profile.low, profile.high}) {
+                if (limit)
+                    m_limits.append({c.channel, from, to, *limit});
+            }
+        }
+        for (const Excursion& e : c.excursions)
+            m_shades.append({c.channel, double(e.start) - half, double(e.end) + half});
+    }
     reset();
 }
 
@@ -176,8 +220,20 @@ void RecordChartView::reset() {
             if (channel.axis == axis)
                 channels.append(channel.index);
         }
-        const auto [low, high] =
-            padded(m_data ? valueRange(*m_data, channels, m_fullFrom, m_fullTo) : std::nullopt);
+        // The limits of the channels on the axis stay in view with the readings.
+        auto range = m_data ? valueRange(*m_data, channels, m_fullFrom, m_fullTo) : std::nullopt;
+        if (range) {
+            double lowest = range->first;
+            double highest = range->second;
+            for (const Limit& l : std::as_const(m_limits)) {
+                if (channels.contains(l.channel)) {
+                    lowest = std::min(lowest, l.value);
+                    highest = std::max(highest, l.value);
+                }
+            }
+            range = std::pair{lowest, highest};
+        }
+        const auto [low, high] = padded(range);
         axis->setRange(low, high);
     }
     m_zoomed = false;
@@ -241,6 +297,33 @@ void RecordChartView::refreshTraces() {
             lines.append({channel.colour, chartTrace(*m_data, channel.index, view)});
         }
     }
+    // Limits and excursions in pixels of the plot area.
+    const QRectF area = chart()->plotArea();
+    const double x0 = m_timeAxis->min();
+    const double x1 = m_timeAxis->max();
+    const auto xAt = [&](double t) {
+        return area.left() + std::clamp((t - x0) / (x1 - x0), -1.0, 2.0) * area.width();
+    };
+    QVector<TraceItem::Band> bands;
+    QVector<TraceItem::LimitLine> limits;
+    for (const Channel& channel : std::as_const(m_channels)) {
+        QColor shade = channel.colour;
+        shade.setAlpha(45);
+        for (const Shade& s : std::as_const(m_shades)) {
+            if (s.channel == channel.index && s.to >= x0 && s.from <= x1)
+                bands.append(
+                    {QRectF(QPointF(xAt(s.from), area.top()), QPointF(xAt(s.to), area.bottom())), shade});
+        }
+        const double y0 = channel.axis->min();
+        const double y1 = channel.axis->max();
+        for (const Limit& l : std::as_const(m_limits)) {
+            if (l.channel != channel.index || l.to < x0 || l.from > x1 || y1 <= y0)
+                continue;
+            const double y = area.bottom() - (l.value - y0) / (y1 - y0) * area.height();
+            limits.append({QLineF(xAt(std::max(l.from, x0)), y, xAt(std::min(l.to, x1)), y), channel.colour});
+        }
+    }
+    m_trace->setJudgement(std::move(bands), std::move(limits));
     m_trace->setLines(std::move(lines));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/analysis.h"
 #include "records/chartdata.h"
 #include "records/recordtable.h"
 
@@ -35,6 +36,8 @@ public:
     ~RecordChartView() override;
 
     void setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data);
+    // The limits of each channel's profiles as dashed lines, and its excursions shaded, of the records set.
+    void setJudgement(const TableAnalysis& analysis);
     // The whole time range and every value, with a margin.
     void reset();
     // Shows time t in the middle, keeping the span on screen.
@@ -77,8 +80,21 @@ private:
         QValueAxis* axis = nullptr;
         QLineSeries* legend = nullptr; // empty: names the channel in the legend and holds it to its axes
     };
+    struct Limit {
+        int channel = 0;
+        double from = 0; // recorder time, seconds
+        double to = 0;
+        double value = 0;
+    };
+    struct Shade {
+        int channel = 0;
+        double from = 0;
+        double to = 0;
+    };
     std::shared_ptr<const RecordTable> m_table;
     const ChartData* m_data = nullptr;
+    QVector<Limit> m_limits;
+    QVector<Shade> m_shades;
     QVector<Channel> m_channels;
     QVector<QValueAxis*> m_valueAxes;
     QCategoryAxis* m_timeAxis = nullptr;

@@ -29,6 +29,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QItemSelection>
+
+#include <algorithm>
 #include <cmath>
 
 namespace kt {
@@ -112,9 +115,25 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     m_findings = new QListWidget(this);
     m_findings->setAccessibleName(tr("检查结果"));
     connect(m_findings, &QListWidget::currentItemChanged, this, &RecordsWorkspacePage::showFinding);
+    m_excursions = new QTableWidget(this);
+    m_excursions->setObjectName(QStringLiteral("excursionList"));
+    m_excursions->setAccessibleName(tr("超限"));
+    m_excursions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_excursions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_excursions->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_excursions->verticalHeader()->hide();
+    connect(m_excursions, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { showExcursion(row); });
+    m_days = new QTableWidget(this);
+    m_days->setObjectName(QStringLiteral("dailyTable"));
+    m_days->setAccessibleName(tr("每日"));
+    m_days->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_days->verticalHeader()->hide();
     auto* details = new QTabWidget(this);
     details->setObjectName(QStringLiteral("workspaceDetails"));
     details->addTab(m_statistics, tr("统计"));
+    details->addTab(m_excursions, tr("超限"));
+    details->addTab(m_days, tr("每日"));
     details->addTab(m_findings, tr("下载检查"));
 
     auto* lower = new QSplitter(Qt::Horizontal, this);
@@ -186,16 +205,115 @@ void RecordsWorkspacePage::showTable() {
     }
     m_table->resizeColumnToContents(1);
     m_chart->setRecords(m_workspace.sharedTable(), &m_workspace.chartData());
+    m_chart->setJudgement(m_workspace.analysis());
     m_cursor->clear();
     showStatistics();
+    showExcursions();
+    showDays();
+}
+
+void RecordsWorkspacePage::showExcursions() {
+    const TableAnalysis& analysis = m_workspace.analysis();
+    m_excursions->clearContents();
+    const QStringList headers{tr("通道"), tr("方向"), tr("开始"), tr("结束"),
+                              tr("条数"), tr("时长"), tr("峰值"), tr("峰值时间")};
+    m_excursions->setColumnCount(int(headers.size()));
+    m_excursions->setHorizontalHeaderLabels(headers);
+    int rows = 0;
+    for (const ChannelAnalysis& c : analysis.channels)
+        rows += int(c.excursions.size());
+    m_excursions->setRowCount(rows);
+    int row = 0;
+    for (const ChannelAnalysis& c : analysis.channels) {
+        for (int i = 0; i < c.excursions.size(); ++i, ++row) {
+            const Excursion& e = c.excursions[i];
+            const QStringList cells{
+                QString::number(c.channel + 1),
+                e.side == ExcursionSide::High ? tr("超上限") : tr("超下限"),
+                timeText(e.start),
+                timeText(e.end),
+                QString::number(e.readings),
+                tr("%1 分钟").arg(double(e.duration) / 60, 0, 'f', e.duration % 60 == 0 ? 0 : 1),
+                valueText(e.peak),
+                timeText(e.peakTime)};
+            for (int col = 0; col < cells.size(); ++col) {
+                auto* item = new QTableWidgetItem(cells.at(col));
+                item->setData(Qt::UserRole, c.channel);
+                item->setData(Qt::UserRole + 1, i);
+                m_excursions->setItem(row, col, item);
+            }
+        }
+    }
+    m_excursions->resizeColumnsToContents();
+}
+
+void RecordsWorkspacePage::showExcursion(int row) {
+    const QTableWidgetItem* item = row >= 0 ? m_excursions->item(row, 0) : nullptr;
+    if (!item)
+        return;
+    const auto& channels = m_workspace.analysis().channels;
+    const int channel = item->data(Qt::UserRole).toInt();
+    const int index = item->data(Qt::UserRole + 1).toInt();
+    if (channel < 0 || channel >= channels.size() || index < 0 ||
+        index >= channels[channel].excursions.size())
+        return;
+    const Excursion& e = channels[channel].excursions[index];
+    // The excursion with as much time again either side, at least ten intervals in all.
+    const double interval = std::max(1, m_workspace.analysis().interval);
+    const double span = std::max(double(e.end - e.start) + interval, 10 * interval);
+    m_chart->showTimeRange(double(e.start) - span / 2, double(e.end) + span / 2);
+    RecordTableModel& model = m_workspace.tableModel();
+    QItemSelection selection;
+    for (int r = e.firstRow; r <= e.lastRow; ++r) {
+        const int viewRow = model.viewRow(r);
+        selection.select(model.index(viewRow, 0), model.index(viewRow, model.columnCount() - 1));
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_table->scrollTo(model.index(model.viewRow(e.firstRow), 0), QAbstractItemView::PositionAtCenter);
+}
+
+void RecordsWorkspacePage::showDays() {
+    const TableAnalysis& analysis = m_workspace.analysis();
+    const RecordTable& table = m_workspace.table();
+    QStringList headers{tr("日期")};
+    for (int c = 0; c < analysis.channels.size(); ++c) {
+        const QString name = channelHeader(table, c);
+        headers << tr("%1 最小").arg(name) << tr("%1 最大").arg(name) << tr("%1 平均").arg(name);
+        if (analysis.channels[c].temperature)
+            headers << tr("%1 MKT").arg(name);
+        headers << tr("%1 超限时间").arg(name) << tr("%1 超限次数").arg(name);
+    }
+    m_days->clearContents();
+    m_days->setColumnCount(int(headers.size()));
+    m_days->setHorizontalHeaderLabels(headers);
+    m_days->setRowCount(int(analysis.days.size()));
+    for (int d = 0; d < analysis.days.size(); ++d) {
+        const DayAnalysis& day = analysis.days[d];
+        QStringList cells{day.date.toString(Qt::ISODate)};
+        for (int c = 0; c < day.channels.size(); ++c) {
+            const ChannelFigures& f = day.channels[c];
+            const bool any = f.count > 0;
+            const QString none = QStringLiteral("—");
+            cells << (any ? valueText(f.minimum) : none) << (any ? valueText(f.maximum) : none)
+                  << (any ? valueText(f.mean) : none);
+            if (analysis.channels[c].temperature)
+                cells << (f.mkt ? valueText(*f.mkt) : none);
+            cells << tr("%1 分钟").arg((f.timeAbove + f.timeBelow) / 60) << QString::number(f.excursionCount);
+        }
+        for (int col = 0; col < cells.size(); ++col)
+            m_days->setItem(d, col, new QTableWidgetItem(cells.at(col)));
+    }
+    m_days->resizeColumnsToContents();
 }
 
 void RecordsWorkspacePage::showStatistics() {
     const RecordTable& table = m_workspace.table();
     const auto& all = m_workspace.statistics();
     const auto& visible = m_workspace.visibleStatistics();
-    const QStringList rows{tr("条数"),       tr("起始时间"), tr("结束时间"),   tr("最小值"),
-                           tr("最小值时间"), tr("最大值"),   tr("最大值时间"), tr("平均值")};
+    const QStringList rows{
+        tr("条数"),       tr("起始时间"),   tr("结束时间"),   tr("最小值"), tr("最小值时间"),
+        tr("最大值"),     tr("最大值时间"), tr("平均值"),     tr("标准差"), tr("平均动力学温度"),
+        tr("超上限时间"), tr("超下限时间"), tr("范围内比例"), tr("报警")};
     m_statistics->clear();
     m_statistics->setRowCount(int(rows.size()));
     m_statistics->setColumnCount(2 * table.channelCount());
@@ -206,15 +324,32 @@ void RecordsWorkspacePage::showStatistics() {
         headers << tr("%1 全部").arg(name) << tr("%1 屏幕范围").arg(name);
         for (int part = 0; part < 2; ++part) {
             const ChannelStatistics& s = (part == 0 ? all : visible).at(c);
+            const TableAnalysis& judged = part == 0 ? m_workspace.analysis() : m_workspace.visibleAnalysis();
             const bool any = s.count > 0;
-            const QStringList cells{QString::number(s.count),
-                                    statisticsTime(s.firstTime),
-                                    statisticsTime(s.lastTime),
-                                    any ? valueText(s.minimum) : QStringLiteral("—"),
-                                    any ? statisticsTime(s.minimumTime) : QStringLiteral("—"),
-                                    any ? valueText(s.maximum) : QStringLiteral("—"),
-                                    any ? statisticsTime(s.maximumTime) : QStringLiteral("—"),
-                                    any ? valueText(s.mean) : QStringLiteral("—")};
+            const ChannelAnalysis* a = c < judged.channels.size() ? &judged.channels[c] : nullptr;
+            const bool judgedAny = a && a->figures.count > 0;
+            const bool limited =
+                a && a->currentProfile() && (a->currentProfile()->low || a->currentProfile()->high);
+            const QString none = QStringLiteral("—");
+            const QStringList judgement{
+                judgedAny ? valueText(a->figures.standardDeviation) : none,
+                judgedAny && a->figures.mkt ? valueText(*a->figures.mkt) : none,
+                limited ? tr("%1 分钟").arg(a->figures.timeAbove / 60) : none,
+                limited ? tr("%1 分钟").arg(a->figures.timeBelow / 60) : none,
+                limited && judgedAny ? QStringLiteral("%1%").arg(a->figures.shareInRange() * 100, 0, 'f', 1)
+                                     : none,
+                !limited          ? none
+                : a->alarm.raised ? tr("报警 %1").arg(timeText(a->alarm.time))
+                                  : tr("无")};
+            const QStringList cells = QStringList{QString::number(s.count),
+                                                  statisticsTime(s.firstTime),
+                                                  statisticsTime(s.lastTime),
+                                                  any ? valueText(s.minimum) : QStringLiteral("—"),
+                                                  any ? statisticsTime(s.minimumTime) : QStringLiteral("—"),
+                                                  any ? valueText(s.maximum) : QStringLiteral("—"),
+                                                  any ? statisticsTime(s.maximumTime) : QStringLiteral("—"),
+                                                  any ? valueText(s.mean) : QStringLiteral("—")} +
+                                      judgement;
             for (int r = 0; r < cells.size(); ++r)
                 m_statistics->setItem(r, 2 * c + part, new QTableWidgetItem(cells.at(r)));
         }

@@ -33,12 +33,18 @@ public:
 
     void addTopPanel(QWidget* panel);
     RecordChartView& chart() { return *m_chart; }
+    QTableWidget& excursionList() { return *m_excursions; }
+    QTableView& recordTable() { return *m_table; }
 
 private:
     QWidget* buildToolRow();
     void showTable();
     void showStatistics();
     void showFinding(QListWidgetItem* item);
+    void showExcursions();
+    void showDays();
+    // Zooms the chart to the excursion in row `row` of the "超限" list and selects its records.
+    void showExcursion(int row);
     void copySelection();
     // A save dialog starting in the program folder with a name of the current time; empty when cancelled.
     QString askSavePath(const QString& caption, const QString& namePattern, const QString& filter);
@@ -58,6 +64,8 @@ private:
     QTableView* m_table = nullptr;
     QTableWidget* m_statistics = nullptr;
     QListWidget* m_findings = nullptr;
+    QTableWidget* m_excursions = nullptr;
+    QTableWidget* m_days = nullptr;
     QTimer m_rangeTimer;
     std::optional<TimeRange> m_pendingRange;
 };

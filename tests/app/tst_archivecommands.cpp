@@ -166,6 +166,17 @@ private slots:
         QCOMPARE(rig.archived(), 20);
     }
 
+    void aPlaceholderInTheRecorderNameStaysAsItIs() {
+        AnsweringRig rig;
+        QVERIFY2(rig.start({"--records", "20"}), qPrintable(rig.why));
+        rig.decodeMemory();
+        rig.model.setText("txtRecorderName", "Tank%2");
+        rig.model.trigger("cmdArchiveImport");
+        QCOMPARE(rig.messages.size(), 1);
+        QCOMPARE(rig.messages.last().text,
+                 QStringLiteral("“Tank%2”存入档案：新增20条，已有0条，时间无效0条"));
+    }
+
     // Nothing is held open between commands: an archive moved away is not written behind the operator's back.
     void anArchiveMovedBetweenImportsIsStartedAnew() {
         AnsweringRig rig;
@@ -226,9 +237,10 @@ private slots:
         rig.decodeMemory();
         rig.model.trigger("cmdArchiveImport");
         QList<std::pair<RecordTable, QString>> shown;
-        rig.controller->archive().setBrowseHandler([&](const RecordTable& table, const QString& source) {
-            shown.append({table, source});
-        });
+        rig.controller->archive().setBrowseHandler(
+            [&](const RecordTable& table, const QString& source, const QVector<ProfileTimeline>&) {
+                shown.append({table, source});
+            });
 
         rig.model.trigger("cmdArchiveBrowse"); // open ends: the recorder's whole history
         QCOMPARE(shown.size(), 1);

@@ -2,6 +2,7 @@
 // its result lines say, each against the simulator on a pty.
 #include "tests/cli/ctlsite.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -110,6 +111,94 @@ private slots:
         VERIFY_EXIT(r, 1);
         QVERIFY2(r.err.contains(QStringLiteral("trigger wipe")), qPrintable(describe(r)));
         QVERIFY2(!r.out.contains(QStringLiteral("新增")), qPrintable(describe(r)));
+    }
+    void aFileSizeLimitGivesAReasonAndLeavesWholeLines() {
+        START_SITE(site, {"--records", "300"});
+        // The shell's own file size limit, as a timer's unit or an operator's ulimit sets it: 4 blocks of 512
+        // bytes, room for a few lines of page.txt and not for the CSV.
+        QProcess process;
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("ulimit -f 4; exec \"$0\" \"$@\""),
+                       ctlExecutable(), QStringLiteral("download"), QStringLiteral("--dir"), site.dir.path(),
+                       QStringLiteral("--csv"), site.path("out.csv")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 1, qPrintable(err));
+        QVERIFY2(
+            err.contains(QStringLiteral("无法写入 CSV 文件 %1：File too large").arg(site.path("out.csv"))),
+            qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("page.txt")), qPrintable(err));
+        QVERIFY(!QFile::exists(site.path("out.csv")));
+        QFile page(site.path("page.txt"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray content = page.readAll();
+        QVERIFY(!content.isEmpty());
+        QVERIFY(content.size() <= 4 * 512);
+        for (const QByteArray& line : content.split('\n')) {
+            if (!line.isEmpty())
+                QVERIFY2(line.startsWith('"') && line.endsWith("\"\r"), line.constData());
+        }
+        QVERIFY(content.endsWith("\"\r\n"));
+    }
+
+    void placeholdersInARecorderNameStayAsTheyAre() {
+        START_SITE(site, {"--records", "30"});
+        const CtlRun r =
+            site.run({"download", "--archive", site.path("a.sqlite"), "--recorder", "%1%2%3%4%5"});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("记录仪“%1%2%3%4%5”：新增 30 条，已有 0 条，时间无效 0 条")),
+                 qPrintable(r.out));
+    }
+
+    void aFailedImportSaysTheRecordsWereNotStored() {
+        START_SITE(site, {"--records", "10"});
+        const QString archive = site.path("archive.sqlite");
+        onSqlite(archive, {QStringLiteral("CREATE TABLE archive_schema(version INTEGER NOT NULL)"),
+                           QStringLiteral("INSERT INTO archive_schema VALUES(1)"),
+                           QStringLiteral("CREATE TABLE records(recorder, time, x)")});
+        const CtlRun r = site.run({"download", "--archive", archive});
+        VERIFY_EXIT(r, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("记录仪“COM1-2号站”：记录未存入")), qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains(QStringLiteral("新增")), qPrintable(describe(r)));
+        const CtlRun json = site.run({"download", "--archive", archive, "--json"});
+        VERIFY_EXIT(json, 1);
+        QCOMPARE(json.json().value("stored").toBool(true), false);
+        QVERIFY(!json.json().contains("added"));
+    }
+
+    void aBlockThatDidNotComeIsNotCountedAsRead() {
+        START_SITE(site, {"--records", "40"}); // 480 bytes: three blocks of 200
+        QVERIFY(site.sim.command("faultat 400 99 silent"));
+        const CtlRun r = site.run({"download"});
+        VERIFY_EXIT(r, 5);
+        QVERIFY2(r.lines().value(1).startsWith(QStringLiteral("读取：2/3 块，")), qPrintable(r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("第 3 块（地址 400）")), qPrintable(r.err));
+    }
+
+    void aCommandThatReadsAnArchiveNeedsTheFileAndTheRecorder() {
+        START_SITE(site, {"--records", "5"});
+        const QString missing = site.path("mistyped.sqlite");
+        const CtlRun noFile = site.run(
+            {"export", "--archive", missing, "--recorder", "COM1-2号站", "--csv", site.path("x.csv")});
+        VERIFY_EXIT(noFile, 1);
+        QVERIFY2(noFile.err.contains(QStringLiteral("档案文件 %1 不存在").arg(missing)),
+                 qPrintable(noFile.err));
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(!QFile::exists(site.path("x.csv")));
+
+        const QString archive = site.path("archive.sqlite");
+        VERIFY_EXIT(site.run({"download", "--archive", archive}), 0);
+        VERIFY_EXIT(site.run({"download", "--archive", archive, "--recorder", "Tank B"}), 0);
+        const CtlRun unknown =
+            site.run({"export", "--archive", archive, "--recorder", "nosuch", "--csv", site.path("x.csv")});
+        VERIFY_EXIT(unknown, 1);
+        QVERIFY2(unknown.err.contains(QStringLiteral("没有记录仪“nosuch”；其中的记录仪：COM1-2号站、Tank B")),
+                 qPrintable(unknown.err));
+        QVERIFY(!QFile::exists(site.path("x.csv")));
+        const CtlRun analysed = site.run({"analyse", "--archive", archive, "--recorder", "nosuch"});
+        VERIFY_EXIT(analysed, 1);
+        QVERIFY2(analysed.err.contains(QStringLiteral("没有记录仪“nosuch”")), qPrintable(analysed.err));
     }
 };
 

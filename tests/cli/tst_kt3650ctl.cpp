@@ -750,8 +750,10 @@ private slots:
 
         const CtlRun unknown = site.run({"export", "--archive", archive, "--recorder", "冷库二号", "--csv",
                                          site.path("none.csv"), "--json"});
-        VERIFY_EXIT(unknown, 0);
-        QCOMPARE(unknown.json().value("records").toInt(), 0);
+        VERIFY_EXIT(unknown, 1);
+        QVERIFY2(unknown.err.contains(QStringLiteral("没有记录仪“冷库二号”；其中的记录仪：冷库一号")),
+                 qPrintable(unknown.err));
+        QVERIFY(!QFileInfo::exists(site.path("none.csv")));
     }
 
     void downloadIntoAnArchiveThatCannotBeOpened() {

@@ -175,6 +175,33 @@ INSTANTIATE_TEST_SUITE_P(Replies, Faults,
                                                      ReplyStatus::Exception}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two recorders on two lines in one process: each service talks to its own link only.
+TEST(TwoRecorders, AreServedOneAfterTheOtherWithoutTouchingEachOther) {
+    LineRig first(Line::Pty);
+    LineRig second(Line::Pty);
+    ASSERT_TRUE(first.openLine({"--records", "5"})) << first.why.toStdString();
+    ASSERT_TRUE(second.openLine({"--records", "7", "--station", "9"})) << second.why.toStdString();
+    ASSERT_TRUE(first.sim.command(QStringLiteral("reg 45 60")));
+    ASSERT_TRUE(second.sim.command(QStringLiteral("reg 45 600")));
+    for (int round = 0; round < 2; ++round) {
+        const auto firstScope = first.link.beginCommand(QStringLiteral("test"));
+        DeviceService one(first.link, Station::of(2));
+        EXPECT_EQ(one.counters().records, 5 + round);
+        EXPECT_EQ(one.interval().seconds, 60);
+        EXPECT_TRUE(one.storeNow().complete());
+        // The other link is free while a command holds the first one: the guard belongs to its link.
+        const auto secondScope = second.link.beginCommand(QStringLiteral("test"));
+        ASSERT_TRUE(secondScope);
+        DeviceService other(second.link, Station::of(9));
+        EXPECT_EQ(other.counters().records, 7);
+        EXPECT_EQ(other.interval().seconds, 600);
+    }
+    EXPECT_EQ(first.sim.dump().size(), 7);
+    EXPECT_EQ(second.sim.dump().size(), 7);
+    for (const QString& frame : second.sim.receivedFrames())
+        EXPECT_TRUE(frame.startsWith(QStringLiteral("09 "))) << frame.toStdString();
+}
+
 // The same statuses through the simulator process, for one read and one write.
 TEST(FaultsOnAPty, GiveTheStatusOfAReadAndOfAWrite) {
     for (const FaultCase& c : {FaultCase{"silent", "fault silent", ReplyStatus::Missing},

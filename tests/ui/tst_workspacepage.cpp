@@ -15,14 +15,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kt;
@@ -169,6 +172,65 @@ private slots:
         QCOMPARE(workspace().tableModel().tableRow(selected.at(0).row()), 100);
         const double t = double(workspace().table().times.at(100));
         QVERIFY(m_page->chart().visibleFrom() < t && t < m_page->chart().visibleTo());
+    }
+
+    // Channel 0 reads 20.0 to 24.9 in steps of 0.1, fifty a cycle; above 24.5 are 24.6 to 24.9, four readings
+    // at the end of each cycle: six excursions in 300 records, each longer than a delay of 3 minutes.
+    void excursionListZoomsToItsExcursionAndSelectsItsRecords() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        ChannelProfile profile;
+        profile.high = 24.5;
+        profile.alarmDelayMinutes = 3;
+        workspace().show(minuteRecords(300), QStringLiteral("档案"), std::nullopt, {{profile}});
+        QTableWidget& list = m_page->excursionList();
+        QCOMPARE(list.rowCount(), 6);
+        QCOMPARE(list.item(1, 1)->text(), QStringLiteral("超上限"));
+        QCOMPARE(list.item(1, 2)->text(), QStringLiteral("2024-05-17 01:36:00")); // record 96
+        QCOMPARE(list.item(1, 4)->text(), QStringLiteral("4"));
+        QCOMPARE(list.item(1, 6)->text(), QStringLiteral("24.90"));
+
+        list.setCurrentCell(1, 0);
+        const QModelIndexList selected = m_page->recordTable().selectionModel()->selectedRows();
+        QList<int> rows;
+        for (const QModelIndex& index : selected)
+            rows << workspace().tableModel().tableRow(index.row());
+        std::sort(rows.begin(), rows.end());
+        QCOMPARE(rows, (QList<int>{96, 97, 98, 99}));
+        const double first = double(workspace().table().times.at(96));
+        const double last = double(workspace().table().times.at(99));
+        RecordChartView& chart = m_page->chart();
+        QVERIFY(chart.visibleFrom() < first && last < chart.visibleTo());
+        QVERIFY(chart.visibleTo() - chart.visibleFrom() < 3600); // zoomed in, not the whole range
+
+        // The statistics name the alarm: the third reading of the first excursion, record 48.
+        QTableWidget* statistics = nullptr;
+        for (auto* w : m_page->findChildren<QTableWidget*>())
+            statistics = w->accessibleName() == QStringLiteral("统计") ? w : statistics;
+        QVERIFY(statistics);
+        bool alarm = false;
+        for (int r = 0; r < statistics->rowCount(); ++r) {
+            if (statistics->verticalHeaderItem(r) &&
+                statistics->verticalHeaderItem(r)->text() == QStringLiteral("报警"))
+                alarm = statistics->item(r, 0)->text() == QStringLiteral("报警 2024-05-17 00:48:00");
+        }
+        QVERIFY(alarm);
+        auto* days = m_page->findChild<QTableWidget*>(QStringLiteral("dailyTable"));
+        QCOMPARE(days->rowCount(), 1);
+        QCOMPARE(days->item(0, 0)->text(), QStringLiteral("2024-05-17"));
+
+        // The CSV takes its summary beside it.
+        const QString csv = m_dir.filePath(QStringLiteral("记录.csv"));
+        QString error;
+        QVERIFY2(workspace().exportCsv(csv, false, &error), qPrintable(error));
+        QFile summary(m_dir.filePath(QStringLiteral("记录-汇总.txt")));
+        QVERIFY(summary.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(summary.readAll());
+        QVERIFY2(text.contains(QStringLiteral("限值：不限 至 24.50 %，报警延时 3 分钟（单次）")),
+                 qPrintable(text));
+        QVERIFY(text.contains(
+            QStringLiteral("超上限 2024-05-17 01:36:00 至 2024-05-17 01:39:00，4 条，4 分钟，峰值 24.90 %")));
+        QVERIFY(text.contains(QStringLiteral("报警（2024-05-17 00:48:00）")));
     }
 
     void copyGivesTabSeparatedText() {
