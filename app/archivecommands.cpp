@@ -333,7 +333,7 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     // told.
     const ArchiveProfiles profiles = archive().profiles(recorder);
     if (!profiles.ok)
-        tell(QStringLiteral("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
+        tell(Texts::tr("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
         m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{});
     else

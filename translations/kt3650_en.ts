@@ -9,6 +9,145 @@
     </message>
 </context>
 <context>
+    <name>kt::AnalysisSummary</name>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>通道 %1：%2</source>
+        <translation>Channel %1: %2</translation>
+    </message>
+    <message>
+        <source>  测点：%1</source>
+        <translation>  Location: %1</translation>
+    </message>
+    <message>
+        <source>  限值：%1 至 %2，报警延时 %3 分钟（%4）</source>
+        <translation>  Limits: %1 to %2, alarm delay %3 min (%4)</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>cumulative</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>single</translation>
+    </message>
+    <message>
+        <source>  限值：未设</source>
+        <translation>  Limits: not set</translation>
+    </message>
+    <message>
+        <source>  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断</source>
+        <translation>  The channel settings changed %1 times in this range; each reading is judged by the settings of its time</translation>
+    </message>
+    <message>
+        <source>  没有读数</source>
+        <translation>  No readings</translation>
+    </message>
+    <message>
+        <source>  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7</source>
+        <translation>  Records %1, minimum %2 (%3), maximum %4 (%5), mean %6, standard deviation %7</translation>
+    </message>
+    <message>
+        <source>  平均动力学温度（MKT）%1</source>
+        <translation>  Mean kinetic temperature (MKT) %1</translation>
+    </message>
+    <message>
+        <source>  超上限 %1，超下限 %2，范围内 %3%，%4</source>
+        <translation>  Above the high limit %1, below the low limit %2, within limits %3%, %4</translation>
+    </message>
+    <message>
+        <source>报警（%1）</source>
+        <translation>alarm (%1)</translation>
+    </message>
+    <message>
+        <source>无报警</source>
+        <translation>no alarm</translation>
+    </message>
+    <message>
+        <source>  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6</source>
+        <translation>  Calibration: reading × %1 + %2, certificate %3, calibrated %4, due %5%6</translation>
+    </message>
+    <message>
+        <source>；统计与超限按校准后的值</source>
+        <translation>; statistics and excursions use the calibrated values</translation>
+    </message>
+    <message>
+        <source>  注意：校准已过期（证书 %1，到期 %2，今天 %3）</source>
+        <translation>  Note: the calibration has expired (certificate %1, due %2, today %3)</translation>
+    </message>
+    <message>
+        <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
+        <translation>  %1 %2 to %3, %4 records, %5, peak %6 (%7)</translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation>above the high limit</translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation>below the low limit</translation>
+    </message>
+    <message>
+        <source>来源：%1</source>
+        <translation>Source: %1</translation>
+    </message>
+    <message>
+        <source>下载检查：%1</source>
+        <translation>Download check: %1</translation>
+    </message>
+    <message>
+        <source>记录：%1 条，%2 至 %3，间隔 %4 秒</source>
+        <translation>Records: %1, %2 to %3, interval %4 s</translation>
+    </message>
+    <message>
+        <source>记录：0 条</source>
+        <translation>Records: 0</translation>
+    </message>
+    <message>
+        <source>露点：最小 %1，最大 %2，平均 %3</source>
+        <translation>Dew point: minimum %1, maximum %2, mean %3</translation>
+    </message>
+    <message>
+        <source>绝对湿度：最小 %1，最大 %2，平均 %3</source>
+        <translation>Absolute humidity: minimum %1, maximum %2, mean %3</translation>
+    </message>
+    <message>
+        <source>每日：</source>
+        <translation>Daily:</translation>
+    </message>
+    <message>
+        <source>通道 %1 最小 %2 最大 %3 平均 %4</source>
+        <translation>channel %1 minimum %2 maximum %3 mean %4</translation>
+    </message>
+    <message>
+        <source> MKT %1</source>
+        <translation> MKT %1</translation>
+    </message>
+    <message>
+        <source> 超限 %1 次 %2</source>
+        <translation> %1 excursions %2</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>-汇总.txt</source>
+        <translation>-summary.txt</translation>
+    </message>
+</context>
+<context>
     <name>kt::Archive</name>
     <message>
         <source>档案 %1：%2失败：%3</source>
@@ -200,6 +339,10 @@ Do you really want to %2?</translation>
     <message>
         <source>记录仪的第一条或最后一条记录读不出有效时间</source>
         <translation>The first or last record of the recorder has no valid time</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取，记录不按限值判断</source>
+        <translation>The channel settings cannot be read; the records are not judged against limits</translation>
     </message>
 </context>
 <context>
@@ -1371,6 +1514,22 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <source>，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6</source>
         <translation>, calibration ×%1 %2%3, certificate %4, calibrated %5, due %6</translation>
     </message>
+    <message>
+        <source>档案文件 %1 不存在</source>
+        <translation>the archive file %1 does not exist</translation>
+    </message>
+    <message>
+        <source>档案 %1 中还没有记录，也没有记录仪“%2”</source>
+        <translation>the archive %1 holds no records yet, and no recorder &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>档案 %1 中没有记录仪“%2”；其中的记录仪：%3</source>
+        <translation>the archive %1 holds no recorder &quot;%2&quot;; its recorders: %3</translation>
+    </message>
+    <message>
+        <source>档案：%1，记录仪“%2”：记录未存入</source>
+        <translation>Archive: %1, recorder &quot;%2&quot;: the records were not stored</translation>
+    </message>
 </context>
 <context>
     <name>kt::Language</name>
@@ -2379,6 +2538,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <source>数据源</source>
         <translation>Raw data</translation>
     </message>
+    <message>
+        <source>汇总文件 %1：%2</source>
+        <translation>Summary file %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>kt::RecordsWorkspacePage</name>
@@ -2501,6 +2664,114 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>记录分析</source>
         <translation>Record analysis</translation>
+    </message>
+    <message>
+        <source>超限</source>
+        <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>每日</source>
+        <translation>Daily</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>峰值</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>峰值时间</source>
+        <translation>Time of peak</translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation>Above the high limit</translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation>Below the low limit</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>%1 最小</source>
+        <translation>%1 min.</translation>
+    </message>
+    <message>
+        <source>%1 最大</source>
+        <translation>%1 max.</translation>
+    </message>
+    <message>
+        <source>%1 平均</source>
+        <translation>%1 mean</translation>
+    </message>
+    <message>
+        <source>%1 MKT</source>
+        <translation>%1 MKT</translation>
+    </message>
+    <message>
+        <source>%1 超限时间</source>
+        <translation>%1 time outside limits</translation>
+    </message>
+    <message>
+        <source>%1 超限次数</source>
+        <translation>%1 excursions</translation>
+    </message>
+    <message>
+        <source>标准差</source>
+        <translation>Standard deviation</translation>
+    </message>
+    <message>
+        <source>平均动力学温度</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>超上限时间</source>
+        <translation>Time above the high limit</translation>
+    </message>
+    <message>
+        <source>超下限时间</source>
+        <translation>Time below the low limit</translation>
+    </message>
+    <message>
+        <source>范围内比例</source>
+        <translation>Share within limits</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>报警 %1</source>
+        <translation>Alarm %1</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
     </message>
 </context>
 <context>
