@@ -118,6 +118,13 @@ ClockBytes clockBytesOf(const std::array<QString, 7>& fields) {
     return out;
 }
 
+ClockSync clockSyncFor(const QDateTime& now) {
+    const QDateTime due = now.addMSecs(kClockCoilLeadMs);
+    const int msec = due.time().msec();
+    const QDateTime target = msec == 0 ? due : due.addMSecs(1000 - msec);
+    return {target, now.msecsTo(target) - kClockCoilLeadMs};
+}
+
 DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env)
     : m_model(model)
     , m_link(link)
@@ -131,6 +138,7 @@ void DeviceClock::wire() {
     m_model.setCommand(QStringLiteral("cmdTimeRead"), [this] { cmdTimeRead_Click(); });
     m_model.setCommand(QStringLiteral("cmdCurrent"), [this] { cmdCurrent_Click(); });
     m_model.setCommand(QStringLiteral("cmdTimeWrite"), [this] { cmdTimeWrite_Click(); });
+    m_model.setCommand(QStringLiteral("cmdTimeSync"), [this] { cmdTimeSync_Click(); });
 }
 
 void DeviceClock::cmdTimeRead_Click() {
@@ -182,6 +190,24 @@ void DeviceClock::cmdTimeWrite_Click() {
     if (!scope)
         return;
     const LongCommand running(m_model, QStringLiteral("cmdTimeWrite"));
+    writeClock(clock);
+}
+
+void DeviceClock::cmdTimeSync_Click() {
+    const auto scope = m_link.beginCommand(Texts::tr("同步时钟"));
+    if (!scope)
+        return;
+    const LongCommand running(m_model, QStringLiteral("cmdTimeSync"));
+    const ClockSync sync = clockSyncFor(m_env.now());
+    if (!m_link.WaitMs(std::int32_t(sync.pauseMs)))
+        return;
+    const auto fields = clockFieldsOf(sync.target);
+    for (int i = 0; i < 7; ++i)
+        m_model.setText(timeField(i), fields[i]);
+    writeClock(clockBytesOf(fields));
+}
+
+void DeviceClock::writeClock(const ClockBytes& clock) {
     DeviceService(m_link, station()).setClock(clock.bytes);
     // A window closing during the write ends the command here.
     if (m_link.port().isOpen() && !m_link.waiter().isShuttingDown())

@@ -36,6 +36,16 @@ struct ClockBytes {
 };
 [[nodiscard]] ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
 
+// "同步时钟": the four register writes of "写时钟" take 4 s (each waits 500 ms for its reply, then 500 ms
+// more) before the coil makes the recorder take the time written. The time to write is the first whole
+// second at least that far ahead, and the write starts `pauseMs` from now so that its coil goes out on it.
+struct ClockSync {
+    QDateTime target;
+    qint64 pauseMs = 0;
+};
+constexpr qint64 kClockCoilLeadMs = 4000;
+[[nodiscard]] ClockSync clockSyncFor(const QDateTime& now);
+
 // "仪器比电脑慢 12 秒", "仪器比电脑快 1 小时 2 分 5 秒", "仪器与电脑时间一致": the recorder's clock minus
 // this computer's, in seconds.
 QString clockOffsetText(qint64 seconds);
@@ -51,6 +61,9 @@ public:
     void cmdTimeRead_Click();  // "读时钟"
     void cmdCurrent_Click();   // "当前时间"
     void cmdTimeWrite_Click(); // "写时钟"
+    // "同步时钟": fills the fields for the moment the coil applies them, writes as "写时钟" does and reads
+    // the clock back.
+    void cmdTimeSync_Click();
 
 private:
     enum class Fields { Filled, Kept };
@@ -58,6 +71,8 @@ private:
     void readClock(Fields fields);
     // After "写时钟": the recorder's offset now, with everything else left as the write left it.
     void readClockBack();
+    // The four register writes, the coil and the read-back, inside the caller's command scope.
+    void writeClock(const ClockBytes& clock);
     Station station() const;
 
     MainModel& m_model;

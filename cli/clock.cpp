@@ -18,7 +18,6 @@ struct Texts {
 // "写时钟" sends its four register writes 1 s apart (each waits 500 ms for its reply, then 500 ms more) and
 // the coil that makes the recorder take the new time after the last of them: the time written must be the
 // time at which the coil goes out. Then it reads the clock back.
-constexpr qint64 kCoilLeadMs = 4000;
 constexpr qsizetype kClockWriteExchanges = 6;
 constexpr qsizetype kCoilExchange = 4;
 
@@ -28,10 +27,9 @@ bool beyond(const ClockReading& clock, int maxOffsetSeconds) {
 
 // Writes this computer's time so that the recorder takes it on the whole second it names.
 StepResult writeClock(RecorderSession& session) {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime due = now.addMSecs(kCoilLeadMs);
-    const QDateTime target = due.addMSecs(1000 - due.time().msec());
-    if (!session.pause(int(now.msecsTo(target) - kCoilLeadMs)))
+    const ClockSync sync = clockSyncFor(QDateTime::currentDateTime());
+    const QDateTime& target = sync.target;
+    if (!session.pause(int(sync.pauseMs)))
         return {ExitStatus::Failure, Texts::tr("已中止")};
     const auto fields = clockFieldsOf(target);
     for (int i = 0; i < 7; ++i)

@@ -320,9 +320,11 @@ QWidget* MainWindow::buildSettingsPage() {
     clockFields->addStretch(1);
     clockLayout->addLayout(clockFields);
     clockLayout->addWidget(named(modelLabel(QStringLiteral("lblClockOffset")), tr("时钟偏差")));
-    clockLayout->addLayout(row({command(QStringLiteral("cmdTimeRead"), tr("读时钟")),
-                                command(QStringLiteral("cmdCurrent"), tr("当前时间")),
-                                command(QStringLiteral("cmdTimeWrite"), tr("写时钟"))}));
+    clockLayout->addLayout(
+        row({command(QStringLiteral("cmdTimeRead"), tr("读时钟")),
+             command(QStringLiteral("cmdCurrent"), tr("当前时间")),
+             command(QStringLiteral("cmdTimeWrite"), tr("写时钟")),
+             named(command(QStringLiteral("cmdTimeSync"), tr("同步时钟")), tr("按本机时间同步记录仪时钟"))}));
 
     auto* software = new QGroupBox(tr("软件设置"));
     auto* softwareLayout = new QVBoxLayout(software);

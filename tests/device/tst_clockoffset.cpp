@@ -88,6 +88,43 @@ private slots:
         QCOMPARE(rig.timeField(1), QStringLiteral("5"));
     }
 
+    // "当前时间" then "写时钟" leaves the recorder behind by the time the write takes; "同步时钟" writes the
+    // time at which the coil goes out, so the read-back finds no offset. The PC clock runs with the virtual
+    // line's, from 08:05:09.300 on a recorder 12 s slow.
+    void syncLeavesNoOffset() {
+        SimulatorRig rig(Line::Virtual);
+        const QDateTime start(QDate(2025, 3, 2), QTime(8, 5, 9, 300));
+        rig.env.now = [&rig, start] { return start.addMSecs(rig.clock.nowMs()); };
+        QVERIFY2(rig.start(), qPrintable(rig.why));
+        QVERIFY(rig.sim.command("time 2025-03-02 08:04:57"));
+        rig.model.trigger("cmdTimeRead");
+        QCOMPARE(rig.model.text("lblClockOffset"), QStringLiteral("仪器比电脑慢 12 秒"));
+
+        rig.model.trigger("cmdCurrent");
+        rig.model.trigger("cmdTimeWrite");
+        const QString afterWrite = rig.model.text("lblClockOffset");
+        QVERIFY2(afterWrite.startsWith(QStringLiteral("仪器比电脑慢")), qPrintable(afterWrite));
+
+        rig.sim.clearReceivedFrames();
+        const std::int64_t clicked = rig.clock.nowMs();
+        rig.model.trigger("cmdTimeSync");
+        const QStringList frames = rig.sim.receivedFrames();
+        QCOMPARE(frames.size(), 6);
+        QCOMPARE(frames.at(4), QStringLiteral("02 05 00 08 FF 00 0D CB"));
+        QCOMPARE(frames.at(5), QStringLiteral("02 03 00 1C 00 04 85 FC"));
+        const QString offset = rig.model.text("lblClockOffset");
+        QVERIFY2(offset == u"仪器与电脑时间一致" || offset == u"仪器比电脑快 1 秒" ||
+                     offset == u"仪器比电脑慢 1 秒",
+                 qPrintable(offset));
+        // The fields hold the whole second the coil applied: at least 4 s after the click.
+        const QDateTime written(
+            QDate(2000 + rig.timeField(6).toInt(), rig.timeField(5).toInt(), rig.timeField(4).toInt()),
+            QTime(rig.timeField(2).toInt(), rig.timeField(1).toInt(), rig.timeField(0).toInt()));
+        const qint64 lead = start.addMSecs(clicked).msecsTo(written);
+        QVERIFY2(lead >= 4000 && lead < 5000, qPrintable(QString::number(lead)));
+        QVERIFY(rig.model.isCommandEnabled("cmdTimeSync"));
+    }
+
     // "写时钟" runs for seconds: meanwhile its button is disabled, a second click does nothing and the cursor
     // is busy; afterwards all is as before.
     void clockWriteIsBusyWhileItRuns() {

@@ -248,6 +248,7 @@ void MainWindowTest::controls_data() {
         {"cmdTimeRead", "读时钟", "设备时钟", settings},
         {"cmdCurrent", "当前时间", "设备时钟", settings},
         {"cmdTimeWrite", "写时钟", "设备时钟", settings},
+        {"cmdTimeSync", "同步时钟", "设备时钟", settings},
         {"txtDoADDress", "1", "软件设置", settings},
         {"txtSensor1type", "3", "软件设置", settings},
         {"txtSensor2type", "2", "软件设置", settings},
@@ -695,7 +696,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 31); // 27 of the recorder, 4 of the archive panel
+    QCOMPARE(buttons.size(), 32); // 28 of the recorder, 4 of the archive panel
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });
