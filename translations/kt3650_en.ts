@@ -869,6 +869,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <source>写时钟</source>
         <translation>Write clock</translation>
     </message>
+    <message>
+        <source>同步时钟</source>
+        <translation>Sync clock</translation>
+    </message>
 </context>
 <context>
     <name>kt::DownloadCheck</name>
@@ -2132,6 +2136,14 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>接收命令</source>
         <translation>Received</translation>
+    </message>
+    <message>
+        <source>同步时钟</source>
+        <translation>Sync clock</translation>
+    </message>
+    <message>
+        <source>按本机时间同步记录仪时钟</source>
+        <translation>Set the recorder&apos;s clock to this computer&apos;s time</translation>
     </message>
 </context>
 <context>
