@@ -221,6 +221,38 @@
         <source>记录不按时间先后（档案文件已损坏：%1）</source>
         <translation>the records are not in time order (the archive file is damaged: %1)</translation>
     </message>
+    <message>
+        <source>新档案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已有%1条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新存%1条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，范围 %1 至 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，%1条无有效时间未存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记入审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -344,6 +376,22 @@ Do you really want to %2?</translation>
         <source>通道设置无法读取，记录不按限值判断</source>
         <translation>The channel settings cannot be read; the records are not judged against limits</translation>
     </message>
+    <message>
+        <source>“%1”未能记入审计记录：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录条数%1，指针%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其中%1条未存入档案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能确认是否都已存入档案（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
@@ -407,6 +455,10 @@ Do you really want to %2?</translation>
         <source>保存密码</source>
         <translation>Save password</translation>
     </message>
+    <message>
+        <source>审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveSettings</name>
@@ -425,6 +477,195 @@ Do you really want to %2?</translation>
     <message>
         <source>未知的设置项 &quot;%1&quot;</source>
         <translation>unknown setting &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>kt::AuditDialog</name>
+    <message>
+        <source>审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>本地时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核对摘要链</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>时间格式应为 2026-12-31 08:30 或 2026-12-31</source>
+        <translation type="unfinished">Times must be written as 2024-05-17 08:30 or 2026-12-31 {2026-12-31 08:30 ?}</translation>
+    </message>
+    <message>
+        <source>审计记录无法读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1条</source>
+        <translation type="unfinished">%1: %2 {1条?}</translation>
+    </message>
+    <message>
+        <source>导出审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>已导出%1条到 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能导出到 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录完整：%1条，摘要链无断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录在第%1条断开：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::Auditdialog</name>
+    <message>
+        <source>审计记录.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::Audittrail</name>
+    <message>
+        <source>第%1条的序号不在第%2条之后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1至%2条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1条之前的%2已不在档案中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1条记下的前一条摘要与第%2条不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1条的内容与它的摘要不符（条目已被改动）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间(UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>原值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>前一条摘要</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -668,18 +909,6 @@ Subcommands:
         <translation>In force from this recorder time; without it, for all records.</translation>
     </message>
     <message>
-        <source>
-“kt3650ctl 子命令 --help”列出该子命令的选项。
-退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm）。</source>
-        <translation>
-&quot;kt3650ctl SUBCOMMAND --help&quot; lists the options of that subcommand.
-Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be opened, 4 no answer from the recorder, 5 download failed its check, 6 a channel in alarm (--fail-on-alarm).</translation>
-    </message>
-    <message>
-        <source>info、download、clock、live、export、analyse 或 profile</source>
-        <translation>info, download, clock, live, export, analyse or profile</translation>
-    </message>
-    <message>
         <source>--%1 “%2”应为数值或 none</source>
         <translation>--%1 &quot;%2&quot; must be a number or none</translation>
     </message>
@@ -716,10 +945,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>--valid-from &quot;%1&quot; must be yyyy-MM-dd or &quot;yyyy-MM-dd HH:mm:ss&quot;</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、profile）</source>
-        <translation>missing subcommand (info, download, clock, live, export, analyse, profile)</translation>
-    </message>
-    <message>
         <source>--fail-on-alarm 需要 --analyse</source>
         <translation>--fail-on-alarm needs --analyse</translation>
     </message>
@@ -730,6 +955,52 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>%1 需要 --recorder NAME</source>
         <translation>%1 needs --recorder NAME</translation>
+    </message>
+    <message>
+        <source>列出档案的审计记录；--verify 核对其摘要链（不用串口）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用程序目录中 archive.set 指定的档案（默认）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该记录仪的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该用户的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该类事件（如 clock.write、records.store、login）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始时间（UTC）：yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间（UTC），含；只给日期时到当天结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+“kt3650ctl 子命令 --help”列出该子命令的选项。
+退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm），7 审计记录或报告的记录被改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、profile 或 audit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -872,6 +1143,33 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>同步时钟</source>
         <translation>Sync clock</translation>
+    </message>
+</context>
+<context>
+    <name>kt::Devicewriteaudit</name>
+    <message>
+        <source>%1（%2）</source>
+        <translation type="unfinished">%1: %2 {1（%2）?}</translation>
+    </message>
+    <message>
+        <source>；读回：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入前未读时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入前未读参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 秒；</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1534,6 +1832,40 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <source>档案：%1，记录仪“%2”：记录未存入</source>
         <translation>Archive: %1, recorder &quot;%2&quot;: the records were not stored</translation>
     </message>
+    <message>
+        <source>  记录仪“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  原：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  新：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  原因：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取审计记录：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案：%1
+审计记录完整：%2条，摘要链无断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案：%1
+审计记录在第%2条断开：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录第%1条断开：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::Language</name>
@@ -1704,6 +2036,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>The password could not be hashed.</source>
         <translation>The password could not be hashed.</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2791,6 +3127,17 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>%1：站号 %2，功能 %3</source>
         <translation>%1: station %2, function %3</translation>
+    </message>
+</context>
+<context>
+    <name>kt::Replytally</name>
+    <message>
+        <source>记录仪已确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录仪未确认（%1帧中%2帧无应答或应答有误）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
