@@ -422,15 +422,15 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
         return;
     }
     const QString before =
-        Texts::tr("记录条数%1，指针%2").arg(m_model.text("txtRecord"), m_model.text("txtRecPoint"));
+        QStringLiteral("记录条数%1，指针%2").arg(m_model.text("txtRecord"), m_model.text("txtRecPoint"));
     const ReplyTally tally(m_link);
     (m_records.*clear)();
     if (tally.sent() == 0)
         return;
-    QString after = check.unknown.isEmpty() ? Texts::tr("其中%1条未存入档案").arg(check.missing)
-                                            : Texts::tr("未能确认是否都已存入档案（%1）").arg(check.unknown);
+    QString after = check.unknown.isEmpty() ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
+                                            : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
     after += u'；' + tally.outcomeText();
-    record({command == u"清条数" ? audit::kClearCount : audit::kClearPointer,
+    record({command == Texts::tr("清条数") ? audit::kClearCount : audit::kClearPointer,
             m_model.text("txtRecorderName"),
             before,
             after,

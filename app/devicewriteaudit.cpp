@@ -5,15 +5,7 @@
 #include "app/replytally.h"
 #include "model/mainmodel.h"
 
-#include <QCoreApplication>
-
 namespace kt {
-
-namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Devicewriteaudit)
-};
-} // namespace
 
 namespace {
 const QString kOffsetField = QStringLiteral("lblClockOffset");
@@ -51,7 +43,7 @@ void DeviceWriteAudit::clockRead() {
     m_device.deviceClock().cmdTimeRead_Click();
     const QString offset = m_model.text(kOffsetField);
     if (!offset.isEmpty())
-        m_lastClock = Texts::tr("%1（%2）").arg(clockFieldsText(m_model), offset);
+        m_lastClock = QStringLiteral("%1（%2）").arg(clockFieldsText(m_model), offset);
 }
 
 void DeviceWriteAudit::clockWrite() {
@@ -62,12 +54,12 @@ void DeviceWriteAudit::clockWrite() {
         return;
     QString after = written + u'；' + tally.outcomeText();
     if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
-        after += Texts::tr("；读回：") + offset;
-    const QString before = m_lastClock.isEmpty() ? Texts::tr("写入前未读时钟") : m_lastClock;
+        after += QStringLiteral("；读回：") + offset;
+    const QString before = m_lastClock.isEmpty() ? QStringLiteral("写入前未读时钟") : m_lastClock;
     m_archive.record({audit::kClockWrite, recorderName(), before, after, {}});
     // The write ends with a read-back, which filled the fields.
     if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
-        m_lastClock = Texts::tr("%1（%2）").arg(clockFieldsText(m_model), offset);
+        m_lastClock = QStringLiteral("%1（%2）").arg(clockFieldsText(m_model), offset);
 }
 
 void DeviceWriteAudit::intervalRead() {
@@ -84,11 +76,11 @@ void DeviceWriteAudit::intervalWrite() {
     if (tally.sent() == 0)
         return;
     const QString before =
-        m_lastInterval.isEmpty() ? Texts::tr("写入前未读参数") : m_lastInterval + Texts::tr(" 秒");
+        m_lastInterval.isEmpty() ? QStringLiteral("写入前未读参数") : m_lastInterval + QStringLiteral(" 秒");
     m_archive.record({audit::kIntervalWrite,
                       recorderName(),
                       before,
-                      written + Texts::tr(" 秒；") + tally.outcomeText(),
+                      written + QStringLiteral(" 秒；") + tally.outcomeText(),
                       {}});
     m_lastInterval = written;
 }

@@ -242,7 +242,7 @@ LoginOutcome LoginController::attempt(const QString& userName, const QString& pa
     LoginOutcome outcome = checkLogin(userName, password, remember);
     if (m_audit && !userName.isEmpty()) {
         if (outcome.loggedIn)
-            m_audit(currentUser, {audit::kLogin, {}, {}, Texts::tr("登录成功"), {}});
+            m_audit(currentUser, {audit::kLogin, {}, {}, QStringLiteral("登录成功"), {}});
         else
             m_audit(userName,
                     {audit::kLoginRefused, {}, {}, outcome.message ? outcome.message->text : QString(), {}});

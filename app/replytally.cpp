@@ -1,14 +1,6 @@
 #include "app/replytally.h"
 
-#include <QCoreApplication>
-
 namespace kt {
-
-namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Replytally)
-};
-} // namespace
 
 ReplyTally::ReplyTally(Link& link, QList<int> functions) {
     QObject::connect(
@@ -23,8 +15,8 @@ ReplyTally::ReplyTally(Link& link, QList<int> functions) {
 
 QString ReplyTally::outcomeText() const {
     if (m_confirmed == m_sent)
-        return Texts::tr("记录仪已确认");
-    return Texts::tr("记录仪未确认（%1帧中%2帧无应答或应答有误）").arg(m_sent).arg(m_sent - m_confirmed);
+        return QStringLiteral("记录仪已确认");
+    return QStringLiteral("记录仪未确认（%1帧中%2帧无应答或应答有误）").arg(m_sent).arg(m_sent - m_confirmed);
 }
 
 } // namespace kt

@@ -358,8 +358,8 @@ bool Archive::migrate(QString* error) {
     if (version < kSchemaVersion && kSchemaVersion >= kAuditVersion) {
         const AuditEvent event{audit::kArchiveSchema,
                                {},
-                               version == 0 ? Texts::tr("新档案") : Texts::tr("版本%1").arg(version),
-                               Texts::tr("版本%1").arg(kSchemaVersion),
+                               version == 0 ? QStringLiteral("新档案") : QStringLiteral("版本%1").arg(version),
+                               QStringLiteral("版本%1").arg(kSchemaVersion),
                                {}};
         AuditEntry entry;
         if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
@@ -529,15 +529,15 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     result.present = int(rows.size()) - result.added;
     AuditEvent event{audit::kRecordsStored,
                      recorder,
-                     Texts::tr("已有%1条").arg(result.present),
-                     Texts::tr("新存%1条").arg(result.added),
+                     QStringLiteral("已有%1条").arg(result.present),
+                     QStringLiteral("新存%1条").arg(result.added),
                      {}};
     if (!rows.empty()) {
         const auto shown = [](std::int64_t t) {
             return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc())
                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         };
-        event.newValue += Texts::tr("，范围 %1 至 %2")
+        event.newValue += QStringLiteral("，范围 %1 至 %2")
                               .arg(shown(table.times.at(rows.front())), shown(table.times.at(rows.back())));
     }
     if (result.unreadable > 0)

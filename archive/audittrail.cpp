@@ -9,15 +9,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-
 namespace kt {
-
-namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Audittrail)
-};
-} // namespace
 
 namespace {
 struct KindName {
@@ -116,17 +108,19 @@ bool AuditChainCheck::add(const AuditEntry& entry) {
     };
     if (entry.seq != m_lastSeq + 1) {
         if (entry.seq <= m_lastSeq)
-            return breakAt(entry.seq, Texts::tr("第%1条的序号不在第%2条之后").arg(entry.seq).arg(m_lastSeq));
+            return breakAt(entry.seq,
+                           QStringLiteral("第%1条的序号不在第%2条之后").arg(entry.seq).arg(m_lastSeq));
         const QString missing = entry.seq == m_lastSeq + 2
-                                    ? Texts::tr("第%1条").arg(m_lastSeq + 1)
-                                    : Texts::tr("第%1至%2条").arg(m_lastSeq + 1).arg(entry.seq - 1);
-        return breakAt(entry.seq, Texts::tr("第%1条之前的%2已不在档案中").arg(entry.seq).arg(missing));
+                                    ? QStringLiteral("第%1条").arg(m_lastSeq + 1)
+                                    : QStringLiteral("第%1至%2条").arg(m_lastSeq + 1).arg(entry.seq - 1);
+        return breakAt(entry.seq, QStringLiteral("第%1条之前的%2已不在档案中").arg(entry.seq).arg(missing));
     }
     if (entry.previous != m_lastHash)
         return breakAt(entry.seq,
-                       Texts::tr("第%1条记下的前一条摘要与第%2条不符").arg(entry.seq).arg(m_lastSeq));
+                       QStringLiteral("第%1条记下的前一条摘要与第%2条不符").arg(entry.seq).arg(m_lastSeq));
     if (auditHashOf(entry) != entry.hash)
-        return breakAt(entry.seq, Texts::tr("第%1条的内容与它的摘要不符（条目已被改动）").arg(entry.seq));
+        return breakAt(entry.seq,
+                       QStringLiteral("第%1条的内容与它的摘要不符（条目已被改动）").arg(entry.seq));
     m_lastSeq = entry.seq;
     m_lastHash = entry.hash;
     ++m_check.checked;
@@ -156,10 +150,11 @@ bool auditMatches(const AuditFilter& filter, const AuditEntry& entry) {
 
 QByteArray auditCsv(const std::vector<AuditEntry>& entries) {
     QByteArray out("\xEF\xBB\xBF");
-    const QStringList header{Texts::tr("序号"),       Texts::tr("时间(UTC)"), Texts::tr("本地时间"),
-                             Texts::tr("用户"),       Texts::tr("事件"),      Texts::tr("记录仪"),
-                             Texts::tr("原值"),       Texts::tr("新值"),      Texts::tr("原因"),
-                             Texts::tr("前一条摘要"), Texts::tr("摘要")};
+    const QStringList header{
+        QStringLiteral("序号"),       QStringLiteral("时间(UTC)"), QStringLiteral("本地时间"),
+        QStringLiteral("用户"),       QStringLiteral("事件"),      QStringLiteral("记录仪"),
+        QStringLiteral("原值"),       QStringLiteral("新值"),      QStringLiteral("原因"),
+        QStringLiteral("前一条摘要"), QStringLiteral("摘要")};
     const auto row = [&out](const QStringList& fields) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)

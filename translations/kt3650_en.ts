@@ -222,26 +222,6 @@
         <translation>the records are not in time order (the archive file is damaged: %1)</translation>
     </message>
     <message>
-        <source>新档案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>版本%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已有%1条</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新存%1条</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>，范围 %1 至 %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>，%1条无有效时间未存</source>
         <translation type="unfinished"></translation>
     </message>
@@ -378,19 +358,7 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>“%1”未能记入审计记录：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>记录条数%1，指针%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>其中%1条未存入档案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未能确认是否都已存入档案（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; could not be written to the audit trail: %2</translation>
     </message>
 </context>
 <context>
@@ -992,15 +960,17 @@ Subcommands:
         <source>
 “kt3650ctl 子命令 --help”列出该子命令的选项。
 退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm），7 审计记录或报告的记录被改动。</source>
-        <translation type="unfinished"></translation>
+        <translation>
+&quot;kt3650ctl SUBCOMMAND --help&quot; lists the options of that subcommand.
+Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be opened, 4 no answer from the recorder, 5 download failed its check, 6 a channel in alarm (--fail-on-alarm), 7 the audit trail or the records of a report were altered.</translation>
     </message>
     <message>
         <source>info、download、clock、live、export、analyse、profile 或 audit</source>
-        <translation type="unfinished"></translation>
+        <translation>info, download, clock, live, export, analyse, profile or audit</translation>
     </message>
     <message>
         <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit）</source>
-        <translation type="unfinished"></translation>
+        <translation>missing subcommand (info, download, clock, live, export, analyse, profile, audit)</translation>
     </message>
 </context>
 <context>
@@ -1143,33 +1113,6 @@ Subcommands:
     <message>
         <source>同步时钟</source>
         <translation>Sync clock</translation>
-    </message>
-</context>
-<context>
-    <name>kt::Devicewriteaudit</name>
-    <message>
-        <source>%1（%2）</source>
-        <translation type="unfinished">%1: %2 {1（%2）?}</translation>
-    </message>
-    <message>
-        <source>；读回：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>写入前未读时钟</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>写入前未读参数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> 秒</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> 秒；</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1834,37 +1777,39 @@ Subcommands:
     </message>
     <message>
         <source>  记录仪“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>  recorder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>  原：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  before: %1</translation>
     </message>
     <message>
         <source>  新：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  after: %1</translation>
     </message>
     <message>
         <source>  原因：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  reason: %1</translation>
     </message>
     <message>
         <source>无法读取审计记录：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot read the audit trail: %1</translation>
     </message>
     <message>
         <source>档案：%1
 审计记录完整：%2条，摘要链无断开</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: %1
+Audit trail intact: %2 entries, the digest chain unbroken</translation>
     </message>
     <message>
         <source>档案：%1
 审计记录在第%2条断开：%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: %1
+Audit trail broken at entry %2: %3</translation>
     </message>
     <message>
         <source>审计记录第%1条断开：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>audit trail broken at entry %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2036,10 +1981,6 @@ Subcommands:
     <message>
         <source>The password could not be hashed.</source>
         <translation>The password could not be hashed.</translation>
-    </message>
-    <message>
-        <source>登录成功</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3127,17 +3068,6 @@ Subcommands:
     <message>
         <source>%1：站号 %2，功能 %3</source>
         <translation>%1: station %2, function %3</translation>
-    </message>
-</context>
-<context>
-    <name>kt::Replytally</name>
-    <message>
-        <source>记录仪已确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>记录仪未确认（%1帧中%2帧无应答或应答有误）</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

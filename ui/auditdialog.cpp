@@ -16,15 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <QCoreApplication>
-
 namespace kt {
-
-namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Auditdialog)
-};
-} // namespace
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
@@ -183,8 +175,8 @@ bool AuditDialog::exportCsv(const QString& path, QString* error) const {
 }
 
 void AuditDialog::chooseCsvFile() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("导出审计记录"), Texts::tr("审计记录.csv"),
-                                                      tr("CSV 文件 (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("导出审计记录"),
+                                                      QStringLiteral("审计记录.csv"), tr("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;
