@@ -427,8 +427,9 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
     (m_records.*clear)();
     if (tally.sent() == 0)
         return;
-    QString after = check.unknown.isEmpty() ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
-                                            : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
+    QString after = check.unknown.isEmpty()
+                        ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
+                        : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
     after += u'；' + tally.outcomeText();
     record({command == Texts::tr("清条数") ? audit::kClearCount : audit::kClearPointer,
             m_model.text("txtRecorderName"),

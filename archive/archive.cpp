@@ -368,7 +368,8 @@ bool Archive::migrate(QString* error) {
     if (version < kSchemaVersion && kSchemaVersion >= kAuditVersion) {
         const AuditEvent event{audit::kArchiveSchema,
                                {},
-                               version == 0 ? QStringLiteral("新档案") : QStringLiteral("版本%1").arg(version),
+                               version == 0 ? QStringLiteral("新档案")
+                                            : QStringLiteral("版本%1").arg(version),
                                QStringLiteral("版本%1").arg(kSchemaVersion),
                                {}};
         AuditEntry entry;
@@ -551,7 +552,7 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
                               .arg(shown(table.times.at(rows.front())), shown(table.times.at(rows.back())));
     }
     if (result.unreadable > 0)
-        event.newValue += Texts::tr("，%1条无有效时间未存").arg(result.unreadable);
+        event.newValue += QStringLiteral("，%1条无有效时间未存").arg(result.unreadable);
     AuditEntry entry;
     if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
         return fail(reason);

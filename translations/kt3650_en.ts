@@ -222,16 +222,12 @@
         <translation>the records are not in time order (the archive file is damaged: %1)</translation>
     </message>
     <message>
-        <source>，%1条无有效时间未存</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>记入审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>writing the audit trail</translation>
     </message>
     <message>
         <source>读取审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>reading the audit trail</translation>
     </message>
 </context>
 <context>
@@ -425,7 +421,7 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail</translation>
     </message>
 </context>
 <context>
@@ -451,7 +447,7 @@ Do you really want to %2?</translation>
     <name>kt::AuditDialog</name>
     <message>
         <source>审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail</translation>
     </message>
     <message>
         <source>记录仪</source>
@@ -459,15 +455,15 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>用户</source>
-        <translation type="unfinished"></translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>事件</source>
-        <translation type="unfinished"></translation>
+        <translation>Event</translation>
     </message>
     <message>
         <source>全部</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>起始时间</source>
@@ -487,7 +483,7 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>查询</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>序号</source>
@@ -495,27 +491,27 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>本地时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Local time</translation>
     </message>
     <message>
         <source>原值</source>
-        <translation type="unfinished"></translation>
+        <translation>Before</translation>
     </message>
     <message>
         <source>新值</source>
-        <translation type="unfinished"></translation>
+        <translation>After</translation>
     </message>
     <message>
         <source>原因</source>
-        <translation type="unfinished"></translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>审计记录状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail state</translation>
     </message>
     <message>
         <source>核对摘要链</source>
-        <translation type="unfinished"></translation>
+        <translation>Check digest chain</translation>
     </message>
     <message>
         <source>导出CSV</source>
@@ -523,19 +519,19 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>时间格式应为 2026-12-31 08:30 或 2026-12-31</source>
-        <translation type="unfinished">Times must be written as 2024-05-17 08:30 or 2026-12-31 {2026-12-31 08:30 ?}</translation>
+        <translation>Times must be written as 2026-12-31 08:30 or 2026-12-31</translation>
     </message>
     <message>
         <source>审计记录无法读取：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>The audit trail cannot be read: %1</translation>
     </message>
     <message>
         <source>%1条</source>
-        <translation type="unfinished">%1: %2 {1条?}</translation>
+        <translation>%1 entries</translation>
     </message>
     <message>
         <source>导出审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Export audit trail</translation>
     </message>
     <message>
         <source>CSV 文件 (*.csv)</source>
@@ -543,97 +539,19 @@ Do you really want to %2?</translation>
     </message>
     <message>
         <source>已导出%1条到 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 entries exported to %2</translation>
     </message>
     <message>
         <source>未能导出到 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not export to %1: %2</translation>
     </message>
     <message>
         <source>审计记录完整：%1条，摘要链无断开</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail intact: %1 entries, the digest chain unbroken</translation>
     </message>
     <message>
         <source>审计记录在第%1条断开：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kt::Auditdialog</name>
-    <message>
-        <source>审计记录.csv</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kt::Audittrail</name>
-    <message>
-        <source>第%1条的序号不在第%2条之后</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第%1条</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第%1至%2条</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第%1条之前的%2已不在档案中</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第%1条记下的前一条摘要与第%2条不符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第%1条的内容与它的摘要不符（条目已被改动）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>时间(UTC)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>本地时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>用户</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>事件</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>记录仪</source>
-        <translation>Recorder</translation>
-    </message>
-    <message>
-        <source>原值</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新值</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>原因</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>前一条摘要</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>摘要</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail broken at entry %1: %2</translation>
     </message>
 </context>
 <context>
@@ -926,35 +844,35 @@ Subcommands:
     </message>
     <message>
         <source>列出档案的审计记录；--verify 核对其摘要链（不用串口）</source>
-        <translation type="unfinished"></translation>
+        <translation>list the archive&apos;s audit trail; --verify checks its digest chain (no serial port)</translation>
     </message>
     <message>
         <source>使用程序目录中 archive.set 指定的档案（默认）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the archive that the program folder&apos;s archive.set names (default).</translation>
     </message>
     <message>
         <source>只列出该记录仪的条目。</source>
-        <translation type="unfinished"></translation>
+        <translation>List only the entries of this recorder.</translation>
     </message>
     <message>
         <source>只列出该用户的条目。</source>
-        <translation type="unfinished"></translation>
+        <translation>List only the entries of this user.</translation>
     </message>
     <message>
         <source>只列出该类事件（如 clock.write、records.store、login）。</source>
-        <translation type="unfinished"></translation>
+        <translation>List only events of this kind (such as clock.write, records.store, login).</translation>
     </message>
     <message>
         <source>起始时间（UTC）：yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;。</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time (UTC): yyyy-MM-dd or &quot;yyyy-MM-dd HH:mm:ss&quot;.</translation>
     </message>
     <message>
         <source>结束时间（UTC），含；只给日期时到当天结束。</source>
-        <translation type="unfinished"></translation>
+        <translation>End time (UTC), included; a date alone runs to the end of that day.</translation>
     </message>
     <message>
         <source>核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。</source>
-        <translation type="unfinished"></translation>
+        <translation>Check the digest chain of all entries: exit code 0 when intact, 7 when broken, naming the first broken entry.</translation>
     </message>
     <message>
         <source>
