@@ -349,12 +349,12 @@ Do you really want to %2?</translation>
         <translation>The first or last record of the recorder has no valid time</translation>
     </message>
     <message>
-        <source>通道设置无法读取，记录不按限值判断</source>
-        <translation>The channel settings cannot be read; the records are not judged against limits</translation>
-    </message>
-    <message>
         <source>“%1”未能记入审计记录：%2</source>
         <translation>&quot;%1&quot; could not be written to the audit trail: %2</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取，记录不按限值判断</source>
+        <translation>The channel settings cannot be read; the records are not judged against limits</translation>
     </message>
 </context>
 <context>
@@ -581,10 +581,6 @@ Do you really want to %2?</translation>
         <translation>Serial port: a device path (/dev/ttyUSB0) or COMn (mapped to a device by ports.set). Default from comm.set.</translation>
     </message>
     <message>
-        <source>波特率：9600、19200 或 38400。默认取 comm.set。</source>
-        <translation>Baud rate: 9600, 19200 or 38400. Default from comm.set.</translation>
-    </message>
-    <message>
         <source>设备地址（站号）1-250。默认取 ModSet.set。</source>
         <translation>Station address 1-250. Default from ModSet.set.</translation>
     </message>
@@ -685,10 +681,6 @@ Subcommands:
     <message>
         <source>--lang “%1”应为 zh 或 en</source>
         <translation>--lang &quot;%1&quot; must be zh or en</translation>
-    </message>
-    <message>
-        <source>--baud “%1”应为9600、19200或38400</source>
-        <translation>--baud &quot;%1&quot; must be 9600, 19200 or 38400</translation>
     </message>
     <message>
         <source>--port 需要设备路径或 COMn</source>
@@ -841,6 +833,14 @@ Subcommands:
     <message>
         <source>%1 需要 --recorder NAME</source>
         <translation>%1 needs --recorder NAME</translation>
+    </message>
+    <message>
+        <source>波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。</source>
+        <translation>Baud rate: a standard serial speed (such as 9600, 19200, 38400, 115200). Default from comm.set.</translation>
+    </message>
+    <message>
+        <source>--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）</source>
+        <translation>--baud &quot;%1&quot; is not a standard serial speed (such as 9600, 19200, 38400, 115200)</translation>
     </message>
     <message>
         <source>列出档案的审计记录；--verify 核对其摘要链（不用串口）</source>
@@ -2979,6 +2979,18 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>无</source>
         <translation>none</translation>
+    </message>
+    <message>
+        <source>未发现问题</source>
+        <translation>No problems found</translation>
+    </message>
+    <message>
+        <source>CSV文件已成功生成，文件所在位置为</source>
+        <translation>The CSV file was written. Its location: </translation>
+    </message>
+    <message>
+        <source>汇总文件：%1</source>
+        <translation>Summary file: %1</translation>
     </message>
 </context>
 <context>
