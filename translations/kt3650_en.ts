@@ -2707,6 +2707,26 @@ Audit trail broken at entry %2: %3</translation>
         <source>时间</source>
         <translation>Time</translation>
     </message>
+    <message>
+        <source>读数 %1，校准后 %2</source>
+        <translation>read %1, calibrated %2</translation>
+    </message>
+    <message>
+        <source>按校准修正后的值；档案中保存的是读数，单元格的提示给出读数</source>
+        <translation>Values corrected by the calibration; the archive keeps the readings, which the cells show as tool tips</translation>
+    </message>
+    <message>
+        <source>已校准</source>
+        <translation>calibrated</translation>
+    </message>
+    <message>
+        <source>，%1)</source>
+        <translation>, %1)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>kt::RecordingInterval</name>
