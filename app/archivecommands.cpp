@@ -1,5 +1,7 @@
 #include "app/archivecommands.h"
 
+#include "app/replytally.h"
+
 #include "link/link.h"
 #include "link/recordercodec.h"
 #include "link/registermap.h"
@@ -62,7 +64,8 @@ ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvi
     : m_model(model)
     , m_link(link)
     , m_env(env)
-    , m_records(records) {}
+    , m_records(records)
+    , m_actor(systemUserName()) {}
 
 ArchiveCommands::~ArchiveCommands() = default;
 
@@ -105,6 +108,10 @@ void ArchiveCommands::wire() {
     m_model.setCommand("cmdArchivePassword", [this] { cmdArchivePassword_Click(); });
     m_model.setCommand("cmdWriteREC", [this] { cmdWriteREC_Click(); });
     m_model.setCommand("cmdClearRecCount", [this] { cmdClearRecCount_Click(); });
+    m_model.setCommand("cmdAuditTrail", [this] {
+        if (m_auditViewer)
+            m_auditViewer();
+    });
 
     // The name follows the port and the station the next request goes to.
     QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
@@ -142,7 +149,39 @@ Archive& ArchiveCommands::archive() {
     }
     m_archive = std::make_unique<Archive>(
         ArchiveLocation::fromSettings(m_settings, m_env.filePath(kArchiveFile), password));
+    m_archive->setActor(m_actor);
     return *m_archive;
+}
+
+bool ArchiveCommands::record(const AuditEvent& event, const QString& user) {
+    const bool hadArchive = m_archive != nullptr;
+    const auto closeAfter = qScopeGuard([this, hadArchive] {
+        if (!hadArchive)
+            closeArchive();
+    });
+    Archive& trail = archive();
+    trail.setActor(user.isEmpty() ? m_actor : user);
+    const ArchiveAuditAppend appended = trail.appendAudit(event);
+    trail.setActor(m_actor);
+    if (!appended.ok) {
+        qCWarning(lcArchiveCommands).noquote() << "audit entry not stored:" << event.kind << appended.error;
+        m_model.note(
+            QStringLiteral("“%1”未能记入审计记录：%2").arg(auditKindText(event.kind), appended.error));
+    }
+    return appended.ok;
+}
+
+std::vector<AuditEntry> ArchiveCommands::auditEntries(const AuditFilter& filter, QString* error) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    ArchiveAuditEntries list = archive().auditEntries(filter);
+    if (!list.ok)
+        *error = list.error;
+    return std::move(list.entries);
+}
+
+ArchiveAuditCheck ArchiveCommands::verifyAudit() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    return archive().verifyAudit();
 }
 
 void ArchiveCommands::closeArchive() {
@@ -383,7 +422,21 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
         m_model.note(Texts::tr("“%1”已取消，未发送").arg(command));
         return;
     }
+    const QString before =
+        QStringLiteral("记录条数%1，指针%2").arg(m_model.text("txtRecord"), m_model.text("txtRecPoint"));
+    const ReplyTally tally(m_link);
     (m_records.*clear)();
+    if (tally.sent() == 0)
+        return;
+    QString after = check.unknown.isEmpty()
+                        ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
+                        : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
+    after += u'；' + tally.outcomeText();
+    record({command == u"清条数" ? audit::kClearCount : audit::kClearPointer,
+            m_model.text("txtRecorderName"),
+            before,
+            after,
+            {}});
 }
 
 ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& command) {

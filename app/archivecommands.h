@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/archivesettings.h"
+#include "archive/audittrail.h"
 #include "model/mainmodel.h"
 #include "records/recordtable.h"
 
@@ -47,6 +48,19 @@ public:
     void passDecoded(RecordTable table);
     // Where the PostgreSQL password is kept; without one the archive connects without a password.
     void setCredentialStore(CredentialStore* store) { m_store = store; }
+    // The account the audit entries name: the logged-in one (the system user until a login).
+    void setActor(const QString& user) { m_actor = user; }
+    const QString& actor() const { return m_actor; }
+    // Appends an entry to the archive's audit trail, naming `user` or else the actor. A failure is noted
+    // on the status line and logged; the command that caused the event is not undone.
+    bool record(const AuditEvent& event, const QString& user = {});
+    // The trail's entries that match the filter, in seq order; *error set when the archive cannot be read.
+    std::vector<AuditEntry> auditEntries(const AuditFilter& filter, QString* error);
+    ArchiveAuditCheck verifyAudit();
+
+    // Opens "审计记录"; the window sets it.
+    void setAuditViewer(std::function<void()> viewer) { m_auditViewer = std::move(viewer); }
+
     // Receives the table of "查看档案"; the records workspace shows it.
     void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
 
@@ -91,8 +105,10 @@ private:
     RecordTable m_lastPass;
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;
+    std::function<void()> m_auditViewer;
     ArchiveSettings m_settings;
     RecorderNames m_names;
+    QString m_actor;
     std::unique_ptr<Archive> m_archive;
     QObject m_receiver; // context of the model connections, so they end with these commands
 };

@@ -239,6 +239,18 @@ void LoginController::fillAccounts(const QByteArray& content) {
 }
 
 LoginOutcome LoginController::attempt(const QString& userName, const QString& password, bool remember) {
+    LoginOutcome outcome = checkLogin(userName, password, remember);
+    if (m_audit && !userName.isEmpty()) {
+        if (outcome.loggedIn)
+            m_audit(currentUser, {audit::kLogin, {}, {}, QStringLiteral("登录成功"), {}});
+        else
+            m_audit(userName,
+                    {audit::kLoginRefused, {}, {}, outcome.message ? outcome.message->text : QString(), {}});
+    }
+    return outcome;
+}
+
+LoginOutcome LoginController::checkLogin(const QString& userName, const QString& password, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
         return {false, errorMessage(emptyName()), {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/audittrail.h"
 #include "login/credentialstore.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
@@ -53,6 +54,10 @@ public:
 
     LoginController(ProgramEnvironment env, CredentialStore& store, Clock clock = {});
 
+    // Receives an audit event for each login and each refused one, with the name typed.
+    using AuditHook = std::function<void(const QString& user, const AuditEvent& event)>;
+    void setAuditHook(AuditHook hook) { m_audit = std::move(hook); }
+
     // The opening of the login window: prepares login.set and startlogin.set, reads the remembered login
     // from its entry and fills the account table. Files that cannot be read, created or parsed are
     // reported under lcLogin and in notes(); the opening always completes and never waits for the keyring.
@@ -96,11 +101,13 @@ private:
     enum class Remembering { Done, KeyringRefused, Failed };
     Remembering rememberLogin(const QString& userName, const QString& password, QString* reason);
     void rehashClearEntries(const QList<int>& clearSlots, const QString& password);
+    LoginOutcome checkLogin(const QString& userName, const QString& password, bool remember);
     LoginOutcome refuseWrongLogin();
 
     ProgramEnvironment m_env;
     CredentialStore& m_store;
     Clock m_clock;
+    AuditHook m_audit;
     QStringList m_notes;
     QString m_rememberedName; // the remembered entry's name when its password is in the keyring
     int m_failedInRow = 0;

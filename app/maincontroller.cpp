@@ -64,6 +64,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_workspace(model)
     , m_rawData(model, link, m_env)
     , m_archive(model, link, m_env, m_records)
+    , m_deviceAudit(model, link, m_device, m_archive)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
@@ -75,7 +76,8 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_decoding.wire();
     m_fastDownload.wire();
     m_rawData.wire();
-    m_archive.wire(); // after the record commands: it guards their clear commands
+    m_archive.wire();     // after the record commands: it guards their clear commands
+    m_deviceAudit.wire(); // after the device commands: it records their writes
     // One table per pass: the workspace shows it (an empty raw text leaves the workspace as it was), the
     // archive keeps it for "存入档案".
     m_decoding.setPassFinished([this](const DecodingResult& result) {

@@ -2,6 +2,7 @@
 
 #include "app/archivecommands.h"
 #include "app/devicecommands.h"
+#include "app/devicewriteaudit.h"
 #include "app/portstatus.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
@@ -66,6 +67,7 @@ private:
     RecordsWorkspace m_workspace;
     RawDataCommands m_rawData;
     ArchiveCommands m_archive;
+    DeviceWriteAudit m_deviceAudit;
     PortStatus m_portStatus;
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;

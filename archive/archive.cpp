@@ -1,6 +1,7 @@
 #include "archive/archive.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -41,6 +42,10 @@ constexpr int kPostgresRowsPerStatement = 500;
 constexpr int kColumnsPerRow = 2 + 2 * Archive::kChannels;
 // Serialises schema changes of processes sharing one PostgreSQL database.
 constexpr qint64 kMigrationLock = 0x4B543336;
+// Serialises appends to the audit trail: each reads the last entry's hash and adds the next.
+constexpr qint64 kAuditLock = 0x4B543337;
+// The first schema version with the audit table.
+constexpr int kAuditVersion = 3;
 
 QAtomicInt connectionCounter;
 
@@ -82,6 +87,39 @@ const std::vector<Migration>& migrations() {
                          "cal_offset DOUBLE PRECISION NOT NULL, cal_gain DOUBLE PRECISION NOT NULL, "
                          "certificate TEXT NOT NULL, calibrated TEXT, due TEXT)"),
           QStringLiteral("CREATE INDEX profiles_recorder ON profiles (recorder, id)")}},
+        // 3: the audit trail, append-only; the reports made and their signatures.
+        {{QStringLiteral("CREATE TABLE audit (seq INTEGER PRIMARY KEY, utc_ms INTEGER NOT NULL, "
+                         "local_time TEXT NOT NULL, user_name TEXT NOT NULL, kind TEXT NOT NULL, "
+                         "recorder TEXT NOT NULL, old_value TEXT NOT NULL, new_value TEXT NOT NULL, "
+                         "reason TEXT NOT NULL, previous TEXT NOT NULL, hash TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX audit_time ON audit (utc_ms)"),
+          QStringLiteral("CREATE TRIGGER audit_no_update BEFORE UPDATE ON audit "
+                         "BEGIN SELECT RAISE(ABORT, 'audit entries are never changed'); END"),
+          QStringLiteral("CREATE TRIGGER audit_no_delete BEFORE DELETE ON audit "
+                         "BEGIN SELECT RAISE(ABORT, 'audit entries are never deleted'); END"),
+          QStringLiteral("CREATE TABLE reports (id TEXT PRIMARY KEY, recorder TEXT NOT NULL, "
+                         "from_time INTEGER NOT NULL, to_time INTEGER NOT NULL, records INTEGER NOT NULL, "
+                         "digest TEXT NOT NULL, made_utc_ms INTEGER NOT NULL, made_by TEXT NOT NULL)"),
+          QStringLiteral("CREATE TABLE signatures (seq INTEGER PRIMARY KEY, report_id TEXT NOT NULL, "
+                         "account TEXT NOT NULL, full_name TEXT NOT NULL, meaning TEXT NOT NULL, "
+                         "utc_ms INTEGER NOT NULL, local_time TEXT NOT NULL, digest TEXT NOT NULL)")},
+         {QStringLiteral("CREATE TABLE audit (seq BIGINT PRIMARY KEY, utc_ms BIGINT NOT NULL, "
+                         "local_time TEXT NOT NULL, user_name TEXT NOT NULL, kind TEXT NOT NULL, "
+                         "recorder TEXT NOT NULL, old_value TEXT NOT NULL, new_value TEXT NOT NULL, "
+                         "reason TEXT NOT NULL, previous TEXT NOT NULL, hash TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX audit_time ON audit (utc_ms)"),
+          QStringLiteral("CREATE FUNCTION audit_refuse_change() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'audit entries are never changed or deleted'; END $$"),
+          QStringLiteral("CREATE TRIGGER audit_append_only BEFORE UPDATE OR DELETE ON audit "
+                         "FOR EACH ROW EXECUTE FUNCTION audit_refuse_change()"),
+          QStringLiteral("CREATE TRIGGER audit_no_truncate BEFORE TRUNCATE ON audit "
+                         "FOR EACH STATEMENT EXECUTE FUNCTION audit_refuse_change()"),
+          QStringLiteral("CREATE TABLE reports (id TEXT PRIMARY KEY, recorder TEXT NOT NULL, "
+                         "from_time BIGINT NOT NULL, to_time BIGINT NOT NULL, records BIGINT NOT NULL, "
+                         "digest TEXT NOT NULL, made_utc_ms BIGINT NOT NULL, made_by TEXT NOT NULL)"),
+          QStringLiteral("CREATE TABLE signatures (seq BIGSERIAL PRIMARY KEY, report_id TEXT NOT NULL, "
+                         "account TEXT NOT NULL, full_name TEXT NOT NULL, meaning TEXT NOT NULL, "
+                         "utc_ms BIGINT NOT NULL, local_time TEXT NOT NULL, digest TEXT NOT NULL)")}},
     };
     return steps;
 }
@@ -186,7 +224,8 @@ ArchiveLocation ArchiveLocation::fromSettings(const ArchiveSettings& settings, c
 
 Archive::Archive(ArchiveLocation location)
     : m_location(std::move(location))
-    , m_connection(QStringLiteral("kt_archive_%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+    , m_connection(QStringLiteral("kt_archive_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , m_actor(systemUserName()) {}
 
 Archive::~Archive() {
     close();
@@ -316,6 +355,17 @@ bool Archive::migrate(QString* error) {
                    : QStringLiteral("INSERT INTO archive_schema (version) VALUES (%1)").arg(kSchemaVersion);
     if (!query.exec(setVersion))
         return fail(sqlErrorText(query.lastError()));
+    if (version < kSchemaVersion && kSchemaVersion >= kAuditVersion) {
+        const AuditEvent event{audit::kArchiveSchema,
+                               {},
+                               version == 0 ? QStringLiteral("新档案")
+                                            : QStringLiteral("版本%1").arg(version),
+                               QStringLiteral("版本%1").arg(kSchemaVersion),
+                               {}};
+        AuditEntry entry;
+        if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
+            return fail(reason);
+    }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(sqlErrorText(query.lastError()));
     if (version < kSchemaVersion)
@@ -330,7 +380,8 @@ bool Archive::refuseForeignObjects(QString* error) {
     const QString sql =
         isSqlite()
             ? QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') "
-                             "ORDER BY type, name")
+                             "AND NOT (type = 'trigger' AND tbl_name = 'audit' "
+                             "AND name IN ('audit_no_update', 'audit_no_delete')) ORDER BY type, name")
             : QStringLiteral(
                   "SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN "
                   "(to_regclass('records'), to_regclass('archive_schema')) "
@@ -475,10 +526,28 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
         return fail(countError);
     if (*after - *before != affected)
         return fail(Texts::tr("存入了 %1 条，档案中却多了 %2 条").arg(affected).arg(*after - *before));
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return fail(sqlErrorText(query.lastError()));
     result.added = affected;
     result.present = int(rows.size()) - result.added;
+    AuditEvent event{audit::kRecordsStored,
+                     recorder,
+                     QStringLiteral("已有%1条").arg(result.present),
+                     QStringLiteral("新存%1条").arg(result.added),
+                     {}};
+    if (!rows.empty()) {
+        const auto shown = [](std::int64_t t) {
+            return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc())
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        event.newValue += QStringLiteral("，范围 %1 至 %2")
+                              .arg(shown(table.times.at(rows.front())), shown(table.times.at(rows.back())));
+    }
+    if (result.unreadable > 0)
+        event.newValue += QStringLiteral("，%1条无有效时间未存").arg(result.unreadable);
+    AuditEntry entry;
+    if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
+        return fail(reason);
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(sqlErrorText(query.lastError()));
     result.ok = true;
     qCInfo(lcArchive).noquote() << "import into" << name() << "recorder" << recorder << "new" << result.added
                                 << "present" << result.present << "unreadable" << result.unreadable;
@@ -670,6 +739,170 @@ ArchiveRecorders Archive::recorders() {
     }
     while (query.next())
         result.names << query.value(0).toString();
+    result.ok = true;
+    return result;
+}
+
+namespace {
+QString localTimeText(const QDateTime& utc) {
+    const QDateTime local = utc.toLocalTime();
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QChar(u'0'))
+               .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+// Qt binds a null QString as NULL; the audit's text columns hold empty texts instead.
+QVariant textValue(const QString& text) {
+    return QVariant(text.isNull() ? QStringLiteral("") : text);
+}
+
+const char* const kAuditColumns = "seq, utc_ms, local_time, user_name, kind, recorder, old_value, new_value, "
+                                  "reason, previous, hash";
+} // namespace
+
+QString Archive::appendAuditInTransaction(const AuditEvent& event, AuditEntry* entry) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!isSqlite() && !query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kAuditLock)))
+        return sqlErrorText(query.lastError());
+    if (!query.exec(QStringLiteral("SELECT seq, hash FROM audit ORDER BY seq DESC LIMIT 1")))
+        return sqlErrorText(query.lastError());
+    entry->seq = 1;
+    entry->previous = kAuditGenesis;
+    if (query.next()) {
+        entry->seq = query.value(0).toLongLong() + 1;
+        entry->previous = query.value(1).toString();
+    }
+    query.finish();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    entry->utcMs = now.toMSecsSinceEpoch();
+    entry->localTime = localTimeText(now);
+    entry->user = m_actor;
+    entry->event = event;
+    entry->hash = auditHashOf(*entry);
+    query.prepare(QStringLiteral("INSERT INTO audit (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
+                      .arg(QLatin1String(kAuditColumns)));
+    for (const QVariant& v : {QVariant(qint64(entry->seq)), QVariant(qint64(entry->utcMs)),
+                              textValue(entry->localTime), textValue(entry->user), textValue(event.kind),
+                              textValue(event.recorder), textValue(event.oldValue), textValue(event.newValue),
+                              textValue(event.reason), textValue(entry->previous), textValue(entry->hash)})
+        query.addBindValue(v);
+    if (!query.exec())
+        return sqlErrorText(query.lastError());
+    return {};
+}
+
+ArchiveAuditAppend Archive::appendAudit(const AuditEvent& event) {
+    ArchiveAuditAppend result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    const auto fail = [&](const QString& reason) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        result.error = failure(QStringLiteral("记入审计记录"), reason);
+        return result;
+    };
+    if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        return fail(sqlErrorText(query.lastError()));
+    if (const QString reason = appendAuditInTransaction(event, &result.entry); !reason.isEmpty())
+        return fail(reason);
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(sqlErrorText(query.lastError()));
+    result.ok = true;
+    qCInfo(lcArchive).noquote() << "audit" << result.entry.seq << event.kind << "by" << m_actor;
+    return result;
+}
+
+QString Archive::readAudit(const AuditFilter& filter, const std::function<bool(AuditEntry&&)>& take) {
+    QString sql = QStringLiteral("SELECT %1 FROM audit").arg(QLatin1String(kAuditColumns));
+    QStringList where;
+    QVariantList values;
+    const auto condition = [&](const char* text, const QVariant& value) {
+        where << QLatin1String(text);
+        values << value;
+    };
+    if (!filter.recorder.isEmpty())
+        condition("recorder = ?", filter.recorder);
+    if (!filter.user.isEmpty())
+        condition("user_name = ?", filter.user);
+    if (!filter.kind.isEmpty())
+        condition("kind = ?", filter.kind);
+    if (filter.fromUtcMs)
+        condition("utc_ms >= ?", qint64(*filter.fromUtcMs));
+    if (filter.toUtcMs)
+        condition("utc_ms <= ?", qint64(*filter.toUtcMs));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY seq");
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return sqlErrorText(query.lastError());
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    if (!query.exec())
+        return sqlErrorText(query.lastError());
+    while (query.next()) {
+        AuditEntry e;
+        e.seq = query.value(0).toLongLong();
+        e.utcMs = query.value(1).toLongLong();
+        e.localTime = query.value(2).toString();
+        e.user = query.value(3).toString();
+        e.event.kind = query.value(4).toString();
+        e.event.recorder = query.value(5).toString();
+        e.event.oldValue = query.value(6).toString();
+        e.event.newValue = query.value(7).toString();
+        e.event.reason = query.value(8).toString();
+        e.previous = query.value(9).toString();
+        e.hash = query.value(10).toString();
+        if (!take(std::move(e)))
+            return {};
+    }
+    if (query.lastError().isValid())
+        return sqlErrorText(query.lastError());
+    return {};
+}
+
+ArchiveAuditEntries Archive::auditEntries(const AuditFilter& filter) {
+    ArchiveAuditEntries result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    const QString reason = readAudit(filter, [&result](AuditEntry&& e) {
+        result.entries.push_back(std::move(e));
+        return true;
+    });
+    if (!reason.isEmpty()) {
+        result.entries.clear();
+        result.error = failure(QStringLiteral("读取审计记录"), reason);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+ArchiveAuditCheck Archive::verifyAudit() {
+    ArchiveAuditCheck result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    AuditChainCheck chain;
+    const QString reason = readAudit({}, [&chain](AuditEntry&& e) { return chain.add(e); });
+    if (!reason.isEmpty()) {
+        result.error = failure(QStringLiteral("读取审计记录"), reason);
+        return result;
+    }
+    result.check = chain.result();
     result.ok = true;
     return result;
 }

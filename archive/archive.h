@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archivesettings.h"
+#include "archive/audittrail.h"
 #include "records/analysis.h"
 #include "records/recordtable.h"
 
@@ -10,7 +11,9 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kt {
 
@@ -66,6 +69,24 @@ struct [[nodiscard]] ArchiveSpan {
     QString error;
 };
 
+struct [[nodiscard]] ArchiveAuditAppend {
+    bool ok = false;
+    AuditEntry entry;
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveAuditEntries {
+    bool ok = false;
+    std::vector<AuditEntry> entries; // in seq order
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveAuditCheck {
+    bool ok = false; // the trail could be read; check.whole() says whether it is unbroken
+    AuditCheck check;
+    QString error;
+};
+
 struct [[nodiscard]] ArchiveRecorders {
     bool ok = false;
     QStringList names;
@@ -101,11 +122,17 @@ struct [[nodiscard]] ArchiveWrite {
 // alone.
 //
 // The connection is made on first use and kept; a failed operation drops it, so the next one reconnects
-// (after a lost server, a full disk, a lock). Operations never throw and never end the program; each
-// failure comes back as a result with a reason naming the archive, and is logged under kt.archive.
+// (after a lost server, a full disk, a lock).
+//
+// The audit trail (table audit) is append-only: triggers refuse UPDATE and DELETE, and each entry holds the
+// hash of the one before and of its own content (audittrail.h), so that an entry changed or removed behind
+// the program's back breaks the chain. Imports and schema upgrades append their entry in their own
+// transaction; the entries name the actor (setActor; the system user by default). Operations never throw and
+// never end the program; each failure comes back as a result with a reason naming the archive, and is logged
+// under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -128,6 +155,13 @@ public:
     ArchiveSpan span(const QString& recorder);
     ArchiveRecorders recorders();
 
+    // Who the audit entries of this archive object name: the logged-in account, or the system user.
+    void setActor(const QString& user) { m_actor = user; }
+    const QString& actor() const { return m_actor; }
+    ArchiveAuditAppend appendAudit(const AuditEvent& event);
+    ArchiveAuditEntries auditEntries(const AuditFilter& filter = {});
+    // Reads the whole trail in seq order and checks its chain.
+    ArchiveAuditCheck verifyAudit();
     // Keeps a profile of the recorder's channel (0-based) beside those set before it.
     ArchiveWrite addProfile(const QString& recorder, int channel, const ChannelProfile& profile,
                             const QDateTime& setAt);
@@ -136,6 +170,10 @@ public:
 
 private:
     bool migrate(QString* error);
+    // Appends within the caller's transaction; empty on success, else the reason.
+    QString appendAuditInTransaction(const AuditEvent& event, AuditEntry* entry);
+    // Runs each audit row (seq order, filtered in SQL where it can be) through `take` until it returns false.
+    QString readAudit(const AuditFilter& filter, const std::function<bool(AuditEntry&&)>& take);
     bool refuseForeignObjects(QString* error);
     // The recorder's records with from <= time <= to, on the open connection; nothing on failure.
     std::optional<std::int64_t> storedBetween(const QString& recorder, std::int64_t from, std::int64_t to,
@@ -150,6 +188,7 @@ private:
     ArchiveLocation m_location;
     QString m_connection;
     bool m_open = false;
+    QString m_actor;
 };
 
 } // namespace kt

@@ -22,7 +22,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 7> kSubcommands{{
+const std::array<Subcommand, 8> kSubcommands{{
     {CliArguments::Command::Info, "info",
      QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差")},
     {CliArguments::Command::Download, "download",
@@ -39,6 +39,8 @@ const std::array<Subcommand, 7> kSubcommands{{
                        "按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）")},
     {CliArguments::Command::Profile, "profile",
      QT_TRANSLATE_NOOP("kt::CliArguments", "设置或列出一个通道的测点、限值、报警和校准（不用串口）")},
+    {CliArguments::Command::Audit, "audit",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "列出档案的审计记录；--verify 核对其摘要链（不用串口）")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -118,6 +120,17 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             to,
             csv,
         };
+    case CliArguments::Command::Audit:
+        return {
+            archive,
+            {"archive-set", Texts::tr("使用程序目录中 archive.set 指定的档案（默认）。")},
+            {"recorder", Texts::tr("只列出该记录仪的条目。"), "NAME"},
+            {"user", Texts::tr("只列出该用户的条目。"), "NAME"},
+            {"kind", Texts::tr("只列出该类事件（如 clock.write、records.store、login）。"), "KIND"},
+            {"from", Texts::tr("起始时间（UTC）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"。"), "TIME"},
+            {"to", Texts::tr("结束时间（UTC），含；只给日期时到当天结束。"), "TIME"},
+            {"verify", Texts::tr("核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。")},
+        };
     case CliArguments::Command::Analyse:
         return {
             archive,
@@ -177,14 +190,14 @@ QString toolDescription() {
     text +=
         Texts::tr("\n“kt3650ctl 子命令 --help”列出该子命令的选项。\n"
                   "退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，"
-                  "6 有通道报警（--fail-on-alarm）。");
+                  "6 有通道报警（--fail-on-alarm），7 审计记录或报告的记录被改动。");
     return text;
 }
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
     parser.addPositionalArgument("subcommand",
-                                 Texts::tr("info、download、clock、live、export、analyse 或 profile"),
+                                 Texts::tr("info、download、clock、live、export、analyse、profile 或 audit"),
                                  "<subcommand> [options]");
 }
 
@@ -393,7 +406,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Version, {}, {}};
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
-        return usageError(Texts::tr("缺少子命令（info、download、clock、live、export、analyse、profile）"));
+        return usageError(
+            Texts::tr("缺少子命令（info、download、clock、live、export、analyse、profile、audit）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -479,6 +493,16 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (parser.isSet("recorder") && a.recorder.isEmpty())
             return usageError(Texts::tr("--recorder 需要记录仪的名称"));
         break;
+    case CliArguments::Command::Audit:
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = a.archiveFile.isEmpty();
+        a.recorder = parser.value("recorder").trimmed();
+        a.user = parser.value("user").trimmed();
+        a.kind = parser.value("kind").trimmed();
+        a.verify = parser.isSet("verify");
+        if (parser.isSet("archive") && parser.isSet("archive-set"))
+            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+        break;
     case CliArguments::Command::Info:
         break;
     }
@@ -494,7 +518,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     }
     if (a.command == CliArguments::Command::Export && a.csvFile.isEmpty())
         return usageError(Texts::tr("export 需要 --csv FILE"));
-    if ((a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Analyse) &&
+    if ((a.command == CliArguments::Command::Export || a.command == CliArguments::Command::Analyse ||
+         a.command == CliArguments::Command::Audit) &&
         !timeRangeOptions(parser, &a, &reason))
         return usageError(reason);
     if (a.command == CliArguments::Command::Analyse && !analysisOptions(parser, &a, &reason))

@@ -13,7 +13,7 @@ namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile };
+    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Audit };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -42,9 +42,15 @@ struct CliArguments {
     QString recorder;
     QString csvFile;
 
-    // export and analyse: recorder times as RecordTable counts them, both ends included
+    // export and analyse: recorder times as RecordTable counts them, both ends included; audit: the
+    // entries' UTC times
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
+
+    // audit
+    bool verify = false;
+    QString user;
+    QString kind;
 
     // --csv - or --raw -: standard output carries the data, the result lines go to standard error.
     bool dataOnStandardOutput() const { return csvFile == u"-" || rawFile == u"-"; }

@@ -11,6 +11,7 @@ enum class ExitStatus {
     PortNotOpened = 3, // the serial device is missing, held by another program or not permitted
     NoAnswer = 4,      // the recorder gave no valid reply (none within the wait, garbled, an exception)
     CheckFailed = 5,   // the download was read but failed its check (a block missing, records missing)
+    Tampered = 7,      // the audit trail's chain is broken, or a report's records differ from the archive
     Alarm = 6,         // --fail-on-alarm: a channel's readings raised an alarm against its profile
 };
 

@@ -32,6 +32,7 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Download:
         return runDownload(session, arguments, out);
     case CliArguments::Command::Export:
+    case CliArguments::Command::Audit:
     case CliArguments::Command::Analyse:
     case CliArguments::Command::Profile:
         break; // need no recorder: run before a session is made
@@ -87,12 +88,24 @@ int main(int argc, char* argv[]) {
 
     if (arguments.command == CliArguments::Command::Export ||
         arguments.command == CliArguments::Command::Analyse ||
-        arguments.command == CliArguments::Command::Profile) {
+        arguments.command == CliArguments::Command::Profile ||
+        arguments.command == CliArguments::Command::Audit) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
-        const StepResult result =
-            arguments.command == CliArguments::Command::Export    ? runExport(arguments, folder.path, out)
-            : arguments.command == CliArguments::Command::Analyse ? runAnalyse(arguments, folder.path, out)
-                                                                  : runProfile(arguments, folder.path, out);
+        StepResult result;
+        switch (arguments.command) {
+        case CliArguments::Command::Export:
+            result = runExport(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Analyse:
+            result = runAnalyse(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Profile:
+            result = runProfile(arguments, folder.path, out);
+            break;
+        default:
+            result = runAudit(arguments, folder.path, out);
+            break;
+        }
         if (!result.ok())
             Output::reason(result.reason);
         return exitCode(result.status);

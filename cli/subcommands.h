@@ -25,6 +25,9 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
 // A recorder's records of a range of the archive into a CSV file; no serial port.
 StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out);
 
+// The archive's audit entries, filtered, as lines or JSON; with --verify the chain check. No serial port.
+StepResult runAudit(const CliArguments& arguments, const QString& programDir, Output& out);
+
 // The archive's records of a recorder over a range judged against its profiles; no serial port.
 StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, Output& out);
 

@@ -95,9 +95,14 @@ int main(int argc, char* argv[]) {
     // The main window opens only after a successful login; leaving the login window ends the program.
     KeychainCredentialStore keyring(env.programDir);
     LoginController login(env, keyring);
+    // Logins and refused logins go to the archive's audit trail; the window's entries then name the account.
+    login.setAuditHook([&controller](const QString& user, const AuditEvent& event) {
+        controller.archive().record(event, user);
+    });
     LanguageSetting languageSetting(model, env, translation.language());
     std::optional<MainWindow> window;
     LoginWindow frmLogin(login, [&] {
+        controller.archive().setActor(login.currentUser);
         window.emplace(model, [&controller] { controller.shutdown(); });
         addRecordsWorkspace(*window, controller);
         window->attachLanguageSetting(languageSetting);

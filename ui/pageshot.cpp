@@ -12,14 +12,17 @@
 #include "ui/recordsworkspacepage.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace kt;
@@ -42,13 +45,36 @@ bool savePicture(QWidget& window, const QString& path) {
     std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }
+// A cold store's day and a half, a reading a minute: 2 to 8 °C with the door opened three times, and the
+// humidity beside it.
+RecordTable coldStoreRecords() {
+    RecordTable t;
+    t.channelTypes = {1, 2};
+    t.values = {{}, {}};
+    const std::int64_t start = QDateTime(QDate(2026, 12, 29), QTime(6, 0), Qt::UTC).toSecsSinceEpoch();
+    for (int i = 0; i < 36 * 60; ++i) {
+        double temperature = 4.6 + 1.2 * std::sin(i * 2 * M_PI / 1440) + 0.3 * std::sin(i * 0.07);
+        for (const int door : {9 * 60 + 10, 15 * 60 + 40, 1440 + 11 * 60}) {
+            const int after = 360 + i - door;
+            if (after >= 0 && after < 70)
+                temperature += 4.8 * std::exp(-after / 35.0) * std::min(1.0, after / 6.0);
+        }
+        t.numbers << i + 1;
+        t.times << start + 60LL * i;
+        t.timeTexts << QString();
+        t.values[0] << std::round(temperature * 100) / 100;
+        t.values[1] << std::round((72 + 8 * std::cos(i * 0.004) - (temperature - 4.6) * 1.5) * 100) / 100;
+    }
+    return t;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const bool workspace = argc == 4 && QByteArray(argv[3]) == "--workspace";
-    if (argc != 3 && !workspace) {
-        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER [--workspace]\n", argv[0]);
+    const bool limits = argc == 4 && QByteArray(argv[3]) == "--limits";
+    if (argc != 3 && !workspace && !limits) {
+        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER [--workspace|--limits]\n", argv[0]);
         return 2;
     }
     const QString device = QString::fromLocal8Bit(argv[1]);
@@ -64,10 +90,36 @@ int main(int argc, char* argv[]) {
     MainController controller(model, link, ProgramEnvironment{programDir.path()});
     MainWindow window(model, [&controller] { controller.shutdown(); });
     RecordsWorkspacePage* workspacePage = addRecordsWorkspace(window, controller);
-    controller.Form_Load();
+    if (!limits)
+        controller.Form_Load(); // the limits picture needs no port
     window.show();
 
     bool ok = true;
+    if (limits) {
+        QTimer::singleShot(0, &window, [&] {
+            window.resize(1100, 760);
+            model.setText("txtRecInt", "60");
+            ChannelProfile temperature;
+            temperature.place = QStringLiteral("冷库 2 号 上层");
+            temperature.low = 2;
+            temperature.high = 8;
+            temperature.alarmDelayMinutes = 30;
+            ChannelProfile humidity;
+            humidity.low = 55;
+            humidity.high = 85;
+            controller.workspace().show(coldStoreRecords(),
+                                        QStringLiteral("档案“冷库一号” 2026-12-29 06:00 至 2026-12-30 17:59"),
+                                        std::nullopt, {{temperature}, {humidity}});
+            model.setCurrentPage(MainController::kWorkspacePage);
+            auto* details = workspacePage->findChild<QTabWidget*>(QStringLiteral("workspaceDetails"));
+            details->setCurrentIndex(1);
+            QTest::qWait(200);
+            ok &= savePicture(window, out.filePath("workspace-limits.png"));
+            window.close();
+        });
+        QApplication::exec();
+        return ok ? 0 : 1;
+    }
     if (workspace) {
         QTimer::singleShot(0, &window, [&] {
             window.resize(1000, 720);

@@ -4,6 +4,7 @@
 #include "app/recordsworkspace.h"
 #include "model/textfiles.h"
 #include "records/decodedtable.h"
+#include "ui/auditdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/recordchartview.h"
 
@@ -426,6 +427,10 @@ RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& co
                                                            request.filter)
                             : QFileDialog::getOpenFileName(&window, request.caption, request.suggestedPath,
                                                            request.filter);
+    });
+    controller.archive().setAuditViewer([&window, &controller] {
+        AuditDialog dialog(controller.archive(), &window);
+        dialog.exec();
     });
     return page;
 }

@@ -210,4 +210,55 @@ TEST_F(PostgresArchive, ADroppedConnectionFailsThatImportWholeAndTheNextOneRecon
     EXPECT_EQ(stored(), 20);
 }
 
+// The trail of a shared database: the triggers refuse changes; with them dropped (the database's owner can),
+// a changed and a deleted entry in the middle break the chain there.
+TEST_F(PostgresArchive, TheAuditTrailRefusesChangesAndItsChainShowsThemWhenForced) {
+    Archive archive(location());
+    archive.setActor(QStringLiteral("张三"));
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(3, kMay)).ok);
+    std::int64_t middle = 0;
+    for (int i = 0; i < 3; ++i) {
+        const ArchiveAuditAppend a = archive.appendAudit(
+            {audit::kClockWrite, kRecorder, QStringLiteral("旧"), QStringLiteral("新%1").arg(i), {}});
+        ASSERT_TRUE(a.ok) << a.error.toStdString();
+        middle = i == 1 ? a.entry.seq : middle;
+    }
+    const auto check = [&] {
+        const ArchiveAuditCheck c = archive.verifyAudit();
+        EXPECT_TRUE(c.ok) << c.error.toStdString();
+        return c.check;
+    };
+    ASSERT_TRUE(check().whole()) << check().reason.toStdString();
+    withServer([&](QSqlQuery& q) {
+        EXPECT_FALSE(q.exec(QStringLiteral("UPDATE audit SET new_value = 'x' WHERE seq = %1").arg(middle)));
+        EXPECT_FALSE(q.exec(QStringLiteral("DELETE FROM audit WHERE seq = %1").arg(middle)));
+        EXPECT_FALSE(q.exec(QStringLiteral("TRUNCATE audit")));
+    });
+    ASSERT_TRUE(check().whole());
+    withServer([&](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE audit DISABLE TRIGGER USER")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE audit SET new_value = 'x' WHERE seq = %1").arg(middle)));
+    });
+    AuditCheck broken = check();
+    ASSERT_FALSE(broken.whole());
+    EXPECT_EQ(*broken.broken, middle);
+    withServer([&](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE audit SET new_value = '新1' WHERE seq = %1").arg(middle)));
+    });
+    ASSERT_TRUE(check().whole());
+    withServer([&](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM audit WHERE seq = %1").arg(middle)));
+    });
+    broken = check();
+    ASSERT_FALSE(broken.whole());
+    EXPECT_EQ(*broken.broken, middle + 1);
+    EXPECT_TRUE(broken.reason.contains(QStringLiteral("第%1条已不在档案中").arg(middle)))
+        << broken.reason.toStdString();
+    // Later tests start from a trail of their own.
+    withServer([](QSqlQuery& q) {
+        q.exec(QStringLiteral("TRUNCATE audit"));
+        q.exec(QStringLiteral("ALTER TABLE audit ENABLE TRIGGER USER"));
+    });
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -754,6 +757,53 @@ private slots:
         QVERIFY2(unknown.err.contains(QStringLiteral("没有记录仪“冷库二号”；其中的记录仪：冷库一号")),
                  qPrintable(unknown.err));
         QVERIFY(!QFileInfo::exists(site.path("none.csv")));
+    }
+
+    // The audit trail of the archive: an entry per download under the system user, the chain check whole,
+    // then after an UPDATE and after a DELETE in the middle behind the program's back: 7, naming the entry.
+    void auditListsTheDownloadsAndItsCheckFindsAChangeOrAGap() {
+        START_SITE(site, {"--records", "20"});
+        const QString archive = site.path("archive.sqlite");
+        for (int i = 0; i < 3; ++i) {
+            const CtlRun download = site.run({"download", "--archive", archive, "--recorder", "冷库一号"});
+            VERIFY_EXIT(download, 0);
+        }
+        const CtlRun listed = site.run({"audit", "--archive", archive, "--recorder", "冷库一号", "--json"});
+        VERIFY_EXIT(listed, 0);
+        const QStringList lines = listed.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        const QJsonObject first = QJsonDocument::fromJson(lines.first().toUtf8()).object();
+        QCOMPARE(first.value("kind").toString(), QStringLiteral("records.store"));
+        QVERIFY(!first.value("user").toString().isEmpty()); // the system user
+        QCOMPARE(first.value("new").toString().left(6), QStringLiteral("新存20条，"));
+        QCOMPARE(QJsonDocument::fromJson(lines.last().toUtf8()).object().value("old").toString(),
+                 QStringLiteral("已有20条"));
+        const CtlRun whole = site.run({"audit", "--archive", archive, "--verify"});
+        VERIFY_EXIT(whole, 0);
+
+        const auto tamper = [&](const QString& statement) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tamper"));
+            db.setDatabaseName(archive);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER IF EXISTS audit_no_update")));
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER IF EXISTS audit_no_delete")));
+            QVERIFY(q.exec(statement));
+            q.finish();
+            db.close();
+        };
+        tamper(QStringLiteral("UPDATE audit SET new_value = '新存0条' WHERE seq = 3"));
+        QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
+        CtlRun check = site.run({"audit", "--archive", archive, "--verify"});
+        VERIFY_EXIT(check, 7);
+        QVERIFY2(check.out.contains(QStringLiteral("审计记录在第3条断开")), qPrintable(check.out));
+        tamper(QStringLiteral("DELETE FROM audit WHERE seq = 3"));
+        QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
+        check = site.run({"audit", "--archive", archive, "--verify", "--json"});
+        VERIFY_EXIT(check, 7);
+        QCOMPARE(check.json().value("broken").toInt(), 4);
+        QVERIFY2(check.json().value("reason").toString().contains(QStringLiteral("第3条已不在档案中")),
+                 qPrintable(check.out));
     }
 
     void downloadIntoAnArchiveThatCannotBeOpened() {

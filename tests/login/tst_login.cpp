@@ -296,6 +296,29 @@ TEST_F(LoginTest, InitialAccountIsHashedIntoLoginSetAndRemoved) {
     EXPECT_EQ(login->currentUser, QStringLiteral("admin"));
 }
 
+TEST_F(LoginTest, EachLoginAndEachRefusalIsHandedToTheAuditWithoutThePassword) {
+    write(kAccountFileName, "\"admin\",\"s3cret pw\"\r\n");
+    const auto login = start();
+    std::vector<std::pair<QString, AuditEvent>> events;
+    login->setAuditHook([&](const QString& user, const AuditEvent& e) { events.emplace_back(user, e); });
+    EXPECT_FALSE(login->attempt(QStringLiteral("admin"), QStringLiteral("wrong pw"), false).loggedIn);
+    now += std::chrono::seconds(2);
+    EXPECT_FALSE(login->attempt(QStringLiteral("nobody"), QStringLiteral("s3cret pw"), false).loggedIn);
+    now += std::chrono::seconds(5);
+    EXPECT_TRUE(login->attempt(QStringLiteral("admin"), QStringLiteral("s3cret pw"), false).loggedIn);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].first, QStringLiteral("admin"));
+    EXPECT_EQ(events[0].second.kind, audit::kLoginRefused);
+    EXPECT_EQ(events[1].first, QStringLiteral("nobody"));
+    EXPECT_EQ(events[1].second.kind, audit::kLoginRefused);
+    EXPECT_EQ(events[2].first, QStringLiteral("admin"));
+    EXPECT_EQ(events[2].second.kind, audit::kLogin);
+    for (const auto& [user, e] : events) {
+        for (const QString& text : {e.oldValue, e.newValue, e.reason})
+            EXPECT_FALSE(text.contains(QStringLiteral("pw"))) << text.toStdString();
+    }
+}
+
 TEST_F(LoginTest, InitialAccountGivenAsHashIsTakenAsItIs) {
     const QString hash = hashPassword(QStringLiteral("pre-hashed"));
     write(kInitialAccountFileName, entryLine(QStringLiteral("admin"), hash));

@@ -1,0 +1,88 @@
+#include "app/devicewriteaudit.h"
+
+#include "app/archivecommands.h"
+#include "app/devicecommands.h"
+#include "app/replytally.h"
+#include "model/mainmodel.h"
+
+namespace kt {
+
+namespace {
+const QString kOffsetField = QStringLiteral("lblClockOffset");
+const QString kIntervalField = QStringLiteral("txtRecInt");
+
+// The clock fields as "2024-05-17 08:30:05"; field 3 (the weekday) is left out.
+QString clockFieldsText(const MainModel& model) {
+    const auto field = [&model](int i) {
+        return model.text(QStringLiteral("txtTime(%1)").arg(i)).trimmed().rightJustified(2, u'0');
+    };
+    return QStringLiteral("20%1-%2-%3 %4:%5:%6")
+        .arg(field(6), field(5), field(4), field(2), field(1), field(0));
+}
+} // namespace
+
+DeviceWriteAudit::DeviceWriteAudit(MainModel& model, Link& link, DeviceCommands& device,
+                                   ArchiveCommands& archive)
+    : m_model(model)
+    , m_link(link)
+    , m_device(device)
+    , m_archive(archive) {}
+
+void DeviceWriteAudit::wire() {
+    m_model.setCommand(QStringLiteral("cmdTimeRead"), [this] { clockRead(); });
+    m_model.setCommand(QStringLiteral("cmdTimeWrite"), [this] { clockWrite(); });
+    m_model.setCommand(QStringLiteral("cmdReadInterv"), [this] { intervalRead(); });
+    m_model.setCommand(QStringLiteral("cmdSetRecInt"), [this] { intervalWrite(); });
+}
+
+QString DeviceWriteAudit::recorderName() const {
+    return m_model.text(QStringLiteral("txtRecorderName"));
+}
+
+void DeviceWriteAudit::clockRead() {
+    m_device.deviceClock().cmdTimeRead_Click();
+    const QString offset = m_model.text(kOffsetField);
+    if (!offset.isEmpty())
+        m_lastClock = QStringLiteral("%1（%2）").arg(clockFieldsText(m_model), offset);
+}
+
+void DeviceWriteAudit::clockWrite() {
+    const QString written = clockFieldsText(m_model);
+    const ReplyTally tally(m_link);
+    m_device.deviceClock().cmdTimeWrite_Click();
+    if (tally.sent() == 0)
+        return;
+    QString after = written + u'；' + tally.outcomeText();
+    if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
+        after += QStringLiteral("；读回：") + offset;
+    const QString before = m_lastClock.isEmpty() ? QStringLiteral("写入前未读时钟") : m_lastClock;
+    m_archive.record({audit::kClockWrite, recorderName(), before, after, {}});
+    // The write ends with a read-back, which filled the fields.
+    if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
+        m_lastClock = QStringLiteral("%1（%2）").arg(clockFieldsText(m_model), offset);
+}
+
+void DeviceWriteAudit::intervalRead() {
+    const ReplyTally tally(m_link, {3});
+    m_device.recordingInterval().cmdReadInterv_Click();
+    if (tally.confirmed() > 0)
+        m_lastInterval = m_model.text(kIntervalField);
+}
+
+void DeviceWriteAudit::intervalWrite() {
+    const QString written = m_model.text(kIntervalField).trimmed();
+    const ReplyTally tally(m_link);
+    m_device.recordingInterval().cmdSetRecInt_Click();
+    if (tally.sent() == 0)
+        return;
+    const QString before =
+        m_lastInterval.isEmpty() ? QStringLiteral("写入前未读参数") : m_lastInterval + QStringLiteral(" 秒");
+    m_archive.record({audit::kIntervalWrite,
+                      recorderName(),
+                      before,
+                      written + QStringLiteral(" 秒；") + tally.outcomeText(),
+                      {}});
+    m_lastInterval = written;
+}
+
+} // namespace kt

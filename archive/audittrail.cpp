@@ -1,0 +1,182 @@
+#include "archive/audittrail.h"
+
+#include "records/csvexport.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace kt {
+
+namespace {
+struct KindName {
+    const QString* code;
+    const char* text;
+};
+const KindName kKindNames[] = {
+    {&audit::kArchiveSchema, "档案结构升级"},
+    {&audit::kClockWrite, "写时钟"},
+    {&audit::kIntervalWrite, "写记录间隔"},
+    {&audit::kClearCount, "清条数"},
+    {&audit::kClearPointer, "清指针"},
+    {&audit::kRecordsStored, "存入档案"},
+    {&audit::kLogin, "登录"},
+    {&audit::kLoginRefused, "登录被拒绝"},
+    {&audit::kReportMade, "生成报告"},
+    {&audit::kReportSigned, "签署报告"},
+    {&audit::kSignRefused, "签署被拒绝"},
+};
+
+void appendEscaped(QByteArray& out, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    if (!utf8.contains('\\') && !utf8.contains('\n') && !utf8.contains('\r')) {
+        out += utf8;
+        return;
+    }
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void appendLine(QByteArray& out, const char* name, const QString& value) {
+    out += name;
+    out += '=';
+    appendEscaped(out, value);
+    out += '\n';
+}
+} // namespace
+
+QString auditKindText(const QString& kind) {
+    for (const KindName& k : kKindNames) {
+        if (*k.code == kind)
+            return QString::fromUtf8(k.text);
+    }
+    return kind;
+}
+
+QStringList auditKinds() {
+    QStringList kinds;
+    for (const KindName& k : kKindNames)
+        kinds << *k.code;
+    return kinds;
+}
+
+QByteArray auditCanonicalText(const AuditEntry& entry) {
+    QByteArray out;
+    out.reserve(256);
+    out += "kt3650-audit-1\n";
+    appendLine(out, "seq", QString::number(entry.seq));
+    appendLine(out, "utc", QString::number(entry.utcMs));
+    appendLine(out, "local", entry.localTime);
+    appendLine(out, "user", entry.user);
+    appendLine(out, "kind", entry.event.kind);
+    appendLine(out, "recorder", entry.event.recorder);
+    appendLine(out, "old", entry.event.oldValue);
+    appendLine(out, "new", entry.event.newValue);
+    appendLine(out, "reason", entry.event.reason);
+    appendLine(out, "previous", entry.previous);
+    return out;
+}
+
+QString auditHashOf(const AuditEntry& entry) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(auditCanonicalText(entry), QCryptographicHash::Sha256).toHex());
+}
+
+bool AuditChainCheck::add(const AuditEntry& entry) {
+    if (m_check.broken)
+        return false;
+    const auto breakAt = [this](std::int64_t seq, const QString& reason) {
+        m_check.broken = seq;
+        m_check.reason = reason;
+        return false;
+    };
+    if (entry.seq != m_lastSeq + 1) {
+        if (entry.seq <= m_lastSeq)
+            return breakAt(entry.seq,
+                           QStringLiteral("第%1条的序号不在第%2条之后").arg(entry.seq).arg(m_lastSeq));
+        const QString missing = entry.seq == m_lastSeq + 2
+                                    ? QStringLiteral("第%1条").arg(m_lastSeq + 1)
+                                    : QStringLiteral("第%1至%2条").arg(m_lastSeq + 1).arg(entry.seq - 1);
+        return breakAt(entry.seq, QStringLiteral("第%1条之前的%2已不在档案中").arg(entry.seq).arg(missing));
+    }
+    if (entry.previous != m_lastHash)
+        return breakAt(entry.seq,
+                       QStringLiteral("第%1条记下的前一条摘要与第%2条不符").arg(entry.seq).arg(m_lastSeq));
+    if (auditHashOf(entry) != entry.hash)
+        return breakAt(entry.seq,
+                       QStringLiteral("第%1条的内容与它的摘要不符（条目已被改动）").arg(entry.seq));
+    m_lastSeq = entry.seq;
+    m_lastHash = entry.hash;
+    ++m_check.checked;
+    return true;
+}
+
+AuditCheck checkAuditChain(const std::vector<AuditEntry>& entries) {
+    AuditChainCheck check;
+    for (const AuditEntry& entry : entries) {
+        if (!check.add(entry))
+            break;
+    }
+    return check.result();
+}
+
+bool auditMatches(const AuditFilter& filter, const AuditEntry& entry) {
+    if (!filter.recorder.isEmpty() && entry.event.recorder != filter.recorder)
+        return false;
+    if (!filter.user.isEmpty() && entry.user != filter.user)
+        return false;
+    if (!filter.kind.isEmpty() && entry.event.kind != filter.kind)
+        return false;
+    if (filter.fromUtcMs && entry.utcMs < *filter.fromUtcMs)
+        return false;
+    return !filter.toUtcMs || entry.utcMs <= *filter.toUtcMs;
+}
+
+QByteArray auditCsv(const std::vector<AuditEntry>& entries) {
+    QByteArray out("\xEF\xBB\xBF");
+    const QStringList header{
+        QStringLiteral("序号"),       QStringLiteral("时间(UTC)"), QStringLiteral("本地时间"),
+        QStringLiteral("用户"),       QStringLiteral("事件"),      QStringLiteral("记录仪"),
+        QStringLiteral("原值"),       QStringLiteral("新值"),      QStringLiteral("原因"),
+        QStringLiteral("前一条摘要"), QStringLiteral("摘要")};
+    const auto row = [&out](const QStringList& fields) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            out += csvField(fields.at(i));
+        }
+        out += "\r\n";
+    };
+    row(header);
+    for (const AuditEntry& e : entries) {
+        const QString utc = QDateTime::fromMSecsSinceEpoch(e.utcMs, QTimeZone::utc())
+                                .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+        row({QString::number(e.seq), utc, e.localTime, e.user, auditKindText(e.event.kind), e.event.recorder,
+             e.event.oldValue, e.event.newValue, e.event.reason, e.previous, e.hash});
+    }
+    return out;
+}
+
+QString systemUserName() {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QStringLiteral("uid %1").arg(geteuid());
+}
+
+} // namespace kt

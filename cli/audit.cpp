@@ -1,0 +1,93 @@
+#include "cli/archivetarget.h"
+#include "cli/subcommands.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QTimeZone>
+
+namespace kt {
+
+namespace {
+QString utcText(std::int64_t ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc())
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+QJsonObject entryObject(const AuditEntry& e) {
+    return {{"seq", qint64(e.seq)},         {"utc", utcText(e.utcMs)},
+            {"local", e.localTime},         {"user", e.user},
+            {"kind", e.event.kind},         {"event", auditKindText(e.event.kind)},
+            {"recorder", e.event.recorder}, {"old", e.event.oldValue},
+            {"new", e.event.newValue},      {"reason", e.event.reason},
+            {"previous", e.previous},       {"hash", e.hash}};
+}
+
+QString entryLine(const AuditEntry& e) {
+    QString line =
+        QStringLiteral("%1  %2  %3  %4").arg(e.seq).arg(e.localTime, e.user, auditKindText(e.event.kind));
+    if (!e.event.recorder.isEmpty())
+        line += QStringLiteral("  记录仪“%1”").arg(e.event.recorder);
+    if (!e.event.oldValue.isEmpty())
+        line += QStringLiteral("  原：%1").arg(e.event.oldValue);
+    if (!e.event.newValue.isEmpty())
+        line += QStringLiteral("  新：%1").arg(e.event.newValue);
+    if (!e.event.reason.isEmpty())
+        line += QStringLiteral("  原因：%1").arg(e.event.reason);
+    return line;
+}
+
+StepResult verify(Archive& archive, Output& out) {
+    const ArchiveAuditCheck result = archive.verifyAudit();
+    if (!result.ok)
+        return {ExitStatus::Failure, QStringLiteral("无法读取审计记录：%1").arg(result.error)};
+    const AuditCheck& check = result.check;
+    if (out.json()) {
+        QJsonObject o{
+            {"archive", archive.name()}, {"checked", qint64(check.checked)}, {"whole", check.whole()}};
+        if (!check.whole()) {
+            o.insert("broken", qint64(*check.broken));
+            o.insert("reason", check.reason);
+        }
+        out.object(o);
+    } else if (check.whole()) {
+        out.line(QStringLiteral("档案：%1\n审计记录完整：%2条，摘要链无断开")
+                     .arg(archive.name())
+                     .arg(check.checked));
+    } else {
+        out.line(QStringLiteral("档案：%1\n审计记录在第%2条断开：%3")
+                     .arg(archive.name())
+                     .arg(*check.broken)
+                     .arg(check.reason));
+    }
+    if (!check.whole())
+        return {ExitStatus::Tampered,
+                QStringLiteral("审计记录第%1条断开：%2").arg(*check.broken).arg(check.reason)};
+    return {};
+}
+} // namespace
+
+StepResult runAudit(const CliArguments& arguments, const QString& programDir, Output& out) {
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+        return r;
+    Archive archive(*location);
+    if (arguments.verify)
+        return verify(archive, out);
+    AuditFilter filter{arguments.recorder, arguments.user, arguments.kind, {}, {}};
+    if (arguments.from)
+        filter.fromUtcMs = *arguments.from * 1000;
+    if (arguments.to)
+        filter.toUtcMs = *arguments.to * 1000 + 999;
+    const ArchiveAuditEntries list = archive.auditEntries(filter);
+    if (!list.ok)
+        return {ExitStatus::Failure, QStringLiteral("无法读取审计记录：%1").arg(list.error)};
+    for (const AuditEntry& e : list.entries) {
+        if (out.json())
+            out.object(entryObject(e));
+        else
+            out.line(entryLine(e));
+    }
+    return {};
+}
+
+} // namespace kt
