@@ -173,6 +173,8 @@ public:
         column->addWidget(panel);
         panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         panel->hide();
+        // The first stop of the window, as before, so that Tab from it reaches the tab bar.
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -525,6 +527,8 @@ void MainWindow::addPage(QWidget* page, const QString& caption) {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);
+    // Not a stop of its own: Tab goes from the tab bar straight to the page's first control.
+    area->setFocusPolicy(Qt::NoFocus);
     m_tabs->addTab(area, caption);
 }
 
