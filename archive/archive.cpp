@@ -300,6 +300,16 @@ bool Archive::open(QString* error) {
         // Range reads of a year go through memory-mapped pages rather than a read call per page.
         QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    } else {
+        QSqlQuery timeouts(db);
+        for (const QString& sql :
+             {QStringLiteral("SET lock_timeout = %1").arg(m_location.lockTimeoutMs),
+              QStringLiteral("SET statement_timeout = %1").arg(m_location.statementTimeoutMs)}) {
+            if (!timeouts.exec(sql)) {
+                *error = failure(Texts::tr("打开"), sqlErrorText(timeouts.lastError()));
+                return false;
+            }
+        }
     }
     if (!migrate(error) || !refuseForeignObjects(error))
         return false;

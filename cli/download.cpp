@@ -116,10 +116,12 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
     }
     if (!passed)
         return {};
+    // An archive that cannot take the records (locked, damaged) does not cost the files asked for.
+    StepResult stored;
     if (archive) {
         done->import = archive->import(recorder, table);
         if (!done->import->ok)
-            return {ExitStatus::Failure, Texts::tr("未能存入档案：%1").arg(done->import->error)};
+            stored = {ExitStatus::Failure, Texts::tr("未能存入档案：%1").arg(done->import->error)};
     }
     if (!arguments.csvFile.isEmpty()) {
         done->csvWritten = writeOutputFile(arguments.csvFile, recordCsv(table), &error);
@@ -134,7 +136,7 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
             return {ExitStatus::Failure,
                     Texts::tr("无法写入EXCEL数据表 %1：%2").arg(outputName(arguments.xlsxFile), error)};
     }
-    return {};
+    return stored;
 }
 } // namespace
 

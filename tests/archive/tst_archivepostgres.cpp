@@ -133,6 +133,27 @@ TEST_F(PostgresArchive, ATriggerOnTheRecordsIsRefusedOnOpeningNamingIt) {
     EXPECT_EQ(stored(), 0);
 }
 
+TEST_F(PostgresArchive, ATableLockedByAnotherSessionEndsTheImportWithAReason) {
+    ArchiveLocation l = location();
+    l.lockTimeoutMs = 300;
+    Archive archive(l);
+    QString error;
+    ASSERT_TRUE(archive.open(&error)) << error.toStdString();
+    ArchiveImport locked;
+    withServer([&](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE records IN SHARE ROW EXCLUSIVE MODE")));
+        locked = archive.import(kRecorder, makeTable(30, kMay));
+        q.exec(QStringLiteral("ROLLBACK"));
+    });
+    EXPECT_FALSE(locked.ok);
+    EXPECT_TRUE(locked.error.contains(QStringLiteral("lock timeout"))) << locked.error.toStdString();
+    // The lock gone, the next import goes through on a new connection.
+    const ArchiveImport later = archive.import(kRecorder, makeTable(30, kMay));
+    ASSERT_TRUE(later.ok) << later.error.toStdString();
+    EXPECT_EQ(later.added, 30);
+}
+
 TEST_F(PostgresArchive, TwoProcessesImportingOverlappingDownloadsStoreEveryRecordOnce) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KT_ARCHIVE_PASSWORD"), QString::fromLatin1(PostgresServer::kPassword));

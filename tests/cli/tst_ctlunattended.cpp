@@ -157,9 +157,12 @@ private slots:
         onSqlite(archive, {QStringLiteral("CREATE TABLE archive_schema(version INTEGER NOT NULL)"),
                            QStringLiteral("INSERT INTO archive_schema VALUES(1)"),
                            QStringLiteral("CREATE TABLE records(recorder, time, x)")});
-        const CtlRun r = site.run({"download", "--archive", archive});
+        const CtlRun r = site.run({"download", "--archive", archive, "--csv", site.path("kept.csv")});
         VERIFY_EXIT(r, 1);
         QVERIFY2(r.out.contains(QStringLiteral("记录仪“COM1-2号站”：记录未存入")), qPrintable(describe(r)));
+        QVERIFY2(r.err.contains(QStringLiteral("未能存入档案：")), qPrintable(describe(r)));
+        // The records that could not be stored are still in the CSV that was asked for.
+        QCOMPARE(csvRows(site.path("kept.csv")).size(), 1 + 10);
         QVERIFY2(!r.out.contains(QStringLiteral("新增")), qPrintable(describe(r)));
         const CtlRun json = site.run({"download", "--archive", archive, "--json"});
         VERIFY_EXIT(json, 1);
