@@ -3,10 +3,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSerialPortInfo>
 #include <QTimeZone>
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace kt {
 
@@ -57,7 +59,8 @@ void addCommonOptions(QCommandLineParser& parser) {
         {"port",
          Texts::tr("串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。"),
          "PORT"},
-        {"baud", Texts::tr("波特率：9600、19200 或 38400。默认取 comm.set。"), "RATE"},
+        {"baud", Texts::tr("波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。"),
+         "RATE"},
         {"station", Texts::tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
         {"dir",
          Texts::tr("程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。"
@@ -438,10 +441,12 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     QString reason;
     qint64 v = 0;
     if (parser.isSet("baud")) {
-        if (!wholeNumber(parser, "baud", 0, 38400, &v, &reason))
+        // The rates a comm.set may hold and the port takes: the serial line's standard ones.
+        if (!wholeNumber(parser, "baud", 1, std::numeric_limits<qint32>::max(), &v, &reason))
             return usageError(reason);
-        if (v != 9600 && v != 19200 && v != 38400)
-            return usageError(Texts::tr("--baud “%1”应为9600、19200或38400").arg(v));
+        if (!QSerialPortInfo::standardBaudRates().contains(qint32(v)))
+            return usageError(
+                Texts::tr("--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）").arg(v));
         a.baud = qint32(v);
     }
     if (parser.isSet("station")) {

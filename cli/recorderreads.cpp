@@ -1,9 +1,14 @@
 #include "cli/recorderreads.h"
 
 #include "app/deviceclock.h"
+#include "device/deviceservice.h"
+#include "link/registermap.h"
+#include "link/station.h"
 #include "model/numbertext.h"
 
 #include <QCoreApplication>
+
+#include <functional>
 
 namespace kt {
 
@@ -15,29 +20,50 @@ struct Texts {
 QString timeField(int i) {
     return QStringLiteral("txtTime(%1)").arg(i);
 }
+
+// One read of the device service in a command scope of its own, run until its replies are valid. The reads
+// end as soon as their replies are whole; their fixed waits are only the time-outs.
+StepResult readThroughService(RecorderSession& session, const QString& what,
+                              const std::function<void(DeviceService&, const Station&)>& read) {
+    const Station station = Station::fromText(QString::number(session.connection().station));
+    return session.runChecked(
+        [&] {
+            const auto scope = session.link().beginCommand(what);
+            if (!scope)
+                return;
+            DeviceService device(session.link(), station, DeviceService::Reads::EndWhenWhole);
+            read(device, station);
+        },
+        what);
+}
 } // namespace
 
 StepResult readCounters(RecorderSession& session, Counters* counters) {
-    StepResult result = session.runChecked("cmdPoint", Texts::tr("读记录信息"));
+    RecordCounters read;
+    StepResult result = readThroughService(session, Texts::tr("读记录信息"),
+                                           [&](DeviceService& device, const Station& station) {
+                                               read = device.counters();
+                                               // The download that follows takes these counters as its own.
+                                               session.records().takeCounters(station, read);
+                                           });
     if (!result.ok())
         return result;
-    const MainModel& m = session.model();
-    const auto records = wholePart(m.text("txtRecord"));
-    const auto pointer = wholePart(m.text("txtRecPoint"));
-    const auto pages = wholePart(m.text("txtRecPages"));
-    if (!records || !pointer || !pages)
+    if (!read.records || !read.pointer)
         return {ExitStatus::NoAnswer, Texts::tr("“读记录信息”的回复未给出条数和指针")};
-    *counters = {*records, *pointer, *pages};
+    // The pointer is a 16-bit register: never negative.
+    const std::int64_t pointer = *read.pointer;
+    *counters = {*read.records, pointer, pointer / pageBytes(session.model().channelCount) + 1};
     return {};
 }
 
 StepResult readInterval(RecorderSession& session, std::optional<int>* seconds) {
-    session.model().setText("txtRecInt", {});
-    StepResult result = session.runChecked("cmdReadInterv", Texts::tr("读参数"));
+    RecordingIntervalValue read;
+    StepResult result =
+        readThroughService(session, Texts::tr("读参数"),
+                           [&](DeviceService& device, const Station&) { read = device.interval(); });
     if (!result.ok())
         return result;
-    const auto value = wholePart(session.model().text("txtRecInt"));
-    *seconds = value ? std::optional<int>(int(*value)) : std::nullopt;
+    *seconds = read.seconds;
     return {};
 }
 

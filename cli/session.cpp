@@ -65,16 +65,24 @@ StepResult RecorderSession::open() {
 }
 
 QList<Exchange> RecorderSession::run(const QString& command) {
+    return run([&] { m_model.trigger(command); });
+}
+
+QList<Exchange> RecorderSession::run(const std::function<void()>& step) {
     m_tap.clearExchanges();
-    m_model.trigger(command);
+    step();
     return m_tap.exchanges();
 }
 
 StepResult RecorderSession::runChecked(const QString& command, const QString& what, int attempts) {
+    return runChecked([&] { m_model.trigger(command); }, what, attempts);
+}
+
+StepResult RecorderSession::runChecked(const std::function<void()>& step, const QString& what, int attempts) {
     QString problem;
     qint64 waitMs = 0;
     for (int attempt = 1; attempt <= attempts && !m_stopRequested; ++attempt) {
-        m_last = run(command);
+        m_last = run(step);
         if (m_portLost)
             return {ExitStatus::PortNotOpened,
                     Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kt {
 
 // What a subcommand step ended with: Ok, or a status with a one-line reason.
@@ -45,11 +47,14 @@ public:
 
     // Runs the window command of that control name once and returns the exchanges it made.
     QList<Exchange> run(const QString& command);
+    QList<Exchange> run(const std::function<void()>& step);
 
     // Runs the command until every exchange it made got a valid reply, at most `attempts` times. `what`
     // names the command in the reason ("读记录信息"). NoAnswer when the replies stayed missing or invalid,
     // PortNotOpened when the port was lost, Failure when the command sent nothing.
     StepResult runChecked(const QString& command, const QString& what, int attempts = 3);
+    // The same for any step that talks to the recorder (a service's operation) instead of a window command.
+    StepResult runChecked(const std::function<void()>& step, const QString& what, int attempts = 3);
     // The exchanges of the last runChecked attempt.
     const QList<Exchange>& lastExchanges() const { return m_last; }
 

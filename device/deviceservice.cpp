@@ -41,6 +41,7 @@ std::optional<int> intervalOfReply(const QByteArray& reply) {
 Link::Result DeviceService::read(std::uint16_t start, std::uint16_t count, std::int32_t waitMs) {
     Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, start, count), waitMs, true};
     exchange.station = m_station;
+    exchange.endsWhenComplete = m_reads == Reads::EndWhenWhole;
     return m_link.exchange(exchange);
 }
 

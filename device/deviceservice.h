@@ -72,9 +72,14 @@ std::optional<QDateTime> recorderTimeOf(const QByteArray& reply);
 // The service holds no state of its own: several services on several links work side by side.
 class DeviceService {
 public:
-    DeviceService(Link& link, Station station)
+    // How the reads (counters, clock, interval) wait: the window's fixed waits, or ending as soon as the
+    // reply is whole, the fixed wait then being the time-out. Writes and live reads always keep their waits.
+    enum class Reads { FixedWaits, EndWhenWhole };
+
+    DeviceService(Link& link, Station station, Reads reads = Reads::FixedWaits)
         : m_link(link)
-        , m_station(std::move(station)) {}
+        , m_station(std::move(station))
+        , m_reads(reads) {}
 
     // "读记录信息": count, then pointer.
     RecordCounters counters();
@@ -100,6 +105,7 @@ private:
 
     Link& m_link;
     const Station m_station;
+    const Reads m_reads;
 };
 
 } // namespace kt

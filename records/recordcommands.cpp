@@ -94,7 +94,11 @@ void RecordCommands::cmdPoint_Click() {
     // When nothing went out (station field, port) the pointer request does not either; the page count
     // still follows from the pointer field.
     const Station target = station();
-    const RecordCounters counters = DeviceService(m_link, target).counters();
+    takeCounters(target, DeviceService(m_link, target).counters());
+}
+
+void RecordCommands::takeCounters(const Station& target, const RecordCounters& counters) {
+    m_countersStation.reset();
     if (counters.records)
         m_model.setText("txtRecord", QString::number(*counters.records));
     m_countersProblem = Texts::tr("“读记录信息”未发送");

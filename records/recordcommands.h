@@ -1,8 +1,8 @@
 #pragma once
 
-#include "link/station.h"
-
+#include "device/deviceservice.h"
 #include "link/request.h"
+#include "link/station.h"
 
 #include <QObject>
 #include <QSet>
@@ -32,6 +32,9 @@ public:
 
     // "读记录信息": record count, pointer and page count.
     void cmdPoint_Click();
+    // Counters of that station read outside "读记录信息" (the command line, with waits of its own) fill its
+    // fields and stand for its last read, as if it had made them.
+    void takeCounters(const Station& target, const RecordCounters& counters);
     // Whether the last "读记录信息" got both counters from this station since the port was opened; when
     // not, countersProblem() names the reply that was missing or wrong.
     [[nodiscard]] bool countersReadFrom(std::uint8_t station) const;

@@ -9,6 +9,141 @@
     </message>
 </context>
 <context>
+    <name>kt</name>
+    <message>
+        <source>%1 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  测点：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  限值：%1 至 %2，报警延时 %3 分钟（%4）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  限值：未设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  没有读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  平均动力学温度（MKT）%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  超上限 %1，超下限 %2，范围内 %3%，%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；统计与超限按校准后的值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  注意：校准已过期（证书 %1，到期 %2，今天 %3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来源：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载检查：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录：%1 条，%2 至 %3，间隔 %4 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录：0 条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>露点：最小 %1，最大 %2，平均 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绝对湿度：最小 %1，最大 %2，平均 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每日：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道 %1 最小 %2 最大 %3 平均 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> MKT %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 超限 %1 次 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::Archive</name>
     <message>
         <source>档案 %1：%2失败：%3</source>
@@ -262,6 +397,10 @@
         <source>保存密码</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveSettings</name>
@@ -279,6 +418,117 @@
     </message>
     <message>
         <source>未知的设置项 &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::AuditDialog</name>
+    <message>
+        <source>审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核对摘要链</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间格式应为 2026-12-31 08:30 或 2026-12-31</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录无法读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出审计记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已导出%1条到 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能导出到 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录完整：%1条，摘要链无断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审计记录在第%1条断开：%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -306,10 +556,6 @@
     </message>
     <message>
         <source>串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>波特率：9600、19200 或 38400。默认取 comm.set。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -409,10 +655,6 @@
     </message>
     <message>
         <source>--lang “%1”应为 zh 或 en</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--baud “%1”应为9600、19200或38400</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -520,16 +762,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-“kt3650ctl 子命令 --help”列出该子命令的选项。
-退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm）。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>info、download、clock、live、export、analyse 或 profile</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--%1 “%2”应为数值或 none</source>
         <translation type="unfinished"></translation>
     </message>
@@ -566,10 +798,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、profile）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--fail-on-alarm 需要 --analyse</source>
         <translation type="unfinished"></translation>
     </message>
@@ -579,6 +807,60 @@
     </message>
     <message>
         <source>%1 需要 --recorder NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。</source>
+        <translation>Baud rate: a standard serial line rate (such as 9600, 19200, 38400, 115200). Defaults to comm.set.</translation>
+    </message>
+    <message>
+        <source>--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）</source>
+        <translation>--baud “%1” is not a standard serial line rate (such as 9600, 19200, 38400, 115200)</translation>
+    </message>
+    <message>
+        <source>列出档案的审计记录；--verify 核对其摘要链（不用串口）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用程序目录中 archive.set 指定的档案（默认）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该记录仪的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该用户的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只列出该类事件（如 clock.write、records.store、login）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始时间（UTC）：yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间（UTC），含；只给日期时到当天结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+“kt3650ctl 子命令 --help”列出该子命令的选项。
+退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm），7 审计记录或报告的记录被改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、profile 或 audit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -717,6 +999,10 @@
     </message>
     <message>
         <source>写时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步时钟</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1364,6 +1650,22 @@
         <source>，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>档案文件 %1 不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案 %1 中还没有记录，也没有记录仪“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案 %1 中没有记录仪“%2”；其中的记录仪：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>档案：%1，记录仪“%2”：记录未存入</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::Language</name>
@@ -1970,6 +2272,14 @@
         <source>接收命令</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>同步时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按本机时间同步记录仪时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::MeasurementType</name>
@@ -2496,6 +2806,114 @@
     </message>
     <message>
         <source>记录分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>峰值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>峰值时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 最小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 最大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 平均</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MKT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 超限时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 超限次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均动力学温度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超上限时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超下限时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>范围内比例</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

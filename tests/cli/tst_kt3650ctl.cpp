@@ -171,6 +171,16 @@ private slots:
         QCOMPARE(r.err, QString()); // nothing to report, no progress off a terminal
     }
 
+    void infoAt115200() {
+        START_SITE(site, {"--records", "25", "--interval", "60", "--baud", "115200"});
+        const CtlRun r = site.run({"info", "--baud", "115200"});
+        VERIFY_EXIT(r, 0);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.value(0),
+                 QStringLiteral("串口：COM1 (%1)，115200 bit/s，站号 2").arg(site.sim.linkPath()));
+        QCOMPARE(lines.mid(1, 4), (QStringList{"条数：25", "指针：300", "页数：3", "时间间隔：60 秒"}));
+    }
+
     void infoJsonGivesTheSameFigures() {
         START_SITE(site, {"--records", "120", "--interval", "30"});
         const CtlRun r = site.run({"info", "--json"});
@@ -412,8 +422,8 @@ private slots:
         QTest::newRow("unknownSubcommand") << QStringList{"erase"} << "未知的子命令“erase”";
         QTest::newRow("optionOfAnotherSubcommand")
             << QStringList{"info", "--count", "3"} << "info 不接受此选项";
-        QTest::newRow("baudTheRecorderDoesNotOffer")
-            << QStringList{"info", "--baud", "4800"} << "--baud “4800”";
+        QTest::newRow("baudNoSerialLineRuns") << QStringList{"info", "--baud", "12345"} << "--baud “12345”";
+        QTest::newRow("baudNotARate") << QStringList{"info", "--baud", "0"} << "--baud “0”";
         QTest::newRow("stationOutOfRange") << QStringList{"info", "--station", "251"} << "--station “251”";
         QTest::newRow("countNotANumber") << QStringList{"live", "--count", "many"} << "--count “many”";
         QTest::newRow("exportWithoutArchive") << QStringList{"export", "--recorder", "a", "--csv", "x.csv"}

@@ -175,6 +175,41 @@ INSTANTIATE_TEST_SUITE_P(Replies, Faults,
                                                      ReplyStatus::Exception}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The command line's reads end with the reply: at 115200 bit/s the counters and the interval take the line's
+// few milliseconds instead of the 200 + 400 + 200 ms of fixed waits, and a silent recorder still gets the
+// whole fixed wait as its time-out.
+TEST(ReadsThatEndWhenWhole, TakeTheLinesTimeAndKeepTheFixedWaitsAsTimeOuts) {
+    LineRig rig(Line::Virtual);
+    ASSERT_TRUE(rig.openLine({"--records", "20", "--baud", "115200"})) << rig.why.toStdString();
+    ASSERT_TRUE(rig.sim.command(QStringLiteral("reg 45 60")));
+    const auto scope = rig.link.beginCommand(QStringLiteral("test"));
+    const auto elapsed = [&](const std::function<void()>& reads) {
+        const std::int64_t start = rig.clock.nowMs();
+        reads();
+        return rig.clock.nowMs() - start;
+    };
+
+    DeviceService fixed(rig.link, kStation);
+    EXPECT_EQ(elapsed([&] {
+                  EXPECT_TRUE(fixed.counters().complete());
+                  EXPECT_EQ(fixed.interval().seconds, 60);
+              }),
+              800);
+
+    DeviceService quick(rig.link, kStation, DeviceService::Reads::EndWhenWhole);
+    EXPECT_LT(elapsed([&] {
+                  const RecordCounters c = quick.counters();
+                  EXPECT_TRUE(c.complete());
+                  EXPECT_EQ(c.records, 20);
+                  EXPECT_EQ(c.pointer, 240);
+                  EXPECT_EQ(quick.interval().seconds, 60);
+              }),
+              50);
+
+    ASSERT_TRUE(rig.sim.command(QStringLiteral("fault silent")));
+    EXPECT_EQ(elapsed([&] { EXPECT_EQ(quick.interval().status.reply, ReplyStatus::Missing); }), 200);
+}
+
 // Two recorders on two lines in one process: each service talks to its own link only.
 TEST(TwoRecorders, AreServedOneAfterTheOtherWithoutTouchingEachOther) {
     LineRig first(Line::Pty);

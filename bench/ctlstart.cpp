@@ -1,0 +1,116 @@
+// Measures the start of a kt3650ctl download (counters, pointer, interval) and a full record memory through
+// the tool's own steps, against the recorder simulator on a pseudo-terminal that paces requests and replies
+// at the line's speed (10 bits a byte).
+//
+//   bench_ctlstart [BAUD(115200)]   the start through the window's commands (fixed waits) and through the
+//                                   tool's reads that end with the reply, then a full memory (65,532 bytes)
+//                                   against the line's time for its blocks and the three start-up exchanges
+//
+// The simulator is taken from the folder of this program.
+
+#include "cli/download.h"
+#include "cli/output.h"
+#include "cli/recorderreads.h"
+#include "cli/session.h"
+#include "records/fastdownload.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using namespace kt;
+
+namespace {
+constexpr int kRecords = 65535 / 12;
+
+bool startSimulator(QProcess& sim, const QString& linkPath, int baud) {
+    sim.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kt3650-sim"));
+    sim.setArguments({"--link", linkPath, "--records", QString::number(kRecords), "--baud",
+                      QString::number(baud), "--request-time", "on"});
+    sim.start();
+    if (!sim.waitForStarted(5000))
+        return false;
+    while (sim.waitForReadyRead(5000)) {
+        while (sim.canReadLine()) {
+            if (sim.readLine().startsWith("READY"))
+                return true;
+        }
+    }
+    return false;
+}
+
+double msOf(const std::function<bool()>& step) {
+    QElapsedTimer clock;
+    clock.start();
+    if (!step())
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+int run(int baud) {
+    QTemporaryDir dir;
+    QProcess sim;
+    const QString linkPath = dir.filePath(QStringLiteral("recorder"));
+    if (!startSimulator(sim, linkPath, baud)) {
+        std::fprintf(stderr, "cannot start the simulator: %s\n", qPrintable(sim.errorString()));
+        return 1;
+    }
+    Connection c;
+    c.programDir = dir.path();
+    c.portNumber = 1;
+    c.device = linkPath;
+    c.baud = baud;
+    c.sensor1Type = 3;
+    c.sensor2Type = 2;
+    RecorderSession session(c);
+    if (const StepResult r = session.open(); !r.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.reason));
+        return 1;
+    }
+
+    const double windowMs = msOf([&] {
+        return session.runChecked("cmdPoint", QStringLiteral("读记录信息")).ok() &&
+               session.runChecked("cmdReadInterv", QStringLiteral("读参数")).ok();
+    });
+    Counters counters;
+    std::optional<int> interval;
+    const double toolMs =
+        msOf([&] { return readCounters(session, &counters).ok() && readInterval(session, &interval).ok(); });
+    if (windowMs < 0 || toolMs < 0) {
+        std::fprintf(stderr, "the start-up reads failed\n");
+        return 1;
+    }
+    const LineTiming line{baud};
+    // Count (1 register), pointer (2) and interval (1): three exchanges on the line.
+    const double startLineMs = line.exchangeMs(1) * 2 + line.exchangeMs(2);
+    std::printf("start at %d bit/s: window commands %.1f ms, tool reads %.1f ms (line %.1f ms)\n", baud,
+                windowMs, toolMs, startLineMs);
+
+    Output out(false);
+    MemoryRead read;
+    const double memoryMs = msOf([&] { return readRecordMemory(session, counters, out, &read).ok(); });
+    const FastReadPlan plan = FastReadPlan::make(counters.pointer, FastReadSettings{}.blockRegisters);
+    const double memoryLineMs = double(plan.blocks) * line.exchangeMs(plan.blockRegisters);
+    const double totalMs = toolMs + memoryMs;
+    std::printf("full memory at %d bit/s: %d blocks, %lld bytes in %.2f s (line %.2f s, %+.1f %%); with the "
+                "start %.2f s (line %.2f s, %+.1f %%); failed blocks %lld\n",
+                baud, read.blocks, static_cast<long long>(read.bytes), memoryMs / 1000, memoryLineMs / 1000,
+                100 * (memoryMs / memoryLineMs - 1), totalMs / 1000, (memoryLineMs + startLineMs) / 1000,
+                100 * (totalMs / (memoryLineMs + startLineMs) - 1),
+                static_cast<long long>(read.failedBlocks.size()));
+    sim.kill();
+    sim.waitForFinished(2000);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("kt.*.debug=false\nkt.*.info=false"));
+    return run(argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 115200);
+}
