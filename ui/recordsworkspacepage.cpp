@@ -3,6 +3,7 @@
 #include "app/maincontroller.h"
 #include "app/recordsworkspace.h"
 #include "model/textfiles.h"
+#include "records/analysissummary.h"
 #include "records/decodedtable.h"
 #include "ui/auditdialog.h"
 #include "ui/mainwindow.h"
@@ -204,6 +205,13 @@ void RecordsWorkspacePage::showTable() {
         item->setData(kFindingRowRole, finding.row);
         item->setData(kFindingTimeRole, qint64(finding.time));
     }
+    // A clean check says so, rather than leaving an empty list that reads as "not checked".
+    if (check.findings.isEmpty() && !m_workspace.source().isEmpty()) {
+        auto* item = new QListWidgetItem(tr("未发现问题"), m_findings);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setData(kFindingRowRole, -1);
+        item->setData(kFindingTimeRole, qint64(RecordTable::kNoTime));
+    }
     m_table->resizeColumnToContents(1);
     m_chart->setRecords(m_workspace.sharedTable(), &m_workspace.chartData());
     m_chart->setJudgement(m_workspace.analysis());
@@ -381,9 +389,10 @@ void RecordsWorkspacePage::copySelection() {
         QApplication::clipboard()->setText(text);
 }
 
-void RecordsWorkspacePage::warn(const QString& text, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, tr("系统提示"), text, QMessageBox::Ok, this);
-    box.setInformativeText(reason);
+void RecordsWorkspacePage::tell(bool failed, const QString& text, const QString& detail) {
+    QMessageBox box(failed ? QMessageBox::Warning : QMessageBox::Information, tr("系统提示"), text,
+                    QMessageBox::Ok, this);
+    box.setInformativeText(detail);
     box.exec();
 }
 
@@ -400,7 +409,10 @@ void RecordsWorkspacePage::exportCsv() {
         return;
     QString error;
     if (!m_workspace.exportCsv(path, m_visibleOnly->isChecked(), &error))
-        warn(tr("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(path), error);
+        tell(true, tr("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(path), error);
+    else
+        tell(false, tr("CSV文件已成功生成，文件所在位置为") + QDir::toNativeSeparators(path),
+             tr("汇总文件：%1").arg(QDir::toNativeSeparators(summaryPathFor(path))));
 }
 
 void RecordsWorkspacePage::savePicture() {
@@ -416,7 +428,7 @@ void RecordsWorkspacePage::savePicture() {
         error = tr("图片编码失败");
     else if (writeFileAtomically(path, png, &error))
         return;
-    warn(tr("图片未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
+    tell(true, tr("图片未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
 }
 
 RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& controller) {

@@ -50,7 +50,8 @@ private:
     QString askSavePath(const QString& caption, const QString& namePattern, const QString& filter);
     void exportCsv();
     void savePicture();
-    void warn(const QString& text, const QString& reason);
+    // A "系统提示" box with OK: a warning when failed, else a notice; detail under the text.
+    void tell(bool failed, const QString& text, const QString& detail);
 
     RecordsWorkspace& m_workspace;
     QString m_folder;

@@ -15,18 +15,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace kt;
 
@@ -172,6 +178,69 @@ private slots:
         QCOMPARE(workspace().tableModel().tableRow(selected.at(0).row()), 100);
         const double t = double(workspace().table().times.at(100));
         QVERIFY(m_page->chart().visibleFrom() < t && t < m_page->chart().visibleTo());
+    }
+
+    // The first 100 minute records have no gap and no step back: the list says the check found nothing, in an
+    // entry that cannot be picked; a check with findings lists only them.
+    void cleanCheckSaysNothingWasFound() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(100), QStringLiteral("数据源"));
+        auto* list = m_page->findChild<QListWidget*>();
+        QVERIFY(list);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("未发现问题"));
+        QVERIFY(!(list->item(0)->flags() & Qt::ItemIsSelectable));
+        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        QCOMPARE(list->count(), 2);
+        QVERIFY(list->findItems(QStringLiteral("未发现问题"), Qt::MatchExactly).isEmpty());
+    }
+
+    // "导出CSV" names the file it wrote and its summary beside it; a file it could not write is named with
+    // the warning instead.
+    void csvExportSaysWhereItWrote() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(100), QStringLiteral("数据源"));
+        QPushButton* csv = nullptr;
+        for (auto* b : m_page->findChildren<QPushButton*>())
+            csv = b->text() == QStringLiteral("导出CSV") ? b : csv;
+        QVERIFY(csv);
+        const auto exportTo = [&](const QString& path) {
+            QString text;
+            QString detail;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    QVERIFY(box);
+                    text = box->text();
+                    detail = box->informativeText();
+                    icon = box->icon();
+                    box->accept();
+                });
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            csv->click();
+            return std::tuple{icon, text, detail};
+        };
+        const QString written = m_dir.filePath(QStringLiteral("导出.csv"));
+        const auto [icon, text, detail] = exportTo(written);
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(text,
+                 QStringLiteral("CSV文件已成功生成，文件所在位置为") + QDir::toNativeSeparators(written));
+        QCOMPARE(detail, QStringLiteral("汇总文件：") +
+                             QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("导出-汇总.txt"))));
+        QVERIFY(QFile::exists(written));
+
+        const QString blocked = m_dir.filePath(QStringLiteral("无此目录/导出.csv"));
+        const auto [failIcon, failText, failDetail] = exportTo(blocked);
+        QCOMPARE(failIcon, QMessageBox::Warning);
+        QCOMPARE(failText, QStringLiteral("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(blocked));
+        QVERIFY(!failDetail.isEmpty());
     }
 
     // Channel 0 reads 20.0 to 24.9 in steps of 0.1, fifty a cycle; above 24.5 are 24.6 to 24.9, four readings
