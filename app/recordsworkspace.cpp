@@ -31,7 +31,8 @@ std::optional<int> intervalOf(const MainModel& model) {
 RecordsWorkspace::RecordsWorkspace(const MainModel& model, QObject* parent)
     : QObject(parent)
     , m_mainModel(model)
-    , m_table(std::make_shared<RecordTable>()) {
+    , m_table(std::make_shared<RecordTable>())
+    , m_corrected(m_table) {
     connect(&model, &MainModel::textChanged, this, [this](const QString& name) {
         if (name == u"txtRecInt")
             m_intervalFilled = true;
@@ -63,7 +64,13 @@ void RecordsWorkspace::show(RecordTable table, const QString& source, std::optio
     m_visible.reset();
     m_visibleStatistics = m_statistics;
     m_visibleAnalysis = {};
-    m_model.setTable(m_table);
+    CorrectedTable corrected = correctedTable(*m_table, m_profiles);
+    m_correctedChannels = corrected.corrected;
+    m_corrected = corrected.any() ? std::make_shared<const RecordTable>(std::move(corrected.table)) : m_table;
+    if (corrected.any())
+        m_model.setTable(m_corrected, m_table, m_correctedChannels);
+    else
+        m_model.setTable(m_table);
     emit tableChanged();
     emit visibleRangeChanged();
 }
@@ -81,7 +88,7 @@ void RecordsWorkspace::setVisibleRange(std::optional<TimeRange> range) {
 
 bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString* error) const {
     const std::optional<TimeRange> range = visibleOnly ? m_visible : std::nullopt;
-    if (!writeRecordCsv(path, *m_table, range, error))
+    if (!writeRecordCsv(path, *m_corrected, range, error, m_correctedChannels))
         return false;
     const TableAnalysis& analysis = range ? m_visibleAnalysis : m_analysis;
     const QString summary = analysisSummary(analysis, *m_table, m_source, m_check.summary);

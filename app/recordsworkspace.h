@@ -53,8 +53,8 @@ public:
     const TableAnalysis& analysis() const { return m_analysis; }
     const TableAnalysis& visibleAnalysis() const { return m_visible ? m_visibleAnalysis : m_analysis; }
 
-    // The CSV of all records or of the range on screen, with its summary beside it (summaryPathFor); false
-    // with *error on failure.
+    // The CSV of all records or of the range on screen, with the values a calibration corrects corrected
+    // and their header marked, and its summary beside it (summaryPathFor); false with *error on failure.
     [[nodiscard]] bool exportCsv(const QString& path, bool visibleOnly, QString* error) const;
 
 signals:
@@ -65,6 +65,8 @@ private:
     const MainModel& m_mainModel;
     bool m_intervalFilled = false;
     std::shared_ptr<const RecordTable> m_table;
+    std::shared_ptr<const RecordTable> m_corrected; // the values a calibration corrects, corrected
+    QVector<bool> m_correctedChannels;
     QString m_source;
     DownloadCheck m_check;
     ChartData m_chart;

@@ -20,9 +20,14 @@ RecordTableModel::RecordTableModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_table(std::make_shared<RecordTable>()) {}
 
-void RecordTableModel::setTable(std::shared_ptr<const RecordTable> table) {
+void RecordTableModel::setTable(std::shared_ptr<const RecordTable> table,
+                                std::shared_ptr<const RecordTable> asRead, QVector<bool> corrected) {
     beginResetModel();
     m_table = table ? std::move(table) : std::make_shared<RecordTable>();
+    const bool matches = asRead && asRead->rowCount() == m_table->rowCount() &&
+                         asRead->channelCount() == m_table->channelCount();
+    m_asRead = matches ? std::move(asRead) : nullptr;
+    m_corrected = matches ? std::move(corrected) : QVector<bool>();
     m_order.resize(m_table->rowCount());
     m_position.resize(m_table->rowCount());
     sortRows(); // new records keep the order the view shows
@@ -46,6 +51,10 @@ QString RecordTableModel::cellText(int viewRow, int column) const {
     return valueText(m_table->values.at(column - kFirstChannelColumn).at(row));
 }
 
+bool RecordTableModel::isCorrected(int column) const {
+    return m_corrected.value(column - kFirstChannelColumn);
+}
+
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_order.size())
         return {};
@@ -55,6 +64,15 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return index.column() == kTimeColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                              : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ToolTipRole: {
+        if (!isCorrected(index.column()))
+            return {};
+        const int row = m_order.at(index.row());
+        const double read = m_asRead->values.at(index.column() - kFirstChannelColumn).at(row);
+        if (!RecordTable::isValue(read))
+            return {};
+        return Texts::tr("读数 %1，校准后 %2").arg(valueText(read), cellText(index.row(), index.column()));
+    }
     case kTableRowRole:
         return m_order.at(index.row());
     default:
@@ -63,6 +81,8 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && isCorrected(section))
+        return Texts::tr("按校准修正后的值；档案中保存的是读数，单元格的提示给出读数");
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -71,7 +91,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
         return Texts::tr("序号");
     if (section == kTimeColumn)
         return Texts::tr("时间");
-    return channelHeader(*m_table, section - kFirstChannelColumn);
+    const int channel = section - kFirstChannelColumn;
+    return isCorrected(section) ? markedChannelHeader(*m_table, channel, Texts::tr("已校准"))
+                                : channelHeader(*m_table, channel);
 }
 
 void RecordTableModel::sort(int column, Qt::SortOrder order) {

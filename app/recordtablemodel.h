@@ -24,7 +24,10 @@ public:
 
     explicit RecordTableModel(QObject* parent = nullptr);
 
-    void setTable(std::shared_ptr<const RecordTable> table);
+    // asRead: the values as read when table holds corrected ones; corrected[c] marks channel c's header
+    // ("已校准") and gives its cells the value as read as a tool tip.
+    void setTable(std::shared_ptr<const RecordTable> table, std::shared_ptr<const RecordTable> asRead = {},
+                  QVector<bool> corrected = {});
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +47,11 @@ public:
 private:
     void sortRows(); // m_order and m_position by the sort column and order
 
+    bool isCorrected(int column) const;
+
     std::shared_ptr<const RecordTable> m_table;
+    std::shared_ptr<const RecordTable> m_asRead;
+    QVector<bool> m_corrected; // [channel]
     int m_sortColumn = kNumberColumn;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QVector<int> m_order;    // [view row] table row

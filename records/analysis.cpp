@@ -492,6 +492,22 @@ const ChannelProfile* profileAt(const ProfileTimeline& timeline, std::int64_t t)
     return i >= 0 ? &timeline[i] : nullptr;
 }
 
+CorrectedTable correctedTable(const RecordTable& table, const QVector<ProfileTimeline>& profiles) {
+    CorrectedTable out{table, QVector<bool>(table.channelCount(), false)};
+    for (int c = 0; c < table.channelCount() && c < profiles.size(); ++c) {
+        const ProfileTimeline& timeline = profiles.at(c);
+        QVector<double>& values = out.table.values[c];
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const ChannelProfile* profile = profileAt(timeline, table.times.at(row));
+            if (!profile || !profile->calibration.changesValues() || !RecordTable::isValue(values.at(row)))
+                continue;
+            values[row] = correctedValue(values.at(row), profile->calibration);
+            out.corrected[c] = true;
+        }
+    }
+    return out;
+}
+
 double correctedValue(double value, const Calibration& calibration) {
     if (!calibration.changesValues())
         return value;

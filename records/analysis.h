@@ -147,6 +147,16 @@ struct TableAnalysis {
 TableAnalysis analyseTable(const RecordTable& table, const QVector<ProfileTimeline>& profiles,
                            const AnalysisOptions& options = {});
 
+// The records as the analysis judges them: each reading corrected by the calibration of the profile that
+// holds for its time. corrected[c] is true when a calibration that changes values held for a reading of
+// channel c; the archive and the table passed in keep the values as read.
+struct CorrectedTable {
+    RecordTable table;
+    QVector<bool> corrected; // [channel]
+    bool any() const { return corrected.contains(true); }
+};
+CorrectedTable correctedTable(const RecordTable& table, const QVector<ProfileTimeline>& profiles);
+
 // The corrected value of a reading; NaN stays NaN.
 double correctedValue(double value, const Calibration& calibration);
 

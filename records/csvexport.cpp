@@ -105,7 +105,8 @@ QByteArray csvField(QStringView text) {
     return out;
 }
 
-QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& range) {
+QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& range,
+                     const QVector<bool>& corrected) {
     QByteArray out;
     out.reserve(64 + qsizetype(table.rowCount()) * (32 + 8 * table.channelCount()));
     out += kBom;
@@ -114,7 +115,8 @@ QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& r
     out += csvField(u"时间");
     for (int c = 0; c < table.channelCount(); ++c) {
         out += ',';
-        out += csvField(channelHeader(table, c));
+        out += csvField(corrected.value(c) ? markedChannelHeader(table, c, QStringLiteral("已校准"))
+                                           : channelHeader(table, c));
     }
     out += "\r\n";
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -138,8 +140,8 @@ QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& r
 }
 
 bool writeRecordCsv(const QString& path, const RecordTable& table, const std::optional<TimeRange>& range,
-                    QString* error) {
-    return writeFileAtomically(path, recordCsv(table, range), error);
+                    QString* error, const QVector<bool>& corrected) {
+    return writeFileAtomically(path, recordCsv(table, range, corrected), error);
 }
 
 } // namespace kt

@@ -81,6 +81,13 @@ QString channelHeader(const RecordTable& table, int channel) {
     return unit.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, unit);
 }
 
+QString markedChannelHeader(const RecordTable& table, int channel, const QString& mark) {
+    const QString header = channelHeader(table, channel);
+    if (header.endsWith(u')'))
+        return header.chopped(1) + QStringLiteral("，%1)").arg(mark);
+    return QStringLiteral("%1 (%2)").arg(header, mark);
+}
+
 QString timeText(std::int64_t time, bool iso) {
     if (time == RecordTable::kNoTime)
         return {};

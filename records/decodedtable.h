@@ -26,6 +26,8 @@ RecordTable decodedTable(const DecodingResult& result, const QVector<int>& chann
 // A channel's column caption: the measurement type's caption and unit, "土壤水分 (%)"; the unit is left out
 // when the type has none ("酸 碱 度"), and a code outside the table names the channel, "通道2".
 QString channelHeader(const RecordTable& table, int channel);
+// The header with a mark beside the unit: "环境温度 (℃，已校准)", "通道1 (已校准)".
+QString markedChannelHeader(const RecordTable& table, int channel, const QString& mark);
 
 // A time as the workspace shows it, "2024-05-17 08:30:00" (ISO 8601 with a 'T' when iso is set); for a
 // row whose time is not a date, the time text the pass wrote.

@@ -264,6 +264,60 @@ private slots:
         QCOMPARE(fileBytes(rig.file("all.csv")).count("\r\n"), 11);
     }
 
+    // A calibration from the sixth reading on: the table and the CSV show those readings corrected and mark
+    // the channel; the workspace's table keeps the values as read, as the archive does.
+    void correctedValuesAreShownAndExportedAsCorrected() {
+        Rig rig;
+        RecordTable t;
+        t.channelTypes = {1, 2};
+        t.values = {{}, {}};
+        const std::int64_t t0 = QDateTime(QDate(2024, 5, 17), QTime(8, 30), Qt::UTC).toSecsSinceEpoch();
+        for (int i = 0; i < 10; ++i) {
+            t.numbers << 0;
+            t.times << t0 + 60 * i;
+            t.timeTexts << QString();
+            t.values[0] << i + 0.25;
+            t.values[1] << 50.0;
+        }
+        ChannelProfile calibrated;
+        calibrated.validFrom = t0 + 300;
+        calibrated.calibration.offset = 0.5;
+        calibrated.calibration.certificate = QStringLiteral("JZ-2024-017");
+        rig.workspace().show(
+            t, QStringLiteral("档案 1号"), std::nullopt,
+            {ProfileTimeline{ChannelProfile{}, calibrated}, ProfileTimeline{ChannelProfile{}}});
+
+        RecordTableModel& m = rig.workspace().tableModel();
+        QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QStringLiteral("环境温度 (℃，已校准)"));
+        QCOMPARE(m.headerData(3, Qt::Horizontal).toString(), QStringLiteral("环境湿度 (%RH)"));
+        QVERIFY(!m.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+        QVERIFY(!m.headerData(3, Qt::Horizontal, Qt::ToolTipRole).isValid());
+        QCOMPARE(m.cellText(4, 2), QStringLiteral("4.25"));
+        QCOMPARE(m.cellText(5, 2), QStringLiteral("5.75"));
+        QCOMPARE(m.data(m.index(5, 2), Qt::ToolTipRole).toString(), QStringLiteral("读数 5.25，校准后 5.75"));
+        QVERIFY(!m.data(m.index(5, 3), Qt::ToolTipRole).isValid());
+        m.sort(2, Qt::DescendingOrder);
+        QCOMPARE(m.cellText(0, 2), QStringLiteral("9.75"));
+        QCOMPARE(rig.workspace().table().values[0][9], 9.25);
+
+        QString error;
+        QVERIFY2(rig.workspace().exportCsv(rig.file("corrected.csv"), false, &error), qPrintable(error));
+        const QList<QByteArray> lines = fileBytes(rig.file("corrected.csv")).split('\n');
+        QCOMPARE(lines.at(0),
+                 QStringLiteral("\uFEFF序号,时间,环境温度 (℃，已校准),环境湿度 (%RH)\r").toUtf8());
+        QCOMPARE(lines.at(5), QByteArray(",2024-05-17T08:34:00,4.25,50.00\r"));
+        QCOMPARE(lines.at(6), QByteArray(",2024-05-17T08:35:00,5.75,50.00\r"));
+        QCOMPARE(lines.at(10), QByteArray(",2024-05-17T08:39:00,9.75,50.00\r"));
+
+        // Without a calibration that changes values, nothing is marked.
+        rig.workspace().show(t, QStringLiteral("档案 1号"), std::nullopt,
+                             {ProfileTimeline{ChannelProfile{}}});
+        QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QStringLiteral("环境温度 (℃)"));
+        QVERIFY(!m.data(m.index(5, 2), Qt::ToolTipRole).isValid());
+        QVERIFY(rig.workspace().exportCsv(rig.file("plain.csv"), false, &error));
+        QVERIFY(fileBytes(rig.file("plain.csv")).contains(",8.25,50.00\r\n"));
+    }
+
     void tableSortsAndCopiesTabSeparated() {
         Rig rig;
         rig.model.setText("txtReceive",
