@@ -120,6 +120,13 @@ const std::vector<Migration>& migrations() {
           QStringLiteral("CREATE TABLE signatures (seq BIGSERIAL PRIMARY KEY, report_id TEXT NOT NULL, "
                          "account TEXT NOT NULL, full_name TEXT NOT NULL, meaning TEXT NOT NULL, "
                          "utc_ms BIGINT NOT NULL, local_time TEXT NOT NULL, digest TEXT NOT NULL)")}},
+        // 4: the register of recorders.
+        {{QStringLiteral("CREATE TABLE recorder_register (name TEXT PRIMARY KEY, port TEXT NOT NULL, "
+                         "station INTEGER NOT NULL, baud INTEGER NOT NULL, type0 INTEGER, type1 INTEGER, "
+                         "profile TEXT NOT NULL DEFAULT '')")},
+         {QStringLiteral("CREATE TABLE recorder_register (name TEXT PRIMARY KEY, port TEXT NOT NULL, "
+                         "station INTEGER NOT NULL, baud INTEGER NOT NULL, type0 INTEGER, type1 INTEGER, "
+                         "profile TEXT NOT NULL DEFAULT '')")}},
     };
     return steps;
 }
@@ -1010,6 +1017,60 @@ ArchiveProfiles Archive::profiles(const QString& recorder) {
     }
     result.ok = true;
     return result;
+}
+
+ArchiveRegister Archive::registeredRecorders() {
+    ArchiveRegister result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(
+            QStringLiteral("SELECT name, port, station, baud, type0, type1, profile FROM recorder_register "
+                           "ORDER BY name"))) {
+        result.error = failure(QStringLiteral("读取记录仪登记"), sqlErrorText(query.lastError()));
+        return result;
+    }
+    while (query.next()) {
+        const auto type = [&query](int column) {
+            return query.value(column).isNull() ? -1 : query.value(column).toInt();
+        };
+        result.recorders << RegisteredRecorder{query.value(0).toString(),
+                                               query.value(1).toString(),
+                                               query.value(2).toInt(),
+                                               query.value(3).toInt(),
+                                               type(4),
+                                               type(5),
+                                               query.value(6).toString()};
+    }
+    result.ok = true;
+    return result;
+}
+
+bool Archive::registerRecorder(const RegisteredRecorder& recorder, QString* error) {
+    if (!open(error))
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        QStringLiteral("INSERT INTO recorder_register (name, port, station, baud, type0, type1, profile) "
+                       "VALUES (?,?,?,?,?,?,?) "
+                       "ON CONFLICT (name) DO UPDATE SET port = excluded.port, station = excluded.station, "
+                       "baud = excluded.baud, "
+                       "type0 = excluded.type0, type1 = excluded.type1, profile = excluded.profile"));
+    const auto type = [](int code) {
+        return code < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(code);
+    };
+    for (const QVariant& v : {QVariant(recorder.name), QVariant(recorder.port), QVariant(recorder.station),
+                              QVariant(recorder.baud), type(recorder.type0), type(recorder.type1),
+                              QVariant(recorder.profile.isNull() ? QStringLiteral("") : recorder.profile)})
+        query.addBindValue(v);
+    if (!query.exec()) {
+        *error = failure(QStringLiteral("登记记录仪"), sqlErrorText(query.lastError()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace kt

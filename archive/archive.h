@@ -97,6 +97,25 @@ struct [[nodiscard]] ArchiveRecorders {
     QString error;
 };
 
+// A recorder of the site as the register keeps it: the name its records are archived under and how to reach
+// it.
+struct RegisteredRecorder {
+    QString name;
+    QString port; // a device path, COMn or a network address ("tcp://10.0.0.7:4001")
+    int station = 2;
+    int baud = 9600;
+    int type0 = -1; // measurement type codes of the two channels; -1: none given
+    int type1 = -1;
+    QString profile; // the limits profile its records are judged by; empty: none
+    friend bool operator==(const RegisteredRecorder&, const RegisteredRecorder&) = default;
+};
+
+struct [[nodiscard]] ArchiveRegister {
+    bool ok = false;
+    QList<RegisteredRecorder> recorders; // by name
+    QString error;
+};
+
 // One profile as it was set, with when (this computer's time) and for which channel (0-based).
 struct ArchivedProfile {
     std::int64_t id = 0; // ascending in the order they were set
@@ -136,7 +155,7 @@ struct [[nodiscard]] ArchiveWrite {
 // under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -158,6 +177,10 @@ public:
     ArchiveCount count(const QString& recorder, std::int64_t from, std::int64_t to);
     ArchiveSpan span(const QString& recorder);
     ArchiveRecorders recorders();
+    // The register of the site's recorders, shared by every PC that uses the archive.
+    ArchiveRegister registeredRecorders();
+    // Adds the recorder, or replaces the entry of its name. False with *error set on failure.
+    [[nodiscard]] bool registerRecorder(const RegisteredRecorder& recorder, QString* error);
 
     // Who the audit entries of this archive object name: the logged-in account, or the system user.
     void setActor(const QString& user) { m_actor = user; }

@@ -24,7 +24,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 8> kSubcommands{{
+const std::array<Subcommand, 9> kSubcommands{{
     {CliArguments::Command::Info, "info",
      QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差")},
     {CliArguments::Command::Download, "download",
@@ -43,6 +43,8 @@ const std::array<Subcommand, 8> kSubcommands{{
      QT_TRANSLATE_NOOP("kt::CliArguments", "设置或列出一个通道的测点、限值、报警和校准（不用串口）")},
     {CliArguments::Command::Audit, "audit",
      QT_TRANSLATE_NOOP("kt::CliArguments", "列出档案的审计记录；--verify 核对其摘要链（不用串口）")},
+    {CliArguments::Command::Scan, "scan",
+     QT_TRANSLATE_NOOP("kt::CliArguments", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -113,6 +115,16 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             {"analyse", Texts::tr("下载后按档案中的通道设置判断记录（超限、报警、MKT）。")},
             failOnAlarm,
             activation,
+            {"all", Texts::tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
+            {"types", Texts::tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set。"), "T1,T2"},
+        };
+    case CliArguments::Command::Scan:
+        return {
+            {"from", Texts::tr("第一个站号，默认 1。"), "N", "1"},
+            {"to", Texts::tr("最后一个站号，默认 247。"), "N", "247"},
+            {"add", Texts::tr("把应答的记录仪登记到档案（--archive 或 --archive-set）。")},
+            archive,
+            archiveSet,
         };
     case CliArguments::Command::Export:
         return {
@@ -199,9 +211,9 @@ QString toolDescription() {
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument("subcommand",
-                                 Texts::tr("info、download、clock、live、export、analyse、profile 或 audit"),
-                                 "<subcommand> [options]");
+    parser.addPositionalArgument(
+        "subcommand", Texts::tr("info、download、clock、live、export、analyse、profile、audit 或 scan"),
+        "<subcommand> [options]");
 }
 
 void describeSubcommand(QCommandLineParser& parser, const Subcommand& s) {
@@ -410,7 +422,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(
-            Texts::tr("缺少子命令（info、download、clock、live、export、analyse、profile、audit）"));
+            Texts::tr("缺少子命令（info、download、clock、live、export、analyse、profile、audit、scan）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -472,6 +484,23 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return usageError(reason);
         a.intervalMs = int(v);
         break;
+    case CliArguments::Command::Scan:
+        if (!wholeNumber(parser, "from", 1, 247, &v, &reason))
+            return usageError(reason);
+        a.scanFrom = int(v);
+        if (!wholeNumber(parser, "to", 1, 247, &v, &reason))
+            return usageError(reason);
+        a.scanTo = int(v);
+        if (a.scanFrom > a.scanTo)
+            return usageError(Texts::tr("--from 大于 --to"));
+        a.add = parser.isSet("add");
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = parser.isSet("archive-set");
+        if (!a.archiveFile.isEmpty() && a.archiveSet)
+            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+        if (a.add && a.archiveFile.isEmpty() && !a.archiveSet)
+            return usageError(Texts::tr("--add 需要 --archive FILE 或 --archive-set"));
+        break;
     case CliArguments::Command::Download:
         a.rawFile = parser.value("raw");
         a.xlsxFile = parser.value("xlsx");
@@ -480,6 +509,28 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return usageError(reason);
         if (a.failOnAlarm && !a.analyse)
             return usageError(Texts::tr("--fail-on-alarm 需要 --analyse"));
+        a.all = parser.isSet("all");
+        if (parser.isSet("types")) {
+            const QStringList codes = parser.value("types").split(u',');
+            bool ok0 = false;
+            bool ok1 = false;
+            const int t0 = codes.value(0).toInt(&ok0);
+            const int t1 = codes.value(1).toInt(&ok1);
+            if (codes.size() != 2 || !ok0 || !ok1 || t0 < 0 || t1 < 0 || t0 > 255 || t1 > 255)
+                return usageError(
+                    Texts::tr("--types “%1”应为两个测量类型代码，如 1,2").arg(parser.value("types")));
+            a.types = std::pair(t0, t1);
+        }
+        if (a.all) {
+            for (const char* option :
+                 {"port", "station", "recorder", "csv", "xlsx", "raw", "types", "analyse", "fail-on-alarm"}) {
+                if (parser.isSet(option))
+                    return usageError(Texts::tr("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
+                                          .arg(QLatin1String(option)));
+            }
+            if (parser.value("archive").isEmpty() && !parser.isSet("archive-set"))
+                return usageError(Texts::tr("--all 需要 --archive FILE 或 --archive-set"));
+        }
         [[fallthrough]];
     case CliArguments::Command::Export:
     case CliArguments::Command::Analyse:

@@ -13,7 +13,7 @@ namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Audit };
+    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Audit, Scan };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -35,6 +35,14 @@ struct CliArguments {
     // download
     QString rawFile;
     QString xlsxFile;
+    bool all = false; // every recorder of the archive's register
+    // The channels' measurement type codes; unset: ModSet.set's.
+    std::optional<std::pair<int, int>> types;
+
+    // scan: the stations asked; --add registers those that answered
+    int scanFrom = 1;
+    int scanTo = 247;
+    bool add = false;
 
     // download and export
     QString archiveFile;     // a SQLite archive

@@ -72,6 +72,10 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
             }
         }
     }
+    if (arguments.types) {
+        c.sensor1Type = arguments.types->first;
+        c.sensor2Type = qint16(arguments.types->second);
+    }
     if (arguments.station)
         c.station = *arguments.station;
     if (c.station < 1 || c.station > 250) {

@@ -31,6 +31,8 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
         return runLive(session, arguments, out);
     case CliArguments::Command::Download:
         return runDownload(session, arguments, out);
+    case CliArguments::Command::Scan:
+        return runScan(session, arguments, out);
     case CliArguments::Command::Export:
     case CliArguments::Command::Audit:
     case CliArguments::Command::Analyse:
@@ -106,6 +108,14 @@ int main(int argc, char* argv[]) {
             result = runAudit(arguments, folder.path, out);
             break;
         }
+        if (!result.ok())
+            Output::reason(result.reason);
+        return exitCode(result.status);
+    }
+
+    if (arguments.command == CliArguments::Command::Download && arguments.all) {
+        Output out(arguments.json);
+        const StepResult result = runSiteDownload(arguments, folder.path, out);
         if (!result.ok())
             Output::reason(result.reason);
         return exitCode(result.status);

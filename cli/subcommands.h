@@ -22,6 +22,13 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
 // Counters, the record memory, the decoding pass and its check, then the archive and the files asked for.
 StepResult runDownload(RecorderSession& session, const CliArguments& arguments, Output& out);
 
+// The bus scan of the stations --from to --to; with --add the answering ones go into the archive's register.
+StepResult runScan(RecorderSession& session, const CliArguments& arguments, Output& out);
+
+// download --all: every registered recorder, each in a kt3650ctl download of its own (those on one port
+// one after the other, the ports side by side); one result per recorder, the worst exit status.
+StepResult runSiteDownload(const CliArguments& arguments, const QString& programDir, Output& out);
+
 // A recorder's records of a range of the archive into a CSV file; no serial port.
 StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out);
 

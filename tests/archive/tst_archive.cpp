@@ -427,3 +427,30 @@ TEST_F(SqliteArchive, ADatabaseLockedByAnotherProgramGivesAReasonAndTheNextImpor
 }
 
 } // namespace
+
+namespace {
+// The register keeps one entry per name: registering a name again replaces its entry; no types read back
+// as -1; the list comes sorted by name.
+TEST_F(SqliteArchive, TheRegisterKeepsOneEntryPerName) {
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const RegisteredRecorder cold{
+        QStringLiteral("冷库一号"), QStringLiteral("tcp://10.0.0.7:4001"), 5, 9600, 1, 2,
+        QStringLiteral("冷库")};
+    RegisteredRecorder barn{QStringLiteral("A 仓"), QStringLiteral("COM1"), 2, 19200, -1, -1, {}};
+    QString error;
+    ASSERT_TRUE(archive.registerRecorder(cold, &error)) << error.toStdString();
+    ASSERT_TRUE(archive.registerRecorder(barn, &error)) << error.toStdString();
+    barn.station = 7;
+    ASSERT_TRUE(archive.registerRecorder(barn, &error)) << error.toStdString();
+    archive.close();
+
+    Archive again(ArchiveLocation::sqlite(path()));
+    const ArchiveRegister listed = again.registeredRecorders();
+    ASSERT_TRUE(listed.ok) << listed.error.toStdString();
+    ASSERT_EQ(listed.recorders.size(), 2);
+    EXPECT_EQ(listed.recorders.at(0), barn);
+    EXPECT_EQ(listed.recorders.at(1), cold);
+    EXPECT_TRUE(sql(QStringLiteral("SELECT type0 FROM recorder_register WHERE station = 7")).isNull())
+        << "no type is stored as NULL";
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "cli/connection.h"
 #include "cli/download.h"
 #include "cli/recorderreads.h"
+#include "device/busscan.h"
 
 #include "link/request.h"
 
@@ -195,4 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
         BlocksCase{"noBlocks", 0, {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+} // namespace
+
+namespace {
+// The scan's time-out per station: 8 request bytes and 2n + 5 reply bytes of 10 bits, rounded up to whole
+// milliseconds, and the margin; 247 stations of three registers at 9600 bit/s stay well under 40 s.
+TEST(BusScanTimeout, IsTheLineTimeAndAMargin) {
+    EXPECT_EQ(BusScan::timeoutMs(3, 9600), 20 + BusScan::kMarginMs); // 19 bytes: 19.8 ms
+    EXPECT_EQ(BusScan::timeoutMs(4, 9600), 22 + BusScan::kMarginMs); // 21 bytes: 21.9 ms
+    EXPECT_EQ(BusScan::timeoutMs(3, 38400), 5 + BusScan::kMarginMs); // 4.9 ms
+    EXPECT_LT(247 * BusScan::timeoutMs(3, 9600), 40000);
+}
 } // namespace

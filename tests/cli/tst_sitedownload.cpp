@@ -2,6 +2,7 @@
 #include "tests/cli/ctlprocess.h"
 #include "tests/support/simulatorprocess.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -87,6 +88,77 @@ private slots:
         const CtlRun info = folder.run({"info", "--port", address, "--station", "2", "--json"});
         VERIFY_EXIT(info, 0);
         QCOMPARE(info.json().value("records").toInt(), 400);
+    }
+
+    // Three recorders on one line at 9600 bit/s, answering at the pace of the line: the scan of stations 1
+    // to 247 finds exactly them and registers them under their names.
+    void scanFindsTheStationsOfTheLine() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5,9", "--records", "12", "--request-time", "on"}),
+                 qPrintable(sim.lastAnswer()));
+        QVERIFY(sim.command("@9 records 4"));
+        Folder folder;
+        const QString archive = folder.path("site.sqlite");
+        const CtlRun r = folder.run(
+            {"scan", "--port", sim.linkPath(), "--baud", "9600", "--json", "--add", "--archive", archive},
+            90000);
+        VERIFY_EXIT(r, 0);
+        const QJsonArray stations = r.json().value("stations").toArray();
+        QList<int> found;
+        for (const QJsonValue& s : stations)
+            found << s.toObject().value("station").toInt();
+        QCOMPARE(found, (QList<int>{1, 5, 9}));
+        QCOMPARE(stations.at(2).toObject().value("records").toInt(), 4);
+        QCOMPARE(r.json().value("asked").toInt(), 247);
+        qInfo("scan of 247 stations: %.1f s", r.json().value("seconds").toDouble());
+        const QStringList registered{sim.linkPath() + "-1号站", sim.linkPath() + "-5号站",
+                                     sim.linkPath() + "-9号站"};
+        QCOMPARE(r.json().value("registered").toArray().toVariantList(), QVariant(registered).toList());
+        QCOMPARE(sim.receivedFrames().size(),
+                 3 * 3); // counters, interval and clock of each; no other station answers
+    }
+
+    // download --all: a station that falls silent in the middle of its download fails alone; the others are
+    // archived complete under their own names and the exit status names the failure.
+    void downloadOfAllWithOneStationLost() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5,9", "--records", "60"}), qPrintable(sim.lastAnswer()));
+        QVERIFY(sim.command("@9 records 45"));
+        Folder folder;
+        const QString archive = folder.path("site.sqlite");
+        VERIFY_EXIT(
+            folder.run({"scan", "--port", sim.linkPath(), "--to", "9", "--add", "--archive", archive}), 0);
+
+        QProcess process;
+        process.start(ctlExecutable(),
+                      {"download", "--all", "--archive", archive, "--dir", folder.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && !sim.receivedFrames().filter(QRegularExpression("^05 04 ")).size())
+            QTest::qWait(5);
+        QVERIFY(sim.command("@5 fault silent"));
+        QVERIFY(process.waitForFinished(90000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 5, qPrintable(out + err)); // its download failed its check
+        const QString five = sim.linkPath() + "-5号站";
+        QVERIFY2(err.contains("1 台记录仪下载失败：" + five), qPrintable(err));
+        const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(0).contains("-1号站") && lines.at(0).contains("成功，60 条，新增 60 条"),
+                 qPrintable(out));
+        QVERIFY2(lines.at(1).contains("-5号站") && lines.at(1).contains("失败（退出码 5）：下载未通过检查"),
+                 qPrintable(out));
+        QVERIFY2(lines.at(2).contains("-9号站") && lines.at(2).contains("成功，45 条，新增 45 条"),
+                 qPrintable(out));
+
+        for (const auto& [station, count] : {std::pair{1, 60}, std::pair{9, 45}}) {
+            const CtlRun exported = folder.run({"export", "--archive", archive, "--recorder",
+                                                sim.linkPath() + QStringLiteral("-%1号站").arg(station),
+                                                "--csv", folder.path("out.csv"), "--json"});
+            VERIFY_EXIT(exported, 0);
+            QCOMPARE(exported.json().value("records").toInt(), count);
+        }
     }
 };
 

@@ -1,0 +1,127 @@
+#include "cli/archivetarget.h"
+#include "cli/recorderreads.h"
+#include "cli/subcommands.h"
+#include "device/busscan.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+namespace kt {
+
+namespace {
+// The name a scanned station is registered under: the one its port number and station already have (from
+// recorders.set), else "COM1-5号站", or the device or address and the station for a port without a number.
+QString registeredName(const Connection& connection, int station) {
+    Connection at = connection;
+    at.station = station;
+    QString name;
+    if (recorderName(CliArguments{}, at, &name).ok())
+        return name;
+    return QStringLiteral("%1-%2号站").arg(connection.device).arg(station);
+}
+
+QString foundLine(const FoundStation& f) {
+    const QString interval =
+        f.intervalSeconds ? QStringLiteral("%1 秒").arg(*f.intervalSeconds) : QStringLiteral("无");
+    const QString offset = f.offsetSeconds() ? offsetText(*f.offsetSeconds()) : QStringLiteral("时钟无效");
+    return QStringLiteral("站号 %1：记录 %2 条，间隔 %3，时钟偏差 %4")
+        .arg(f.station)
+        .arg(f.records)
+        .arg(interval, offset);
+}
+
+QJsonObject foundJson(const FoundStation& f) {
+    return {{"station", f.station},
+            {"records", qint64(f.records)},
+            {"pointer", qint64(f.pointer)},
+            {"intervalSeconds", f.intervalSeconds ? QJsonValue(*f.intervalSeconds) : QJsonValue()},
+            {"clock", f.clock ? QJsonValue(f.clock->toString(Qt::ISODate)) : QJsonValue()},
+            {"offsetSeconds", f.offsetSeconds() ? QJsonValue(qint64(*f.offsetSeconds())) : QJsonValue()}};
+}
+} // namespace
+
+StepResult runScan(RecorderSession& session, const CliArguments& arguments, Output& out) {
+    const Connection& c = session.connection();
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, c.programDir, &location); !r.ok())
+        return r;
+    std::optional<Archive> archive;
+    if (arguments.add) {
+        archive.emplace(*location);
+        QString error;
+        if (!archive->open(&error))
+            return {ExitStatus::Failure, error};
+    }
+
+    BusScan scan(session.link());
+    BusScan::Options options;
+    options.from = arguments.scanFrom;
+    options.to = arguments.scanTo;
+    options.baud = c.baud;
+    options.progress = [&out](int asked, int total) {
+        out.progress(QStringLiteral("扫描 %1/%2").arg(asked).arg(total));
+    };
+    options.stop = [&session] { return session.stopRequested(); };
+    QElapsedTimer clock;
+    clock.start();
+    const BusScanResult result = scan.run(options);
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    out.endProgress();
+
+    QStringList registered;
+    QString registerError;
+    if (archive) {
+        for (const FoundStation& f : result.found) {
+            const QString name = registeredName(c, f.station);
+            const RegisteredRecorder entry{name,
+                                           arguments.port.isEmpty() ? c.device : arguments.port.trimmed(),
+                                           f.station,
+                                           c.baud,
+                                           int(c.sensor1Type),
+                                           c.sensor2Type,
+                                           {}};
+            if (!archive->registerRecorder(entry, &registerError))
+                break;
+            registered << name;
+        }
+    }
+
+    if (out.json()) {
+        QJsonArray stations;
+        for (const FoundStation& f : result.found)
+            stations << foundJson(f);
+        QJsonObject o{{"port", arguments.port.isEmpty() ? c.device : arguments.port.trimmed()},
+                      {"baud", c.baud},
+                      {"from", arguments.scanFrom},
+                      {"to", arguments.scanTo},
+                      {"asked", result.asked},
+                      {"seconds", qRound(seconds * 10) / 10.0},
+                      {"stations", stations}};
+        if (archive) {
+            o.insert("archive", archive->name());
+            o.insert("registered", QJsonArray::fromStringList(registered));
+        }
+        out.object(o);
+    } else {
+        for (const FoundStation& f : result.found)
+            out.line(foundLine(f));
+        out.line(QStringLiteral("扫描站号 %1 到 %2：%3 台应答，用时 %4 秒")
+                     .arg(arguments.scanFrom)
+                     .arg(arguments.scanTo)
+                     .arg(result.found.size())
+                     .arg(seconds, 0, 'f', 1));
+        if (!registered.isEmpty())
+            out.line(QStringLiteral("已登记到档案 %1：%2")
+                         .arg(archive->name(), registered.join(QStringLiteral("、"))));
+    }
+    if (result.portLost)
+        return {ExitStatus::PortNotOpened,
+                QStringLiteral("串口 %1 已断开：%2").arg(c.portLabel(), session.portLostReason())};
+    if (result.stopped)
+        return {ExitStatus::Failure, QStringLiteral("已中止：扫描了 %1 个站号").arg(result.asked)};
+    if (!registerError.isEmpty())
+        return {ExitStatus::Failure, registerError};
+    return {};
+}
+
+} // namespace kt
