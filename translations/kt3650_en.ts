@@ -883,12 +883,56 @@ Subcommands:
 Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be opened, 4 no answer from the recorder, 5 download failed its check, 6 a channel in alarm (--fail-on-alarm), 7 the audit trail or the records of a report were altered.</translation>
     </message>
     <message>
-        <source>info、download、clock、live、export、analyse、profile 或 audit</source>
-        <translation>info, download, clock, live, export, analyse, profile or audit</translation>
+        <source>扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案</source>
+        <translation>scan the stations: list the recorders that answer on the line; --add registers them in the archive</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit）</source>
-        <translation>missing subcommand (info, download, clock, live, export, analyse, profile, audit)</translation>
+        <source>依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。</source>
+        <translation>Download every recorder registered in the archive in turn (those on different ports at the same time), one result line each.</translation>
+    </message>
+    <message>
+        <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set。</source>
+        <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set.</translation>
+    </message>
+    <message>
+        <source>第一个站号，默认 1。</source>
+        <translation>First station, default 1.</translation>
+    </message>
+    <message>
+        <source>最后一个站号，默认 247。</source>
+        <translation>Last station, default 247.</translation>
+    </message>
+    <message>
+        <source>把应答的记录仪登记到档案（--archive 或 --archive-set）。</source>
+        <translation>Register the recorders that answer in the archive (--archive or --archive-set).</translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、profile、audit 或 scan</source>
+        <translation>info, download, clock, live, export, analyse, profile, audit or scan</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit、scan）</source>
+        <translation>missing subcommand (info, download, clock, live, export, analyse, profile, audit, scan)</translation>
+    </message>
+    <message>
+        <source>--from 大于 --to</source>
+        <translation>--from is greater than --to</translation>
+    </message>
+    <message>
+        <source>--add 需要 --archive FILE 或 --archive-set</source>
+        <translation>--add needs --archive FILE or --archive-set</translation>
+    </message>
+    <message>
+        <source>--types “%1”应为两个测量类型代码，如 1,2</source>
+        <translation>--types &quot;%1&quot; must be two measurement type codes, such as 1,2</translation>
+    </message>
+    <message>
+        <source>--all 不与 --%1 同用：登记给出每台记录仪的串口和站号</source>
+        <translation>--all does not go with --%1: the registration gives each recorder its port and station</translation>
+    </message>
+    <message>
+        <source>--all 需要 --archive FILE 或 --archive-set</source>
+        <translation>--all needs --archive FILE or --archive-set</translation>
     </message>
 </context>
 <context>
