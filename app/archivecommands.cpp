@@ -165,8 +165,7 @@ bool ArchiveCommands::record(const AuditEvent& event, const QString& user) {
     trail.setActor(m_actor);
     if (!appended.ok) {
         qCWarning(lcArchiveCommands).noquote() << "audit entry not stored:" << event.kind << appended.error;
-        m_model.note(
-            QStringLiteral("“%1”未能记入审计记录：%2").arg(auditKindText(event.kind), appended.error));
+        m_model.note(Texts::tr("“%1”未能记入审计记录：%2").arg(auditKindText(event.kind), appended.error));
     }
     return appended.ok;
 }
@@ -372,7 +371,7 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     // told.
     const ArchiveProfiles profiles = archive().profiles(recorder);
     if (!profiles.ok)
-        tell(QStringLiteral("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
+        tell(Texts::tr("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
         m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{});
     else
@@ -432,7 +431,7 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
                         ? QStringLiteral("其中%1条未存入档案").arg(check.missing)
                         : QStringLiteral("未能确认是否都已存入档案（%1）").arg(check.unknown);
     after += u'；' + tally.outcomeText();
-    record({command == u"清条数" ? audit::kClearCount : audit::kClearPointer,
+    record({command == Texts::tr("清条数") ? audit::kClearCount : audit::kClearPointer,
             m_model.text("txtRecorderName"),
             before,
             after,

@@ -6,12 +6,6 @@
 
 namespace kt {
 
-namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Languagesetting)
-};
-} // namespace
-
 LanguageSetting::LanguageSetting(MainModel& model, ProgramEnvironment env, Language inUse)
     : m_model(model)
     , m_env(std::move(env))
@@ -26,7 +20,7 @@ void LanguageSetting::choose(LanguageChoice choice) {
     QString error;
     if (!writeLanguageChoice(m_env.programDir, choice, &error)) {
         m_model.showMessage({tr("系统提示"), tr("语言设置保存失败"), Message::Icon::Warning,
-                             m_env.filePath(kLanguageFileName) + Texts::tr("：") + error});
+                             m_env.filePath(kLanguageFileName) + tr("：") + error});
         return;
     }
     m_model.note(resolveLanguage(choice) == m_inUse ? tr("语言设置已保存")

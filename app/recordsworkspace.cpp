@@ -95,7 +95,7 @@ bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString*
     const QString summaryPath = summaryPathFor(path);
     QString reason;
     if (!writeFileAtomically(summaryPath, summary.toUtf8(), &reason)) {
-        *error = QStringLiteral("汇总文件 %1：%2").arg(QDir::toNativeSeparators(summaryPath), reason);
+        *error = Texts::tr("汇总文件 %1：%2").arg(QDir::toNativeSeparators(summaryPath), reason);
         return false;
     }
     return true;

@@ -92,8 +92,12 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (section == kTimeColumn)
         return Texts::tr("时间");
     const int channel = section - kFirstChannelColumn;
-    return isCorrected(section) ? markedChannelHeader(*m_table, channel, Texts::tr("已校准"))
-                                : channelHeader(*m_table, channel);
+    // The window's language; the CSV keeps the source header.
+    const QString header = shownChannelHeader(*m_table, channel);
+    if (!isCorrected(section))
+        return header;
+    return header.endsWith(u')') ? header.chopped(1) + Texts::tr("，%1)").arg(Texts::tr("已校准"))
+                                 : Texts::tr("%1 (%2)").arg(header, Texts::tr("已校准"));
 }
 
 void RecordTableModel::sort(int column, Qt::SortOrder order) {

@@ -822,7 +822,7 @@ ArchiveAuditAppend Archive::appendAudit(const AuditEvent& event) {
     QSqlQuery query(db);
     const auto fail = [&](const QString& reason) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        result.error = failure(QStringLiteral("记入审计记录"), reason);
+        result.error = failure(Texts::tr("记入审计记录"), reason);
         return result;
     };
     if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
@@ -899,7 +899,7 @@ ArchiveAuditEntries Archive::auditEntries(const AuditFilter& filter) {
     });
     if (!reason.isEmpty()) {
         result.entries.clear();
-        result.error = failure(QStringLiteral("读取审计记录"), reason);
+        result.error = failure(Texts::tr("读取审计记录"), reason);
         return result;
     }
     result.ok = true;
@@ -916,7 +916,7 @@ ArchiveAuditCheck Archive::verifyAudit() {
     AuditChainCheck chain;
     const QString reason = readAudit({}, [&chain](AuditEntry&& e) { return chain.add(e); });
     if (!reason.isEmpty()) {
-        result.error = failure(QStringLiteral("读取审计记录"), reason);
+        result.error = failure(Texts::tr("读取审计记录"), reason);
         return result;
     }
     result.check = chain.result();

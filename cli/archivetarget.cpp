@@ -60,7 +60,7 @@ StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archi
         return {ExitStatus::Failure,
                 Texts::tr("档案 %1 中还没有记录，也没有记录仪“%2”").arg(archive.name(), recorder)};
     return {ExitStatus::Failure, Texts::tr("档案 %1 中没有记录仪“%2”；其中的记录仪：%3")
-                                     .arg(archive.name(), recorder, held.names.join(QStringLiteral("、")))};
+                                     .arg(archive.name(), recorder, held.names.join(Texts::tr("、")))};
 }
 
 StepResult recorderName(const CliArguments& arguments, const Connection& connection, QString* name) {

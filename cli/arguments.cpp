@@ -573,7 +573,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.kind = parser.value("kind").trimmed();
         a.verify = parser.isSet("verify");
         if (parser.isSet("archive") && parser.isSet("archive-set"))
-            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+            return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         break;
     case CliArguments::Command::Info:
         break;

@@ -5,7 +5,15 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <QCoreApplication>
+
 namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+} // namespace
 
 namespace {
 QString utcText(std::int64_t ms) {
@@ -26,20 +34,20 @@ QString entryLine(const AuditEntry& e) {
     QString line =
         QStringLiteral("%1  %2  %3  %4").arg(e.seq).arg(e.localTime, e.user, auditKindText(e.event.kind));
     if (!e.event.recorder.isEmpty())
-        line += QStringLiteral("  记录仪“%1”").arg(e.event.recorder);
+        line += Texts::tr("  记录仪“%1”").arg(e.event.recorder);
     if (!e.event.oldValue.isEmpty())
-        line += QStringLiteral("  原：%1").arg(e.event.oldValue);
+        line += Texts::tr("  原：%1").arg(e.event.oldValue);
     if (!e.event.newValue.isEmpty())
-        line += QStringLiteral("  新：%1").arg(e.event.newValue);
+        line += Texts::tr("  新：%1").arg(e.event.newValue);
     if (!e.event.reason.isEmpty())
-        line += QStringLiteral("  原因：%1").arg(e.event.reason);
+        line += Texts::tr("  原因：%1").arg(e.event.reason);
     return line;
 }
 
 StepResult verify(Archive& archive, Output& out) {
     const ArchiveAuditCheck result = archive.verifyAudit();
     if (!result.ok)
-        return {ExitStatus::Failure, QStringLiteral("无法读取审计记录：%1").arg(result.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取审计记录：%1").arg(result.error)};
     const AuditCheck& check = result.check;
     if (out.json()) {
         QJsonObject o{
@@ -50,18 +58,17 @@ StepResult verify(Archive& archive, Output& out) {
         }
         out.object(o);
     } else if (check.whole()) {
-        out.line(QStringLiteral("档案：%1\n审计记录完整：%2条，摘要链无断开")
-                     .arg(archive.name())
-                     .arg(check.checked));
+        out.line(
+            Texts::tr("档案：%1\n审计记录完整：%2条，摘要链无断开").arg(archive.name()).arg(check.checked));
     } else {
-        out.line(QStringLiteral("档案：%1\n审计记录在第%2条断开：%3")
+        out.line(Texts::tr("档案：%1\n审计记录在第%2条断开：%3")
                      .arg(archive.name())
                      .arg(*check.broken)
                      .arg(check.reason));
     }
     if (!check.whole())
         return {ExitStatus::Tampered,
-                QStringLiteral("审计记录第%1条断开：%2").arg(*check.broken).arg(check.reason)};
+                Texts::tr("审计记录第%1条断开：%2").arg(*check.broken).arg(check.reason)};
     return {};
 }
 } // namespace
@@ -80,7 +87,7 @@ StepResult runAudit(const CliArguments& arguments, const QString& programDir, Ou
         filter.toUtcMs = *arguments.to * 1000 + 999;
     const ArchiveAuditEntries list = archive.auditEntries(filter);
     if (!list.ok)
-        return {ExitStatus::Failure, QStringLiteral("无法读取审计记录：%1").arg(list.error)};
+        return {ExitStatus::Failure, Texts::tr("无法读取审计记录：%1").arg(list.error)};
     for (const AuditEntry& e : list.entries) {
         if (out.json())
             out.object(entryObject(e));

@@ -10,69 +10,67 @@
 namespace kt {
 
 namespace {
-struct SummaryTexts {
-    Q_DECLARE_TR_FUNCTIONS(kt::SummaryTexts)
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::AnalysisSummary)
 };
-
-QString tr(const char* text) {
-    return SummaryTexts::tr(text);
-}
 
 QString value(double v, const QString& unit) {
     return QStringLiteral("%1 %2").arg(valueText(v), unit.trimmed()).trimmed();
 }
 
 QString duration(std::int64_t seconds) {
-    return seconds % 60 == 0 ? tr("%1 分钟").arg(seconds / 60) : tr("%1 秒").arg(seconds);
+    return seconds % 60 == 0 ? Texts::tr("%1 分钟").arg(seconds / 60) : Texts::tr("%1 秒").arg(seconds);
 }
 
 QString limit(const std::optional<double>& v, const QString& unit) {
-    return v ? value(*v, unit) : tr("不限");
+    return v ? value(*v, unit) : Texts::tr("不限");
 }
 
 void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDate& today, QStringList& out) {
     const ChannelFigures& f = c.figures;
     const ChannelProfile* p = c.currentProfile();
-    out << tr("通道 %1：%2").arg(c.channel + 1).arg(channelHeader(table, c.channel));
+    out << Texts::tr("通道 %1：%2").arg(c.channel + 1).arg(channelHeader(table, c.channel));
     if (p && !p->place.isEmpty())
-        out << tr("  测点：%1").arg(p->place);
-    out << (p && (p->low || p->high) ? tr("  限值：%1 至 %2，报警延时 %3 分钟（%4）")
+        out << Texts::tr("  测点：%1").arg(p->place);
+    out << (p && (p->low || p->high) ? Texts::tr("  限值：%1 至 %2，报警延时 %3 分钟（%4）")
                                            .arg(limit(p->low, c.unit), limit(p->high, c.unit))
                                            .arg(p->alarmDelayMinutes)
-                                           .arg(p->cumulative ? tr("累计") : tr("单次"))
-                                     : tr("  限值：未设"));
+                                           .arg(p->cumulative ? Texts::tr("累计") : Texts::tr("单次"))
+                                     : Texts::tr("  限值：未设"));
     if (c.profiles.size() > 1)
-        out << tr("  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断").arg(c.profiles.size() - 1);
+        out << Texts::tr("  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断")
+                   .arg(c.profiles.size() - 1);
     if (f.count == 0) {
-        out << tr("  没有读数");
+        out << Texts::tr("  没有读数");
         return;
     }
-    out << tr("  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7")
+    out << Texts::tr("  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7")
                .arg(f.count)
                .arg(value(f.minimum, c.unit), timeText(f.minimumTime), value(f.maximum, c.unit),
                     timeText(f.maximumTime), value(f.mean, c.unit), valueText(f.standardDeviation));
     if (f.mkt)
-        out << tr("  平均动力学温度（MKT）%1").arg(value(*f.mkt, c.unit));
-    out << tr("  超上限 %1，超下限 %2，范围内 %3%，%4")
+        out << Texts::tr("  平均动力学温度（MKT）%1").arg(value(*f.mkt, c.unit));
+    out << Texts::tr("  超上限 %1，超下限 %2，范围内 %3%，%4")
                .arg(duration(f.timeAbove), duration(f.timeBelow))
                .arg(f.shareInRange() * 100, 0, 'f', 1)
-               .arg(c.alarm.raised ? tr("报警（%1）").arg(timeText(c.alarm.time)) : tr("无报警"));
+               .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(timeText(c.alarm.time))
+                                   : Texts::tr("无报警"));
     if (p && (p->calibration.changesValues() || !p->calibration.certificate.isEmpty())) {
-        out << tr("  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6")
+        out << Texts::tr("  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6")
                    .arg(p->calibration.gain)
                    .arg(p->calibration.offset)
                    .arg(p->calibration.certificate, p->calibration.calibrated.toString(Qt::ISODate),
                         p->calibration.due.toString(Qt::ISODate))
-                   .arg(c.corrected ? tr("；统计与超限按校准后的值") : QString());
+                   .arg(c.corrected ? Texts::tr("；统计与超限按校准后的值") : QString());
     }
     for (const ChannelProfile& o : c.overdueCalibrations)
-        out << tr("  注意：校准已过期（证书 %1，到期 %2，今天 %3）")
+        out << Texts::tr("  注意：校准已过期（证书 %1，到期 %2，今天 %3）")
                    .arg(o.calibration.certificate, o.calibration.due.toString(Qt::ISODate),
                         today.toString(Qt::ISODate));
     for (const Excursion& e : c.excursions) {
-        out << tr("  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）")
-                   .arg(e.side == ExcursionSide::High ? tr("超上限") : tr("超下限"), timeText(e.start),
-                        timeText(e.end))
+        out << Texts::tr("  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）")
+                   .arg(e.side == ExcursionSide::High ? Texts::tr("超上限") : Texts::tr("超下限"),
+                        timeText(e.start), timeText(e.end))
                    .arg(e.readings)
                    .arg(duration(e.duration), value(e.peak, c.unit), timeText(e.peakTime));
     }
@@ -82,28 +80,28 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDat
 QString analysisSummary(const TableAnalysis& analysis, const RecordTable& table, const QString& source,
                         const QString& checkSummary) {
     QStringList out;
-    out << tr("来源：%1").arg(source);
+    out << Texts::tr("来源：%1").arg(source);
     if (!checkSummary.isEmpty())
-        out << tr("下载检查：%1").arg(checkSummary);
-    out << (analysis.records > 0 ? tr("记录：%1 条，%2 至 %3，间隔 %4 秒")
+        out << Texts::tr("下载检查：%1").arg(checkSummary);
+    out << (analysis.records > 0 ? Texts::tr("记录：%1 条，%2 至 %3，间隔 %4 秒")
                                        .arg(analysis.records)
                                        .arg(timeText(analysis.firstTime), timeText(analysis.lastTime))
                                        .arg(analysis.interval)
-                                 : tr("记录：0 条"));
+                                 : Texts::tr("记录：0 条"));
     const QDate today = QDate::currentDate();
     for (const ChannelAnalysis& c : analysis.channels)
         channelLines(c, table, today, out);
     if (analysis.derived && analysis.derived->dewPointFigures.count > 0) {
         const ChannelFigures& d = analysis.derived->dewPointFigures;
         const ChannelFigures& h = analysis.derived->absoluteHumidityFigures;
-        out << tr("露点：最小 %1，最大 %2，平均 %3")
+        out << Texts::tr("露点：最小 %1，最大 %2，平均 %3")
                    .arg(value(d.minimum, QStringLiteral("℃")), value(d.maximum, QStringLiteral("℃")),
                         value(d.mean, QStringLiteral("℃")));
-        out << tr("绝对湿度：最小 %1，最大 %2，平均 %3")
+        out << Texts::tr("绝对湿度：最小 %1，最大 %2，平均 %3")
                    .arg(value(h.minimum, QStringLiteral("g/m³")), value(h.maximum, QStringLiteral("g/m³")),
                         value(h.mean, QStringLiteral("g/m³")));
     }
-    out << tr("每日：");
+    out << Texts::tr("每日：");
     for (const DayAnalysis& day : analysis.days) {
         QStringList parts;
         for (int c = 0; c < day.channels.size(); ++c) {
@@ -111,15 +109,16 @@ QString analysisSummary(const TableAnalysis& analysis, const RecordTable& table,
             if (f.count == 0)
                 continue;
             const QString& unit = analysis.channels[c].unit;
-            QString part = tr("通道 %1 最小 %2 最大 %3 平均 %4")
+            QString part = Texts::tr("通道 %1 最小 %2 最大 %3 平均 %4")
                                .arg(c + 1)
                                .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
             if (f.mkt)
-                part += tr(" MKT %1").arg(value(*f.mkt, unit));
-            part += tr(" 超限 %1 次 %2").arg(f.excursionCount).arg(duration(f.timeAbove + f.timeBelow));
+                part += Texts::tr(" MKT %1").arg(value(*f.mkt, unit));
+            part +=
+                Texts::tr(" 超限 %1 次 %2").arg(f.excursionCount).arg(duration(f.timeAbove + f.timeBelow));
             parts << part;
         }
-        out << QStringLiteral("  %1  %2").arg(day.date.toString(Qt::ISODate), parts.join(tr("；")));
+        out << QStringLiteral("  %1  %2").arg(day.date.toString(Qt::ISODate), parts.join(Texts::tr("；")));
     }
     return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -129,7 +128,7 @@ QString summaryPathFor(const QString& csvPath) {
     const QString base = info.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
                              ? info.completeBaseName()
                              : info.fileName();
-    return info.dir().filePath(base + QStringLiteral("-汇总.txt"));
+    return info.dir().filePath(base + Texts::tr("-汇总.txt"));
 }
 
 } // namespace kt

@@ -2,6 +2,7 @@
 
 #include "model/measurementtypes.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -86,6 +87,16 @@ QString markedChannelHeader(const RecordTable& table, int channel, const QString
     if (header.endsWith(u')'))
         return header.chopped(1) + QStringLiteral("，%1)").arg(mark);
     return QStringLiteral("%1 (%2)").arg(header, mark);
+}
+
+QString shownChannelHeader(const RecordTable& table, int channel) {
+    const auto type =
+        channel < table.channelTypes.size() ? measurementType(table.channelTypes.at(channel)) : std::nullopt;
+    if (!type)
+        return QCoreApplication::translate("kt::RecordChartView", "通道%1").arg(channel + 1);
+    const QString caption = shownCaption(type->caption).trimmed();
+    const QString unit = shownUnit(type->unit).trimmed();
+    return unit.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, unit);
 }
 
 QString timeText(std::int64_t time, bool iso) {

@@ -28,6 +28,8 @@ RecordTable decodedTable(const DecodingResult& result, const QVector<int>& chann
 QString channelHeader(const RecordTable& table, int channel);
 // The header with a mark beside the unit: "环境温度 (℃，已校准)", "通道1 (已校准)".
 QString markedChannelHeader(const RecordTable& table, int channel, const QString& mark);
+// The header in the interface language, for the window ("Soil moisture (%)"); files take channelHeader.
+QString shownChannelHeader(const RecordTable& table, int channel);
 
 // A time as the workspace shows it, "2024-05-17 08:30:00" (ISO 8601 with a 'T' when iso is set); for a
 // row whose time is not a date, the time text the pass wrote.

@@ -5,2996 +5,3136 @@
     <name>Station</name>
     <message>
         <source>设备地址“%1”无效：应为1到250的整数，命令未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>Station address &quot;%1&quot; is not valid: it must be a whole number from 1 to 250. The command was not sent.</translation>
     </message>
 </context>
 <context>
-    <name>kt</name>
+    <name>kt::AnalysisSummary</name>
     <message>
         <source>%1 分钟</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min</translation>
     </message>
     <message>
         <source>%1 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s</translation>
     </message>
     <message>
         <source>不限</source>
-        <translation type="unfinished"></translation>
+        <translation>none</translation>
     </message>
     <message>
         <source>通道 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1: %2</translation>
     </message>
     <message>
         <source>  测点：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Location: %1</translation>
     </message>
     <message>
         <source>  限值：%1 至 %2，报警延时 %3 分钟（%4）</source>
-        <translation type="unfinished"></translation>
+        <translation>  Limits: %1 to %2, alarm delay %3 min (%4)</translation>
     </message>
     <message>
         <source>累计</source>
-        <translation type="unfinished"></translation>
+        <translation>cumulative</translation>
     </message>
     <message>
         <source>单次</source>
-        <translation type="unfinished"></translation>
+        <translation>single</translation>
     </message>
     <message>
         <source>  限值：未设</source>
-        <translation type="unfinished"></translation>
+        <translation>  Limits: not set</translation>
     </message>
     <message>
         <source>  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断</source>
-        <translation type="unfinished"></translation>
+        <translation>  The channel settings changed %1 times in this range; each reading is judged by the settings of its time</translation>
     </message>
     <message>
         <source>  没有读数</source>
-        <translation type="unfinished"></translation>
+        <translation>  No readings</translation>
     </message>
     <message>
         <source>  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7</source>
-        <translation type="unfinished"></translation>
+        <translation>  Records %1, minimum %2 (%3), maximum %4 (%5), mean %6, standard deviation %7</translation>
     </message>
     <message>
         <source>  平均动力学温度（MKT）%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Mean kinetic temperature (MKT) %1</translation>
     </message>
     <message>
         <source>  超上限 %1，超下限 %2，范围内 %3%，%4</source>
-        <translation type="unfinished"></translation>
+        <translation>  Above the high limit %1, below the low limit %2, within limits %3%, %4</translation>
     </message>
     <message>
         <source>报警（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>alarm (%1)</translation>
     </message>
     <message>
         <source>无报警</source>
-        <translation type="unfinished"></translation>
+        <translation>no alarm</translation>
     </message>
     <message>
         <source>  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6</source>
-        <translation type="unfinished"></translation>
+        <translation>  Calibration: reading × %1 + %2, certificate %3, calibrated %4, due %5%6</translation>
     </message>
     <message>
         <source>；统计与超限按校准后的值</source>
-        <translation type="unfinished"></translation>
+        <translation>; statistics and excursions use the calibrated values</translation>
     </message>
     <message>
         <source>  注意：校准已过期（证书 %1，到期 %2，今天 %3）</source>
-        <translation type="unfinished"></translation>
+        <translation>  Note: the calibration has expired (certificate %1, due %2, today %3)</translation>
     </message>
     <message>
         <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
-        <translation type="unfinished"></translation>
+        <translation>  %1 %2 to %3, %4 records, %5, peak %6 (%7)</translation>
     </message>
     <message>
         <source>超上限</source>
-        <translation type="unfinished"></translation>
+        <translation>above the high limit</translation>
     </message>
     <message>
         <source>超下限</source>
-        <translation type="unfinished"></translation>
+        <translation>below the low limit</translation>
     </message>
     <message>
         <source>来源：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Source: %1</translation>
     </message>
     <message>
         <source>下载检查：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Download check: %1</translation>
     </message>
     <message>
         <source>记录：%1 条，%2 至 %3，间隔 %4 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: %1, %2 to %3, interval %4 s</translation>
     </message>
     <message>
         <source>记录：0 条</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: 0</translation>
     </message>
     <message>
         <source>露点：最小 %1，最大 %2，平均 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Dew point: minimum %1, maximum %2, mean %3</translation>
     </message>
     <message>
         <source>绝对湿度：最小 %1，最大 %2，平均 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Absolute humidity: minimum %1, maximum %2, mean %3</translation>
     </message>
     <message>
         <source>每日：</source>
-        <translation type="unfinished"></translation>
+        <translation>Daily:</translation>
     </message>
     <message>
         <source>通道 %1 最小 %2 最大 %3 平均 %4</source>
-        <translation type="unfinished"></translation>
+        <translation>channel %1 minimum %2 maximum %3 mean %4</translation>
     </message>
     <message>
         <source> MKT %1</source>
-        <translation type="unfinished"></translation>
+        <translation> MKT %1</translation>
     </message>
     <message>
         <source> 超限 %1 次 %2</source>
-        <translation type="unfinished"></translation>
+        <translation> %1 excursions %2</translation>
     </message>
     <message>
         <source>；</source>
-        <translation type="unfinished"></translation>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>-汇总.txt</source>
+        <translation>-summary.txt</translation>
     </message>
 </context>
 <context>
     <name>kt::Archive</name>
     <message>
         <source>档案 %1：%2失败：%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive %1: %2 failed: %3</translation>
     </message>
     <message>
         <source>打开</source>
-        <translation type="unfinished"></translation>
+        <translation>opening</translation>
     </message>
     <message>
         <source>缺少 Qt 数据库驱动 %1（软件包 %2）</source>
-        <translation type="unfinished"></translation>
+        <translation>the Qt database driver %1 is missing (package %2)</translation>
     </message>
     <message>
         <source>建立或升级档案结构</source>
-        <translation type="unfinished"></translation>
+        <translation>creating or upgrading the archive structure</translation>
     </message>
     <message>
         <source>档案的结构版本为%1，本程序只认识到版本%2，请使用较新的程序</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive structure is version %1, this program knows versions up to %2; please use a newer program</translation>
     </message>
     <message>
         <source>存入</source>
-        <translation type="unfinished"></translation>
+        <translation>storing</translation>
     </message>
     <message>
         <source>读取</source>
-        <translation type="unfinished"></translation>
+        <translation>reading</translation>
     </message>
     <message>
         <source>档案的结构版本“%1”无效</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive structure version &quot;%1&quot; is not valid</translation>
     </message>
     <message>
         <source>检查档案结构</source>
-        <translation type="unfinished"></translation>
+        <translation>checking the archive structure</translation>
     </message>
     <message>
         <source>档案中有本程序没有建立的触发器或视图（%1），不予使用</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive holds triggers or views this program did not create (%1); it is not used</translation>
     </message>
     <message>
         <source>、</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>；</source>
-        <translation type="unfinished"></translation>
+        <translation>; </translation>
     </message>
     <message>
         <source>%1（档案文件已损坏：%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (the archive file is damaged: %2)</translation>
     </message>
     <message>
         <source>存入了 %1 条，档案中却多了 %2 条</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 records were stored, but the archive grew by %2</translation>
     </message>
     <message>
         <source>存入通道设置</source>
-        <translation type="unfinished"></translation>
+        <translation>storing the channel settings</translation>
     </message>
     <message>
         <source>读取通道设置</source>
-        <translation type="unfinished"></translation>
+        <translation>reading the channel settings</translation>
     </message>
     <message>
         <source>记录不按时间先后，档案的索引已损坏</source>
-        <translation type="unfinished"></translation>
+        <translation>the records are not in time order; the archive index is damaged</translation>
     </message>
     <message>
         <source>记录不按时间先后（档案文件已损坏：%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>the records are not in time order (the archive file is damaged: %1)</translation>
+    </message>
+    <message>
+        <source>记入审计记录</source>
+        <translation>writing the audit trail</translation>
+    </message>
+    <message>
+        <source>读取审计记录</source>
+        <translation>reading the audit trail</translation>
     </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>档案设置文件 %1 无效（%2），使用程序目录下的 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>The archive settings file %1 is not valid (%2); using %3 in the program folder</translation>
     </message>
     <message>
         <source>记录仪名称文件 %1 有%2行无法读取</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder names file %1 has %2 lines that cannot be read</translation>
     </message>
     <message>
         <source>记录仪名称不能为空，站号须为1到250</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder name must not be empty, and the station must be 1 to 250</translation>
     </message>
     <message>
         <source>记录仪名称未能保存</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder name could not be saved</translation>
     </message>
     <message>
         <source>记录仪名称已保存：COM%1 %2号站 为“%3”</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder name saved: COM%1 station %2 is &quot;%3&quot;</translation>
     </message>
     <message>
         <source>档案设置未能保存</source>
-        <translation type="unfinished"></translation>
+        <translation>The archive settings could not be saved</translation>
     </message>
     <message>
         <source>没有可用的密钥环，数据库密码未保存</source>
-        <translation type="unfinished"></translation>
+        <translation>No keyring is available; the database password was not saved</translation>
     </message>
     <message>
         <source>数据库密码未能存入密钥环</source>
-        <translation type="unfinished"></translation>
+        <translation>The database password could not be stored in the keyring</translation>
     </message>
     <message>
         <source>数据库密码已存入密钥环</source>
-        <translation type="unfinished"></translation>
+        <translation>The database password was stored in the keyring</translation>
     </message>
     <message>
         <source>没有可存入档案的记录，请先读取记录并处理数据</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no records to store in the archive; read the records and process the data first</translation>
     </message>
     <message>
         <source>存入档案失败</source>
-        <translation type="unfinished"></translation>
+        <translation>Storing in the archive failed</translation>
     </message>
     <message>
         <source>记录未能存入档案，档案保持原样</source>
-        <translation type="unfinished"></translation>
+        <translation>The records could not be stored; the archive is unchanged</translation>
     </message>
     <message>
         <source>“%1”存入档案：新增%2条，已有%3条，时间无效%4条</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; stored in the archive: %2 new, %3 already there, %4 with an invalid time</translation>
     </message>
     <message>
         <source>档案：</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: </translation>
     </message>
     <message>
         <source>时间格式应为 2024-05-17 08:30 或 2024-05-17</source>
-        <translation type="unfinished"></translation>
+        <translation>Times must be written as 2024-05-17 08:30 or 2024-05-17</translation>
     </message>
     <message>
         <source>档案无法读取</source>
-        <translation type="unfinished"></translation>
+        <translation>The archive cannot be read</translation>
     </message>
     <message>
         <source>档案中没有“%1”的记录</source>
-        <translation type="unfinished"></translation>
+        <translation>The archive holds no records of &quot;%1&quot;</translation>
     </message>
     <message>
         <source>档案“%1” %2 至 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive &quot;%1&quot; %2 to %3</translation>
     </message>
     <message>
         <source>%1：%2条</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 records</translation>
     </message>
     <message>
         <source>（其间测点类型有变化，按第一条记录的类型显示）</source>
-        <translation type="unfinished"></translation>
+        <translation> (the measurement type changed in this range; shown by the type of the first record)</translation>
     </message>
     <message>
         <source>清指针</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear pointer</translation>
     </message>
     <message>
         <source>清条数</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear count</translation>
     </message>
     <message>
         <source>档案：%1
 记录仪：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: %1
+Recorder: %2</translation>
     </message>
     <message>
         <source>档案已保存记录仪中的全部%1条记录。
 确定要%2吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>The archive holds all %1 records of the recorder.
+Do you really want to %2?</translation>
     </message>
     <message>
         <source>“%1”已取消，未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; was cancelled and not sent</translation>
     </message>
     <message>
         <source>记录仪没有回答记录条数</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder did not answer with its record count</translation>
     </message>
     <message>
         <source>记录仪的第一条或最后一条记录读不出有效时间</source>
-        <translation type="unfinished"></translation>
+        <translation>The first or last record of the recorder has no valid time</translation>
+    </message>
+    <message>
+        <source>“%1”未能记入审计记录：%2</source>
+        <translation>&quot;%1&quot; could not be written to the audit trail: %2</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取，记录不按限值判断</source>
+        <translation>The channel settings cannot be read; the records are not judged against limits</translation>
     </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
     <message>
         <source>档案</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive</translation>
     </message>
     <message>
         <source>记录仪名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder name</translation>
     </message>
     <message>
         <source>保存名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Save name</translation>
     </message>
     <message>
         <source>存入档案</source>
-        <translation type="unfinished"></translation>
+        <translation>Store in archive</translation>
     </message>
     <message>
         <source>每次处理数据后存入档案</source>
-        <translation type="unfinished"></translation>
+        <translation>Store in the archive after every processing</translation>
     </message>
     <message>
         <source>查看的记录仪</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder to view</translation>
     </message>
     <message>
         <source>查看起始时间</source>
-        <translation type="unfinished"></translation>
+        <translation>View from</translation>
     </message>
     <message>
         <source>查看结束时间</source>
-        <translation type="unfinished"></translation>
+        <translation>View to</translation>
     </message>
     <message>
         <source>记录仪</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder</translation>
     </message>
     <message>
         <source>从</source>
-        <translation type="unfinished"></translation>
+        <translation>From</translation>
     </message>
     <message>
         <source>至</source>
-        <translation type="unfinished"></translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>查看档案</source>
-        <translation type="unfinished"></translation>
+        <translation>View archive</translation>
     </message>
     <message>
         <source>档案状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive state</translation>
     </message>
     <message>
         <source>数据库密码</source>
-        <translation type="unfinished"></translation>
+        <translation>Database password</translation>
     </message>
     <message>
         <source>保存密码</source>
-        <translation type="unfinished"></translation>
+        <translation>Save password</translation>
     </message>
     <message>
         <source>审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail</translation>
     </message>
 </context>
 <context>
     <name>kt::ArchiveSettings</name>
     <message>
         <source>第%1行不是 &quot;名称&quot;,&quot;值&quot; 的形式</source>
-        <translation type="unfinished"></translation>
+        <translation>line %1 is not of the form &quot;name&quot;,&quot;value&quot;</translation>
     </message>
     <message>
         <source>未知的档案类型 &quot;%1&quot;（可用 sqlite 或 postgresql）</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown archive type &quot;%1&quot; (use sqlite or postgresql)</translation>
     </message>
     <message>
         <source>端口 &quot;%1&quot; 不在 1 到 65535 之间</source>
-        <translation type="unfinished"></translation>
+        <translation>port &quot;%1&quot; is not between 1 and 65535</translation>
     </message>
     <message>
         <source>未知的设置项 &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown setting &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
     <name>kt::AuditDialog</name>
     <message>
         <source>审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail</translation>
     </message>
     <message>
         <source>记录仪</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder</translation>
     </message>
     <message>
         <source>用户</source>
-        <translation type="unfinished"></translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>事件</source>
-        <translation type="unfinished"></translation>
+        <translation>Event</translation>
     </message>
     <message>
         <source>全部</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>起始时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time</translation>
     </message>
     <message>
         <source>结束时间</source>
-        <translation type="unfinished"></translation>
+        <translation>End time</translation>
     </message>
     <message>
         <source>从</source>
-        <translation type="unfinished"></translation>
+        <translation>From</translation>
     </message>
     <message>
         <source>至</source>
-        <translation type="unfinished"></translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>查询</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>序号</source>
-        <translation type="unfinished"></translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>本地时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Local time</translation>
     </message>
     <message>
         <source>原值</source>
-        <translation type="unfinished"></translation>
+        <translation>Before</translation>
     </message>
     <message>
         <source>新值</source>
-        <translation type="unfinished"></translation>
+        <translation>After</translation>
     </message>
     <message>
         <source>原因</source>
-        <translation type="unfinished"></translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>审计记录状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail state</translation>
     </message>
     <message>
         <source>核对摘要链</source>
-        <translation type="unfinished"></translation>
+        <translation>Check digest chain</translation>
     </message>
     <message>
         <source>导出CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Export CSV</translation>
     </message>
     <message>
         <source>时间格式应为 2026-12-31 08:30 或 2026-12-31</source>
-        <translation type="unfinished"></translation>
+        <translation>Times must be written as 2026-12-31 08:30 or 2026-12-31</translation>
     </message>
     <message>
         <source>审计记录无法读取：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>The audit trail cannot be read: %1</translation>
     </message>
     <message>
         <source>%1条</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 entries</translation>
     </message>
     <message>
         <source>导出审计记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Export audit trail</translation>
     </message>
     <message>
         <source>CSV 文件 (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV files (*.csv)</translation>
     </message>
     <message>
         <source>已导出%1条到 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 entries exported to %2</translation>
     </message>
     <message>
         <source>未能导出到 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not export to %1: %2</translation>
     </message>
     <message>
         <source>审计记录完整：%1条，摘要链无断开</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail intact: %1 entries, the digest chain unbroken</translation>
     </message>
     <message>
         <source>审计记录在第%1条断开：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Audit trail broken at entry %1: %2</translation>
     </message>
 </context>
 <context>
     <name>kt::CliArguments</name>
     <message>
         <source>记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差</source>
-        <translation type="unfinished"></translation>
+        <translation>record count, pointer, pages, recording interval, the recorder&apos;s clock and its offset from this computer</translation>
     </message>
     <message>
         <source>读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据</source>
-        <translation type="unfinished"></translation>
+        <translation>read all records, decode, check, store in the archive, write CSV, Excel workbook and raw data</translation>
     </message>
     <message>
         <source>读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准</source>
-        <translation type="unfinished"></translation>
+        <translation>read the recorder&apos;s clock; --sync sets it to this computer&apos;s time when it is more than --max-offset seconds off</translation>
     </message>
     <message>
         <source>实时采集，每次读数一行</source>
-        <translation type="unfinished"></translation>
+        <translation>live readings, one line per reading</translation>
     </message>
     <message>
         <source>把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）</source>
-        <translation type="unfinished"></translation>
+        <translation>write a recorder&apos;s records of a time range from the archive to a CSV file (no serial port)</translation>
     </message>
     <message>
         <source>串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port: a device path (/dev/ttyUSB0) or COMn (mapped to a device by ports.set). Default from comm.set.</translation>
     </message>
     <message>
         <source>设备地址（站号）1-250。默认取 ModSet.set。</source>
-        <translation type="unfinished"></translation>
+        <translation>Station address 1-250. Default from ModSet.set.</translation>
     </message>
     <message>
         <source>程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。默认与 kt3650 相同：kt3650ctl 所在目录，安装后为用户数据目录 ~/.local/share/kt3650。</source>
-        <translation type="unfinished"></translation>
+        <translation>Program folder, whose comm.set, ModSet.set and ports.set give the defaults and where page.txt is written. Default as for kt3650: the folder that holds kt3650ctl, or once installed the user&apos;s data folder ~/.local/share/kt3650.</translation>
     </message>
     <message>
         <source>以 JSON 输出（live 为每行一个 JSON 对象）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Output JSON (live: one JSON object per line).</translation>
     </message>
     <message>
         <source>在标准错误上输出 kt.* 日志的详细信息。</source>
-        <translation type="unfinished"></translation>
+        <translation>Print the details of the kt.* logs on standard error.</translation>
     </message>
     <message>
         <source>输出的语言：zh 或 en。默认按 LC_ALL、LC_MESSAGES、LANG：英文环境为 en，否则 zh。</source>
-        <translation type="unfinished"></translation>
+        <translation>Output language: zh or en. Default from LC_ALL, LC_MESSAGES, LANG: en for an English environment, zh otherwise.</translation>
     </message>
     <message>
         <source>SQLite 档案文件（不存在时新建）。</source>
-        <translation type="unfinished"></translation>
+        <translation>SQLite archive file (created when missing).</translation>
     </message>
     <message>
         <source>使用程序目录中 archive.set 指定的档案（PostgreSQL 或 archive.sqlite）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the archive that the program folder&apos;s archive.set names (PostgreSQL or archive.sqlite).</translation>
     </message>
     <message>
         <source>把记录写入该 CSV 文件（UTF-8）；- 为标准输出，结果行则写到标准错误。</source>
-        <translation type="unfinished"></translation>
+        <translation>Write the records to this CSV file (UTF-8); - for standard output, the result lines then go to standard error.</translation>
     </message>
     <message>
         <source>偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。</source>
-        <translation type="unfinished"></translation>
+        <translation>When the offset exceeds --max-offset, write this computer&apos;s time to the recorder and read it back.</translation>
     </message>
     <message>
         <source>允许的偏差（秒），默认 2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Offset allowed (seconds), default 2.</translation>
     </message>
     <message>
         <source>读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of readings, default 0: until Ctrl+C or SIGTERM.</translation>
     </message>
     <message>
         <source>两次读数开始之间的毫秒数，默认 1000。</source>
-        <translation type="unfinished"></translation>
+        <translation>Milliseconds between the starts of two readings, default 1000.</translation>
     </message>
     <message>
         <source>存入档案时记录仪的名称；默认取 recorders.set 中该串口和站号的名称，或“COM1-2号站”。</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder&apos;s name in the archive; default the name of the port and station in recorders.set, or &quot;COM1-2号站&quot;.</translation>
     </message>
     <message>
         <source>把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Write the decoded records to this Excel workbook (as &quot;Process and export to Excel&quot; does).</translation>
     </message>
     <message>
         <source>把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。</source>
-        <translation type="unfinished"></translation>
+        <translation>Write the raw data text (as in the &quot;Raw data&quot; area) to this file; - for standard output.</translation>
     </message>
     <message>
         <source>记录仪的名称（与存入档案时相同，如“COM1-2号站”）。</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder&apos;s name (as stored in the archive, for example &quot;COM1-2号站&quot;).</translation>
     </message>
     <message>
         <source>起始时间（记录仪时间）：yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;；默认最早。</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time (recorder time): yyyy-MM-dd or &quot;yyyy-MM-dd HH:mm:ss&quot;; default the earliest.</translation>
     </message>
     <message>
         <source>结束时间，含；只给日期时到当天结束；默认最晚。</source>
-        <translation type="unfinished"></translation>
+        <translation>End time, included; a date alone runs to the end of that day; default the latest.</translation>
     </message>
     <message>
         <source>KT3650 温湿度记录仪命令行工具：无人值守的下载、校时和实时采集。
 
 子命令：
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Command-line tool of the KT3650 temperature and humidity recorder: unattended downloads, clock setting and live readings.
+
+Subcommands:
+</translation>
     </message>
     <message>
         <source>--%1 “%2”应为%3到%4的整数</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 &quot;%2&quot; must be a whole number from %3 to %4</translation>
     </message>
     <message>
         <source>未知的子命令“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown subcommand &quot;%1&quot;</translation>
     </message>
     <message>
         <source>多余的参数“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>unexpected argument &quot;%1&quot;</translation>
     </message>
     <message>
         <source>%1（%2 不接受此选项）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2 does not take this option)</translation>
     </message>
     <message>
         <source>--lang “%1”应为 zh 或 en</source>
-        <translation type="unfinished"></translation>
+        <translation>--lang &quot;%1&quot; must be zh or en</translation>
     </message>
     <message>
         <source>--port 需要设备路径或 COMn</source>
-        <translation type="unfinished"></translation>
+        <translation>--port needs a device path or COMn</translation>
     </message>
     <message>
         <source>--archive 和 --archive-set 只能选一个</source>
-        <translation type="unfinished"></translation>
+        <translation>choose either --archive or --archive-set</translation>
     </message>
     <message>
         <source>--recorder 需要记录仪的名称</source>
-        <translation type="unfinished"></translation>
+        <translation>--recorder needs the recorder&apos;s name</translation>
     </message>
     <message>
         <source>export 需要 --csv FILE</source>
-        <translation type="unfinished"></translation>
+        <translation>export needs --csv FILE</translation>
     </message>
     <message>
         <source>--%1 “%2”应为 yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 &quot;%2&quot; must be yyyy-MM-dd or &quot;yyyy-MM-dd HH:mm:ss&quot;</translation>
     </message>
     <message>
         <source>--from 晚于 --to</source>
-        <translation type="unfinished"></translation>
+        <translation>--from is later than --to</translation>
     </message>
     <message>
         <source>--csv 和 --raw 不能都写到标准输出（-）</source>
-        <translation type="unfinished"></translation>
+        <translation>--csv and --raw cannot both write to standard output (-)</translation>
     </message>
     <message>
         <source>--xlsx 需要文件名：EXCEL数据表不能写到标准输出</source>
-        <translation type="unfinished"></translation>
+        <translation>--xlsx needs a file name: an Excel workbook cannot go to standard output</translation>
     </message>
     <message>
         <source>按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）</source>
-        <translation type="unfinished"></translation>
+        <translation>judge the records of a time range in the archive by the channel settings: statistics, excursions, MKT, daily figures, dew point (no serial port)</translation>
     </message>
     <message>
         <source>设置或列出一个通道的测点、限值、报警和校准（不用串口）</source>
-        <translation type="unfinished"></translation>
+        <translation>set or list a channel&apos;s location, limits, alarm and calibration (no serial port)</translation>
     </message>
     <message>
         <source>有通道报警时以退出码 6 结束。</source>
-        <translation type="unfinished"></translation>
+        <translation>End with exit code 6 when a channel is in alarm.</translation>
     </message>
     <message>
         <source>平均动力学温度的 ΔH/R（K），默认 10000。</source>
-        <translation type="unfinished"></translation>
+        <translation>ΔH/R of the mean kinetic temperature (K), default 10000.</translation>
     </message>
     <message>
         <source>下载后按档案中的通道设置判断记录（超限、报警、MKT）。</source>
-        <translation type="unfinished"></translation>
+        <translation>After the download, judge the records by the archive&apos;s channel settings (excursions, alarms, MKT).</translation>
     </message>
     <message>
         <source>通道：1 或 2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel: 1 or 2.</translation>
     </message>
     <message>
         <source>测点位置，如“冷库 2 号 上层”。</source>
-        <translation type="unfinished"></translation>
+        <translation>Location of the sensor, for example &quot;Cold store 2, top shelf&quot;.</translation>
     </message>
     <message>
         <source>下限；none 取消。</source>
-        <translation type="unfinished"></translation>
+        <translation>Low limit; none removes it.</translation>
     </message>
     <message>
         <source>上限；none 取消。</source>
-        <translation type="unfinished"></translation>
+        <translation>High limit; none removes it.</translation>
     </message>
     <message>
         <source>报警延时（分钟）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm delay (minutes).</translation>
     </message>
     <message>
         <source>累计报警：超限时间合计达到延时即报警。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumulative alarm: raised when the time outside the limits adds up to the delay.</translation>
     </message>
     <message>
         <source>单次报警：一次超限持续达到延时才报警。</source>
-        <translation type="unfinished"></translation>
+        <translation>Single alarm: raised only when one excursion lasts as long as the delay.</translation>
     </message>
     <message>
         <source>校准偏移量，加在读数上。</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration offset, added to the readings.</translation>
     </message>
     <message>
         <source>校准增益，读数先乘以它（默认 1）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration gain, the readings are multiplied by it first (default 1).</translation>
     </message>
     <message>
         <source>校准证书编号。</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration certificate number.</translation>
     </message>
     <message>
         <source>校准日期 yyyy-MM-dd。</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration date yyyy-MM-dd.</translation>
     </message>
     <message>
         <source>校准到期日 yyyy-MM-dd。</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration due date yyyy-MM-dd.</translation>
     </message>
     <message>
         <source>从该记录仪时间起生效；不给时对全部记录生效。</source>
-        <translation type="unfinished"></translation>
+        <translation>In force from this recorder time; without it, for all records.</translation>
     </message>
     <message>
         <source>--%1 “%2”应为数值或 none</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 &quot;%2&quot; must be a number or none</translation>
     </message>
     <message>
         <source>--%1 “%2”应为数值</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 &quot;%2&quot; must be a number</translation>
     </message>
     <message>
         <source>--mkt-dh-r 应大于 0</source>
-        <translation type="unfinished"></translation>
+        <translation>--mkt-dh-r must be greater than 0</translation>
     </message>
     <message>
         <source>profile 需要 --channel 1 或 2</source>
-        <translation type="unfinished"></translation>
+        <translation>profile needs --channel 1 or 2</translation>
     </message>
     <message>
         <source>--low 大于 --high</source>
-        <translation type="unfinished"></translation>
+        <translation>--low is greater than --high</translation>
     </message>
     <message>
         <source>--cumulative 和 --single 只能选一个</source>
-        <translation type="unfinished"></translation>
+        <translation>choose either --cumulative or --single</translation>
     </message>
     <message>
         <source>--gain 应大于 0</source>
-        <translation type="unfinished"></translation>
+        <translation>--gain must be greater than 0</translation>
     </message>
     <message>
         <source>--%1 “%2”应为 yyyy-MM-dd</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 &quot;%2&quot; must be yyyy-MM-dd</translation>
     </message>
     <message>
         <source>--valid-from “%1”应为 yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--valid-from &quot;%1&quot; must be yyyy-MM-dd or &quot;yyyy-MM-dd HH:mm:ss&quot;</translation>
     </message>
     <message>
         <source>--fail-on-alarm 需要 --analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>--fail-on-alarm needs --analyse</translation>
     </message>
     <message>
         <source>%1 需要 --archive FILE 或 --archive-set</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 needs --archive FILE or --archive-set</translation>
     </message>
     <message>
         <source>%1 需要 --recorder NAME</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 needs --recorder NAME</translation>
     </message>
     <message>
         <source>波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。</source>
-        <translation>Baud rate: a standard serial line rate (such as 9600, 19200, 38400, 115200). Defaults to comm.set.</translation>
+        <translation>Baud rate: a standard serial speed (such as 9600, 19200, 38400, 115200). Default from comm.set.</translation>
     </message>
     <message>
         <source>--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）</source>
-        <translation>--baud “%1” is not a standard serial line rate (such as 9600, 19200, 38400, 115200)</translation>
+        <translation>--baud &quot;%1&quot; is not a standard serial speed (such as 9600, 19200, 38400, 115200)</translation>
     </message>
     <message>
         <source>列出档案的审计记录；--verify 核对其摘要链（不用串口）</source>
-        <translation type="unfinished"></translation>
+        <translation>list the archive&apos;s audit trail; --verify checks its digest chain (no serial port)</translation>
     </message>
     <message>
         <source>使用程序目录中 archive.set 指定的档案（默认）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the archive that the program folder&apos;s archive.set names (default).</translation>
     </message>
     <message>
         <source>只列出该记录仪的条目。</source>
-        <translation type="unfinished"></translation>
+        <translation>List only the entries of this recorder.</translation>
     </message>
     <message>
         <source>只列出该用户的条目。</source>
-        <translation type="unfinished"></translation>
+        <translation>List only the entries of this user.</translation>
     </message>
     <message>
         <source>只列出该类事件（如 clock.write、records.store、login）。</source>
-        <translation type="unfinished"></translation>
+        <translation>List only events of this kind (such as clock.write, records.store, login).</translation>
     </message>
     <message>
         <source>起始时间（UTC）：yyyy-MM-dd 或 &quot;yyyy-MM-dd HH:mm:ss&quot;。</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time (UTC): yyyy-MM-dd or &quot;yyyy-MM-dd HH:mm:ss&quot;.</translation>
     </message>
     <message>
         <source>结束时间（UTC），含；只给日期时到当天结束。</source>
-        <translation type="unfinished"></translation>
+        <translation>End time (UTC), included; a date alone runs to the end of that day.</translation>
     </message>
     <message>
         <source>核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。</source>
-        <translation type="unfinished"></translation>
+        <translation>Check the digest chain of all entries: exit code 0 when intact, 7 when broken, naming the first broken entry.</translation>
     </message>
     <message>
         <source>
 “kt3650ctl 子命令 --help”列出该子命令的选项。
 退出码：0 成功，1 其他失败，2 用法错误，3 串口无法打开，4 记录仪无应答，5 下载未通过检查，6 有通道报警（--fail-on-alarm），7 审计记录或报告的记录被改动。</source>
-        <translation type="unfinished"></translation>
+        <translation>
+&quot;kt3650ctl SUBCOMMAND --help&quot; lists the options of that subcommand.
+Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be opened, 4 no answer from the recorder, 5 download failed its check, 6 a channel in alarm (--fail-on-alarm), 7 the audit trail or the records of a report were altered.</translation>
     </message>
     <message>
-        <source>info、download、clock、live、export、analyse、profile 或 audit</source>
-        <translation type="unfinished"></translation>
+        <source>扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案</source>
+        <translation>scan the stations: list the recorders that answer on the line; --add registers them in the archive</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit）</source>
-        <translation type="unfinished"></translation>
+        <source>依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。</source>
+        <translation>Download every recorder registered in the archive in turn (those on different ports at the same time), one result line each.</translation>
+    </message>
+    <message>
+        <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set。</source>
+        <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set.</translation>
+    </message>
+    <message>
+        <source>第一个站号，默认 1。</source>
+        <translation>First station, default 1.</translation>
+    </message>
+    <message>
+        <source>最后一个站号，默认 247。</source>
+        <translation>Last station, default 247.</translation>
+    </message>
+    <message>
+        <source>把应答的记录仪登记到档案（--archive 或 --archive-set）。</source>
+        <translation>Register the recorders that answer in the archive (--archive or --archive-set).</translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、profile、audit 或 scan</source>
+        <translation>info, download, clock, live, export, analyse, profile, audit or scan</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit、scan）</source>
+        <translation>missing subcommand (info, download, clock, live, export, analyse, profile, audit, scan)</translation>
+    </message>
+    <message>
+        <source>--from 大于 --to</source>
+        <translation>--from is greater than --to</translation>
+    </message>
+    <message>
+        <source>--add 需要 --archive FILE 或 --archive-set</source>
+        <translation>--add needs --archive FILE or --archive-set</translation>
+    </message>
+    <message>
+        <source>--types “%1”应为两个测量类型代码，如 1,2</source>
+        <translation>--types &quot;%1&quot; must be two measurement type codes, such as 1,2</translation>
+    </message>
+    <message>
+        <source>--all 不与 --%1 同用：登记给出每台记录仪的串口和站号</source>
+        <translation>--all does not go with --%1: the registration gives each recorder its port and station</translation>
+    </message>
+    <message>
+        <source>--all 需要 --archive FILE 或 --archive-set</source>
+        <translation>--all needs --archive FILE or --archive-set</translation>
     </message>
 </context>
 <context>
     <name>kt::DecodingCommands</name>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>数据源为空，请先读取记录仪数据!</source>
-        <translation type="unfinished"></translation>
+        <translation>The raw data is empty; read the recorder&apos;s data first!</translation>
     </message>
     <message>
         <source>数据处理进行中，“%1”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>Data processing is in progress; &quot;%1&quot; was not run</translation>
     </message>
     <message>
         <source>正在处理</source>
-        <translation type="unfinished"></translation>
+        <translation>Processing</translation>
     </message>
     <message>
         <source>共%1条</source>
-        <translation type="unfinished"></translation>
+        <translation>of %1</translation>
     </message>
     <message>
         <source>处理数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Process data</translation>
     </message>
     <message>
         <source>处理并导出EXCEL</source>
-        <translation type="unfinished"></translation>
+        <translation>Process and export to Excel</translation>
     </message>
     <message>
         <source>EXCEL已打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel is open</translation>
     </message>
     <message>
         <source>目录不存在</source>
-        <translation type="unfinished"></translation>
+        <translation>the folder does not exist</translation>
     </message>
     <message>
         <source>无法创建数据目录</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the data folder </translation>
     </message>
     <message>
         <source>，EXCEL数据表未生成</source>
-        <translation type="unfinished"></translation>
+        <translation>; the Excel workbook was not written</translation>
     </message>
     <message>
         <source>EXCEL数据表未能生成，文件位置为</source>
-        <translation type="unfinished"></translation>
+        <translation>The Excel workbook could not be written. Its location: </translation>
     </message>
     <message>
         <source>EXCEL数据表已成功生成，文件所在位置为</source>
-        <translation type="unfinished"></translation>
+        <translation>The Excel workbook was written. Its location: </translation>
     </message>
 </context>
 <context>
     <name>kt::DeviceClock</name>
     <message>
         <source>秒</source>
-        <translation type="unfinished"></translation>
+        <translation>second</translation>
     </message>
     <message>
         <source>分</source>
-        <translation type="unfinished"></translation>
+        <translation>minute</translation>
     </message>
     <message>
         <source>时</source>
-        <translation type="unfinished"></translation>
+        <translation>hour</translation>
     </message>
     <message>
         <source>星期</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekday</translation>
     </message>
     <message>
         <source>日</source>
-        <translation type="unfinished"></translation>
+        <translation>day</translation>
     </message>
     <message>
         <source>月</source>
-        <translation type="unfinished"></translation>
+        <translation>month</translation>
     </message>
     <message>
         <source>年</source>
-        <translation type="unfinished"></translation>
+        <translation>year</translation>
     </message>
     <message>
         <source>仪器与电脑时间一致</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder&apos;s clock agrees with this computer&apos;s</translation>
     </message>
     <message>
         <source>天</source>
-        <translation type="unfinished"></translation>
+        <translation>d</translation>
     </message>
     <message>
         <source>小时</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>%1 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s</translation>
     </message>
     <message>
         <source>仪器比电脑%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder&apos;s clock is %1 by %2</translation>
     </message>
     <message>
         <source>慢</source>
-        <translation type="unfinished"></translation>
+        <translation>behind</translation>
     </message>
     <message>
         <source>快</source>
-        <translation type="unfinished"></translation>
+        <translation>ahead</translation>
     </message>
     <message>
         <source>读时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Read clock</translation>
     </message>
     <message>
         <source>仪器时钟不是有效的日期时间</source>
-        <translation type="unfinished"></translation>
+        <translation>The recorder&apos;s clock is not a valid date and time</translation>
     </message>
     <message>
         <source>时钟未写入：%1应为一到两位数字。</source>
-        <translation type="unfinished"></translation>
+        <translation>The clock was not written: %1 must be one or two digits.</translation>
     </message>
     <message>
         <source>星期由“读时钟”或“当前时间”填写，请先执行其中之一。</source>
-        <translation type="unfinished"></translation>
+        <translation>The weekday is filled in by &quot;Read clock&quot; or &quot;Current time&quot;; run one of them first.</translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>写时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Write clock</translation>
     </message>
     <message>
         <source>同步时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Sync clock</translation>
     </message>
 </context>
 <context>
     <name>kt::DownloadCheck</name>
     <message>
         <source>时间不是日期：%1“%2”</source>
-        <translation type="unfinished"></translation>
+        <translation>Time is not a date: %1&quot;%2&quot;</translation>
     </message>
     <message>
         <source>缺值：%1只有 %2 个值，应有 %3 个</source>
-        <translation type="unfinished"></translation>
+        <translation>Missing values: %1has only %2 values instead of %3</translation>
     </message>
     <message>
         <source>第 %1 条 </source>
-        <translation type="unfinished"></translation>
+        <translation>record %1 </translation>
     </message>
     <message>
         <source>时间重复：%1%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Repeated time: %1%2</translation>
     </message>
     <message>
         <source>时间倒退：%1%2 早于前一条 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Time goes back: %1%2 is earlier than the record before, %3</translation>
     </message>
     <message>
         <source>缺记录：%1 至 %2 之间，约缺 %3 条</source>
-        <translation type="unfinished"></translation>
+        <translation>Missing records: between %1 and %2, about %3 missing</translation>
     </message>
     <message>
         <source>%1 条</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 records</translation>
     </message>
     <message>
         <source>，无有效时间</source>
-        <translation type="unfinished"></translation>
+        <translation>, no valid time</translation>
     </message>
     <message>
         <source>，%1 至 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 to %2</translation>
     </message>
     <message>
         <source>，间隔 %1 秒%2</source>
-        <translation type="unfinished"></translation>
+        <translation>, interval %1 s%2</translation>
     </message>
     <message>
         <source>（按记录推定，“时间间隔”%1 秒与记录不符）</source>
-        <translation type="unfinished"></translation>
+        <translation> (from the records; the &quot;Interval&quot; of %1 s does not match them)</translation>
     </message>
     <message>
         <source>（按记录推定）</source>
-        <translation type="unfinished"></translation>
+        <translation> (from the records)</translation>
     </message>
     <message>
         <source>，缺 %1 段，重复 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 gaps, %2 repeated</translation>
     </message>
     <message>
         <source>，时间倒退 %1 处</source>
-        <translation type="unfinished"></translation>
+        <translation>, time goes back %1 times</translation>
     </message>
     <message>
         <source>，非日期 %1 条</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 not dates</translation>
     </message>
     <message>
         <source>，缺值 %1 条</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 with missing values</translation>
     </message>
     <message>
         <source>，“条数”为 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>, &quot;Records&quot; is %1</translation>
     </message>
     <message>
         <source>解码 %1 条，“条数”为 %2 条</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 records decoded, &quot;Records&quot; is %2</translation>
     </message>
 </context>
 <context>
     <name>kt::FastDownload</name>
     <message>
         <source>快速读取全部记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Fast read of all records</translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>无应答</source>
-        <translation type="unfinished"></translation>
+        <translation>no reply</translation>
     </message>
     <message>
         <source>应答不完整</source>
-        <translation type="unfinished"></translation>
+        <translation>incomplete reply</translation>
     </message>
     <message>
         <source>校验错误</source>
-        <translation type="unfinished"></translation>
+        <translation>checksum error</translation>
     </message>
     <message>
         <source>异常应答</source>
-        <translation type="unfinished"></translation>
+        <translation>exception reply</translation>
     </message>
     <message>
         <source>应答不符</source>
-        <translation type="unfinished"></translation>
+        <translation>mismatched reply</translation>
     </message>
     <message>
         <source>第%1块（地址%2到%3）</source>
-        <translation type="unfinished"></translation>
+        <translation>block %1 (address %2 to %3)</translation>
     </message>
     <message>
         <source>%1无法使用（%2），按默认值读取：每块100个寄存器，失败即停止</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cannot be used (%2); reading with the defaults: 100 registers a block, stop at the first failure</translation>
     </message>
     <message>
         <source>应为“寄存器数,0或1”</source>
-        <translation type="unfinished"></translation>
+        <translation>it must be &quot;registers,0 or 1&quot;</translation>
     </message>
     <message>
         <source>串口未打开，“%1”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>The serial port is not open; &quot;%1&quot; was not run</translation>
     </message>
     <message>
         <source>“指针”的内容“%1”不是数字，“%2”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>The &quot;Pointer&quot; &quot;%1&quot; is not a number; &quot;%2&quot; was not run</translation>
     </message>
     <message>
         <source>指针%1超出16位地址：地址65536起的记录无法读取。将读取%2块（地址0到%3）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Pointer %1 is beyond 16-bit addresses: records from address 65536 on cannot be read. %2 blocks will be read (address 0 to %3).</translation>
     </message>
     <message>
         <source>读取已停止：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading stopped: %1</translation>
     </message>
     <message>
         <source>%1读取失败（%2，已重试%3次），读取停止。%4</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading %1 failed (%2, retried %3 times); reading stopped. %4</translation>
     </message>
     <message>
         <source>读取失败：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading failed: %1</translation>
     </message>
     <message>
         <source>串口已断开，%1未读取，读取停止。%2</source>
-        <translation type="unfinished"></translation>
+        <translation>The serial port was disconnected; %1 was not read and reading stopped. %2</translation>
     </message>
     <message>
         <source>读取中断：串口已断开</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading interrupted: the serial port was disconnected</translation>
     </message>
     <message>
         <source>读取停止：%1未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading stopped: %1 was not sent</translation>
     </message>
     <message>
         <source>读取完成：%1 块，%2 字节，%3 秒，重试 %4 次</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading done: %1 blocks, %2 bytes, %3 s, %4 retries</translation>
     </message>
     <message>
         <source>；未读取%1块：%2，缺块两侧不完整的记录已略去</source>
-        <translation type="unfinished"></translation>
+        <translation>; %1 blocks not read: %2; the incomplete records on either side of a missing block were left out</translation>
     </message>
     <message>
         <source>已读取 %1/%2 块</source>
-        <translation type="unfinished"></translation>
+        <translation>%1/%2 blocks read</translation>
     </message>
     <message>
         <source>，%1 字节/秒，剩余约 %2 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 bytes/s, about %2 s left</translation>
     </message>
     <message>
         <source>尚未读取任何数据。</source>
-        <translation type="unfinished"></translation>
+        <translation>No data has been read yet.</translation>
     </message>
     <message>
         <source>已读取%1块（地址0到%2，%3字节）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 blocks read (address 0 to %2, %3 bytes)</translation>
     </message>
     <message>
         <source>，其中%1块未读取</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 of them not read</translation>
     </message>
     <message>
         <source>无法写入page.txt（%1），读取继续进行</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write page.txt (%1); reading goes on</translation>
     </message>
     <message>
         <source>“%1”未执行：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; was not run: %2</translation>
     </message>
 </context>
 <context>
     <name>kt::Kt3650ctl</name>
     <message>
         <source>无法读取 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot read %1: %2</translation>
     </message>
     <message>
         <source>%1 内容无效：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is not valid: %2</translation>
     </message>
     <message>
         <source>串口 %1 没有 COM 编号：请用 --recorder 指定存入档案的记录仪名称</source>
-        <translation type="unfinished"></translation>
+        <translation>serial port %1 has no COM number: name the recorder for the archive with --recorder</translation>
     </message>
     <message>
         <source>已中止</source>
-        <translation type="unfinished"></translation>
+        <translation>stopped</translation>
     </message>
     <message>
         <source>串口 %1 已断开：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>serial port %1 was disconnected: %2</translation>
     </message>
     <message>
         <source>“写时钟”未完成：发出 %1 个请求，应为 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Write clock&quot; did not finish: %1 requests sent instead of %2</translation>
     </message>
     <message>
         <source>记录仪无应答：“写时钟”第 %1 个请求%2（%3）</source>
-        <translation type="unfinished"></translation>
+        <translation>no answer from the recorder: request %1 of &quot;Write clock&quot; %2 (%3)</translation>
     </message>
     <message>
         <source>未知</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown</translation>
     </message>
     <message>
         <source>时钟已写入，但读回为 %1，偏差 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>the clock was written but reads back as %1, offset %2</translation>
     </message>
     <message>
         <source>记录仪时钟：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder clock: %1</translation>
     </message>
     <message>
         <source>偏差：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Offset: %1</translation>
     </message>
     <message>
         <source>已按本机时间校准；读回时钟：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Set to this computer&apos;s time; clock read back: %1</translation>
     </message>
     <message>
         <source>校准后偏差：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Offset after setting: %1</translation>
     </message>
     <message>
         <source>偏差未超过 %1 秒，未校准</source>
-        <translation type="unfinished"></translation>
+        <translation>The offset is within %1 s; the clock was not set</translation>
     </message>
     <message>
         <source>未找到设置文件 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>settings file %1 not found</translation>
     </message>
     <message>
         <source>无法读取设置文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the settings file %1: %2</translation>
     </message>
     <message>
         <source>设置文件 %1 内容无效，未使用</source>
-        <translation type="unfinished"></translation>
+        <translation>settings file %1 is not valid and was not used</translation>
     </message>
     <message>
         <source>ModSet.set 中的设备地址 %1 不在 1 到 250 之间，请用 --station 指定</source>
-        <translation type="unfinished"></translation>
+        <translation>the station address %1 in ModSet.set is not between 1 and 250; give it with --station</translation>
     </message>
     <message>
         <source>未指定串口：请用 --port 指定，或在 %1 中提供 comm.set</source>
-        <translation type="unfinished"></translation>
+        <translation>no serial port given: use --port, or provide comm.set in %1</translation>
     </message>
     <message>
         <source>--port “%1”：COM 编号从 1 开始</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot;: COM numbers start at 1</translation>
     </message>
     <message>
         <source>--port “%1”应为设备路径（如 /dev/ttyUSB0）或 COMn</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; must be a device path (such as /dev/ttyUSB0) or COMn</translation>
     </message>
     <message>
         <source>无法写入 CSV 文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write the CSV file %1: %2</translation>
     </message>
     <message>
         <source>CSV：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV: %1</translation>
     </message>
     <message>
         <source>无法读取档案：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot read the archive: %1</translation>
     </message>
     <message>
         <source>档案：%1，记录仪“%2”</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: %1, recorder &quot;%2&quot;</translation>
     </message>
     <message>
         <source>记录：%1 条，%2 至 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: %1, %2 to %3</translation>
     </message>
     <message>
         <source>记录：0 条</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: 0</translation>
     </message>
     <message>
         <source>注意：这段时间内测点类型有变化，表头按第一条记录的类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Note: the measurement type changed in this range; the header follows the type of the first record</translation>
     </message>
     <message>
         <source>串口：%1，%2 bit/s，站号 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port: %1, %2 bit/s, station %3</translation>
     </message>
     <message>
         <source>条数：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: %1</translation>
     </message>
     <message>
         <source>指针：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pointer: %1</translation>
     </message>
     <message>
         <source>页数：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pages: %1</translation>
     </message>
     <message>
         <source>时间间隔：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Interval: %1</translation>
     </message>
     <message>
         <source>%1 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s</translation>
     </message>
     <message>
         <source>无效</source>
-        <translation type="unfinished"></translation>
+        <translation>not valid</translation>
     </message>
     <message>
         <source>通道%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1</translation>
     </message>
     <message>
         <source>%1 无读数：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 no reading: %2</translation>
     </message>
     <message>
         <source>原始值 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>raw value %1</translation>
     </message>
     <message>
         <source>“单次”未发送请求</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Once&quot; sent no request</translation>
     </message>
     <message>
         <source>记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）</source>
-        <translation type="unfinished"></translation>
+        <translation>no answer from the recorder: no reading got a valid reply (%1, waiting %2 ms each; last: %3)</translation>
     </message>
     <message>
         <source>未知的子命令</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown subcommand</translation>
     </message>
     <message>
         <source>（kt3650ctl --help 列出用法）</source>
-        <translation type="unfinished"></translation>
+        <translation> (kt3650ctl --help lists the usage)</translation>
     </message>
     <message>
         <source>程序目录 %1 无法使用：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>the program folder %1 cannot be used: %2</translation>
     </message>
     <message>
         <source>读记录信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Read record info</translation>
     </message>
     <message>
         <source>“读记录信息”的回复未给出条数和指针</source>
-        <translation type="unfinished"></translation>
+        <translation>the reply to &quot;Read record info&quot; gave no record count and pointer</translation>
     </message>
     <message>
         <source>读参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>读时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Read clock</translation>
     </message>
     <message>
         <source>无效（年%1 月%2 日%3 时%4 分%5 秒%6）</source>
-        <translation type="unfinished"></translation>
+        <translation>not valid (year %1 month %2 day %3 hour %4 minute %5 second %6)</translation>
     </message>
     <message>
         <source>0 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>0 s</translation>
     </message>
     <message>
         <source>+%1 秒（记录仪快于本机）</source>
-        <translation type="unfinished"></translation>
+        <translation>+%1 s (the recorder is ahead of this computer)</translation>
     </message>
     <message>
         <source>%1 秒（记录仪慢于本机）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s (the recorder is behind this computer)</translation>
     </message>
     <message>
         <source>无法打开串口 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot open serial port %1: %2</translation>
     </message>
     <message>
         <source>“%1”未发送请求</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; sent no request</translation>
     </message>
     <message>
         <source>记录仪无应答：“%1”%2 次请求均未得到有效回复（%3，每次等待 %4 ms；最后一次：%5）</source>
-        <translation type="unfinished"></translation>
+        <translation>no answer from the recorder: none of the %2 requests of &quot;%1&quot; got a valid reply (%3, waiting %4 ms each; last: %5)</translation>
     </message>
     <message>
         <source>站号 %1，%2，%3 bit/s</source>
-        <translation type="unfinished"></translation>
+        <translation>station %1, %2, %3 bit/s</translation>
     </message>
     <message>
         <source>等待被中断</source>
-        <translation type="unfinished"></translation>
+        <translation>the wait was interrupted</translation>
     </message>
     <message>
         <source>异常回复，异常码 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exception reply, code %1</translation>
     </message>
     <message>
         <source>无回复</source>
-        <translation type="unfinished"></translation>
+        <translation>no reply</translation>
     </message>
     <message>
         <source>回复不完整（%1 字节）</source>
-        <translation type="unfinished"></translation>
+        <translation>incomplete reply (%1 bytes)</translation>
     </message>
     <message>
         <source>CRC 错误</source>
-        <translation type="unfinished"></translation>
+        <translation>CRC error</translation>
     </message>
     <message>
         <source>回复与请求不符（%1 字节）</source>
-        <translation type="unfinished"></translation>
+        <translation>reply does not match the request (%1 bytes)</translation>
     </message>
     <message>
         <source>标准输出</source>
-        <translation type="unfinished"></translation>
+        <translation>standard output</translation>
     </message>
     <message>
         <source>已中止：读取了 %1 块中的 %2 块</source>
-        <translation type="unfinished"></translation>
+        <translation>stopped: %2 of %1 blocks read</translation>
     </message>
     <message>
         <source>未读取</source>
-        <translation type="unfinished"></translation>
+        <translation>not read</translation>
     </message>
     <message>
         <source>第 %1 块（地址 %2）：%3</source>
-        <translation type="unfinished"></translation>
+        <translation>block %1 (address %2): %3</translation>
     </message>
     <message>
         <source>无法写入原始数据文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write the raw data file %1: %2</translation>
     </message>
     <message>
         <source>未能存入档案：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>could not store in the archive: %1</translation>
     </message>
     <message>
         <source>无法写入EXCEL数据表 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write the Excel workbook %1: %2</translation>
     </message>
     <message>
         <source>无法打开档案：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot open the archive: %1</translation>
     </message>
     <message>
         <source>下载未通过检查：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>the download failed its check: %1</translation>
     </message>
     <message>
         <source>；</source>
-        <translation type="unfinished"></translation>
+        <translation>; </translation>
     </message>
     <message>
         <source>条数：%1，指针：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: %1, pointer: %2</translation>
     </message>
     <message>
         <source>读取：%1 块，%2 字节，%3 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>Read: %1 blocks, %2 bytes, %3 s</translation>
     </message>
     <message>
         <source>检查：%1%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Check: %1%2</translation>
     </message>
     <message>
         <source>通过，</source>
-        <translation type="unfinished"></translation>
+        <translation>passed, </translation>
     </message>
     <message>
         <source>未通过，</source>
-        <translation type="unfinished"></translation>
+        <translation>failed, </translation>
     </message>
     <message>
         <source>档案：%1，记录仪“%2”：新增 %3 条，已有 %4 条，时间无效 %5 条</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: %1, recorder &quot;%2&quot;: %3 new, %4 already there, %5 with an invalid time</translation>
     </message>
     <message>
         <source>EXCEL数据表：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel workbook: %1</translation>
     </message>
     <message>
         <source>原始数据：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Raw data: %1</translation>
     </message>
     <message>
         <source>%1 分钟</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min</translation>
     </message>
     <message>
         <source>未设限值</source>
-        <translation type="unfinished"></translation>
+        <translation>no limits set</translation>
     </message>
     <message>
         <source>不限</source>
-        <translation type="unfinished"></translation>
+        <translation>none</translation>
     </message>
     <message>
         <source>限值 %1 至 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>limits %1 to %2</translation>
     </message>
     <message>
         <source>（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation> (%1)</translation>
     </message>
     <message>
         <source>，已校准</source>
-        <translation type="unfinished"></translation>
+        <translation>, calibrated</translation>
     </message>
     <message>
         <source>通道 %1 %2%3：没有读数</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1 %2%3: no readings</translation>
     </message>
     <message>
         <source>通道 %1 %2%3：%4 条%5，最低 %6（%7），最高 %8（%9），平均 %10</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1 %2%3: %4 records%5, lowest %6 (%7), highest %8 (%9), mean %10</translation>
     </message>
     <message>
         <source>，MKT %1</source>
-        <translation type="unfinished"></translation>
+        <translation>, MKT %1</translation>
     </message>
     <message>
         <source>  %1：超上限 %2，超下限 %3，在范围内 %4%，%5</source>
-        <translation type="unfinished"></translation>
+        <translation>  %1: above the high limit %2, below the low limit %3, within limits %4%, %5</translation>
     </message>
     <message>
         <source>报警（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>alarm (%1)</translation>
     </message>
     <message>
         <source>无报警</source>
-        <translation type="unfinished"></translation>
+        <translation>no alarm</translation>
     </message>
     <message>
         <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
-        <translation type="unfinished"></translation>
+        <translation>  %1 %2 to %3, %4 records, %5, peak %6 (%7)</translation>
     </message>
     <message>
         <source>超上限</source>
-        <translation type="unfinished"></translation>
+        <translation>above the high limit</translation>
     </message>
     <message>
         <source>超下限</source>
-        <translation type="unfinished"></translation>
+        <translation>below the low limit</translation>
     </message>
     <message>
         <source>  校准已过期：证书 %1，到期 %2（今天 %3）</source>
-        <translation type="unfinished"></translation>
+        <translation>  Calibration expired: certificate %1, due %2 (today %3)</translation>
     </message>
     <message>
         <source>记录：%1 条，%2 至 %3，间隔 %4 秒%5</source>
-        <translation type="unfinished"></translation>
+        <translation>Records: %1, %2 to %3, interval %4 s%5</translation>
     </message>
     <message>
         <source>（按最常见的间隔）</source>
-        <translation type="unfinished"></translation>
+        <translation> (by the most common interval)</translation>
     </message>
     <message>
         <source>露点：最低 %1，最高 %2，平均 %3；绝对湿度：最低 %4，最高 %5，平均 %6</source>
-        <translation type="unfinished"></translation>
+        <translation>Dew point: lowest %1, highest %2, mean %3; absolute humidity: lowest %4, highest %5, mean %6</translation>
     </message>
     <message>
         <source>通道 %1 %2 至 %3，平均 %4</source>
-        <translation type="unfinished"></translation>
+        <translation>channel %1 %2 to %3, mean %4</translation>
     </message>
     <message>
         <source>，超限 %1 次 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 excursions %2</translation>
     </message>
     <message>
         <source>%1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>通道 %1 报警</source>
-        <translation type="unfinished"></translation>
+        <translation>channel %1 in alarm</translation>
     </message>
     <message>
         <source>、</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>无法读取通道设置：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot read the channel settings: %1</translation>
     </message>
     <message>
         <source>未能存入通道设置：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>could not store the channel settings: %1</translation>
     </message>
     <message>
         <source>记录仪“%1”通道 %2：没有通道设置</source>
-        <translation type="unfinished"></translation>
+        <translation>recorder &quot;%1&quot; channel %2: no channel settings</translation>
     </message>
     <message>
         <source>%1 设：%2，%3，下限 %4，上限 %5，延时 %6 分钟，%7</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 set: %2, %3, low limit %4, high limit %5, delay %6 min, %7</translation>
     </message>
     <message>
         <source>对全部记录</source>
-        <translation type="unfinished"></translation>
+        <translation>for all records</translation>
     </message>
     <message>
         <source>自 %1 起</source>
-        <translation type="unfinished"></translation>
+        <translation>from %1</translation>
     </message>
     <message>
         <source>未填测点</source>
-        <translation type="unfinished"></translation>
+        <translation>no location</translation>
     </message>
     <message>
         <source>累计报警</source>
-        <translation type="unfinished"></translation>
+        <translation>cumulative alarm</translation>
     </message>
     <message>
         <source>单次报警</source>
-        <translation type="unfinished"></translation>
+        <translation>single alarm</translation>
     </message>
     <message>
         <source>，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6</source>
-        <translation type="unfinished"></translation>
+        <translation>, calibration ×%1 %2%3, certificate %4, calibrated %5, due %6</translation>
     </message>
     <message>
         <source>档案文件 %1 不存在</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive file %1 does not exist</translation>
     </message>
     <message>
         <source>档案 %1 中还没有记录，也没有记录仪“%2”</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive %1 holds no records yet, and no recorder &quot;%2&quot;</translation>
     </message>
     <message>
         <source>档案 %1 中没有记录仪“%2”；其中的记录仪：%3</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive %1 holds no recorder &quot;%2&quot;; its recorders: %3</translation>
     </message>
     <message>
         <source>档案：%1，记录仪“%2”：记录未存入</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive: %1, recorder &quot;%2&quot;: the records were not stored</translation>
+    </message>
+    <message>
+        <source>  记录仪“%1”</source>
+        <translation>  recorder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>  原：%1</source>
+        <translation>  before: %1</translation>
+    </message>
+    <message>
+        <source>  新：%1</source>
+        <translation>  after: %1</translation>
+    </message>
+    <message>
+        <source>  原因：%1</source>
+        <translation>  reason: %1</translation>
+    </message>
+    <message>
+        <source>无法读取审计记录：%1</source>
+        <translation>cannot read the audit trail: %1</translation>
+    </message>
+    <message>
+        <source>档案：%1
+审计记录完整：%2条，摘要链无断开</source>
+        <translation>Archive: %1
+Audit trail intact: %2 entries, the digest chain unbroken</translation>
+    </message>
+    <message>
+        <source>档案：%1
+审计记录在第%2条断开：%3</source>
+        <translation>Archive: %1
+Audit trail broken at entry %2: %3</translation>
+    </message>
+    <message>
+        <source>审计记录第%1条断开：%2</source>
+        <translation>audit trail broken at entry %1: %2</translation>
     </message>
 </context>
 <context>
     <name>kt::Language</name>
     <message>
         <source>无法读取%1（%2），界面使用中文</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read %1 (%2); the interface is in Chinese</translation>
     </message>
     <message>
         <source>%1的内容无法识别，界面使用中文</source>
-        <translation type="unfinished"></translation>
+        <translation>The content of %1 is not recognised; the interface is in Chinese</translation>
     </message>
     <message>
         <source>找不到英文翻译 %1.qm（已查找 %2），界面使用中文</source>
-        <translation type="unfinished"></translation>
+        <translation>The English translation %1.qm was not found (looked in %2); the interface is in Chinese</translation>
     </message>
     <message>
         <source>、</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
 </context>
 <context>
     <name>kt::LanguageSetting</name>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>语言设置保存失败</source>
-        <translation type="unfinished"></translation>
+        <translation>The language setting could not be saved</translation>
     </message>
     <message>
         <source>语言设置已保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Language setting saved</translation>
     </message>
     <message>
         <source>语言设置已保存，下次启动程序时生效</source>
-        <translation type="unfinished"></translation>
+        <translation>Language setting saved; it takes effect the next time the program starts</translation>
     </message>
-</context>
-<context>
-    <name>kt::Languagesetting</name>
     <message>
         <source>：</source>
-        <translation type="unfinished"></translation>
+        <translation>: </translation>
     </message>
 </context>
 <context>
     <name>kt::Link</name>
     <message>
         <source>串口已断开（%1）：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>The serial port was disconnected (%1): %2</translation>
     </message>
     <message>
         <source>通讯进行中，“%1”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>A command is in progress; &quot;%1&quot; was not run</translation>
     </message>
     <message>
         <source>多寄存器写入参数无效，命令未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>The multiple-register write has invalid arguments; the command was not sent</translation>
     </message>
     <message>
         <source>写入参数%1超出0到255，命令未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>Write argument %1 is outside 0 to 255; the command was not sent</translation>
     </message>
 </context>
 <context>
     <name>kt::LiveReading</name>
     <message>
         <source>单次</source>
-        <translation type="unfinished"></translation>
+        <translation>Once</translation>
     </message>
     <message>
         <source>循环</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyclic</translation>
     </message>
     <message>
         <source>设备地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>功能号</source>
-        <translation type="unfinished"></translation>
+        <translation>Function</translation>
     </message>
     <message>
         <source>起始地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Start address</translation>
     </message>
     <message>
         <source>数据长度</source>
-        <translation type="unfinished"></translation>
+        <translation>Length</translation>
     </message>
     <message>
         <source>%1“%2”应为%3到255的数</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 &quot;%2&quot; must be a number from %3 to 255</translation>
     </message>
     <message>
         <source>“%1”未发送：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; was not sent: %2</translation>
     </message>
     <message>
         <source>“%1”未启动：定时(ms)“%2”应为0到65535的整数</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; was not started: Interval (ms) &quot;%2&quot; must be a whole number from 0 to 65535</translation>
     </message>
     <message>
         <source>读取于 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Read at %1</translation>
     </message>
     <message>
         <source>此值读取于 %1，最近一次读取（%2）未得到新值</source>
-        <translation type="unfinished"></translation>
+        <translation>This value was read at %1; the last reading (%2) got no new value</translation>
     </message>
     <message>
         <source>尚未读到此值，最近一次读取（%1）未得到新值</source>
-        <translation type="unfinished"></translation>
+        <translation>No value read yet; the last reading (%1) got no new value</translation>
     </message>
 </context>
 <context>
     <name>kt::LoginController</name>
     <message>
         <source>用户名不能为空!</source>
-        <translation type="unfinished"></translation>
+        <translation>The user name must not be empty!</translation>
     </message>
     <message>
         <source>用户名或密码错误!</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong user name or password!</translation>
     </message>
     <message>
         <source> 登录失败，请检查您是否有此权限或与系统管理员联系！</source>
-        <translation type="unfinished"></translation>
+        <translation>Login failed. Check that you have this right or contact your system administrator!</translation>
     </message>
     <message>
         <source>系统出错提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System error</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>未读取账户文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>The account file %1 was not read: %2</translation>
     </message>
     <message>
         <source>%1 第 %2 行无效，已跳过</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: line %2 is not valid and was skipped</translation>
     </message>
     <message>
         <source>未读取初始账户文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>The initial account file %1 was not read: %2</translation>
     </message>
     <message>
         <source>连续登录失败，请 %1 秒后再试</source>
-        <translation type="unfinished"></translation>
+        <translation>Several logins failed in a row; try again in %1 s</translation>
     </message>
     <message>
         <source>登录未被记住：密钥环未能保存密码（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>The login was not remembered: the keyring could not store the password (%1)</translation>
     </message>
     <message>
         <source>The user name must not contain double quotes or line breaks.</source>
-        <translation type="unfinished"></translation>
+        <translation>The user name must not contain double quotes or line breaks.</translation>
     </message>
     <message>
         <source>The password must not be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>The password must not be empty.</translation>
     </message>
     <message>
         <source>The two passwords do not match.</source>
-        <translation type="unfinished"></translation>
+        <translation>The two passwords do not match.</translation>
     </message>
     <message>
         <source>The password could not be hashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>The password could not be hashed.</translation>
     </message>
 </context>
 <context>
     <name>kt::LoginWindow</name>
     <message>
         <source>No account exists yet. Enter a user name and the password twice to create the first account.</source>
-        <translation type="unfinished"></translation>
+        <translation>No account exists yet. Enter a user name and the password twice to create the first account.</translation>
     </message>
     <message>
         <source>Confirm PassWord(&amp;C):</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm password(&amp;C):</translation>
     </message>
     <message>
         <source>Remember username and password</source>
-        <translation type="unfinished"></translation>
+        <translation>Remember user name and password</translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Login</translation>
     </message>
     <message>
         <source>MV7420 temperature acquisition software</source>
-        <translation type="unfinished"></translation>
+        <translation>MV7420 temperature acquisition software</translation>
     </message>
     <message>
         <source>User Name(&amp;U):</source>
-        <translation type="unfinished"></translation>
+        <translation>User name(&amp;U):</translation>
     </message>
     <message>
         <source>PassWord(&amp;P):</source>
-        <translation type="unfinished"></translation>
+        <translation>Password(&amp;P):</translation>
     </message>
     <message>
         <source>Cancle</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>账户文件提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Account file notes</translation>
     </message>
 </context>
 <context>
     <name>kt::MainController</name>
     <message>
         <source>Selected serial port has been used by other devices!</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected serial port is in use by another program!</translation>
     </message>
     <message>
         <source>未找到设置文件 %1，使用默认设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings file %1 not found; using the default settings</translation>
     </message>
     <message>
         <source>无法读取设置文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the settings file %1: %2</translation>
     </message>
     <message>
         <source>设置文件 %1 内容无效，使用默认设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings file %1 is not valid; using the default settings</translation>
     </message>
     <message>
         <source>System Information</source>
-        <translation type="unfinished"></translation>
+        <translation>System information</translation>
     </message>
     <message>
         <source>The serial settings could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>The serial settings could not be saved.</translation>
     </message>
     <message>
         <source>System Prompted</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved successfully</translation>
     </message>
     <message>
         <source>测点类型数最大为11， 请检查后再保存</source>
-        <translation type="unfinished"></translation>
+        <translation>The highest measurement type is 11; please check and save again</translation>
     </message>
     <message>
         <source>通道类型和设备地址必须是数字， 请检查后再保存</source>
-        <translation type="unfinished"></translation>
+        <translation>The channel types and the station address must be numbers; please check and save again</translation>
     </message>
     <message>
         <source>%1“%2”小于-32768，不是可保存的测点类型数， 请检查后再保存</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 &quot;%2&quot; is below -32768 and cannot be saved as a measurement type; please check and save again</translation>
     </message>
     <message>
         <source>通道1类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel 1 type</translation>
     </message>
     <message>
         <source>通道2类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel 2 type</translation>
     </message>
     <message>
         <source>设备地址最小值为1，最大为250，请检查后再保存</source>
-        <translation type="unfinished"></translation>
+        <translation>The station address must be from 1 to 250; please check and save again</translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>设备初始设置保存失败</source>
-        <translation type="unfinished"></translation>
+        <translation>The device defaults could not be saved</translation>
     </message>
     <message>
         <source>设备初始设置保存成功</source>
-        <translation type="unfinished"></translation>
+        <translation>Device defaults saved</translation>
     </message>
 </context>
 <context>
     <name>kt::MainModel</name>
     <message>
         <source>测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100</source>
-        <translation type="unfinished"></translation>
+        <translation>Measurement types: 0-soil temperature 1-air temperature 2-air humidity 3-soil moisture 4-illuminance 5-carbon dioxide 6-voltage 7-current 8-pH 9-ammonia 10-hydrogen sulphide 11-oxygen 12-PM2.5 13-soil temperature PT100</translation>
     </message>
     <message>
         <source>已处理</source>
-        <translation type="unfinished"></translation>
+        <translation>Processed</translation>
     </message>
     <message>
         <source>系统正在读取并转换数据，请耐心等待...</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading and converting the data, please wait...</translation>
     </message>
     <message>
         <source>串口未打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port not open</translation>
     </message>
 </context>
 <context>
     <name>kt::MainWindow</name>
     <message>
         <source>跟随系统</source>
-        <translation type="unfinished"></translation>
+        <translation>Follow the system</translation>
     </message>
     <message>
         <source>语言 / Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>KT3650温湿度记录仪-Tarvelin</source>
-        <translation type="unfinished"></translation>
+        <translation>KT3650 Temperature and Humidity Recorder - Tarvelin</translation>
     </message>
     <message>
         <source>数据采集通讯状态指示</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication state</translation>
     </message>
     <message>
         <source>串口状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port state</translation>
     </message>
     <message>
         <source>实时采集</source>
-        <translation type="unfinished"></translation>
+        <translation>Live readings</translation>
     </message>
     <message>
         <source>仪器设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder settings</translation>
     </message>
     <message>
         <source>记录操作</source>
-        <translation type="unfinished"></translation>
+        <translation>Records</translation>
     </message>
     <message>
         <source>设备地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>起始地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Start address</translation>
     </message>
     <message>
         <source>功能号</source>
-        <translation type="unfinished"></translation>
+        <translation>Function</translation>
     </message>
     <message>
         <source>数据长度</source>
-        <translation type="unfinished"></translation>
+        <translation>Length</translation>
     </message>
     <message>
         <source>数据实时采集操作</source>
-        <translation type="unfinished"></translation>
+        <translation>Live reading</translation>
     </message>
     <message>
         <source>单次</source>
-        <translation type="unfinished"></translation>
+        <translation>Once</translation>
     </message>
     <message>
         <source>循环</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyclic</translation>
     </message>
     <message>
         <source>停止</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>定时(ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Interval (ms)</translation>
     </message>
     <message>
         <source>串口设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port</translation>
     </message>
     <message>
         <source>串口号</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>波特率</source>
-        <translation type="unfinished"></translation>
+        <translation>Baud rate</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>检测串口</source>
-        <translation type="unfinished"></translation>
+        <translation>Detect ports</translation>
     </message>
     <message>
         <source>检测到的串口设备</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial devices found</translation>
     </message>
     <message>
         <source>设为所选串口号的设备</source>
-        <translation type="unfinished"></translation>
+        <translation>Use for the selected port</translation>
     </message>
     <message>
         <source>记录时间间隔</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording interval</translation>
     </message>
     <message>
         <source>时间间隔</source>
-        <translation type="unfinished"></translation>
+        <translation>Interval</translation>
     </message>
     <message>
         <source>秒</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>    值范围：1-9999</source>
-        <translation type="unfinished"></translation>
+        <translation>    Range: 1-9999</translation>
     </message>
     <message>
         <source>读参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>写参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>设备时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder clock</translation>
     </message>
     <message>
         <source>年</source>
-        <translation type="unfinished"></translation>
+        <translation>year</translation>
     </message>
     <message>
         <source>月</source>
-        <translation type="unfinished"></translation>
+        <translation>month</translation>
     </message>
     <message>
         <source>日</source>
-        <translation type="unfinished"></translation>
+        <translation>day</translation>
     </message>
     <message>
         <source>时</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>分</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>时钟偏差</source>
-        <translation type="unfinished"></translation>
+        <translation>Clock offset</translation>
     </message>
     <message>
         <source>读时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Read clock</translation>
     </message>
     <message>
         <source>当前时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Current time</translation>
     </message>
     <message>
         <source>写时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Write clock</translation>
     </message>
     <message>
         <source>软件设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Program settings</translation>
     </message>
     <message>
         <source>默认操作设备地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Default station</translation>
     </message>
     <message>
         <source>通道1类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel 1 type</translation>
     </message>
     <message>
         <source>通道2类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel 2 type</translation>
     </message>
     <message>
         <source>保存设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Save settings</translation>
     </message>
     <message>
         <source>中文</source>
-        <translation type="unfinished"></translation>
+        <translation>中文</translation>
     </message>
     <message>
         <source>有效记录总数（及指针）</source>
-        <translation type="unfinished"></translation>
+        <translation>Valid records (and pointer)</translation>
     </message>
     <message>
         <source>条数</source>
-        <translation type="unfinished"></translation>
+        <translation>Records</translation>
     </message>
     <message>
         <source>指针</source>
-        <translation type="unfinished"></translation>
+        <translation>Pointer</translation>
     </message>
     <message>
         <source>页数</source>
-        <translation type="unfinished"></translation>
+        <translation>Pages</translation>
     </message>
     <message>
         <source>读记录信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Read record info</translation>
     </message>
     <message>
         <source>清条数</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear count</translation>
     </message>
     <message>
         <source>清指针</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear pointer</translation>
     </message>
     <message>
         <source>手动记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Record now</translation>
     </message>
     <message>
         <source>按记录按条读取（建议数据量较小及记录未中断过的情况下使用）</source>
-        <translation type="unfinished"></translation>
+        <translation>Read record by record (best for few records that were recorded without a break)</translation>
     </message>
     <message>
         <source>起始指针</source>
-        <translation type="unfinished"></translation>
+        <translation>Start pointer</translation>
     </message>
     <message>
         <source>正在读取第          页</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading page          </translation>
     </message>
     <message>
         <source>单条</source>
-        <translation type="unfinished"></translation>
+        <translation>One record</translation>
     </message>
     <message>
         <source>按条读取所有记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Read all records one by one</translation>
     </message>
     <message>
         <source>单页</source>
-        <translation type="unfinished"></translation>
+        <translation>One page</translation>
     </message>
     <message>
         <source>按页读取所有记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Read all records page by page</translation>
     </message>
     <message>
         <source>快速读取全部记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Fast read of all records</translation>
     </message>
     <message>
         <source>快速读取进度</source>
-        <translation type="unfinished"></translation>
+        <translation>Fast read progress</translation>
     </message>
     <message>
         <source>快速读取状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Fast read state</translation>
     </message>
     <message>
         <source>数据显示</source>
-        <translation type="unfinished"></translation>
+        <translation>Decoded data</translation>
     </message>
     <message>
         <source>处理并导出EXCEL</source>
-        <translation type="unfinished"></translation>
+        <translation>Process and export to Excel</translation>
     </message>
     <message>
         <source>读取进度</source>
-        <translation type="unfinished"></translation>
+        <translation>Read progress</translation>
     </message>
     <message>
         <source>数据源</source>
-        <translation type="unfinished"></translation>
+        <translation>Raw data</translation>
     </message>
     <message>
         <source>处理数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Process data</translation>
     </message>
     <message>
         <source>清空数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear data</translation>
     </message>
     <message>
         <source>保存原始数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Save raw data</translation>
     </message>
     <message>
         <source>打开原始数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Open raw data</translation>
     </message>
     <message>
         <source>命令状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Command state</translation>
     </message>
     <message>
         <source>发送命令</source>
-        <translation type="unfinished"></translation>
+        <translation>Sent</translation>
     </message>
     <message>
         <source>接收命令</source>
-        <translation type="unfinished"></translation>
+        <translation>Received</translation>
     </message>
     <message>
         <source>同步时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Sync clock</translation>
     </message>
     <message>
         <source>按本机时间同步记录仪时钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Set the recorder&apos;s clock to this computer&apos;s time</translation>
     </message>
 </context>
 <context>
     <name>kt::MeasurementType</name>
     <message>
         <source>温度</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperature</translation>
     </message>
     <message>
         <source>湿度</source>
-        <translation type="unfinished"></translation>
+        <translation>Humidity</translation>
     </message>
     <message>
         <source>土壤温度</source>
-        <translation type="unfinished"></translation>
+        <translation>Soil temperature</translation>
     </message>
     <message>
         <source>℃</source>
-        <translation type="unfinished"></translation>
+        <translation>°C</translation>
     </message>
     <message>
         <source>环境温度</source>
-        <translation type="unfinished"></translation>
+        <translation>Air temperature</translation>
     </message>
     <message>
         <source>环境湿度</source>
-        <translation type="unfinished"></translation>
+        <translation>Air humidity</translation>
     </message>
     <message>
         <source>%RH</source>
-        <translation type="unfinished"></translation>
+        <translation>%RH</translation>
     </message>
     <message>
         <source>土壤水分</source>
-        <translation type="unfinished"></translation>
+        <translation>Soil moisture</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>光 照 度</source>
-        <translation type="unfinished"></translation>
+        <translation>Illuminance</translation>
     </message>
     <message>
         <source>LUX</source>
-        <translation type="unfinished"></translation>
+        <translation>lx</translation>
     </message>
     <message>
         <source>电 压 值</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage</translation>
     </message>
     <message>
         <source>V</source>
-        <translation type="unfinished"></translation>
+        <translation>V</translation>
     </message>
     <message>
         <source>电 流 值</source>
-        <translation type="unfinished"></translation>
+        <translation>Current</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished"></translation>
+        <translation>A</translation>
     </message>
     <message>
         <source>酸 碱 度 </source>
-        <translation type="unfinished"></translation>
+        <translation>pH </translation>
     </message>
     <message>
         <source> </source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
     <message>
         <source>NH3 含量</source>
-        <translation type="unfinished"></translation>
+        <translation>NH3</translation>
     </message>
     <message>
         <source>ppm</source>
-        <translation type="unfinished"></translation>
+        <translation>ppm</translation>
     </message>
     <message>
         <source>H2S 含量</source>
-        <translation type="unfinished"></translation>
+        <translation>H2S</translation>
     </message>
     <message>
         <source>氧气含量</source>
-        <translation type="unfinished"></translation>
+        <translation>Oxygen</translation>
     </message>
     <message>
         <source>PM2.5 值</source>
-        <translation type="unfinished"></translation>
+        <translation>PM2.5</translation>
     </message>
     <message>
         <source>ug/m3</source>
-        <translation type="unfinished"></translation>
+        <translation>µg/m³</translation>
     </message>
 </context>
 <context>
     <name>kt::PortAdvice</name>
     <message>
         <source>用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。</source>
-        <translation type="unfinished"></translation>
+        <translation>User %1 has been added to group %2, but not in this login session: log out and log in again.</translation>
     </message>
     <message>
         <source>用户 %1 不在 %2 组中：执行 sudo adduser %1 %2，然后注销并重新登录。</source>
-        <translation type="unfinished"></translation>
+        <translation>User %1 is not in group %2: run sudo adduser %1 %2, then log out and log in again.</translation>
     </message>
     <message>
         <source>ModemManager 正在运行，它可能占用新插入的串口适配器（sudo systemctl stop ModemManager 可停止它）。</source>
-        <translation type="unfinished"></translation>
+        <translation>ModemManager is running and may take a newly plugged serial adapter (sudo systemctl stop ModemManager stops it).</translation>
     </message>
     <message>
         <source>设备 %1 属于 %2:%3，权限 %4，用户 %5 无权读写：需由管理员授予访问权限（例如一条 udev 规则，见 README）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Device %1 belongs to %2:%3 with mode %4; user %5 may not read and write it: an administrator must grant access (for example with a udev rule, see the README).</translation>
     </message>
     <message>
         <source>用户 %1 已在 %2 组中，但仍不能读写该设备，请检查设备的权限。</source>
-        <translation type="unfinished"></translation>
+        <translation>User %1 is in group %2 but still cannot read and write the device; check its permissions.</translation>
     </message>
 </context>
 <context>
     <name>kt::PortMap</name>
     <message>
         <source>端口文件 %1 未读取：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>The port file %1 was not read: %2</translation>
     </message>
     <message>
         <source>端口文件 %1 第 %2 行无效，已跳过</source>
-        <translation type="unfinished"></translation>
+        <translation>The port file %1: line %2 is not valid and was skipped</translation>
     </message>
 </context>
 <context>
     <name>kt::PortStatus</name>
     <message>
         <source>串口未打开（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port not open (%1)</translation>
     </message>
     <message>
         <source>%1 %2 已打开</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 open</translation>
     </message>
     <message>
         <source>未选中列表中的串口号</source>
-        <translation type="unfinished"></translation>
+        <translation>No port of the list is selected</translation>
     </message>
 </context>
 <context>
     <name>kt::ProgramFolder</name>
     <message>
         <source>程序文件夹无法使用：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>The program folder cannot be used: %1</translation>
     </message>
     <message>
         <source>程序文件夹 %1 无法使用：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>The program folder %1 cannot be used: %2</translation>
     </message>
     <message>
         <source>程序文件夹：%1（由 --dir 指定）</source>
-        <translation type="unfinished"></translation>
+        <translation>Program folder: %1 (given by --dir)</translation>
     </message>
     <message>
         <source>程序文件夹：%1（程序所在的文件夹）</source>
-        <translation type="unfinished"></translation>
+        <translation>Program folder: %1 (the program&apos;s folder)</translation>
     </message>
     <message>
         <source>程序文件夹：%1（用户数据文件夹）</source>
-        <translation type="unfinished"></translation>
+        <translation>Program folder: %1 (the user&apos;s data folder)</translation>
     </message>
 </context>
 <context>
     <name>kt::RawDataCommands</name>
     <message>
         <source>原始数据 (*.txt);;所有文件 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Raw data (*.txt);;All files (*)</translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>数据源为空，请先读取记录仪数据!</source>
-        <translation type="unfinished"></translation>
+        <translation>The raw data is empty; read the recorder&apos;s data first!</translation>
     </message>
     <message>
         <source>保存原始数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Save raw data</translation>
     </message>
     <message>
         <source>打开原始数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Open raw data</translation>
     </message>
     <message>
         <source>原始数据未能保存，文件位置为</source>
-        <translation type="unfinished"></translation>
+        <translation>The raw data could not be saved. Its location: </translation>
     </message>
     <message>
         <source>原始数据已保存到 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Raw data saved to %1</translation>
     </message>
     <message>
         <source>正在与记录仪通讯，“打开原始数据”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>Talking to the recorder; &quot;Open raw data&quot; was not run</translation>
     </message>
     <message>
         <source>文件过大，未能打开：</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large to open: </translation>
     </message>
     <message>
         <source>%1 字节，最多 %2 字节</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 bytes, at most %2 bytes</translation>
     </message>
     <message>
         <source>文件未能打开：</source>
-        <translation type="unfinished"></translation>
+        <translation>The file could not be opened: </translation>
     </message>
     <message>
         <source>已打开 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Opened %1</translation>
     </message>
 </context>
 <context>
     <name>kt::RecordChartView</name>
     <message>
         <source>记录曲线</source>
-        <translation type="unfinished"></translation>
+        <translation>Record chart</translation>
     </message>
     <message>
         <source>通道%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel %1</translation>
     </message>
     <message>
         <source>&#x3000;%1 %2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>   %1 %2 %3</translation>
     </message>
     <message>
         <source>无</source>
-        <translation type="unfinished"></translation>
+        <translation>none</translation>
     </message>
 </context>
 <context>
     <name>kt::RecordCommands</name>
     <message>
         <source>读记录信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Read record info</translation>
     </message>
     <message>
         <source>清指针</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear pointer</translation>
     </message>
     <message>
         <source>清条数</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear count</translation>
     </message>
     <message>
         <source>手动记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Record now</translation>
     </message>
     <message>
         <source>记录读取的起始地址%1或寄存器数%2超出范围，命令未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>The start address %1 or the register count %2 of the record read is out of range; the command was not sent</translation>
     </message>
     <message>
         <source>单页</source>
-        <translation type="unfinished"></translation>
+        <translation>One page</translation>
     </message>
     <message>
         <source>按页读取所有记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Read all records page by page</translation>
     </message>
     <message>
         <source>“页数”的内容“%1”不是数字，“%2”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>The &quot;Pages&quot; &quot;%1&quot; is not a number; &quot;%2&quot; was not run</translation>
     </message>
     <message>
         <source>已停止：%1 / %2 块</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped: %1 / %2 blocks</translation>
     </message>
     <message>
         <source>“%1”在第%2块前结束：起始地址%3超过65535，无法读取；已读取%4块（地址0到%5）</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; ended before block %2: start address %3 is beyond 65535 and cannot be read; %4 blocks read (address 0 to %5)</translation>
     </message>
     <message>
         <source>读取完成：%1 块，%2 字节</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading done: %1 blocks, %2 bytes</translation>
     </message>
     <message>
         <source>已停止：%1 / %2 条</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped: %1 / %2 records</translation>
     </message>
     <message>
         <source>单条</source>
-        <translation type="unfinished"></translation>
+        <translation>One record</translation>
     </message>
     <message>
         <source>按条读取所有记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Read all records one by one</translation>
     </message>
     <message>
         <source>条数</source>
-        <translation type="unfinished"></translation>
+        <translation>Records</translation>
     </message>
     <message>
         <source>读取序号</source>
-        <translation type="unfinished"></translation>
+        <translation>Record number</translation>
     </message>
     <message>
         <source>读取完成：%1 条，%2 字节</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading done: %1 records, %2 bytes</translation>
     </message>
     <message>
         <source>读取序号%1无效：从1开始计数，“%2”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>Record number %1 is not valid: counting starts at 1; &quot;%2&quot; was not run</translation>
     </message>
     <message>
         <source>读取序号%1的起始地址%2超过65535，无法读取，“%3”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>The start address %2 of record number %1 is beyond 65535 and cannot be read; &quot;%3&quot; was not run</translation>
     </message>
     <message>
         <source>无法写入%1（%2），读取继续进行</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write %1 (%2); reading goes on</translation>
     </message>
     <message>
         <source>“%1”的内容“%2”不是数字，“%3”未执行</source>
-        <translation type="unfinished"></translation>
+        <translation>The &quot;%1&quot; &quot;%2&quot; is not a number; &quot;%3&quot; was not run</translation>
     </message>
     <message>
         <source>尚未读取记录信息</source>
-        <translation type="unfinished"></translation>
+        <translation>The record info has not been read yet</translation>
     </message>
     <message>
         <source>串口未打开</source>
-        <translation type="unfinished"></translation>
+        <translation>the serial port is not open</translation>
     </message>
     <message>
         <source>“读记录信息”未发送</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Read record info&quot; was not sent</translation>
     </message>
     <message>
         <source>记录条数的请求%1</source>
-        <translation type="unfinished"></translation>
+        <translation>the record count request: %1</translation>
     </message>
     <message>
         <source>记录指针的请求%1</source>
-        <translation type="unfinished"></translation>
+        <translation>the record pointer request: %1</translation>
     </message>
     <message>
         <source>%1 块无应答</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 blocks without a reply</translation>
     </message>
     <message>
         <source>%1 块应答不完整或有误</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 blocks with an incomplete or faulty reply</translation>
     </message>
     <message>
         <source>读取结束：%1 块中 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading ended: of %1 blocks, %2</translation>
     </message>
 </context>
 <context>
     <name>kt::RecordTableModel</name>
     <message>
         <source>序号</source>
-        <translation type="unfinished"></translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>读数 %1，校准后 %2</source>
+        <translation>read %1, calibrated %2</translation>
+    </message>
+    <message>
+        <source>按校准修正后的值；档案中保存的是读数，单元格的提示给出读数</source>
+        <translation>Values corrected by the calibration; the archive keeps the readings, which the cells show as tool tips</translation>
+    </message>
+    <message>
+        <source>已校准</source>
+        <translation>calibrated</translation>
+    </message>
+    <message>
+        <source>，%1)</source>
+        <translation>, %1)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
     <name>kt::RecordingInterval</name>
     <message>
         <source>读参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>时间间隔“%1”不是数字，未写入。</source>
-        <translation type="unfinished"></translation>
+        <translation>The interval &quot;%1&quot; is not a number and was not written. </translation>
     </message>
     <message>
         <source>时间间隔“%1”超出范围，未写入。</source>
-        <translation type="unfinished"></translation>
+        <translation>The interval &quot;%1&quot; is out of range and was not written. </translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>值范围：1-9999</source>
-        <translation type="unfinished"></translation>
+        <translation>Range: 1-9999</translation>
     </message>
     <message>
         <source>写参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>时间间隔%1超出0到65535，记录仪收到%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Interval %1 is outside 0 to 65535; the recorder received %2</translation>
     </message>
 </context>
 <context>
     <name>kt::RecordsWorkspace</name>
     <message>
         <source>数据源</source>
-        <translation type="unfinished"></translation>
+        <translation>Raw data</translation>
+    </message>
+    <message>
+        <source>汇总文件 %1：%2</source>
+        <translation>Summary file %1: %2</translation>
     </message>
 </context>
 <context>
     <name>kt::RecordsWorkspacePage</name>
     <message>
         <source>下载检查</source>
-        <translation type="unfinished"></translation>
+        <translation>Download check</translation>
     </message>
     <message>
         <source>光标读数</source>
-        <translation type="unfinished"></translation>
+        <translation>Cursor reading</translation>
     </message>
     <message>
         <source>记录表</source>
-        <translation type="unfinished"></translation>
+        <translation>Record table</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>统计</source>
-        <translation type="unfinished"></translation>
+        <translation>Statistics</translation>
     </message>
     <message>
         <source>检查结果</source>
-        <translation type="unfinished"></translation>
+        <translation>Check results</translation>
     </message>
     <message>
         <source>复位</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>显示全部记录（左键拖框放大，滚轮缩放时间，右键拖动平移）</source>
-        <translation type="unfinished"></translation>
+        <translation>Show all records (drag with the left button to zoom in, wheel to zoom the time, drag with the right button to pan)</translation>
     </message>
     <message>
         <source>导出CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Export CSV</translation>
     </message>
     <message>
         <source>仅导出屏幕范围</source>
-        <translation type="unfinished"></translation>
+        <translation>Export the visible range only</translation>
     </message>
     <message>
         <source>保存图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Save picture</translation>
     </message>
     <message>
         <source>来源：无（请先在“记录操作”处理数据）</source>
-        <translation type="unfinished"></translation>
+        <translation>Source: none (process data on &quot;Records&quot; first)</translation>
     </message>
     <message>
         <source>来源：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Source: %1</translation>
     </message>
     <message>
         <source>条数</source>
-        <translation type="unfinished"></translation>
+        <translation>Records</translation>
     </message>
     <message>
         <source>起始时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time</translation>
     </message>
     <message>
         <source>结束时间</source>
-        <translation type="unfinished"></translation>
+        <translation>End time</translation>
     </message>
     <message>
         <source>最小值</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimum</translation>
     </message>
     <message>
         <source>最小值时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Time of minimum</translation>
     </message>
     <message>
         <source>最大值</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum</translation>
     </message>
     <message>
         <source>最大值时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Time of maximum</translation>
     </message>
     <message>
         <source>平均值</source>
-        <translation type="unfinished"></translation>
+        <translation>Mean</translation>
     </message>
     <message>
         <source>%1 全部</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 all</translation>
     </message>
     <message>
         <source>%1 屏幕范围</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 visible</translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>CSV 文件 (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV files (*.csv)</translation>
     </message>
     <message>
         <source>CSV文件未能生成，文件位置为</source>
-        <translation type="unfinished"></translation>
+        <translation>The CSV file could not be written. Its location: </translation>
     </message>
     <message>
         <source>PNG 图片 (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG pictures (*.png)</translation>
     </message>
     <message>
         <source>图片编码失败</source>
-        <translation type="unfinished"></translation>
+        <translation>the picture could not be encoded</translation>
     </message>
     <message>
         <source>图片未能保存，文件位置为</source>
-        <translation type="unfinished"></translation>
+        <translation>The picture could not be saved. Its location: </translation>
     </message>
     <message>
         <source>记录分析</source>
-        <translation type="unfinished"></translation>
+        <translation>Record analysis</translation>
     </message>
     <message>
         <source>超限</source>
-        <translation type="unfinished"></translation>
+        <translation>Excursions</translation>
     </message>
     <message>
         <source>每日</source>
-        <translation type="unfinished"></translation>
+        <translation>Daily</translation>
     </message>
     <message>
         <source>通道</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel</translation>
     </message>
     <message>
         <source>方向</source>
-        <translation type="unfinished"></translation>
+        <translation>Side</translation>
     </message>
     <message>
         <source>开始</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>结束</source>
-        <translation type="unfinished"></translation>
+        <translation>End</translation>
     </message>
     <message>
         <source>时长</source>
-        <translation type="unfinished"></translation>
+        <translation>Duration</translation>
     </message>
     <message>
         <source>峰值</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak</translation>
     </message>
     <message>
         <source>峰值时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Time of peak</translation>
     </message>
     <message>
         <source>超上限</source>
-        <translation type="unfinished"></translation>
+        <translation>Above the high limit</translation>
     </message>
     <message>
         <source>超下限</source>
-        <translation type="unfinished"></translation>
+        <translation>Below the low limit</translation>
     </message>
     <message>
         <source>%1 分钟</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min</translation>
     </message>
     <message>
         <source>日期</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>%1 最小</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 min.</translation>
     </message>
     <message>
         <source>%1 最大</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 max.</translation>
     </message>
     <message>
         <source>%1 平均</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 mean</translation>
     </message>
     <message>
         <source>%1 MKT</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 MKT</translation>
     </message>
     <message>
         <source>%1 超限时间</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 time outside limits</translation>
     </message>
     <message>
         <source>%1 超限次数</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 excursions</translation>
     </message>
     <message>
         <source>标准差</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard deviation</translation>
     </message>
     <message>
         <source>平均动力学温度</source>
-        <translation type="unfinished"></translation>
+        <translation>Mean kinetic temperature</translation>
     </message>
     <message>
         <source>超上限时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Time above the high limit</translation>
     </message>
     <message>
         <source>超下限时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Time below the low limit</translation>
     </message>
     <message>
         <source>范围内比例</source>
-        <translation type="unfinished"></translation>
+        <translation>Share within limits</translation>
     </message>
     <message>
         <source>报警</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm</translation>
     </message>
     <message>
         <source>报警 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm %1</translation>
     </message>
     <message>
         <source>无</source>
-        <translation type="unfinished"></translation>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>未发现问题</source>
+        <translation>No problems found</translation>
+    </message>
+    <message>
+        <source>CSV文件已成功生成，文件所在位置为</source>
+        <translation>The CSV file was written. Its location: </translation>
+    </message>
+    <message>
+        <source>汇总文件：%1</source>
+        <translation>Summary file: %1</translation>
     </message>
 </context>
 <context>
     <name>kt::ReplyNotes</name>
     <message>
         <source>%1：站号 %2，功能 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: station %2, function %3</translation>
     </message>
 </context>
 <context>
     <name>kt::Request</name>
     <message>
         <source>无应答</source>
-        <translation type="unfinished"></translation>
+        <translation>no reply</translation>
     </message>
     <message>
         <source>应答不完整</source>
-        <translation type="unfinished"></translation>
+        <translation>incomplete reply</translation>
     </message>
     <message>
         <source>应答校验错误</source>
-        <translation type="unfinished"></translation>
+        <translation>reply checksum error</translation>
     </message>
     <message>
         <source>仪器返回异常应答</source>
-        <translation type="unfinished"></translation>
+        <translation>the recorder answered with an exception</translation>
     </message>
     <message>
         <source>应答与请求不符</source>
-        <translation type="unfinished"></translation>
+        <translation>reply does not match the request</translation>
     </message>
 </context>
 <context>
     <name>kt::SerialDeviceCommands</name>
     <message>
         <source>未检测到串口设备</source>
-        <translation type="unfinished"></translation>
+        <translation>No serial devices found</translation>
     </message>
     <message>
         <source>检测到 %1 个串口设备</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 serial devices found</translation>
     </message>
     <message>
         <source>系统提示</source>
-        <translation type="unfinished"></translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>请先在检测到的串口设备中选择一个。</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose one of the serial devices found first.</translation>
     </message>
     <message>
         <source>请先在“串口号”列表中选择要对应此设备的串口号。</source>
-        <translation type="unfinished"></translation>
+        <translation>First choose the port for this device in the &quot;Port&quot; list.</translation>
     </message>
     <message>
         <source>使用所选设备</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the selected device</translation>
     </message>
     <message>
         <source>设备名含有双引号，无法保存到 ports.set。</source>
-        <translation type="unfinished"></translation>
+        <translation>The device name contains double quotes and cannot be saved in ports.set.</translation>
     </message>
     <message>
         <source>串口对应关系未保存。</source>
-        <translation type="unfinished"></translation>
+        <translation>The port mapping was not saved.</translation>
     </message>
     <message>
         <source>COM%1 → %2 已保存到 ports.set</source>
-        <translation type="unfinished"></translation>
+        <translation>COM%1 → %2 saved in ports.set</translation>
     </message>
     <message>
         <source>网络网关</source>
-        <translation type="unfinished"></translation>
+        <translation>network gateway</translation>
     </message>
 </context>
 <context>
     <name>kt::SerialDevices</name>
     <message>
         <source>序列号 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>serial number %1</translation>
     </message>
 </context>
 </TS>

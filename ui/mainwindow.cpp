@@ -24,10 +24,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -157,6 +159,49 @@ QHBoxLayout* labelled(const QString& caption, QWidget* target) {
     return row({labelFor(caption, target), target});
 }
 
+// The tab set over the status panel. The panel shows only when every page still shows whole above it: at
+// the start size the tab set fills the client area, and a larger window gives the pages the space.
+class ClientArea final : public QWidget {
+public:
+    ClientArea(QTabWidget* tabs, QWidget* panel)
+        : m_tabs(tabs)
+        , m_panel(panel) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(tabs, 1);
+        column->addWidget(panel);
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        panel->hide();
+        // The first stop of the window, as before, so that Tab from it reaches the tab bar.
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_panel->setVisible(height() - m_panel->sizeHint().height() >= wholePagesHeight());
+    }
+
+private:
+    // The height the tab set needs for its tallest page to show without scrolling.
+    [[nodiscard]] int wholePagesHeight() const {
+        int tallest = 0;
+        for (int index = 0; index < m_tabs->count(); ++index) {
+            if (const auto* area = qobject_cast<const QScrollArea*>(m_tabs->widget(index));
+                area && area->widget())
+                tallest = std::max(tallest, area->widget()->minimumSizeHint().height());
+        }
+        const QWidget* current = m_tabs->currentWidget();
+        const int chrome = current && current->height() > 0 ? m_tabs->height() - current->height()
+                                                            : m_tabs->tabBar()->sizeHint().height() + 4;
+        return tallest + chrome;
+    }
+
+    QTabWidget* m_tabs;
+    QWidget* m_panel;
+};
+
 } // namespace
 
 QString timedNote(const QDateTime& time, const QString& text) {
@@ -197,25 +242,12 @@ QWidget* MainWindow::buildClientArea() {
     auto* tabs = new QTabWidget;
     m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("SSTab1"));
-    tabs->addTab(buildLivePage(), tr("实时采集"));
-    tabs->addTab(buildSettingsPage(), tr("仪器设置"));
-    tabs->addTab(buildRecordsPage(), tr("记录操作"));
-    // The tab set fills the client area at the start size; the status panel lies below it and comes into
-    // view when the operator enlarges the window.
-    tabs->setMinimumHeight(kClientSize.height() - statusBar()->sizeHint().height());
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(tabs);
-    column->addWidget(buildStatusPanel(), 1);
-
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(content);
-    return area;
+    addPage(buildLivePage(), tr("实时采集"));
+    addPage(buildSettingsPage(), tr("仪器设置"));
+    addPage(buildRecordsPage(), tr("记录操作"));
+    // The tab set takes all the height; the status panel comes into view below it once every page still
+    // shows whole beside it, and never takes more than its own height.
+    return new ClientArea(tabs, buildStatusPanel());
 }
 
 QWidget* MainWindow::buildLivePage() {
@@ -490,7 +522,14 @@ QWidget* MainWindow::buildStatusPanel() {
 }
 
 void MainWindow::addPage(QWidget* page, const QString& caption) {
-    m_tabs->addTab(page, caption);
+    // Each page scrolls inside its tab, so that the tab bar stays in view whatever the page shows.
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    // Not a stop of its own: Tab goes from the tab bar straight to the page's first control.
+    area->setFocusPolicy(Qt::NoFocus);
+    m_tabs->addTab(area, caption);
 }
 
 void MainWindow::attachLanguageSetting(LanguageSetting& setting) {

@@ -174,10 +174,10 @@ void RecordChartView::buildAxes() {
     for (int c = 0; c < m_table->channelCount(); ++c) {
         Channel channel;
         channel.index = c;
-        channel.name = channelHeader(*m_table, c);
+        channel.name = shownChannelHeader(*m_table, c);
         const auto type = measurementType(m_table->channelTypes.value(c, -1));
-        channel.unit = type ? type->unit.trimmed() : QString();
-        channel.caption = type ? type->caption.trimmed() : tr("通道%1").arg(c + 1);
+        channel.unit = type ? shownUnit(type->unit).trimmed() : QString();
+        channel.caption = type ? shownCaption(type->caption).trimmed() : tr("通道%1").arg(c + 1);
         const QString key = type ? channel.unit : QStringLiteral("#%1").arg(c);
         channel.colour = kColours[c % std::size(kColours)];
         int axisIndex = int(units.indexOf(key));

@@ -329,7 +329,7 @@ void RecordsWorkspacePage::showStatistics() {
     m_statistics->setVerticalHeaderLabels(rows);
     QStringList headers;
     for (int c = 0; c < table.channelCount(); ++c) {
-        const QString name = channelHeader(table, c);
+        const QString name = shownChannelHeader(table, c);
         headers << tr("%1 全部").arg(name) << tr("%1 屏幕范围").arg(name);
         for (int part = 0; part < 2; ++part) {
             const ChannelStatistics& s = (part == 0 ? all : visible).at(c);

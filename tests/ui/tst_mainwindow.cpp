@@ -402,25 +402,52 @@ void MainWindowTest::pagesInOrderOpeningOnRecords() {
 void MainWindowTest::statusPanelLiesBelowTheTabs() {
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const auto* tabs = find<QTabWidget>("SSTab1");
+    auto* tabs = find<QTabWidget>("SSTab1");
     QWidget* state = find("txtState");
     QWidget* panel = state->parentWidget();
     QCOMPARE(panelOf(state), QStringLiteral("命令状态"));
     QVERIFY(!tabs->isAncestorOf(panel));
+    const QRect client = m_window->centralWidget()->rect();
+    const auto tabBarInView = [&] {
+        const QTabBar* bar = tabs->tabBar();
+        const QRect inClient(bar->mapTo(m_window->centralWidget(), QPoint()), bar->size());
+        return bar->isVisible() && client.contains(inClient);
+    };
 
-    auto* area = qobject_cast<QScrollArea*>(m_window->centralWidget());
-    QVERIFY(area);
-    const QWidget* viewport = area->viewport();
-    const QPoint tabsBottom = tabs->mapTo(viewport, QPoint(0, tabs->height()));
-    const QPoint panelTop = panel->mapTo(viewport, QPoint(0, 0));
-    QVERIFY(panelTop.y() >= tabsBottom.y());
-    // At the start size the tab set fills the client area and the panel is out of view.
-    QVERIFY2(panelTop.y() >= viewport->height(), qPrintable(QString::number(panelTop.y())));
-    QVERIFY(tabs->height() >= viewport->height() - 1);
+    // At the start size the tab set fills the client area; a command's reply scrolls inside, never the tabs.
+    QVERIFY(panel->isHidden());
+    QVERIFY(tabs->height() >= client.height() - 1);
+    m_model->setCurrentPage(2);
+    auto* reply = qobject_cast<QPlainTextEdit*>(state);
+    for (int line = 0; line < 200; ++line)
+        reply->appendPlainText(QStringLiteral("01 03 04 00 00 00 00 FA 33"));
+    find("txtHaveDone")->setFocus();
+    find("cmdWriteREC")->setFocus();
+    QVERIFY(tabBarInView());
+    const QPoint thirdTab = tabs->tabBar()->tabRect(0).center();
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, thirdTab);
+    QCOMPARE(m_model->currentPage(), 0);
 
-    m_window->resize(717, 1000);
-    QTRY_VERIFY(panel->mapTo(area->viewport(), QPoint(0, panel->height())).y() <= area->viewport()->height());
-    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    // At 1024 x 768 every page shows whole.
+    m_window->resize(1024, 768);
+    QTRY_COMPARE(m_window->centralWidget()->height(), 768 - m_window->statusBar()->height());
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
+        QVERIFY(area);
+        QTRY_VERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(tabs->tabText(page)));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(tabs->tabText(page)));
+        QVERIFY(tabBarInView());
+    }
+
+    // A tall window shows the panel at its own height and gives the rest to the pages.
+    tabs->setCurrentIndex(2);
+    m_window->resize(1024, 1400);
+    QTRY_VERIFY(panel->isVisible());
+    QTRY_VERIFY(panel->height() <= panel->sizeHint().height());
+    const QWidget* data = find("SSTab2");
+    QVERIFY2(data->height() > 1400 - 768, qPrintable(QString::number(data->height())));
+    QVERIFY(tabBarInView());
 }
 
 void MainWindowTest::hiddenAtStart() {

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(tabs->tabText(2), QStringLiteral("记录操作"));
         QCOMPARE(tabs->tabText(3), QStringLiteral("记录分析"));
         m_model->setCurrentPage(3);
-        QCOMPARE(tabs->currentWidget(), m_page);
+        QVERIFY(tabs->currentWidget()->isAncestorOf(m_page));
     }
 
     void everyControlHasAnAccessibleName() {

@@ -1,0 +1,304 @@
+// Both windows in each language: every visible text of the login window, the main window's pages and the
+// records workspace walked widget by widget. In English no Chinese character is left; in Chinese no English
+// word appears outside the login window (whose captions the original layout has in English) and the proper
+// names and units. The model and the files keep the source texts whatever the window shows.
+#include "app/languagesetting.h"
+#include "app/linkpresenter.h"
+#include "app/logincontroller.h"
+#include "app/maincontroller.h"
+#include "app/recordsworkspace.h"
+#include "link/link.h"
+#include "login/credentialstore.h"
+#include "model/language.h"
+#include "model/mainmodel.h"
+#include "model/measurementtypes.h"
+#include "records/decodedtable.h"
+#include "tests/support/fakeserialport.h"
+#include "ui/loginwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/recordsworkspacepage.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+using namespace kt;
+
+namespace {
+
+class EmptyKeyring : public CredentialStore {
+public:
+    void readPassword(const QString&, ReadDone done) override { done({ReadStatus::NotFound, {}, {}}); }
+    bool writePassword(const QString&, const QString&, QString*) override { return true; }
+};
+
+const QRegularExpression
+    kChinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+
+// Latin words a Chinese text may hold: names of products, files, formats and ports, units and quantities
+// written the same in both languages, the language chooser's own name, paths.
+const QRegularExpression kAllowedLatin(
+    QStringLiteral("KT3650|Tarvelin|EXCEL|CSV|PNG|COM\\d*|comm\\.set|ModSet\\.set|ports\\.set|login\\.set|"
+                   "\\(ms\\)|LUX|%RH|ppm|ug/m3|NH3|H2S|PM2\\.5|pm2\\.5|PT100|English|Language|"
+                   "\\b[VA]\\b|(/[\\w.\\-]+)+/?"));
+const QRegularExpression kLatinLetter(QStringLiteral("[A-Za-z]"));
+
+QString plain(const QString& text) {
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// What a widget shows or tells assistive tools: its text, title, items, tips and names.
+QStringList textsOf(QWidget* w) {
+    QStringList texts{w->toolTip(), w->accessibleName(), w->accessibleDescription(), w->whatsThis()};
+    if (w->isWindow())
+        texts << w->windowTitle();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        texts << plain(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        texts << button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        texts << group->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        texts << edit->text() << edit->placeholderText();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(w))
+        texts << area->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i) << tabs->tabToolTip(i);
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel* model = view->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            texts << model->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < std::min(model->rowCount(), 20); ++r) {
+            texts << model->headerData(r, Qt::Vertical).toString();
+            for (int c = 0; c < model->columnCount(); ++c)
+                texts << model->index(r, c).data().toString();
+        }
+    }
+    if (auto* window = qobject_cast<QMainWindow*>(w))
+        texts << window->statusBar()->currentMessage();
+    texts.removeAll(QString());
+    return texts;
+}
+
+// Every text shown by the window, each tab of each tab set brought to the front in turn.
+QStringList visibleTexts(QWidget* window) {
+    QStringList texts;
+    const auto collect = [&] {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets << window;
+        for (QWidget* w : std::as_const(widgets)) {
+            if (w->isVisible())
+                texts << textsOf(w);
+        }
+    };
+    collect();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            collect();
+        }
+        tabs->setCurrentIndex(current);
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+QStringList withChinese(const QStringList& texts, const QStringList& allowed) {
+    QStringList found;
+    for (const QString& text : texts) {
+        if (text.contains(kChinese) && !allowed.contains(text))
+            found << text;
+    }
+    return found;
+}
+
+QStringList withEnglish(const QStringList& texts) {
+    QStringList found;
+    for (const QString& text : texts) {
+        QString rest = text;
+        rest.remove(kAllowedLatin);
+        if (rest.contains(kLatinLetter))
+            found << text;
+    }
+    return found;
+}
+
+RecordTable twoChannelRecords() {
+    RecordTable t;
+    t.channelTypes = {3, 2};
+    t.values = {{}, {}};
+    const std::int64_t start = QDateTime(QDate(2024, 5, 17), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (int i = 0; i < 30; ++i) {
+        t.numbers << i + 1;
+        t.times << start + 60 * i;
+        t.timeTexts << QString();
+        t.values[0] << 20 + i / 10.0;
+        t.values[1] << 60 - i / 10.0;
+    }
+    return t;
+}
+
+} // namespace
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+
+    // The program as it starts, in one language: the translators first, then the windows.
+    struct Program {
+        explicit Program(Language language)
+            : translation(language, qEnvironmentVariable("KT_BIN_DIR")) {}
+        InstalledTranslation translation;
+        QTemporaryDir dir;
+        MainModel model;
+        FakeSerialPort port;
+        Link link{port};
+        LinkPresenter linkView{model, link};
+        MainController controller{model, link, ProgramEnvironment{dir.path()}};
+        LanguageSetting setting{model, ProgramEnvironment{dir.path()}, translation.language()};
+        EmptyKeyring keyring;
+        LoginController login{ProgramEnvironment{dir.path()}, keyring};
+        std::unique_ptr<LoginWindow> loginWindow;
+        std::unique_ptr<MainWindow> window;
+
+        void open() {
+            // Channel 1 soil moisture, channel 2 air humidity, station 2.
+            QFile modSet(dir.filePath(QStringLiteral("ModSet.set")));
+            QVERIFY(modSet.open(QIODevice::WriteOnly));
+            modSet.write("3,2,2\r\n");
+            modSet.close();
+            loginWindow = std::make_unique<LoginWindow>(login, [] {});
+            loginWindow->show();
+            window = std::make_unique<MainWindow>(model);
+            addRecordsWorkspace(*window, controller);
+            window->attachLanguageSetting(setting);
+            controller.Form_Load();
+            controller.workspace().show(twoChannelRecords(),
+                                        QCoreApplication::translate("kt::RecordsWorkspace", "数据源"), 30);
+            window->resize(1000, 720);
+            window->show();
+        }
+    };
+
+private slots:
+    void englishShowsNoChineseCharacter() {
+        Program program(Language::English);
+        QCOMPARE(program.translation.language(), Language::English);
+        QVERIFY2(program.translation.problems().isEmpty(),
+                 qPrintable(program.translation.problems().join(u'\n')));
+        program.open();
+        QVERIFY(QTest::qWaitForWindowExposed(program.window.get()));
+        // The languages are named in their own language; a recorder's default name is the archive's key
+        // for it, the same for every operator.
+        const QStringList autonyms{QStringLiteral("中文"), QStringLiteral("COM1-2号站")};
+        const QStringList mainTexts = visibleTexts(program.window.get());
+        QVERIFY2(withChinese(mainTexts, autonyms).isEmpty(),
+                 qPrintable(withChinese(mainTexts, autonyms).join(u'\n')));
+        const QStringList loginTexts = visibleTexts(program.loginWindow.get());
+        QVERIFY2(withChinese(loginTexts, {}).isEmpty(), qPrintable(withChinese(loginTexts, {}).join(u'\n')));
+
+        // Spot checks of the translation itself: the misspellings of the original are mended.
+        for (const char* text : {"Cancel", "Password(&P):", "Records", "Live readings", "Soil moisture (%)",
+                                 "Air humidity (%RH)", "Language", "Follow the system"})
+            QVERIFY2(mainTexts.contains(QString::fromUtf8(text)) ||
+                         loginTexts.contains(QString::fromUtf8(text)),
+                     text);
+        QVERIFY(!loginTexts.contains(QStringLiteral("Cancle")));
+    }
+
+    void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {
+        Program program(Language::Chinese);
+        QCOMPARE(program.translation.language(), Language::Chinese);
+        program.open();
+        QVERIFY(QTest::qWaitForWindowExposed(program.window.get()));
+        const QStringList mainTexts = visibleTexts(program.window.get());
+        QVERIFY2(withEnglish(mainTexts).isEmpty(), qPrintable(withEnglish(mainTexts).join(u'\n')));
+        // The captions stay the source texts, byte for byte.
+        for (const char* text : {"实时采集", "仪器设置", "记录操作", "记录分析", "土壤水分 (%)", "跟随系统"})
+            QVERIFY2(mainTexts.contains(QString::fromUtf8(text)), text);
+        const QStringList loginTexts = visibleTexts(program.loginWindow.get());
+        QVERIFY(loginTexts.contains(QStringLiteral("Cancle")));
+        QVERIFY(loginTexts.contains(QStringLiteral("PassWord(&P):")));
+    }
+
+    // What other programs read does not follow the window: the model holds the types' own captions, the
+    // CSV and the workbook take the source headers, and the file dialogs' texts of Qt come in Chinese.
+    void filesAndTheModelKeepTheSourceTexts() {
+        Program program(Language::English);
+        program.open();
+        QCOMPARE(program.model.text("lblValue(1)"), QStringLiteral("环境湿度"));
+        auto* caption = program.window->findChild<QLabel*>(QStringLiteral("lblValue(1)"));
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("Air humidity"));
+        const RecordTable table = twoChannelRecords();
+        QCOMPARE(channelHeader(table, 0), QStringLiteral("土壤水分 (%)"));
+        QCOMPARE(shownChannelHeader(table, 0), QStringLiteral("Soil moisture (%)"));
+    }
+
+    void theChoiceIsSavedAndShown() {
+        Program program(Language::Chinese);
+        program.open();
+        auto* chooser = program.window->findChild<QComboBox*>(QStringLiteral("cboLanguage"));
+        QVERIFY(chooser);
+        QCOMPARE(chooser->currentText(), QStringLiteral("中文"));
+        QCOMPARE(chooser->count(), 3);
+        chooser->setCurrentIndex(1);
+        emit chooser->activated(1);
+        QString error;
+        QCOMPARE(readLanguageChoice(program.dir.path(), &error), LanguageChoice::English);
+        QCOMPARE(program.model.lastNote(), QStringLiteral("语言设置已保存，下次启动程序时生效"));
+        emit chooser->activated(0);
+        QCOMPARE(readLanguageChoice(program.dir.path(), &error), LanguageChoice::Chinese);
+        QCOMPARE(program.model.lastNote(), QStringLiteral("语言设置已保存"));
+    }
+
+    // Qt's own buttons and dialogs follow: qtbase's Chinese is installed with the Chinese interface.
+    void standardDialogsFollowTheLanguage() {
+        {
+            const InstalledTranslation chinese(Language::Chinese, qEnvironmentVariable("KT_BIN_DIR"));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+        }
+        const InstalledTranslation english(Language::English, qEnvironmentVariable("KT_BIN_DIR"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+        QCOMPARE(QCoreApplication::translate("kt::LoginWindow", "Cancle"), QStringLiteral("Cancel"));
+    }
+
+    void aMissingTranslationFallsBackToChinese() {
+        QTemporaryDir empty;
+        const InstalledTranslation translation(Language::English, empty.path());
+        QCOMPARE(translation.language(), Language::Chinese);
+        QCOMPARE(translation.problems().size(), 1);
+        QCOMPARE(QCoreApplication::translate("kt::LoginWindow", "Cancle"), QStringLiteral("Cancle"));
+    }
+};
+
+QTEST_MAIN(LanguagesTest)
+#include "tst_languages.moc"
