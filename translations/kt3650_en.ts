@@ -229,6 +229,10 @@
         <source>读取审计记录</source>
         <translation>reading the audit trail</translation>
     </message>
+    <message>
+        <source>存入报告</source>
+        <translation>store the report</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -907,14 +911,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Register the recorders that answer in the archive (--archive or --archive-set).</translation>
     </message>
     <message>
-        <source>info、download、clock、live、export、analyse、profile、audit 或 scan</source>
-        <translation>info, download, clock, live, export, analyse, profile, audit or scan</translation>
-    </message>
-    <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、profile、audit、scan）</source>
-        <translation>missing subcommand (info, download, clock, live, export, analyse, profile, audit, scan)</translation>
-    </message>
-    <message>
         <source>--from 大于 --to</source>
         <translation>--from is greater than --to</translation>
     </message>
@@ -933,6 +929,26 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>--all 需要 --archive FILE 或 --archive-set</source>
         <translation>--all needs --archive FILE or --archive-set</translation>
+    </message>
+    <message>
+        <source>把档案中一段时间的记录及其判断写成 PDF 报告（不用串口）</source>
+        <translation>write a PDF report of a time range of the archive&apos;s records and how they were judged (no serial port)</translation>
+    </message>
+    <message>
+        <source>把报告写入该 PDF 文件。</source>
+        <translation>Write the report to this PDF file.</translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、report、profile、audit 或 scan</source>
+        <translation>info, download, clock, live, export, analyse, report, profile, audit or scan</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan）</source>
+        <translation>missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan)</translation>
+    </message>
+    <message>
+        <source>report 需要 --pdf FILE（不能写到标准输出）</source>
+        <translation>report needs --pdf FILE (it cannot be written to standard output)</translation>
     </message>
 </context>
 <context>
@@ -1772,6 +1788,34 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>审计记录第%1条断开：%2</source>
         <translation>audit trail broken at entry %1: %2</translation>
+    </message>
+    <message>
+        <source>从档案（%1）</source>
+        <translation>From the archive (%1)</translation>
+    </message>
+    <message>
+        <source>无法生成报告：%1</source>
+        <translation>The report could not be made: %1</translation>
+    </message>
+    <message>
+        <source>无法写入 PDF 文件 %1：%2</source>
+        <translation>The PDF file %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>报告已写入 %1，但未能存入档案：%2</source>
+        <translation>The report was written to %1 but could not be stored in the archive: %2</translation>
+    </message>
+    <message>
+        <source>报告：%1，记录仪“%2”，%3 条记录</source>
+        <translation>Report: %1, recorder &quot;%2&quot;, %3 records</translation>
+    </message>
+    <message>
+        <source>报告编号：%1</source>
+        <translation>Report id: %1</translation>
+    </message>
+    <message>
+        <source>记录摘要：%1</source>
+        <translation>Records digest: %1</translation>
     </message>
 </context>
 <context>
@@ -3062,6 +3106,223 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>%1：站号 %2，功能 %3</source>
         <translation>%1: station %2, function %3</translation>
+    </message>
+</context>
+<context>
+    <name>kt::ReportWriter</name>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>未设限值</source>
+        <translation>no limits set</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>时段</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>%1 条，%2 至 %3</source>
+        <translation>%1, %2 to %3</translation>
+    </message>
+    <message>
+        <source>0 条</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>记录间隔</source>
+        <translation>Recording interval</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>生成</source>
+        <translation>Made</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>记录报告</source>
+        <translation>Records report</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>测点</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>限值</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>报警延时</source>
+        <translation>Alarm delay</translation>
+    </message>
+    <message>
+        <source>校准证书</source>
+        <translation>Calibration certificate</translation>
+    </message>
+    <message>
+        <source>校准到期</source>
+        <translation>Calibration due</translation>
+    </message>
+    <message>
+        <source>读数</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>在范围内</source>
+        <translation>In range</translation>
+    </message>
+    <message>
+        <source>超限次数</source>
+        <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>报警（%1）</source>
+        <translation>Alarm (%1)</translation>
+    </message>
+    <message>
+        <source>无报警</source>
+        <translation>No alarm</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>峰值</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>超上限</source>
+        <translation>above the high limit</translation>
+    </message>
+    <message>
+        <source>超下限</source>
+        <translation>below the low limit</translation>
+    </message>
+    <message>
+        <source>超限：%1 次</source>
+        <translation>Excursions: %1</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>通道 %1 最低/最高/平均</source>
+        <translation>Channel %1 min/max/mean</translation>
+    </message>
+    <message>
+        <source>通道 %1 MKT</source>
+        <translation>Channel %1 MKT</translation>
+    </message>
+    <message>
+        <source>%1 / %2 / %3</source>
+        <translation>%1 / %2 / %3</translation>
+    </message>
+    <message>
+        <source>每日数据</source>
+        <translation>Daily figures</translation>
+    </message>
+    <message>
+        <source>第 %1 页 共 %2 页    %3 %4    报告编号 %5
+记录摘要 SHA-256 %6</source>
+        <translation>Page %1 of %2    %3 %4    Report id %5
+Records digest SHA-256 %6</translation>
+    </message>
+    <message>
+        <source>记录报告 %1</source>
+        <translation>Records report %1</translation>
+    </message>
+    <message>
+        <source>无法开始写 PDF</source>
+        <translation>The PDF could not be started</translation>
+    </message>
+    <message>
+        <source>无法写完 PDF</source>
+        <translation>The PDF could not be finished</translation>
     </message>
 </context>
 <context>
