@@ -9,8 +9,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 
-#include <limits>
-
 namespace kt {
 
 namespace {
@@ -202,20 +200,11 @@ StepResult reportAnalysis(const RecordTable& table, const QVector<ProfileTimelin
 }
 
 StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, Output& out) {
-    std::optional<ArchiveLocation> location;
-    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+    ArchivedRange read;
+    if (StepResult r = readArchivedRange(arguments, programDir, WithProfiles::Yes, &read); !r.ok())
         return r;
-    Archive archive(*location);
-    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
-        return r;
-    const std::int64_t from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
-    const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
-    const ArchiveRange range = archive.range(arguments.recorder, from, to);
-    if (!range.ok)
-        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(range.error)};
-    const ArchiveProfiles profiles = archive.profiles(arguments.recorder);
-    if (!profiles.ok)
-        return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(profiles.error)};
+    const ArchiveRange& range = read.range;
+    const ArchiveProfiles& profiles = read.profiles;
     QJsonObject json;
     StepResult result = reportAnalysis(range.table, profiles.timelines(), std::nullopt, arguments.recorder,
                                        arguments, out, out.json() ? &json : nullptr);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace kt {
 
 namespace {
@@ -61,6 +63,28 @@ StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archi
                 Texts::tr("档案 %1 中还没有记录，也没有记录仪“%2”").arg(archive.name(), recorder)};
     return {ExitStatus::Failure, Texts::tr("档案 %1 中没有记录仪“%2”；其中的记录仪：%3")
                                      .arg(archive.name(), recorder, held.names.join(Texts::tr("、")))};
+}
+
+StepResult readArchivedRange(const CliArguments& arguments, const QString& programDir,
+                             WithProfiles withProfiles, ArchivedRange* read) {
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+        return r;
+    read->archive = std::make_unique<Archive>(*location);
+    Archive& archive = *read->archive;
+    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
+        return r;
+    read->from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
+    read->to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
+    read->range = archive.range(arguments.recorder, read->from, read->to);
+    if (!read->range.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(read->range.error)};
+    if (withProfiles == WithProfiles::No)
+        return {};
+    read->profiles = archive.profiles(arguments.recorder);
+    if (!read->profiles.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(read->profiles.error)};
+    return {};
 }
 
 StepResult recorderName(const CliArguments& arguments, const Connection& connection, QString* name) {

@@ -5,6 +5,8 @@
 #include "cli/connection.h"
 #include "cli/session.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace kt {
@@ -19,6 +21,22 @@ StepResult archiveLocation(const CliArguments& arguments, const QString& program
 // For the commands that only read an archive: a SQLite file that is missing is named rather than created
 // empty, and a recorder the archive holds no record of is refused naming the recorders it holds.
 StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archive, const QString& recorder);
+
+// What the commands that read an archive range work on: the archive, the range --from/--to name (the whole
+// of time without them), its records and, when asked for, the recorder's profiles.
+struct ArchivedRange {
+    std::unique_ptr<Archive> archive;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    ArchiveRange range;
+    ArchiveProfiles profiles;
+};
+enum class WithProfiles { No, Yes };
+
+// Opens the archive the command line names, checks the recorder (checkArchivedRecorder) and reads the range,
+// and the profiles when asked for.
+StepResult readArchivedRange(const CliArguments& arguments, const QString& programDir,
+                             WithProfiles withProfiles, ArchivedRange* read);
 
 // The name the records are kept under: --recorder, else the name recorders.set gives the port and station,
 // else the window's default ("COM1-2号站"). A device given by its path has no port number: it needs

@@ -17,17 +17,11 @@ struct Texts {
 } // namespace
 
 StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out) {
-    std::optional<ArchiveLocation> location;
-    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+    ArchivedRange read;
+    if (StepResult r = readArchivedRange(arguments, programDir, WithProfiles::No, &read); !r.ok())
         return r;
-    Archive archive(*location);
-    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
-        return r;
-    const std::int64_t from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
-    const std::int64_t to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());
-    const ArchiveRange range = archive.range(arguments.recorder, from, to);
-    if (!range.ok)
-        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(range.error)};
+    Archive& archive = *read.archive;
+    const ArchiveRange& range = read.range;
     QString error;
     const QString csv = outputName(arguments.csvFile);
     if (!writeOutputFile(arguments.csvFile, recordCsv(range.table), &error))
