@@ -36,7 +36,7 @@ struct CliArguments {
     QString rawFile;
     QString xlsxFile;
     bool all = false; // every recorder of the archive's register
-    // The channels' measurement type codes; unset: ModSet.set's.
+    // download and live: the channels' measurement type codes; unset: ModSet.set's.
     std::optional<std::pair<int, int>> types;
 
     // scan: the stations asked; --add registers those that answered
