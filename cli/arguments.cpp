@@ -171,6 +171,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             to,
             activation,
             {"pdf", Texts::tr("把报告写入该 PDF 文件。"), "FILE"},
+            {"appendix", Texts::tr("在报告最后附上全部读数。")},
         };
     case CliArguments::Command::Profile:
         return {
@@ -568,8 +569,10 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.recorder = parser.value("recorder").trimmed();
         if (a.command == CliArguments::Command::Download || a.command == CliArguments::Command::Export)
             a.csvFile = parser.value("csv");
-        if (a.command == CliArguments::Command::Report)
+        if (a.command == CliArguments::Command::Report) {
             a.pdfFile = parser.value("pdf");
+            a.appendix = parser.isSet("appendix");
+        }
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.csvFile == u"-" && a.rawFile == u"-")

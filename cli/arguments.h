@@ -55,8 +55,9 @@ struct CliArguments {
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
 
-    // report: the PDF file
+    // report: the PDF file, and whether all readings follow as an appendix
     QString pdfFile;
+    bool appendix = false;
 
     // audit
     bool verify = false;
