@@ -37,7 +37,7 @@ struct CliArguments {
     QString rawFile;
     QString xlsxFile;
     bool all = false; // every recorder of the archive's register
-    // The channels' measurement type codes; unset: ModSet.set's.
+    // download and live: the channels' measurement type codes; unset: ModSet.set's.
     std::optional<std::pair<int, int>> types;
 
     // scan: the stations asked; --add registers those that answered
@@ -56,8 +56,9 @@ struct CliArguments {
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
 
-    // report: the PDF file
+    // report: the PDF file, and whether all readings follow as an appendix
     QString pdfFile;
+    bool appendix = false;
 
     // audit
     bool verify = false;

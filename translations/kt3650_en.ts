@@ -911,10 +911,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Download every recorder registered in the archive in turn (those on different ports at the same time), one result line each.</translation>
     </message>
     <message>
-        <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set。</source>
-        <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set.</translation>
-    </message>
-    <message>
         <source>第一个站号，默认 1。</source>
         <translation>First station, default 1.</translation>
     </message>
@@ -965,6 +961,14 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>report 需要 --pdf FILE（不能写到标准输出）</source>
         <translation>report needs --pdf FILE (it cannot be written to standard output)</translation>
+    </message>
+    <message>
+        <source>在报告最后附上全部读数。</source>
+        <translation>Append every reading to the report.</translation>
+    </message>
+    <message>
+        <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set（给出 --station 时也是）。</source>
+        <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set (also when --station is given).</translation>
     </message>
 </context>
 <context>
@@ -1364,10 +1368,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>无法读取设置文件 %1：%2</source>
         <translation>Cannot read the settings file %1: %2</translation>
-    </message>
-    <message>
-        <source>设置文件 %1 内容无效，未使用</source>
-        <translation>settings file %1 is not valid and was not used</translation>
     </message>
     <message>
         <source>ModSet.set 中的设备地址 %1 不在 1 到 250 之间，请用 --station 指定</source>
@@ -1802,10 +1802,6 @@ Audit trail broken at entry %2: %3</translation>
         <translation>audit trail broken at entry %1: %2</translation>
     </message>
     <message>
-        <source>从档案（%1）</source>
-        <translation>From the archive (%1)</translation>
-    </message>
-    <message>
         <source>无法生成报告：%1</source>
         <translation>The report could not be made: %1</translation>
     </message>
@@ -1828,6 +1824,30 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>记录摘要：%1</source>
         <translation>Records digest: %1</translation>
+    </message>
+    <message>
+        <source>记录仪名称文件 %1 有 %2 行无法读取，未使用</source>
+        <translation>recorder names file %1 has %2 unreadable line(s), not used</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 内容无效（应为 %2），未使用</source>
+        <translation>settings file %1 is not valid (expected %2) and was not used</translation>
+    </message>
+    <message>
+        <source>一行“串口号,波特率”，如 1,9600</source>
+        <translation>one line &quot;port number,baud rate&quot;, such as 1,9600</translation>
+    </message>
+    <message>
+        <source>一行“通道1类型,通道2类型,站号”，如 1,2,2</source>
+        <translation>one line &quot;channel 1 type,channel 2 type,station&quot;, such as 1,2,2</translation>
+    </message>
+    <message>
+        <source>未指定串口：%1；请用 --port 指定，或改正该文件</source>
+        <translation>no serial port given: %1; give one with --port, or correct the file</translation>
+    </message>
+    <message>
+        <source>未指定串口：%1 中的串口号 %2 无效（从 1 开始）；请用 --port 指定，或改正该文件</source>
+        <translation>no serial port given: the port number %2 in %1 is not valid (numbers start at 1); give one with --port, or correct the file</translation>
     </message>
 </context>
 <context>
@@ -3546,6 +3566,94 @@ Records digest SHA-256 %6</translation>
         <source>无法写完 PDF</source>
         <translation>The PDF could not be finished</translation>
     </message>
+    <message>
+        <source>从档案（%1）</source>
+        <translation>From the archive (%1)</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>时间未知</source>
+        <translation>time unknown</translation>
+    </message>
+    <message>
+        <source>仪器时钟</source>
+        <translation>Recorder clock</translation>
+    </message>
+    <message>
+        <source>下载时未读取仪器时钟</source>
+        <translation>The recorder clock was not read at the download</translation>
+    </message>
+    <message>
+        <source>下载检查</source>
+        <translation>Download check</translation>
+    </message>
+    <message>
+        <source>签名</source>
+        <translation>Signatures</translation>
+    </message>
+    <message>
+        <source>未签名</source>
+        <translation>Not signed</translation>
+    </message>
+    <message>
+        <source>含义</source>
+        <translation>Meaning</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>通道 %1 %2</source>
+        <translation>Channel %1 %2</translation>
+    </message>
+    <message>
+        <source>通道 %1 %2（%3）</source>
+        <translation>Channel %1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>无读数</source>
+        <translation>No readings</translation>
+    </message>
+    <message>
+        <source>上限 %1</source>
+        <translation>Upper limit %1</translation>
+    </message>
+    <message>
+        <source>下限 %1</source>
+        <translation>Lower limit %1</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>附录：全部读数（%1 条）</source>
+        <translation>Appendix: all readings (%1)</translation>
+    </message>
+    <message>
+        <source>通道 %1</source>
+        <translation>Channel %1</translation>
+    </message>
 </context>
 <context>
     <name>kt::Request</name>
@@ -3618,6 +3726,21 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>序列号 %1</source>
         <translation>serial number %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::SiteSetting</name>
+    <message>
+        <source>场所名称最多 %1 个字</source>
+        <translation>The site name has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>场所名称不能含换行或控制字符</source>
+        <translation>The site name cannot hold a line break or a control character</translation>
+    </message>
+    <message>
+        <source>无法读取%1（%2），报告中不写场所</source>
+        <translation>Cannot read %1 (%2); the reports name no site</translation>
     </message>
 </context>
 </TS>
