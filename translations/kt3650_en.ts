@@ -2776,7 +2776,7 @@ Audit trail broken at entry %2: %3</translation>
     </message>
     <message>
         <source>请填写记录仪名称</source>
-        <translation>Please enter the recorder's name</translation>
+        <translation>Please enter the recorder&apos;s name</translation>
     </message>
     <message>
         <source>通道设置无法读取：%1</source>
@@ -3745,21 +3745,6 @@ Records digest SHA-256 %6</translation>
     </message>
 </context>
 <context>
-    <name>kt::TimeLeft</name>
-    <message>
-        <source>剩余约 %1 秒</source>
-        <translation>About %1 s left</translation>
-    </message>
-    <message>
-        <source>剩余约 %1 分 %2 秒</source>
-        <translation>About %1 min %2 s left</translation>
-    </message>
-    <message>
-        <source>剩余约 %1 小时 %2 分</source>
-        <translation>About %1 h %2 min left</translation>
-    </message>
-</context>
-<context>
     <name>kt::SiteSetting</name>
     <message>
         <source>场所名称最多 %1 个字</source>
@@ -3772,6 +3757,21 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>无法读取%1（%2），报告中不写场所</source>
         <translation>Cannot read %1 (%2); the reports name no site</translation>
+    </message>
+</context>
+<context>
+    <name>kt::TimeLeft</name>
+    <message>
+        <source>剩余约 %1 秒</source>
+        <translation>About %1 s left</translation>
+    </message>
+    <message>
+        <source>剩余约 %1 分 %2 秒</source>
+        <translation>About %1 min %2 s left</translation>
+    </message>
+    <message>
+        <source>剩余约 %1 小时 %2 分</source>
+        <translation>About %1 h %2 min left</translation>
     </message>
 </context>
 </TS>
