@@ -34,8 +34,10 @@ struct ProgramEnvironment;
 // Archive failures are told to the operator with the archive's name and the reason; nothing stops.
 class ArchiveCommands {
 public:
+    // recorder: the name the range was read for; archive: the archive's name.
     using BrowseHandler = std::function<void(const RecordTable& table, const QString& source,
-                                             const QVector<ProfileTimeline>& profiles)>;
+                                             const QVector<ProfileTimeline>& profiles,
+                                             const QString& recorder, const QString& archive)>;
 
     ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records);
     ~ArchiveCommands();
@@ -76,6 +78,8 @@ public:
     QString archiveName();
     // The names the archive holds records of, for the browse field's completion.
     QStringList archivedRecorders();
+    // Keeps a report's row and its "report made" entry (named after the actor) in the archive.
+    ArchiveWrite keepReport(const ReportRow& report);
 
 private:
     struct ClearCheck {

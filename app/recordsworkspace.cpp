@@ -75,6 +75,11 @@ void RecordsWorkspace::show(RecordTable table, const QString& source, std::optio
     emit visibleRangeChanged();
 }
 
+void RecordsWorkspace::setOrigin(QString recorder, ReportDownload download) {
+    m_recorder = std::move(recorder);
+    m_download = std::move(download);
+}
+
 void RecordsWorkspace::setVisibleRange(std::optional<TimeRange> range) {
     if (range.has_value() == m_visible.has_value() &&
         (!range || (range->from == m_visible->from && range->to == m_visible->to)))

@@ -237,10 +237,11 @@ private slots:
         rig.decodeMemory();
         rig.model.trigger("cmdArchiveImport");
         QList<std::pair<RecordTable, QString>> shown;
-        rig.controller->archive().setBrowseHandler(
-            [&](const RecordTable& table, const QString& source, const QVector<ProfileTimeline>&) {
-                shown.append({table, source});
-            });
+        rig.controller->archive().setBrowseHandler([&](const RecordTable& table, const QString& source,
+                                                       const QVector<ProfileTimeline>&, const QString&,
+                                                       const QString&) {
+            shown.append({table, source});
+        });
 
         rig.model.trigger("cmdArchiveBrowse"); // open ends: the recorder's whole history
         QCOMPARE(shown.size(), 1);
