@@ -32,17 +32,20 @@ public:
 
     // Shows the records; source names them for the operator ("数据源", an archive range). expectedRecords:
     // the number the recorder reported, for the check; nothing when the records did not come from it.
-    // profiles: each channel's profile timeline (from the archive), which the analysis judges against.
+    // profiles: each channel's profile timeline (from the archive), which the analysis judges against;
+    // recorder: the name the records and profiles are kept under, empty when not known.
     void show(RecordTable table, const QString& source, std::optional<int> expectedRecords = std::nullopt,
-              QVector<ProfileTimeline> profiles = {});
+              QVector<ProfileTimeline> profiles = {}, QString recorder = {});
+    // Judges the records shown against other profiles (the recorder's after "通道设置").
+    void setProfiles(QVector<ProfileTimeline> profiles);
+    const QString& recorder() const { return m_recorder; }
 
     const RecordTable& table() const { return *m_table; }
     std::shared_ptr<const RecordTable> sharedTable() const { return m_table; }
     const QString& source() const { return m_source; }
-    // Where the records came from, for a report: the recorder's name and the download (or the archive).
-    // Set before show(); it holds until the next setOrigin().
-    void setOrigin(QString recorder, ReportDownload download);
-    const QString& recorder() const { return m_recorder; }
+    // Where the records came from, for a report: the download, or the archive. Set before show(); it holds
+    // until the next setDownload().
+    void setDownload(ReportDownload download) { m_download = std::move(download); }
     const ReportDownload& download() const { return m_download; }
     const DownloadCheck& check() const { return m_check; }
     const ChartData& chartData() const { return m_chart; }
@@ -68,6 +71,9 @@ signals:
     void visibleRangeChanged();
 
 private:
+    // The analyses and the corrected table for these profiles; m_visibleAnalysis is left empty.
+    void judge(QVector<ProfileTimeline> profiles);
+
     const MainModel& m_mainModel;
     bool m_intervalFilled = false;
     std::shared_ptr<const RecordTable> m_table;
@@ -90,7 +96,9 @@ private:
 // A decoding pass's records: one channel per channel of the model (channelCount), typed by sensor1Type and
 // sensor2Type as they stand when the pass ends.
 RecordTable passTable(const MainModel& model, const DecodingResult& result);
-// The records of a pass on the workspace; the expected count is the number in "条数" when it is above 0.
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table);
+// The records of a pass on the workspace, judged by the profiles given (those of the recorder named in
+// txtRecorderName); the expected count is the number in "条数" when it is above 0.
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table,
+                      QVector<ProfileTimeline> profiles = {});
 
 } // namespace kt

@@ -76,13 +76,13 @@ void ReportCommands::rawTextChanged() {
 }
 
 void ReportCommands::originOfPass() {
-    m_workspace.setOrigin(m_model.text(QStringLiteral("txtRecorderName")).trimmed(), m_lastDownload);
+    m_workspace.setDownload(m_lastDownload);
 }
 
-void ReportCommands::originOfArchive(const QString& recorder, const QString& archive) {
+void ReportCommands::originOfArchive(const QString& archive) {
     ReportDownload download;
     download.archive = archive;
-    m_workspace.setOrigin(recorder, download);
+    m_workspace.setDownload(download);
 }
 
 RecordTable rowsInRange(const RecordTable& table, std::int64_t from, std::int64_t to) {

@@ -40,10 +40,10 @@ public:
     void wire();
     void cmdSaveSite_Click();
 
-    // The origin of the pass about to be shown: the recorder's name and the last download.
+    // The origin of the pass about to be shown: the last download.
     void originOfPass();
     // The origin of an archive range.
-    void originOfArchive(const QString& recorder, const QString& archive);
+    void originOfArchive(const QString& archive);
 
     // Writes the report of the records shown to path (atomically) and keeps its row in the archive.
     ReportOutcome writeReport(const QString& path, bool appendix);

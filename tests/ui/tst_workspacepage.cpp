@@ -368,7 +368,7 @@ private slots:
             m_model->appendText("txtReceive", QStringLiteral("@1 …"));
         }
         m_controller->reports().originOfPass();
-        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
         m_model->setCurrentPage(3);
 
         const QString pdf = m_dir.filePath(QStringLiteral("报告.pdf"));
@@ -389,7 +389,7 @@ private slots:
         // Opened from a file: the same records, no download named.
         m_model->setText("txtReceive", QStringLiteral("@1 … opened"));
         m_controller->reports().originOfPass();
-        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
         const std::int64_t start = workspace().table().times.first();
         workspace().setVisibleRange(TimeRange{start, start + 60 * 49}); // the first 50 records
         const QString opened = m_dir.filePath(QStringLiteral("打开的.pdf"));
@@ -410,9 +410,9 @@ private slots:
         QCOMPARE(refused.icon, QMessageBox::Warning);
         QVERIFY(!QFile::exists(none));
 
-        m_controller->reports().originOfArchive(QStringLiteral("冷库三号"),
-                                                QStringLiteral("/srv/档案.sqlite"));
-        workspace().show(minuteRecords(20), QStringLiteral("档案“冷库三号”"));
+        m_controller->reports().originOfArchive(QStringLiteral("/srv/档案.sqlite"));
+        workspace().show(minuteRecords(20), QStringLiteral("档案“冷库三号”"), std::nullopt, {},
+                         QStringLiteral("冷库三号"));
         const QString pdf = m_dir.filePath(QStringLiteral("档案报告.pdf"));
         const BoxSeen seen = makeReport(pdf);
         QVERIFY2(QFile::exists(pdf), qPrintable(seen.text + seen.detail));
