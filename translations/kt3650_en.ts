@@ -3495,10 +3495,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Make report</translation>
     </message>
     <message>
-        <source>把显示的记录（放大时为屏幕范围）写成 PDF 报告：页眉、统计、曲线与限值、超限、每日数据</source>
-        <translation>Write the records shown (the visible range when zoomed) as a PDF report: header, statistics, charts with limits, excursions, daily figures</translation>
-    </message>
-    <message>
         <source>附全部读数</source>
         <translation>Append all readings</translation>
     </message>
@@ -3533,6 +3529,10 @@ Records digest: %3</translation>
     <message>
         <source>测点、限值、报警延时和校准</source>
         <translation>Place, limits, alarm delay and calibration</translation>
+    </message>
+    <message>
+        <source>把显示的记录（放大时为屏幕范围）写成报告文件：页眉、统计、曲线与限值、超限、每日数据</source>
+        <translation>Write the records shown (the visible range when zoomed) as a PDF report: header, statistics, charts with limits, excursions, daily figures</translation>
     </message>
 </context>
 <context>

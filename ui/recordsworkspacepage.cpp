@@ -194,7 +194,7 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     QPushButton* report = button(tr("生成报告"), row);
     report->setObjectName(QStringLiteral("cmdMakeReport"));
     report->setToolTip(
-        tr("把显示的记录（放大时为屏幕范围）写成 PDF 报告：页眉、统计、曲线与限值、超限、每日数据"));
+        tr("把显示的记录（放大时为屏幕范围）写成报告文件：页眉、统计、曲线与限值、超限、每日数据"));
     connect(report, &QPushButton::clicked, this, &RecordsWorkspacePage::makeReport);
     m_appendix = new QCheckBox(tr("附全部读数"), row);
     m_appendix->setObjectName(QStringLiteral("chkReportAppendix"));
