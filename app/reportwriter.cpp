@@ -157,6 +157,19 @@ QString daysHtml(const TableAnalysis& a) {
     return QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("每日数据"))) + table(rows);
 }
 
+// The signatures block of the first page: who signed, with what meaning, when, and the digest they signed.
+QString signaturesHtml(const ReportContent& c) {
+    if (c.signatures.empty())
+        return {};
+    QString rows = row({Texts::tr("含义"), Texts::tr("签署人"), Texts::tr("账户"), Texts::tr("签署时间"),
+                        Texts::tr("所签记录摘要")},
+                       true);
+    for (const ReportSignature& s : c.signatures)
+        rows += row({s.meaning, s.fullName, s.account, s.localTime.left(19).replace(u'T', u' '),
+                     s.digest.left(16) + QStringLiteral("…")});
+    return QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("签名"))) + table(rows);
+}
+
 QString footerText(const ReportContent& c, int page, int pages) {
     return Texts::tr("第 %1 页 共 %2 页    %3 %4    报告编号 %5\n记录摘要 SHA-256 %6")
         .arg(page)
@@ -187,7 +200,7 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
-    document.setHtml(headerHtml(content) + statisticsHtml(content.analysis) +
+    document.setHtml(headerHtml(content) + signaturesHtml(content) + statisticsHtml(content.analysis) +
                      excursionsHtml(content.analysis) + daysHtml(content.analysis));
     // Laid out in the writer's own pixels, so that what is measured is what is painted.
     document.documentLayout()->setPaintDevice(&writer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/archive.h"
 #include "records/analysis.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace kt {
 
@@ -24,6 +26,8 @@ struct ReportContent {
     QString version;
     QDateTime made; // this computer's time
     QString madeBy;
+    // The report's signatures, shown on its first page; only those given to this digest belong here.
+    std::vector<ReportSignature> signatures;
 };
 
 // The report as PDF bytes, A4. Every page carries "第 n 页 共 m 页", the program's name and version, the

@@ -225,7 +225,7 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
     if (arguments.setsProfile()) {
         const ArchiveWrite written =
             archive.addProfile(arguments.recorder, arguments.channel - 1, editedProfile(existing, arguments),
-                               QDateTime::currentDateTimeUtc());
+                               QDateTime::currentDateTimeUtc(), arguments.reason);
         if (!written.ok)
             return {ExitStatus::Failure, Texts::tr("未能存入通道设置：%1").arg(written.error)};
         shown = archive.profiles(arguments.recorder);

@@ -23,15 +23,6 @@ namespace {
 const QList<double> kTemperatures{20, 21, 26, 27, 22, 21, 19.5, 19, 20, 20};
 const QDateTime kStart(QDate(2025, 3, 2), QTime(8, 0), QTimeZone::utc());
 
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TstCtlReport : public QObject {
