@@ -1093,7 +1093,7 @@ ArchiveReport Archive::report(const QString& id) {
     return result;
 }
 
-ArchiveWrite Archive::addSignature(const ReportSignature& signature) {
+ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
     ArchiveWrite result = inTransaction(Texts::tr("存入签名"), [&](QSqlQuery& query) {
         query.prepare(QStringLiteral("SELECT recorder, digest FROM reports WHERE id = ?"));
         query.addBindValue(signature.reportId);

@@ -152,7 +152,7 @@ struct [[nodiscard]] ArchiveReport {
 
 // A signature of a report: who signed it (the account and the name it is printed with), what the signature
 // means ("编写", "审核", "批准"), when, and the digest of the records it was given to.
-struct ReportSignature {
+struct SignatureRow {
     QString reportId;
     QString account;
     QString fullName;
@@ -169,7 +169,7 @@ inline QStringList signatureMeanings() {
 
 struct [[nodiscard]] ArchiveSignatures {
     bool ok = false;
-    std::vector<ReportSignature> signatures; // in the order they were given
+    std::vector<SignatureRow> signatures; // in the order they were given
     QString error;
 };
 
@@ -243,7 +243,7 @@ public:
     // Keeps the signature and its "签署报告" audit entry in one transaction, both stamped with the same
     // time. The caller has checked the signer's password and that the digest is the report's; the archive
     // refuses a signature whose report it does not hold or whose digest is not the report's.
-    ArchiveWrite addSignature(const ReportSignature& signature);
+    ArchiveWrite addSignature(const SignatureRow& signature);
     ArchiveSignatures signatures(const QString& reportId);
 
 private:

@@ -3,11 +3,14 @@
 #include "cli/keptreport.h"
 #include "cli/output.h"
 #include "cli/subcommands.h"
+#include "model/sitesetting.h"
+#include "records/downloadcheck.h"
 #include "records/recorddigest.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace kt {
@@ -22,7 +25,7 @@ namespace {
 // A kept report made again: its range, its id and its signatures. Refused when its records changed, since
 // its signatures were given to the records it showed.
 StepResult readKeptForRemaking(const CliArguments& arguments, const QString& programDir, CliArguments* range,
-                               ReportRow* row, std::vector<ReportSignature>* signatures) {
+                               ReportRow* row, QVector<ReportSignature>* signatures) {
     std::unique_ptr<Archive> archive;
     KeptReport kept;
     if (StepResult r = readUnchangedReport(arguments, programDir, &archive, &kept, Texts::tr("未生成"));
@@ -31,9 +34,10 @@ StepResult readKeptForRemaking(const CliArguments& arguments, const QString& pro
     const ArchiveSignatures signed_ = archive->signatures(arguments.reportId);
     if (!signed_.ok)
         return {ExitStatus::Failure, Texts::tr("无法读取签名：%1").arg(signed_.error)};
-    for (const ReportSignature& s : signed_.signatures) {
+    for (const SignatureRow& s : signed_.signatures) {
         if (s.digest == kept.row->digest)
-            signatures->push_back(s);
+            signatures->append({s.meaning, s.account, s.fullName,
+                                QDateTime::fromMSecsSinceEpoch(s.utcMs, QTimeZone::utc())});
     }
     *row = *kept.row;
     *range = arguments;
@@ -47,7 +51,7 @@ StepResult readKeptForRemaking(const CliArguments& arguments, const QString& pro
 StepResult runReport(const CliArguments& given, const QString& programDir, Output& out) {
     CliArguments arguments = given;
     std::optional<ReportRow> again;
-    std::vector<ReportSignature> signatures;
+    QVector<ReportSignature> signatures;
     if (!given.reportId.isEmpty()) {
         again.emplace();
         if (StepResult r = readKeptForRemaking(given, programDir, &arguments, &*again, &signatures); !r.ok())
@@ -67,10 +71,18 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
     options.range.to = to;
     options.activationEnergyK = arguments.activationEnergyK;
     options.today = QDate::currentDate();
+    QString siteError;
     ReportContent content;
+    content.site = readSite(programDir, &siteError);
+    if (!siteError.isEmpty())
+        Output::reason(siteError);
     content.recorder = arguments.recorder;
-    content.source = Texts::tr("从档案（%1）").arg(archive.name());
+    content.download.archive = archive.name();
+    content.download.check = checkDownload(range.table, std::nullopt, std::nullopt).summary;
     content.analysis = analyseTable(range.table, profiles.timelines(), options);
+    content.table =
+        std::make_shared<const RecordTable>(correctedTable(range.table, profiles.timelines()).table);
+    content.appendix = arguments.appendix;
     const int rows = range.table.rowCount();
     content.from = arguments.from.value_or(rows > 0 ? range.table.times.constFirst() : 0);
     content.to = arguments.to.value_or(rows > 0 ? range.table.times.constLast() : 0);

@@ -93,7 +93,7 @@ StepResult runSign(const CliArguments& arguments, const QString& programDir, Out
                     Texts::tr("用户名或密码不对：未签署；且未能记入审计记录：%1").arg(refused.error)};
         return {ExitStatus::Failure, Texts::tr("用户名或密码不对：未签署")};
     }
-    ReportSignature signature;
+    SignatureRow signature;
     signature.reportId = arguments.reportId;
     signature.account = arguments.user;
     signature.fullName = fullName;

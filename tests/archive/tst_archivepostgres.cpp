@@ -257,7 +257,7 @@ TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries)
     EXPECT_EQ(found.report->digest, digest);
     EXPECT_FALSE(archive.report(QStringLiteral("no-such-report")).report);
 
-    ReportSignature signature{
+    SignatureRow signature{
         row.id, QStringLiteral("wang"), QStringLiteral("王小明"), QStringLiteral("审核"), 0,
         {},     QString(64, u'b')};
     EXPECT_FALSE(archive.addSignature(signature).ok);
@@ -270,7 +270,7 @@ TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries)
     const ArchiveSignatures signatures = archive.signatures(row.id);
     ASSERT_TRUE(signatures.ok);
     ASSERT_EQ(signatures.signatures.size(), 1U);
-    const ReportSignature& back = signatures.signatures.front();
+    const SignatureRow& back = signatures.signatures.front();
     EXPECT_EQ(back.fullName, QStringLiteral("王小明"));
     EXPECT_EQ(back.meaning, QStringLiteral("审核"));
 

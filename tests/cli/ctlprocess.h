@@ -42,14 +42,4 @@ inline CtlRun runCtl(const QStringList& arguments, int timeoutMs = 60000,
     return run;
 }
 
-// The text of a PDF as pdftotext reads it (UTF-8, pages separated by form feeds); empty when it cannot.
-inline QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace kt

@@ -25,6 +25,16 @@ const QDateTime kStart(QDate(2025, 3, 2), QTime(8, 0), QTimeZone::utc());
 const QString kRecorder = QStringLiteral("冷库一号");
 const QString kPassword = QStringLiteral("冷链-2025!");
 
+// The text of a PDF as pdftotext reads it (UTF-8, pages separated by form feeds); empty when it cannot.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
