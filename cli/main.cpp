@@ -3,7 +3,7 @@
 #include "cli/exitstatus.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "cli/stopsignals.h"
+#include "app/stopsignals.h"
 #include "cli/subcommands.h"
 #include "model/language.h"
 #include "model/programfolder.h"
