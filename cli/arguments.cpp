@@ -355,44 +355,45 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
         return false;
     a->channel = int(v);
     if (parser.isSet("place"))
-        a->place = parser.value("place").trimmed();
+        a->profile.place = parser.value("place").trimmed();
     for (const char* option : {"low", "high"}) {
         if (!parser.isSet(option))
             continue;
         std::optional<double> limit;
         if (!realNumber(QLatin1String(option), parser.value(option), true, &limit, reason))
             return false;
-        (QLatin1String(option) == u"low" ? a->low : a->high) = limit;
+        (QLatin1String(option) == u"low" ? a->profile.low : a->profile.high) = limit;
     }
-    if (a->low && a->high && *a->low && *a->high && **a->low > **a->high) {
+    if (a->profile.low && a->profile.high && *a->profile.low && *a->profile.high &&
+        **a->profile.low > **a->profile.high) {
         *reason = Texts::tr("--low 大于 --high");
         return false;
     }
     if (parser.isSet("delay")) {
-        if (!wholeNumber(parser, "delay", 0, 525600, &v, reason))
+        if (!wholeNumber(parser, "delay", 0, kMaxAlarmDelayMinutes, &v, reason))
             return false;
-        a->delayMinutes = int(v);
+        a->profile.delayMinutes = int(v);
     }
     if (parser.isSet("cumulative") && parser.isSet("single")) {
         *reason = Texts::tr("--cumulative 和 --single 只能选一个");
         return false;
     }
     if (parser.isSet("cumulative") || parser.isSet("single"))
-        a->cumulative = parser.isSet("cumulative");
+        a->profile.cumulative = parser.isSet("cumulative");
     for (const char* option : {"offset", "gain"}) {
         if (!parser.isSet(option))
             continue;
         std::optional<double> x;
         if (!realNumber(QLatin1String(option), parser.value(option), false, &x, reason))
             return false;
-        (QLatin1String(option) == u"offset" ? a->offset : a->gain) = x;
+        (QLatin1String(option) == u"offset" ? a->profile.offset : a->profile.gain) = x;
     }
-    if (a->gain && !(*a->gain > 0)) {
+    if (a->profile.gain && !(*a->profile.gain > 0)) {
         *reason = Texts::tr("--gain 应大于 0");
         return false;
     }
     if (parser.isSet("certificate"))
-        a->certificate = parser.value("certificate").trimmed();
+        a->profile.certificate = parser.value("certificate").trimmed();
     for (const char* option : {"calibrated", "due"}) {
         if (!parser.isSet(option))
             continue;
@@ -401,7 +402,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
             *reason = Texts::tr("--%1 “%2”应为 yyyy-MM-dd").arg(QLatin1String(option), parser.value(option));
             return false;
         }
-        (QLatin1String(option) == u"due" ? a->due : a->calibrated) = date;
+        (QLatin1String(option) == u"due" ? a->profile.due : a->profile.calibrated) = date;
     }
     if (parser.isSet("valid-from")) {
         const auto time = recorderTimeOption(parser.value("valid-from"), false);
@@ -410,7 +411,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
                           .arg(parser.value("valid-from"));
             return false;
         }
-        a->validFrom = *time;
+        a->profile.validFrom = *time;
     }
     return true;
 }

@@ -360,6 +360,18 @@ Do you really want to %2?</translation>
         <source>通道设置无法读取，记录不按限值判断</source>
         <translation>The channel settings cannot be read; the records are not judged against limits</translation>
     </message>
+    <message>
+        <source>%1（档案：%2）</source>
+        <translation>%1 (archive: %2)</translation>
+    </message>
+    <message>
+        <source>“%1”通道 %2 的通道设置已存入档案</source>
+        <translation>The channel settings of “%1” channel %2 are stored in the archive</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取，记录不按限值判断：%1</source>
+        <translation>The channel settings cannot be read; the records are not judged by limits: %1</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
@@ -426,6 +438,10 @@ Do you really want to %2?</translation>
     <message>
         <source>审计记录</source>
         <translation>Audit trail</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
     </message>
 </context>
 <context>
@@ -1702,10 +1718,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>cannot read the channel settings: %1</translation>
     </message>
     <message>
-        <source>未能存入通道设置：%1</source>
-        <translation>could not store the channel settings: %1</translation>
-    </message>
-    <message>
         <source>记录仪“%1”通道 %2：没有通道设置</source>
         <translation>recorder &quot;%1&quot; channel %2: no channel settings</translation>
     </message>
@@ -2594,6 +2606,208 @@ Audit trail broken at entry %2: %3</translation>
     </message>
 </context>
 <context>
+    <name>kt::ProfileChange</name>
+    <message>
+        <source>限值和校准须为有限的数值</source>
+        <translation>Limits and calibration must be finite numbers</translation>
+    </message>
+    <message>
+        <source>下限 %1 大于上限 %2</source>
+        <translation>Low limit %1 is above high limit %2</translation>
+    </message>
+    <message>
+        <source>校准增益应大于 0</source>
+        <translation>The calibration gain must be above 0</translation>
+    </message>
+    <message>
+        <source>报警延时应为 0 到 %1 分钟</source>
+        <translation>The alarm delay must be 0 to %1 minutes</translation>
+    </message>
+    <message>
+        <source>到期日期早于校准日期</source>
+        <translation>The due date is before the calibration date</translation>
+    </message>
+    <message>
+        <source>无法读取通道设置：%1</source>
+        <translation>Cannot read the channel settings: %1</translation>
+    </message>
+    <message>
+        <source>未能存入通道设置：%1</source>
+        <translation>Could not store the channel settings: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::ProfileDialog</name>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>通道 1</source>
+        <translation>Channel 1</translation>
+    </message>
+    <message>
+        <source>通道 2</source>
+        <translation>Channel 2</translation>
+    </message>
+    <message>
+        <source>测点</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>例如 冷库 2 号 上层</source>
+        <translation>e.g. Cold store 2, upper shelf</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Low limit</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>High limit</translation>
+    </message>
+    <message>
+        <source>报警延时</source>
+        <translation>Alarm delay</translation>
+    </message>
+    <message>
+        <source> 分钟</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>报警方式</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>单次超限达到延时即报警</source>
+        <translation>When one excursion lasts the delay</translation>
+    </message>
+    <message>
+        <source>累计超限达到延时即报警</source>
+        <translation>When the time out of range adds up to the delay</translation>
+    </message>
+    <message>
+        <source>校准偏移</source>
+        <translation>Calibration offset</translation>
+    </message>
+    <message>
+        <source>校准增益</source>
+        <translation>Calibration gain</translation>
+    </message>
+    <message>
+        <source>校准证书编号</source>
+        <translation>Certificate number</translation>
+    </message>
+    <message>
+        <source>校准日期</source>
+        <translation>Calibrated on</translation>
+    </message>
+    <message>
+        <source>校准到期日期</source>
+        <translation>Calibration due</translation>
+    </message>
+    <message>
+        <source>生效时间</source>
+        <translation>Holds from</translation>
+    </message>
+    <message>
+        <source>留空：对全部记录</source>
+        <translation>Empty: every record</translation>
+    </message>
+    <message>
+        <source>记录仪时间，如 2024-05-17 08:30；留空则对全部记录（包括以前的）生效</source>
+        <translation>Recorder time, e.g. 2024-05-17 08:30; empty: it holds for every record, earlier ones included</translation>
+    </message>
+    <message>
+        <source>设置历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>设定时间</source>
+        <translation>Set at</translation>
+    </message>
+    <message>
+        <source>生效</source>
+        <translation>Holds from</translation>
+    </message>
+    <message>
+        <source>校准</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>通道设置状态</source>
+        <translation>Channel settings state</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>请填写记录仪名称</source>
+        <translation>Please enter the recorder's name</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取：%1</source>
+        <translation>The channel settings cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>×%1 %2%3，证书 %4，到期 %5</source>
+        <translation>×%1 %2%3, certificate %4, due %5</translation>
+    </message>
+    <message>
+        <source>全部记录</source>
+        <translation>Every record</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>Cumulative</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>%1“%2”不是数值</source>
+        <translation>%1 “%2” is not a number</translation>
+    </message>
+    <message>
+        <source>%1“%2”应为 2024-05-17 这样的日期</source>
+        <translation>%1 “%2” should be a date such as 2024-05-17</translation>
+    </message>
+    <message>
+        <source>生效时间“%1”应为 2024-05-17 08:30 或 2024-05-17</source>
+        <translation>Holds from “%1” should be 2024-05-17 08:30 or 2024-05-17</translation>
+    </message>
+    <message>
+        <source>未保存：%1</source>
+        <translation>Not saved: %1</translation>
+    </message>
+    <message>
+        <source>已保存：“%1”通道 %2</source>
+        <translation>Saved: “%1” channel %2</translation>
+    </message>
+</context>
+<context>
     <name>kt::ProgramFolder</name>
     <message>
         <source>程序文件夹无法使用：%1</source>
@@ -3119,6 +3333,14 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>汇总文件：%1</source>
         <translation>Summary file: %1</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>测点、限值、报警延时和校准</source>
+        <translation>Place, limits, alarm delay and calibration</translation>
     </message>
 </context>
 <context>
