@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QTableView;
 class QTableWidget;
 class QVBoxLayout;
@@ -39,6 +40,8 @@ public:
 signals:
     // "通道设置" was clicked: the profiles of the records' recorder are to be edited.
     void channelSettingsRequested();
+    // "叠加对比" was clicked: a range of the archive is to be chosen and laid over the chart.
+    void overlayRequested();
 
 private:
     QWidget* buildToolRow();
@@ -65,6 +68,8 @@ private:
     QLabel* m_summary = nullptr;
     QLabel* m_cursor = nullptr;
     QCheckBox* m_visibleOnly = nullptr;
+    QCheckBox* m_derived = nullptr;
+    QPushButton* m_clearOverlay = nullptr;
     RecordChartView* m_chart = nullptr;
     QTableView* m_table = nullptr;
     QTableWidget* m_statistics = nullptr;
