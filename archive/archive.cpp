@@ -542,7 +542,8 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     if (!after)
         return fail(countError);
     if (*after - *before != affected)
-        return fail(Texts::tr("存入了 %1 条，档案中却多了 %2 条").arg(affected).arg(*after - *before));
+        return fail(
+            Texts::tr("存入了 %n 条，档案中却多了 %1 条", nullptr, int(affected)).arg(*after - *before));
     result.added = affected;
     result.present = int(rows.size()) - result.added;
     AuditEvent event{audit::kRecordsStored,
