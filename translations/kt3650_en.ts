@@ -3554,10 +3554,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Show dew point and absolute humidity</translation>
     </message>
     <message>
-        <source>由温度和相对湿度算出（Magnus 公式）</source>
-        <translation>From temperature and relative humidity (Magnus formula)</translation>
-    </message>
-    <message>
         <source>叠加对比</source>
         <translation>Compare</translation>
     </message>
@@ -3568,6 +3564,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>清除对比</source>
         <translation>Clear comparison</translation>
+    </message>
+    <message>
+        <source>由温度和相对湿度算出</source>
+        <translation>Worked out from temperature and relative humidity</translation>
     </message>
 </context>
 <context>

@@ -197,7 +197,7 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     m_derived = new QCheckBox(tr("显示露点和绝对湿度"), row);
     m_derived->setObjectName(QStringLiteral("chkDerivedChannels"));
     m_derived->setAccessibleName(m_derived->text());
-    m_derived->setToolTip(tr("由温度和相对湿度算出（Magnus 公式）"));
+    m_derived->setToolTip(tr("由温度和相对湿度算出"));
     connect(m_derived, &QCheckBox::toggled, this, [this](bool shown) { m_chart->setDerivedShown(shown); });
     QPushButton* overlay = button(tr("叠加对比"), row);
     overlay->setObjectName(QStringLiteral("cmdOverlay"));
