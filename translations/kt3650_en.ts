@@ -1884,6 +1884,18 @@ Audit trail broken at entry %2: %3</translation>
         <source>未指定串口：%1 中的串口号 %2 无效（从 1 开始）；请用 --port 指定，或改正该文件</source>
         <translation>no serial port given: the port number %2 in %1 is not valid (numbers start at 1); give one with --port, or correct the file</translation>
     </message>
+    <message>
+        <source>无法写入page.txt（%1），读取继续进行</source>
+        <translation>Cannot write page.txt (%1); reading goes on</translation>
+    </message>
+    <message>
+        <source>快速读取全部记录</source>
+        <translation>Fast read of all records</translation>
+    </message>
+    <message>
+        <source>“快速读取全部记录”未发送请求</source>
+        <translation>“Fast read of all records” sent no request</translation>
+    </message>
     <message numerus="yes">
         <source>通道 %1 %2%3：%n 条%4，最低 %5（%6），最高 %7（%8），平均 %9</source>
         <translation>
