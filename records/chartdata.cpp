@@ -261,4 +261,36 @@ QVector<TimeTick> timeTicks(double from, double to, int maxTicks) {
     return ticks;
 }
 
+QVector<ValueTick> valueTicks(double from, double to, int maxTicks) {
+    QVector<ValueTick> ticks;
+    if (!(to > from) || maxTicks < 1 || !std::isfinite(from) || !std::isfinite(to))
+        return ticks;
+    const double rough = (to - from) / maxTicks;
+    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * decade;
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * decade >= rough) {
+            step = m * decade;
+            break;
+        }
+    }
+    // The decimals the step needs: none for 5 or 20, one for 0.5, two for 0.02.
+    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
+    // Counted in whole steps, so that no rounding of a running sum moves a tick.
+    for (auto k = qint64(std::ceil(from / step - 1e-9));; ++k) {
+        const double at = double(k) * step;
+        if (at > to + step * 1e-9)
+            break;
+        ticks.append({at, QString::number(at == 0 ? 0.0 : at, 'f', decimals)});
+    }
+    return ticks;
+}
+
+std::pair<double, double> paneAxisRange(double low, double high, int pane, int panes, double gap) {
+    const double span = high > low ? high - low : 1;
+    const double top = high + double(pane) * span * (1 + gap);
+    const double total = double(panes) * span + double(panes - 1) * span * gap;
+    return {top - total, top};
+}
+
 } // namespace kt

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace kt {
 
@@ -68,5 +69,17 @@ struct TimeTick {
     QString label;
 };
 QVector<TimeTick> timeTicks(double from, double to, int maxTicks);
+
+// Ticks for a value axis: multiples of 1, 2 or 5 × 10^n, at most maxTicks inside [from, to], labelled with
+// the decimals the step needs ("0.5", "25", "-1.25").
+struct ValueTick {
+    double at;
+    QString label;
+};
+QVector<ValueTick> valueTicks(double from, double to, int maxTicks);
+
+// Where a value axis puts the values of its pane, when the plot is split into `panes` panes from the top
+// with a gap of `gap` pane heights between them: the axis range that shows [low, high] in pane `pane`.
+std::pair<double, double> paneAxisRange(double low, double high, int pane, int panes, double gap);
 
 } // namespace kt

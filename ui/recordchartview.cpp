@@ -12,12 +12,14 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QValueAxis>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kt {
 
@@ -27,6 +29,10 @@ const QColor kColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), Q
 const QColor kDerivedColours[] = {QColor(0x17, 0xbe, 0xcf), QColor(0x8c, 0x56, 0x4b)};
 constexpr double kWheelStep = 1.25;
 constexpr int kMaxTimeTicks = 6;
+const QColor kMarkColour(0xff, 0x8c, 0x00);
+constexpr int kMaxValueTicksPerPane = 5;
+// The gap between two panes, in pane heights.
+constexpr double kPaneGap = 0.12;
 
 std::pair<double, double> padded(std::optional<std::pair<double, double>> range) {
     if (!range)
@@ -57,6 +63,7 @@ public:
         m_bands = std::move(bands);
         m_limitLines = std::move(limits);
     }
+    void setMark(std::optional<QLineF> mark) { m_mark = mark; }
 
     void setPlotArea(const QRectF& area) {
         prepareGeometryChange();
@@ -88,6 +95,10 @@ public:
                     painter->drawPolyline(polyline.constData(), int(polyline.size()));
             }
         }
+        if (m_mark) {
+            painter->setPen(QPen(kMarkColour, 2));
+            painter->drawLine(*m_mark);
+        }
         painter->restore();
     }
 
@@ -96,6 +107,7 @@ private:
     QVector<Line> m_lines;
     QVector<Band> m_bands;
     QVector<LimitLine> m_limitLines;
+    std::optional<QLineF> m_mark;
 };
 
 RecordChartView::RecordChartView(QWidget* parent)
@@ -136,8 +148,22 @@ void RecordChartView::setRecords(std::shared_ptr<const RecordTable> table, const
     m_overlay = overlay;
     m_limits.clear();
     m_shades.clear();
+    m_mark.reset();
     buildAxes();
     reset();
+}
+
+void RecordChartView::markTime(double t) {
+    m_mark = t;
+    refreshTraces();
+}
+
+QPixmap RecordChartView::picture() {
+    const bool cursorShown = m_cursor->isVisible();
+    m_cursor->hide();
+    QPixmap pixmap = grab();
+    m_cursor->setVisible(cursorShown);
+    return pixmap;
 }
 
 void RecordChartView::setJudgement(const TableAnalysis& analysis) {
@@ -177,20 +203,28 @@ void RecordChartView::buildAxes() {
     }
     m_channels.clear();
     m_valueAxes.clear();
+    m_paneValues.clear();
     if (!m_table)
         return;
     QStringList units;
     const auto add = [&](Channel channel) {
         int axisIndex = int(units.indexOf(channel.key));
         if (axisIndex < 0) {
-            auto* axis = new QValueAxis;
+            // Labels of its own, so that an axis names only the values of its pane.
+            auto* axis = new QCategoryAxis;
+            axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
             axis->setTitleText(channel.unit.isEmpty() ? channel.name : channel.unit);
-            axis->setLabelFormat(QStringLiteral("%.2f"));
             chart()->addAxis(axis, units.size() % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
-            connect(axis, &QValueAxis::rangeChanged, this, [this] { refreshTraces(); });
+            axisIndex = int(m_valueAxes.size());
+            connect(axis, &QValueAxis::rangeChanged, this, [this, axisIndex] {
+                if (m_relabelling)
+                    return;
+                relabelValueAxis(axisIndex);
+                refreshTraces();
+            });
             units.append(channel.key);
             m_valueAxes.append(axis);
-            axisIndex = int(m_valueAxes.size()) - 1;
+            m_paneValues.append({-HUGE_VAL, HUGE_VAL});
         }
         channel.axis = m_valueAxes.at(axisIndex);
         channel.legend = new QLineSeries;
@@ -276,7 +310,9 @@ QStringList RecordChartView::legendNames() const {
 }
 
 void RecordChartView::fitValueAxes(double from, double to) {
-    for (QValueAxis* axis : std::as_const(m_valueAxes)) {
+    const int panes = int(m_valueAxes.size());
+    for (int a = 0; a < panes; ++a) {
+        QValueAxis* axis = m_valueAxes.at(a);
         QVector<int> channels;
         for (const Channel& channel : std::as_const(m_channels)) {
             if (channel.axis == axis)
@@ -311,7 +347,11 @@ void RecordChartView::fitValueAxes(double from, double to) {
             range = std::pair{lowest, highest};
         }
         const auto [low, high] = padded(range);
-        axis->setRange(low, high);
+        m_paneValues[a] = panes > 1 ? std::pair{low, high} : std::pair{-HUGE_VAL, HUGE_VAL};
+        const auto [bottom, top] =
+            panes > 1 ? paneAxisRange(low, high, a, panes, kPaneGap) : std::pair{low, high};
+        axis->setRange(bottom, top);
+        relabelValueAxis(a);
     }
 }
 
@@ -379,6 +419,24 @@ void RecordChartView::relabelTimeAxis() {
     m_relabelling = false;
 }
 
+void RecordChartView::relabelValueAxis(int index) {
+    auto* axis = qobject_cast<QCategoryAxis*>(m_valueAxes.value(index));
+    if (!axis)
+        return;
+    m_relabelling = true;
+    const double from = axis->min();
+    const double to = axis->max();
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setStartValue(from);
+    const auto [paneLow, paneHigh] = m_paneValues.at(index);
+    for (const ValueTick& tick :
+         valueTicks(std::max(from, paneLow), std::min(to, paneHigh), kMaxValueTicksPerPane))
+        axis->append(tick.label, tick.at);
+    axis->setRange(from, to);
+    m_relabelling = false;
+}
+
 void RecordChartView::refreshTraces() {
     QVector<TraceItem::Line> lines;
     if (m_data) {
@@ -429,6 +487,10 @@ void RecordChartView::refreshTraces() {
         }
     }
     m_trace->setJudgement(std::move(bands), std::move(limits));
+    if (m_mark && *m_mark >= x0 && *m_mark <= x1)
+        m_trace->setMark(QLineF(xAt(*m_mark), area.top(), xAt(*m_mark), area.bottom()));
+    else
+        m_trace->setMark(std::nullopt);
     m_trace->setLines(std::move(lines));
 }
 

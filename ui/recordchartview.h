@@ -10,10 +10,13 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCategoryAxis;
 class QGraphicsLineItem;
 class QLineSeries;
+class QPixmap;
 class QValueAxis;
 
 namespace kt {
@@ -21,9 +24,11 @@ namespace kt {
 class TraceItem;
 
 // The records chart: every channel against the recorder's time, one value axis per unit (left for the
-// first, right for a second), lines broken at gaps. Zoom by dragging a rectangle with the left button or
-// by the wheel (time only), pan by dragging with the right button or by the arrow keys, reset by Home or
-// reset(). The cursor follows the mouse and reads the time and every channel's value of the nearest record.
+// first, right for a second), lines broken at gaps. With more than one axis each has a pane of its own, the
+// first at the top, labelled only there, so that a full memory of one channel does not hide the other. Zoom
+// by dragging a rectangle with the left button or by the wheel (time only), pan by dragging with the right
+// button or by the arrow keys, reset by Home or reset(). The cursor follows the mouse and reads the time and
+// every channel's value of the nearest record.
 //
 // Qt Charts draws the axes, grid and legend; the lines are drawn by a trace item of its own from
 // chartTrace(), which keeps at most the minimum and maximum of each pixel column, so a redraw of half a
@@ -58,6 +63,11 @@ public:
     double visibleFrom() const;
     double visibleTo() const;
     bool isZoomed() const { return m_zoomed; }
+    // Marks time t with a line of its own (a picked check entry), until the records change.
+    void markTime(double t);
+    std::optional<double> markedTime() const { return m_mark; }
+    // The chart as a picture, without the cursor line that follows the mouse.
+    QPixmap picture();
 
 signals:
     // The time range on screen changed; whole: it is the reset view.
@@ -80,6 +90,7 @@ private:
     void fitValueAxes(double from, double to);
     void timeRangeChanged();
     void relabelTimeAxis();
+    void relabelValueAxis(int index);
     void refreshTraces();
     void zoomTime(double factor, double around);
     void readCursor(const QPointF& position);
@@ -119,7 +130,10 @@ private:
     const ChartOverlay* m_overlay = nullptr;
     QVector<OverlayChannel> m_overlayChannels;
     bool m_derivedShown = false;
+    std::optional<double> m_mark;
     QVector<QValueAxis*> m_valueAxes;
+    // [axis] the values its pane shows: the axis is labelled only there.
+    QVector<std::pair<double, double>> m_paneValues;
     QCategoryAxis* m_timeAxis = nullptr;
     TraceItem* m_trace = nullptr;
     QGraphicsLineItem* m_cursor = nullptr;

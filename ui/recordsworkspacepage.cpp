@@ -417,8 +417,10 @@ void RecordsWorkspacePage::showFinding(QListWidgetItem* item) {
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
-    if (time != RecordTable::kNoTime)
+    if (time != RecordTable::kNoTime) {
         m_chart->centreOn(double(time));
+        m_chart->markTime(double(time));
+    }
 }
 
 void RecordsWorkspacePage::copySelection() {
@@ -462,7 +464,7 @@ void RecordsWorkspacePage::savePicture() {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    if (!m_chart->grab().save(&buffer, "PNG"))
+    if (!m_chart->picture().save(&buffer, "PNG"))
         error = tr("图片编码失败");
     else if (writeFileAtomically(path, png, &error))
         return;

@@ -463,4 +463,34 @@ TEST(TimeTicks, RoundTimesWithFittingLabels) {
     EXPECT_EQ(days[0].label, QStringLiteral("2024-05-18"));
 }
 
+TEST(ValueTicks, StepsOfOneTwoOrFiveWithTheDecimalsTheyNeed) {
+    struct Case {
+        double from, to;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {19.4, 25.6, {"20", "22", "24"}},                         // 6.2 / 5 = 1.24 → 2
+        {59.1, 60.0, {"59.2", "59.4", "59.6", "59.8", "60.0"}},   // 0.2
+        {-1.3, 1.2, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},       // 0.5; no "-0.0"
+        {0.013, 0.061, {"0.02", "0.03", "0.04", "0.05", "0.06"}}, // 0.01
+    };
+    for (const Case& c : cases) {
+        QStringList labels;
+        for (const ValueTick& tick : valueTicks(c.from, c.to, 5))
+            labels << tick.label;
+        EXPECT_EQ(labels, c.labels) << c.from << " " << c.to;
+    }
+    EXPECT_TRUE(valueTicks(1, 1, 5).isEmpty());
+}
+
+TEST(PaneAxisRange, EachPaneShowsItsValuesInItsShareOfTheHeight) {
+    // Two panes with a gap of 0.5 pane heights: the axis spans 2.5 spans; pane 0 at the top, pane 1 below.
+    const auto top = paneAxisRange(10, 20, 0, 2, 0.5);
+    EXPECT_DOUBLE_EQ(top.first, 20 - 25);
+    EXPECT_DOUBLE_EQ(top.second, 20);
+    const auto bottom = paneAxisRange(10, 20, 1, 2, 0.5);
+    EXPECT_DOUBLE_EQ(bottom.first, 10);
+    EXPECT_DOUBLE_EQ(bottom.second, 10 + 25);
+}
+
 } // namespace

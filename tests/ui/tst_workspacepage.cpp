@@ -13,12 +13,15 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -218,6 +221,137 @@ private slots:
         QCOMPARE(workspace().tableModel().tableRow(selected.at(0).row()), 100);
         const double t = double(workspace().table().times.at(100));
         QVERIFY(m_page->chart().visibleFrom() < t && t < m_page->chart().visibleTo());
+    }
+
+    // A full memory of two quantities with units of their own: each channel is drawn in a pane of its own,
+    // the first above the second, so that neither covers the other, and each axis labels only its pane.
+    void eachUnitHasAPaneOfItsOwn() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(5466), QStringLiteral("数据源"), 5466);
+        RecordChartView& chart = m_page->chart();
+        const QImage image = chart.picture().toImage();
+        const QRect plot =
+            chart.mapFromScene(chart.chart()->plotArea()).boundingRect().adjusted(1, 1, -1, -1);
+        const auto rowsOf = [&](const QColor& colour) {
+            QVector<int> rows;
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                for (int x = plot.left(); x <= plot.right(); ++x) {
+                    if (image.pixelColor(x, y) == colour) {
+                        rows << y;
+                        break;
+                    }
+                }
+            }
+            return rows;
+        };
+        const QVector<int> first = rowsOf(QColor(0x1f, 0x77, 0xb4));
+        const QVector<int> second = rowsOf(QColor(0xd6, 0x27, 0x28));
+        QVERIFY(first.size() > plot.height() / 5);
+        QVERIFY(second.size() > plot.height() / 5);
+        QVERIFY2(first.last() < second.first(),
+                 qPrintable(QStringLiteral("%1 ≥ %2").arg(first.last()).arg(second.first())));
+        // The labels' places on the plot's height, in pixels from its top: the first axis's all above the
+        // second's, and each near its own channel's rows.
+        const QList<QAbstractAxis*> axes = chart.chart()->axes(Qt::Vertical);
+        QCOMPARE(axes.size(), 2);
+        QVector<std::pair<int, int>> spans;
+        for (QAbstractAxis* abstract : axes) {
+            auto* axis = qobject_cast<QCategoryAxis*>(abstract);
+            QVERIFY(axis);
+            QVERIFY(axis->count() >= 2);
+            int top = plot.bottom();
+            int bottom = plot.top();
+            for (const QString& label : axis->categoriesLabels()) {
+                const double share = (axis->endValue(label) - axis->min()) / (axis->max() - axis->min());
+                const int y = int(std::lround(plot.bottom() - share * plot.height()));
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            spans.append({top, bottom});
+        }
+        QVERIFY2(spans[0].second < spans[1].first,
+                 qPrintable(QStringLiteral("%1 ≥ %2").arg(spans[0].second).arg(spans[1].first)));
+        QVERIFY(spans[0].first >= first.first() - 20 && spans[0].second <= first.last() + 20);
+        QVERIFY(spans[1].first >= second.first() - 20 && spans[1].second <= second.last() + 20);
+    }
+
+    // A picked check entry is marked on the chart with an orange line at its time; the next entry moves it,
+    // and new records drop it.
+    void findingIsMarkedOnTheChart() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        RecordChartView& chart = m_page->chart();
+        const QColor orange(0xff, 0x8c, 0x00);
+        const auto orangeColumns = [&] {
+            const QImage image = chart.picture().toImage();
+            QVector<int> columns;
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    if (image.pixelColor(x, y) == orange) {
+                        columns << x;
+                        break;
+                    }
+                }
+            }
+            return columns;
+        };
+        QVERIFY(orangeColumns().isEmpty());
+        auto* list = m_page->findChild<QListWidget*>();
+        list->setCurrentRow(0);
+        QCOMPARE(chart.markedTime(), double(workspace().table().times.at(100)));
+        // Centred on the entry: the mark is a line of two pixels in the middle of the plot area.
+        const QVector<int> columns = orangeColumns();
+        QVERIFY2(columns.size() >= 1 && columns.size() <= 3, qPrintable(QString::number(columns.size())));
+        const QRect plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+        QVERIFY(std::abs(columns.at(0) - plot.center().x()) <= 3);
+        list->setCurrentRow(1);
+        QCOMPARE(chart.markedTime(), double(workspace().table().times.at(200)));
+        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        QVERIFY(!chart.markedTime());
+        QVERIFY(orangeColumns().isEmpty());
+    }
+
+    // "保存图片" writes the chart without the cursor line that follows the mouse, and the cursor stays on
+    // screen.
+    void savedPictureLeavesTheCursorOut() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(300), QStringLiteral("数据源"));
+        RecordChartView& chart = m_page->chart();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QRect plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+        const QPoint at = plot.center() + QPoint(plot.width() / 7, 0);
+        // Pixels of the cursor's grey in the columns around the mouse.
+        const auto cursorPixels = [&](const QImage& image) {
+            int count = 0;
+            for (int x = at.x() - 3; x <= at.x() + 3; ++x) {
+                for (int y = 0; y < image.height(); ++y)
+                    count += image.pixelColor(x, y) == QColor(0x60, 0x60, 0x60) ? 1 : 0;
+            }
+            return count;
+        };
+        QTest::mouseMove(chart.viewport(), QPoint(1, 1));
+        const int without = cursorPixels(chart.grab().toImage());
+        QTest::mouseMove(chart.viewport(), at);
+        QVERIFY(cursorPixels(chart.grab().toImage()) > without + plot.height() / 4); // the cursor shows
+        QPushButton* save = nullptr;
+        for (auto* b : m_page->findChildren<QPushButton*>())
+            save = b->text() == QStringLiteral("保存图片") ? b : save;
+        QVERIFY(save);
+        const QString path = m_dir.filePath(QStringLiteral("曲线.png"));
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        save->click();
+        const QImage saved(path);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(cursorPixels(saved), without);
+        QVERIFY(cursorPixels(chart.grab().toImage()) > without + plot.height() / 4); // and is back after it
     }
 
     // The first 100 minute records have no gap and no step back: the list says the check found nothing, in an
