@@ -3879,6 +3879,10 @@ Records digest: %3</translation>
         <source>未命名记录仪</source>
         <translation>Unnamed recorder</translation>
     </message>
+    <message>
+        <source>%1（%2 读时钟）</source>
+        <translation>%1 (clock read %2)</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReportWriter</name>
