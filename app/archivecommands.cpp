@@ -103,6 +103,8 @@ void ArchiveCommands::wire() {
 
     m_model.setCommand("cmdArchiveImport", [this] { cmdArchiveImport_Click(); });
     m_model.setCommand("cmdArchiveBrowse", [this] { cmdArchiveBrowse_Click(); });
+    // The list is read when it opens, so that it shows what other PCs stored meanwhile.
+    m_model.setCommand("cboArchiveRecorder_DropDown", [this] { refreshArchivedRecorders(); });
     m_model.setCommand("cmdRecorderName", [this] { cmdRecorderName_Click(); });
     m_model.setCommand("chkArchiveAfterPass", [this] { chkArchiveAfterPass_Click(); });
     m_model.setCommand("cmdArchivePassword", [this] { cmdArchivePassword_Click(); });
@@ -192,6 +194,67 @@ QString ArchiveCommands::archiveName() {
     return archive().name();
 }
 
+void ArchiveCommands::refreshArchivedRecorders() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    const QString chosen = browsedRecorder();
+    const ArchiveRecorders names = archive().recorders();
+    if (!names.ok) {
+        m_model.note(Texts::tr("档案中的记录仪无法列出：%1").arg(names.error));
+        return;
+    }
+    QStringList entries;
+    QStringList kept;
+    for (const QString& name : names.names) {
+        const ArchiveSpan span = archive().span(name);
+        if (!span.ok) {
+            m_model.note(Texts::tr("档案中的记录仪无法列出：%1").arg(span.error));
+            return;
+        }
+        if (!span.first || !span.last)
+            continue;
+        kept << name;
+        entries << Texts::tr("%1（%2 至 %3）").arg(name, shownTime(*span.first), shownTime(*span.last));
+    }
+    m_archivedNames = kept;
+    m_model.setItems("cboArchiveRecorder", entries);
+    const qsizetype index = kept.indexOf(chosen);
+    if (index >= 0)
+        m_model.setSelectedIndex("cboArchiveRecorder", int(index));
+    else
+        m_model.setText("cboArchiveRecorder", {});
+}
+
+void ArchiveCommands::chooseArchivedRecorder(const QString& name) {
+    const qsizetype index = m_archivedNames.indexOf(name);
+    if (index >= 0)
+        m_model.setSelectedIndex("cboArchiveRecorder", int(index));
+}
+
+QString ArchiveCommands::browsedRecorder() const {
+    const int index = m_model.selectedIndex("cboArchiveRecorder");
+    if (index >= 0 && index < m_archivedNames.size())
+        return m_archivedNames.at(index);
+    return m_model.text("txtRecorderName");
+}
+
+QString ArchiveCommands::recorderNameFor(const RecorderKey& key) const {
+    return m_names.value(key, defaultRecorderName(key));
+}
+
+ArchiveRegister ArchiveCommands::registeredRecorders() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    return archive().registeredRecorders();
+}
+
+bool ArchiveCommands::registerRecorders(const QList<RegisteredRecorder>& recorders, QString* error) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    for (const RegisteredRecorder& recorder : recorders) {
+        if (!archive().registerRecorder(recorder, error))
+            return false;
+    }
+    return true;
+}
+
 QStringList ArchiveCommands::archivedRecorders() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const ArchiveRecorders names = archive().recorders();
@@ -214,10 +277,10 @@ void ArchiveCommands::followRecorder() {
     const auto key = currentKey();
     if (!key)
         return;
-    const QString name = m_names.value(*key, defaultRecorderName(*key));
+    const QString name = recorderNameFor(*key);
     m_model.setText("txtRecorderName", name);
-    if (m_model.text("txtArchiveRecorder").isEmpty())
-        m_model.setText("txtArchiveRecorder", name);
+    if (m_model.selectedIndex("cboArchiveRecorder") < 0)
+        chooseArchivedRecorder(name);
 }
 
 bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
@@ -316,15 +379,17 @@ void ArchiveCommands::importLastPass(bool afterPass) {
                                      QString::number(result.unreadable));
     m_model.setText("lblArchiveState", summary);
     m_model.note(summary);
+    if (result.added > 0) {
+        refreshArchivedRecorders();
+        chooseArchivedRecorder(recorder);
+    }
     if (!afterPass)
         tell(summary, Message::Icon::Information, Texts::tr("档案：") + archive().name());
 }
 
 void ArchiveCommands::cmdArchiveBrowse_Click() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
-    QString recorder = cleanRecorderName(m_model.text("txtArchiveRecorder"));
-    if (recorder.isEmpty())
-        recorder = m_model.text("txtRecorderName");
+    const QString recorder = browsedRecorder();
     const QString fromText = m_model.text("txtArchiveFrom").trimmed();
     const QString toText = m_model.text("txtArchiveTo").trimmed();
     std::int64_t fromTime = 0;

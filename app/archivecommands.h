@@ -26,8 +26,8 @@ struct ProgramEnvironment;
 // - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
 // - "存入档案": the records of the last decoding pass into the archive, and with chkArchiveAfterPass set
 //   (kept in archive.set) the same after every pass;
-// - "查看档案": an archive range (txtArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
-//   handler;
+// - "查看档案": an archive range (cboArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
+//   handler; cboArchiveRecorder lists the archived recorders with their first and last record times;
 // - "保存密码": the PostgreSQL password into the desktop keyring;
 // - "清条数" and "清指针" ask first (default No), naming how many of the recorder's records the archive
 //   lacks; confirmed, the record commands send their frames unchanged.
@@ -76,6 +76,16 @@ public:
     QString archiveName();
     // The names the archive holds records of, for the browse field's completion.
     QStringList archivedRecorders();
+    // Fills cboArchiveRecorder from the archive, keeping the recorder chosen; a failure is noted. Runs as
+    // the list opens (cboArchiveRecorder_DropDown) and after an import added records.
+    void refreshArchivedRecorders();
+    // Chooses the recorder in cboArchiveRecorder when the archive holds records of it.
+    void chooseArchivedRecorder(const QString& name);
+    // The name the recorder at the port and station is archived under (recorders.set, else "COM1-2号站").
+    QString recorderNameFor(const RecorderKey& key) const;
+    // The register of the site's recorders, and entries added to it (each replaces the one of its name).
+    ArchiveRegister registeredRecorders();
+    [[nodiscard]] bool registerRecorders(const QList<RegisteredRecorder>& recorders, QString* error);
 
 private:
     struct ClearCheck {
@@ -98,11 +108,15 @@ private:
     std::optional<std::int64_t> readRecordTime(std::int64_t record);
     void tell(const QString& text, Message::Icon icon, const QString& informative = {});
 
+    // The recorder the browse names: the one chosen in the list, else the one in use.
+    QString browsedRecorder() const;
+
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
     RecordCommands& m_records;
     RecordTable m_lastPass;
+    QStringList m_archivedNames; // the names of cboArchiveRecorder's entries, in their order
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;
     std::function<void()> m_auditViewer;

@@ -67,7 +67,8 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_deviceAudit(model, link, m_device, m_archive)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
-    , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
+    , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); })
+    , m_site(model, link, m_archive, [this] { Combo1_Click(); }) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
     m_model.setCommand("cmdSaveSet", [this] { cmdSaveSet_Click(); });
@@ -93,6 +94,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
             m_model.setCurrentPage(kWorkspacePage);
         });
     m_serialDevices.wire();
+    m_site.wire();
 }
 
 void MainController::Form_Load() {

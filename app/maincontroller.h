@@ -7,6 +7,7 @@
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
 #include "app/serialdevicecommands.h"
+#include "app/sitecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/fastdownload.h"
@@ -49,6 +50,8 @@ public:
     // workspace.
     ArchiveCommands& archive() { return m_archive; }
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
+    // The register's recorders in the window and "扫描站号".
+    SiteCommands& site() { return m_site; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -71,6 +74,7 @@ private:
     PortStatus m_portStatus;
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;
+    SiteCommands m_site;
 };
 
 } // namespace kt
