@@ -61,7 +61,7 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
 
     // Only an archived recorder can be chosen, with the span of its records.
     auto* recorder = new DropDownList(m_model, QStringLiteral("cboArchiveRecorder"),
-                                      QStringLiteral("cboArchiveRecorder_DropDown"), tr("查看的记录仪"));
+                                      QStringLiteral("cboArchiveRecorder_DropDown"), tr("查看的记录仪"), 4);
     recorder->setPlaceholderText(tr("选择档案中的记录仪"));
     QLineEdit* from =
         edit(QStringLiteral("txtArchiveFrom"), tr("查看起始时间"), QStringLiteral("2024-05-01 00:00"));
@@ -76,6 +76,7 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
     browsing->addWidget(caption(tr("至"), to));
     browsing->addWidget(to);
     browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), tr("查看档案")));
+    browsing->addWidget(button(QStringLiteral("cmdChannelSettings"), tr("通道设置")));
     browsing->addWidget(button(QStringLiteral("cmdAuditTrail"), tr("审计记录")));
 
     auto* state = new QLabel;

@@ -103,7 +103,7 @@ QComboBox* dropDown(const QString& name) {
 // The register's recorders, one list on the settings page (0) and one on the records page (1).
 QComboBox* registeredRecorders(MainModel& model, int page) {
     auto* list = new DropDownList(model, QStringLiteral("cboRecorder(%1)").arg(page),
-                                  QStringLiteral("cboRecorder_DropDown"), Texts::tr("登记的记录仪"));
+                                  QStringLiteral("cboRecorder_DropDown"), Texts::tr("登记的记录仪"), 10);
     list->setPlaceholderText(Texts::tr("选择登记的记录仪"));
     return list;
 }

@@ -22,7 +22,7 @@ QPushButton* button(const QString& name, const QString& text, const QString& acc
 } // namespace
 
 DropDownList::DropDownList(MainModel& model, const QString& name, QString dropDown,
-                           const QString& accessibleName, QWidget* parent)
+                           const QString& accessibleName, int minimumChars, QWidget* parent)
     : QComboBox(parent)
     , m_model(model)
     , m_dropDown(std::move(dropDown)) {
@@ -30,8 +30,7 @@ DropDownList::DropDownList(MainModel& model, const QString& name, QString dropDo
     setAccessibleName(accessibleName);
     setEditable(false);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // Wide enough for the placeholder; the layout gives it the room there is.
-    setMinimumContentsLength(10);
+    setMinimumContentsLength(minimumChars);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

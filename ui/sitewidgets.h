@@ -8,12 +8,13 @@ namespace kt {
 class MainModel;
 
 // A list read as it opens: before its entries show, it runs the model command `dropDown` (which refills the
-// list's field). Not editable, so that only an entry can be chosen.
+// list's field). Not editable, so that only an entry can be chosen. It takes the width its row leaves, at
+// least `minimumChars` characters; the open list shows its entries whole.
 class DropDownList : public QComboBox {
     Q_OBJECT
 public:
     DropDownList(MainModel& model, const QString& name, QString dropDown, const QString& accessibleName,
-                 QWidget* parent = nullptr);
+                 int minimumChars, QWidget* parent = nullptr);
 
     void showPopup() override;
 
