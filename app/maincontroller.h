@@ -6,6 +6,7 @@
 #include "app/portstatus.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
+#include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
 #include "app/sitecommands.h"
 #include "model/programenvironment.h"
@@ -52,6 +53,8 @@ public:
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
     // The register's recorders in the window and "扫描站号".
     SiteCommands& site() { return m_site; }
+    // The site setting, where the workspace's records came from, and "生成报告".
+    ReportCommands& reports() { return m_reports; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -75,6 +78,7 @@ private:
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;
     SiteCommands m_site;
+    ReportCommands m_reports;
 };
 
 } // namespace kt

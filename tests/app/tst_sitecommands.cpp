@@ -178,10 +178,10 @@ private slots:
             QVERIFY(archive.import(QStringLiteral("冷库A"), table).ok);
         }
         QList<std::pair<RecordTable, QString>> shown;
-        rig.controller->archive().setBrowseHandler([&](const RecordTable& table, const QString& source,
-                                                       const QVector<ProfileTimeline>&, const QString&) {
-            shown.append({table, source});
-        });
+        rig.controller->archive().setBrowseHandler(
+            [&](const RecordTable& table, const QString& source, auto&&...) {
+                shown.append({table, source});
+            });
         rig.model.trigger("cboArchiveRecorder_DropDown");
         QCOMPARE(rig.model.items("cboArchiveRecorder"),
                  (QStringList{"冷库A（2026-03-02 10:00 至 2026-03-02 23:59）",
