@@ -3225,6 +3225,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>已保存：“%1”通道 %2</source>
         <translation>Saved: “%1” channel %2</translation>
     </message>
+    <message>
+        <source>更改原因</source>
+        <translation>Reason for the change</translation>
+    </message>
+    <message>
+        <source>更改已有的设置时必填，记入审计记录</source>
+        <translation>Required when changing a set profile; kept in the audit trail</translation>
+    </message>
+    <message>
+        <source>未保存：请填写更改原因</source>
+        <translation>Not saved: give the reason for the change</translation>
+    </message>
 </context>
 <context>
     <name>kt::ProgramFolder</name>
