@@ -190,11 +190,11 @@ ArchiveProfiles ArchiveCommands::profiles(const QString& recorder) {
     return archive().profiles(recorder);
 }
 
-ProfileStore ArchiveCommands::storeProfile(const QString& recorder, int channel,
-                                           const ProfileChange& change) {
+ProfileStore ArchiveCommands::storeProfile(const QString& recorder, int channel, const ProfileChange& change,
+                                           const QString& reason) {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     ProfileStore stored =
-        storeProfileChange(archive(), recorder, channel, change, QDateTime::currentDateTimeUtc());
+        storeProfileChange(archive(), recorder, channel, change, QDateTime::currentDateTimeUtc(), reason);
     if (!stored.ok) {
         qCWarning(lcArchiveCommands).noquote() << "profile not stored:" << recorder << stored.error;
         stored.error = Texts::tr("%1（档案：%2）").arg(stored.error, archive().name());

@@ -73,7 +73,9 @@ public:
     // "通道设置": the recorder's profiles, read and changed as `kt3650ctl profile` does. A failure comes
     // back with the reason naming the archive; nothing is told here, the dialog shows it.
     ArchiveProfiles profiles(const QString& recorder);
-    ProfileStore storeProfile(const QString& recorder, int channel, const ProfileChange& change);
+    // The change is kept with its "通道设置" audit entry, the reason the operator gave in it.
+    ProfileStore storeProfile(const QString& recorder, int channel, const ProfileChange& change,
+                              const QString& reason = {});
     // The profiles that judge a decoding pass of the recorder: the archive's, when an archive exists. Without
     // an archive yet nothing is read and none is created; an archive that cannot be read is noted.
     QVector<ProfileTimeline> passProfiles(const QString& recorder);

@@ -3245,6 +3245,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>已保存：“%1”通道 %2</source>
         <translation>Saved: “%1” channel %2</translation>
     </message>
+    <message>
+        <source>更改原因</source>
+        <translation>Reason for the change</translation>
+    </message>
+    <message>
+        <source>更改已有的设置时必填，记入审计记录</source>
+        <translation>Required when changing a set profile; kept in the audit trail</translation>
+    </message>
+    <message>
+        <source>未保存：请填写更改原因</source>
+        <translation>Not saved: give the reason for the change</translation>
+    </message>
 </context>
 <context>
     <name>kt::ProgramFolder</name>
@@ -3898,6 +3910,10 @@ Records digest: %3</translation>
     <message>
         <source>未命名记录仪</source>
         <translation>Unnamed recorder</translation>
+    </message>
+    <message>
+        <source>%1（%2 读时钟）</source>
+        <translation>%1 (clock read %2)</translation>
     </message>
 </context>
 <context>

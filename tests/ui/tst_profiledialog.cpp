@@ -133,7 +133,22 @@ private slots:
         QCOMPARE(child<QLineEdit>(again, "txtProfileHigh")->text(), QStringLiteral("8"));
         QCOMPARE(child<QLineEdit>(again, "txtProfileValidFrom")->text(), QString());
         setText(again, "txtProfileLow", QString());
+        // A change of a set profile asks why; the reason goes into its audit entry.
+        QVERIFY(!again.save());
+        QVERIFY(child<QLabel>(again, "lblProfileState")->text().contains(QStringLiteral("更改原因")));
+        QCOMPARE(rig.stored().history.size(), 1);
+        setText(again, "txtProfileReason", QStringLiteral("下限取消：只防过热"));
         QVERIFY(again.save());
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.archivePath()));
+            const ArchiveAuditEntries entries = archive.auditEntries({{}, {}, audit::kProfileSet, {}, {}});
+            QVERIFY(entries.ok);
+            QCOMPARE(entries.entries.size(), std::size_t(2));
+            QCOMPARE(entries.entries.at(0).event.reason, QString());
+            QCOMPARE(entries.entries.at(1).event.reason, QStringLiteral("下限取消：只防过热"));
+            QVERIFY(entries.entries.at(1).event.oldValue.contains(QStringLiteral("下限 2，上限 8")));
+            QVERIFY(entries.entries.at(1).event.newValue.contains(QStringLiteral("下限 不限，上限 8")));
+        }
         stored = rig.stored();
         QCOMPARE(stored.history.size(), 2);
         QCOMPARE(stored.history.at(1).profile.low, std::nullopt);
