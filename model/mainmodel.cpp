@@ -62,6 +62,8 @@ MainModel::MainModel(QObject* parent)
     addField("Label5(0)", tr("已处理"));
     addField("Label4(3)", " ");
     addField("lblCountIC", "0");
+    // The time the page or item download still needs, beside the bar.
+    addField("lblTimeLeft");
     addField("Label21", tr("系统正在读取并转换数据，请耐心等待..."));
     // The fast download's progress bar ("done/total" blocks) and its line of figures.
     addField("prgFastRead", "0/0");
@@ -290,6 +292,11 @@ void MainModel::note(const QString& text) {
     m_lastNote = text;
     m_lastNoteTime = QDateTime::currentDateTime();
     emit noted(text);
+}
+
+void MainModel::clearNote() {
+    m_lastNote.clear();
+    emit noteCleared();
 }
 
 } // namespace kt
