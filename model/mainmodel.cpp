@@ -1,5 +1,7 @@
 #include "model/mainmodel.h"
 
+#include <algorithm>
+
 #include <QLoggingCategory>
 
 namespace kt {
@@ -40,6 +42,16 @@ MainModel::MainModel(QObject* parent)
     // The recorder's clock against this computer's, after a clock read.
     addField("lblClockOffset");
     // Serial devices found by "检测串口", in a frame hidden until the first detection.
+    // The register's recorders, on the settings page and on the records page: picking one sets the port,
+    // the station and the channel types.
+    addField("cboRecorder(0)");
+    addField("cboRecorder(1)");
+    // "扫描站号": its progress ("asked/total"), its outcome, and the stations that answered, each checked to
+    // be registered or not.
+    addField("prgBusScan", "0/0");
+    addField("lblBusScan");
+    addField("lstScanStations");
+    field("lstScanStations").checkable = true;
     addField("FrameDevices");
     field("FrameDevices").visible = false;
     addField("lstSerialDevices");
@@ -74,7 +86,8 @@ MainModel::MainModel(QObject* parent)
     // the archive range to browse.
     addField("txtRecorderName");
     addField("chkArchiveAfterPass", "0");
-    addField("txtArchiveRecorder");
+    // The archived recorders to browse, each with its first and last record time.
+    addField("cboArchiveRecorder");
     addField("txtArchiveFrom");
     addField("txtArchiveTo");
     addField("lblArchiveState");
@@ -180,7 +193,27 @@ void MainModel::setItems(const QString& name, const QStringList& items) {
     Field& f = field(name);
     f.items = items;
     f.selected = -1;
+    f.checked.clear();
     emit itemsChanged(name, items);
+}
+
+bool MainModel::isCheckable(const QString& name) const {
+    return field(name).checkable;
+}
+
+QList<int> MainModel::checkedRows(const QString& name) const {
+    return field(name).checked;
+}
+
+void MainModel::setCheckedRows(const QString& name, QList<int> rows) {
+    Field& f = field(name);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([&f](int row) { return row < 0 || row >= f.items.size(); });
+    if (f.checked == rows)
+        return;
+    f.checked = rows;
+    emit checkedRowsChanged(name, f.checked);
 }
 
 QString MainModel::toolTip(const QString& name) const {

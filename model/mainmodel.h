@@ -61,8 +61,12 @@ public:
     int selectedIndex(const QString& name) const;
     // Selects the entry and sets the list's text to it; does not run any command.
     void setSelectedIndex(const QString& name, int index);
-    // Replaces the entries; the selection is cleared.
+    // Replaces the entries; the selection and the checked entries are cleared.
     void setItems(const QString& name, const QStringList& items);
+    // Lists whose entries carry a check box: the rows checked, ascending.
+    bool isCheckable(const QString& name) const;
+    QList<int> checkedRows(const QString& name) const;
+    void setCheckedRows(const QString& name, QList<int> rows);
 
     // A field's tool tip (empty: none).
     QString toolTip(const QString& name) const;
@@ -144,6 +148,7 @@ signals:
     void noted(const QString& text);
     void noteCleared();
     void itemsChanged(const QString& name, const QStringList& items);
+    void checkedRowsChanged(const QString& name, const QList<int>& rows);
     void toolTipChanged(const QString& name, const QString& text);
     void staleChanged(const QString& name, bool stale);
     void commandEnabledChanged(const QString& name, bool enabled);
@@ -155,6 +160,8 @@ private:
         QString text;
         bool visible = true;
         QStringList items;
+        bool checkable = false;
+        QList<int> checked;
         int selected = -1;
         QString toolTip;
         bool stale = false;
