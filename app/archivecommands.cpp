@@ -39,8 +39,12 @@ const QString kSettingsFile = QStringLiteral("archive.set");
 const QString kNamesFile = QStringLiteral("recorders.set");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
-// The operator's "2024-05-17 08:30" (or only the date) as a recorder time; nothing when it is not one.
-std::optional<std::int64_t> typedTime(const QString& text, bool endOfDay) {
+QString shownTime(std::int64_t t) {
+    return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(kTimeFormat);
+}
+} // namespace
+
+std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay) {
     const QString trimmed = text.trimmed();
     QDateTime t = QDateTime::fromString(trimmed, kTimeFormat);
     if (!t.isValid()) {
@@ -53,11 +57,6 @@ std::optional<std::int64_t> typedTime(const QString& text, bool endOfDay) {
     }
     return QDateTime(t.date(), t.time(), Qt::UTC).toSecsSinceEpoch();
 }
-
-QString shownTime(std::int64_t t) {
-    return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(kTimeFormat);
-}
-} // namespace
 
 ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
                                  RecordCommands& records)
@@ -112,6 +111,7 @@ void ArchiveCommands::wire() {
         if (m_auditViewer)
             m_auditViewer();
     });
+    m_model.setCommand("cmdChannelSettings", [this] { openProfileEditor(browsedRecorder()); });
 
     // The name follows the port and the station the next request goes to.
     QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
@@ -181,6 +181,57 @@ std::vector<AuditEntry> ArchiveCommands::auditEntries(const AuditFilter& filter,
 ArchiveAuditCheck ArchiveCommands::verifyAudit() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     return archive().verifyAudit();
+}
+
+ArchiveProfiles ArchiveCommands::profiles(const QString& recorder) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    return archive().profiles(recorder);
+}
+
+ProfileStore ArchiveCommands::storeProfile(const QString& recorder, int channel,
+                                           const ProfileChange& change) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    ProfileStore stored =
+        storeProfileChange(archive(), recorder, channel, change, QDateTime::currentDateTimeUtc());
+    if (!stored.ok) {
+        qCWarning(lcArchiveCommands).noquote() << "profile not stored:" << recorder << stored.error;
+        stored.error = Texts::tr("%1（档案：%2）").arg(stored.error, archive().name());
+        return stored;
+    }
+    m_model.note(Texts::tr("“%1”通道 %2 的通道设置已存入档案").arg(recorder).arg(channel + 1));
+    if (m_profilesStored)
+        m_profilesStored(recorder, stored.after.timelines());
+    return stored;
+}
+
+bool ArchiveCommands::archiveExists() const {
+    if (m_settings.backend == ArchiveSettings::Backend::PostgreSql)
+        return true;
+    return QFile::exists(
+        ArchiveLocation::fromSettings(m_settings, m_env.filePath(kArchiveFile), {}).sqlitePath);
+}
+
+QVector<ProfileTimeline> ArchiveCommands::passProfiles(const QString& recorder) {
+    if (recorder.isEmpty() || !archiveExists())
+        return {};
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    const ArchiveProfiles read = archive().profiles(recorder);
+    if (!read.ok) {
+        qCWarning(lcArchiveCommands).noquote() << "profiles not readable:" << recorder << read.error;
+        m_model.note(Texts::tr("通道设置无法读取，记录不按限值判断：%1").arg(read.error));
+        return {};
+    }
+    return read.timelines();
+}
+
+QString ArchiveCommands::browsedRecorder() const {
+    const QString recorder = cleanRecorderName(m_model.text("txtArchiveRecorder"));
+    return recorder.isEmpty() ? m_model.text("txtRecorderName") : recorder;
+}
+
+void ArchiveCommands::openProfileEditor(const QString& recorder) {
+    if (m_profileEditor)
+        m_profileEditor(recorder.isEmpty() ? m_model.text("txtRecorderName") : recorder);
 }
 
 void ArchiveCommands::closeArchive() {
@@ -322,17 +373,15 @@ void ArchiveCommands::importLastPass(bool afterPass) {
 
 void ArchiveCommands::cmdArchiveBrowse_Click() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
-    QString recorder = cleanRecorderName(m_model.text("txtArchiveRecorder"));
-    if (recorder.isEmpty())
-        recorder = m_model.text("txtRecorderName");
+    const QString recorder = browsedRecorder();
     const QString fromText = m_model.text("txtArchiveFrom").trimmed();
     const QString toText = m_model.text("txtArchiveTo").trimmed();
     std::int64_t fromTime = 0;
     std::int64_t toTime = 0;
     const bool hasFrom = !fromText.isEmpty();
     const bool hasTo = !toText.isEmpty();
-    const auto from = typedTime(fromText, false);
-    const auto to = typedTime(toText, true);
+    const auto from = typedRecorderTime(fromText, false);
+    const auto to = typedRecorderTime(toText, true);
     if ((hasFrom && !from) || (hasTo && !to)) {
         tell(Texts::tr("时间格式应为 2024-05-17 08:30 或 2024-05-17"), Message::Icon::Warning);
         return;
@@ -373,7 +422,8 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     if (!profiles.ok)
         tell(Texts::tr("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
-        m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{});
+        m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{},
+                 recorder);
     else
         m_model.note(state);
 }

@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
+#include "archive/profilechange.h"
 #include "model/mainmodel.h"
 #include "records/recordtable.h"
 
@@ -22,6 +23,10 @@ class Link;
 class RecordCommands;
 struct ProgramEnvironment;
 
+// The operator's "2024-05-17 08:30" (or only the date) as a recorder time; endOfDay reaches the end of the
+// minute or day. Nothing when it is not one.
+std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay);
+
 // The commands of the record archive, attached to the window model by control name:
 // - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
 // - "存入档案": the records of the last decoding pass into the archive, and with chkArchiveAfterPass set
@@ -34,8 +39,11 @@ struct ProgramEnvironment;
 // Archive failures are told to the operator with the archive's name and the reason; nothing stops.
 class ArchiveCommands {
 public:
-    using BrowseHandler = std::function<void(const RecordTable& table, const QString& source,
-                                             const QVector<ProfileTimeline>& profiles)>;
+    using BrowseHandler =
+        std::function<void(const RecordTable& table, const QString& source,
+                           const QVector<ProfileTimeline>& profiles, const QString& recorder)>;
+    using ProfilesHandler =
+        std::function<void(const QString& recorder, const QVector<ProfileTimeline>& profiles)>;
 
     ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records);
     ~ArchiveCommands();
@@ -60,6 +68,27 @@ public:
 
     // Opens "审计记录"; the window sets it.
     void setAuditViewer(std::function<void()> viewer) { m_auditViewer = std::move(viewer); }
+
+    // "通道设置": the recorder's profiles, read and changed as `kt3650ctl profile` does. A failure comes
+    // back with the reason naming the archive; nothing is told here, the dialog shows it.
+    ArchiveProfiles profiles(const QString& recorder);
+    ProfileStore storeProfile(const QString& recorder, int channel, const ProfileChange& change);
+    // The profiles that judge a decoding pass of the recorder: the archive's, when an archive exists. Without
+    // an archive yet nothing is read and none is created; an archive that cannot be read is noted.
+    QVector<ProfileTimeline> passProfiles(const QString& recorder);
+    // Whether the archive is there to read: the SQLite file exists, or a PostgreSQL server is set.
+    bool archiveExists() const;
+    // The recorder "查看档案" and "通道设置" of the archive panel name: txtArchiveRecorder, else
+    // txtRecorderName.
+    QString browsedRecorder() const;
+    // Opens "通道设置" for a recorder (empty: the one of the port and station, txtRecorderName); the window
+    // sets the editor.
+    void setProfileEditor(std::function<void(const QString& recorder)> editor) {
+        m_profileEditor = std::move(editor);
+    }
+    void openProfileEditor(const QString& recorder);
+    // Told after every profile kept, with the recorder's new timelines.
+    void setProfilesHandler(ProfilesHandler handler) { m_profilesStored = std::move(handler); }
 
     // Receives the table of "查看档案"; the records workspace shows it.
     void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
@@ -106,6 +135,8 @@ private:
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;
     std::function<void()> m_auditViewer;
+    std::function<void(const QString&)> m_profileEditor;
+    ProfilesHandler m_profilesStored;
     ArchiveSettings m_settings;
     RecorderNames m_names;
     QString m_actor;

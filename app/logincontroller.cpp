@@ -50,10 +50,11 @@ void removeFile(const QString& path) {
                            << "- it may hold a password in clear form; remove it by hand";
 }
 
-LoginController::Clock steadyClock() {
+// The wall clock: a count of failures outlives the program, and so does the time of the last one.
+LoginController::Clock systemClock() {
     return [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
+            std::chrono::system_clock::now().time_since_epoch());
     };
 }
 
@@ -87,11 +88,11 @@ QByteArray byteOrderMarkOf(const QByteArray& line) {
 LoginController::LoginController(ProgramEnvironment env, CredentialStore& store, Clock clock)
     : m_env(std::move(env))
     , m_store(store)
-    , m_clock(clock ? std::move(clock) : steadyClock()) {}
+    , m_clock(clock ? std::move(clock) : systemClock()) {}
 
 LoginBoxes LoginController::open() {
     m_notes.clear();
-    for (const char* name : {kAccountFileName, kRememberedFileName}) {
+    for (const char* name : {kAccountFileName, kRememberedFileName, kFailedLoginsFileName}) {
         removeStaleTemporaries(m_env.filePath(QString::fromLatin1(name)));
         keepToOwner(m_env.filePath(QString::fromLatin1(name)));
     }
@@ -99,7 +100,44 @@ LoginBoxes LoginController::open() {
     prepareRememberedFile();
     LoginBoxes boxes = readRememberedLogin();
     readAccounts();
+    readFailedLogins();
     return boxes;
+}
+
+void LoginController::readFailedLogins() {
+    const QString path = m_env.filePath(kFailedLoginsFileName);
+    m_failures = QFileInfo::exists(path) ? parseFailedLogins(readReported(path)) : FailedLoginTable();
+}
+
+// The file as it stands (another window may have added its own failures) with this name's row replaced.
+void LoginController::saveFailedLogins(const QString& userName) {
+    const QString path = m_env.filePath(kFailedLoginsFileName);
+    FailedLoginTable table;
+    if (QFileInfo::exists(path)) {
+        QString error;
+        table = parseFailedLogins(readWholeFile(path, &error));
+        if (!error.isEmpty())
+            qCWarning(lcLogin) << path << "could not be read:" << error;
+    }
+    if (const auto it = m_failures.constFind(userName); it != m_failures.constEnd())
+        table.insert(userName, *it);
+    else
+        table.remove(userName);
+    QString error;
+    if (!writeFileAtomically(path, failedLoginsText(table), &error, FileAccess::OwnerOnly))
+        qCWarning(lcLogin) << path << "could not be written:" << error
+                           << "- the wait after failed logins starts again at the next start";
+}
+
+std::chrono::milliseconds LoginController::waitBefore(const QString& userName) {
+    const auto it = m_failures.find(userName);
+    if (it == m_failures.end())
+        return std::chrono::milliseconds(0);
+    // A last failure later than now means the clock was set back: the delay then runs from now.
+    const std::chrono::milliseconds now = m_clock();
+    it->lastFailureMs = std::min(it->lastFailureMs, qint64(now.count()));
+    return std::max(std::chrono::milliseconds(it->lastFailureMs) + delayAfterFailures(it->count) - now,
+                    std::chrono::milliseconds(0));
 }
 
 void LoginController::recallRememberedPassword(std::function<void(const QString&)> fill) {
@@ -254,7 +292,7 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
     currentUser.clear();
     if (userName.isEmpty())
         return {false, errorMessage(emptyName()), {}};
-    if (const auto wait = m_nextAttemptAt - m_clock(); wait > std::chrono::milliseconds(0)) {
+    if (const auto wait = waitBefore(userName); wait > std::chrono::milliseconds(0)) {
         const auto seconds = (wait.count() + 999) / 1000;
         return {false, errorMessage(Texts::tr("连续登录失败，请 %1 秒后再试").arg(seconds)), wait};
     }
@@ -305,19 +343,20 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
     if (currentUser.isEmpty()) {
         if (hashWork == 0)
             checkAgainstNoAccount(password);
-        return refuseWrongLogin();
+        return refuseWrongLogin(userName);
     }
-    m_failedInRow = 0;
-    m_nextAttemptAt = std::chrono::milliseconds(0);
+    if (m_failures.remove(currentUser) > 0)
+        saveFailedLogins(currentUser);
     rehashClearEntries(clearSlots, password);
     return {true, {}, {}};
 }
 
-LoginOutcome LoginController::refuseWrongLogin() {
-    ++m_failedInRow;
-    const std::chrono::milliseconds delay = delayAfterFailures(m_failedInRow);
-    m_nextAttemptAt = m_clock() + delay;
-    return {false, errorMessage(wrongLogin()), delay};
+LoginOutcome LoginController::refuseWrongLogin(const QString& userName) {
+    FailedLogins& failures = m_failures[userName];
+    failures.count = std::min(failures.count + 1, 1000);
+    failures.lastFailureMs = m_clock().count();
+    saveFailedLogins(userName);
+    return {false, errorMessage(wrongLogin()), delayAfterFailures(failures.count)};
 }
 
 // The keyring first: when it cannot take the password, startlogin.set gains no entry that would name a

@@ -2,6 +2,7 @@
 
 #include "archive/audittrail.h"
 #include "login/credentialstore.h"
+#include "login/failedlogins.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
 
@@ -42,14 +43,16 @@ struct LoginOutcome {
 // A login attempt checks the slots of the typed name until one matches (all of them when the login is to
 // be remembered, since each match is remembered), at most kMaxHashWorkPerAttempt of hash work in all, and
 // hashes once with the program's parameters when it checked no hash, so that a wrong name takes as long
-// as a wrong password. Failed attempts in a row make the next one wait: 1 s after the first, doubling up
-// to 30 s; a success ends the row.
+// as a wrong password. Failed attempts in a row with one name make that name's next one wait: 1 s after the
+// first, doubling up to 30 s; a success ends the row. The rows are kept in loginfailures.set, so that they
+// go on after a restart.
 class LoginController {
 public:
     static constexpr int kAccountSlots = 101;
     // Two checks of the costliest hash allowed (or 16 of the hashes the program writes).
     static constexpr quint64 kMaxHashWorkPerAttempt = 2 * 256 * 1024 * 4;
-    // The time the attempts read: a monotonic clock, replaced in tests.
+    // The time the attempts read: milliseconds since the epoch (UTC), replaced in tests. A wait is never
+    // longer than its delay, so that a clock set back cannot lengthen it.
     using Clock = std::function<std::chrono::milliseconds()>;
 
     LoginController(ProgramEnvironment env, CredentialStore& store, Clock clock = {});
@@ -102,7 +105,10 @@ private:
     Remembering rememberLogin(const QString& userName, const QString& password, QString* reason);
     void rehashClearEntries(const QList<int>& clearSlots, const QString& password);
     LoginOutcome checkLogin(const QString& userName, const QString& password, bool remember);
-    LoginOutcome refuseWrongLogin();
+    LoginOutcome refuseWrongLogin(const QString& userName);
+    std::chrono::milliseconds waitBefore(const QString& userName);
+    void readFailedLogins();
+    void saveFailedLogins(const QString& userName);
 
     ProgramEnvironment m_env;
     CredentialStore& m_store;
@@ -110,8 +116,7 @@ private:
     AuditHook m_audit;
     QStringList m_notes;
     QString m_rememberedName; // the remembered entry's name when its password is in the keyring
-    int m_failedInRow = 0;
-    std::chrono::milliseconds m_nextAttemptAt{0};
+    FailedLoginTable m_failures;
     bool m_needsFirstAccount = false;
     // login.set as it would have been written, when the initial account could not be saved.
     std::optional<QByteArray> m_unsavedAccounts;

@@ -84,14 +84,20 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
         RecordTable table = passTable(m_model, result);
         m_archive.passDecoded(table);
         if (result.end != DecodingEnd::EmptySource)
-            showDecodingPass(m_workspace, m_model, std::move(table));
+            showDecodingPass(m_workspace, m_model, std::move(table),
+                             m_archive.passProfiles(m_model.text("txtRecorderName")));
     });
     // An archive range goes to "记录分析", the page after "记录操作".
-    m_archive.setBrowseHandler(
-        [this](const RecordTable& table, const QString& source, const QVector<ProfileTimeline>& profiles) {
-            m_workspace.show(table, source, std::nullopt, profiles);
-            m_model.setCurrentPage(kWorkspacePage);
-        });
+    m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source,
+                                      const QVector<ProfileTimeline>& profiles, const QString& recorder) {
+        m_workspace.show(table, source, std::nullopt, profiles, recorder);
+        m_model.setCurrentPage(kWorkspacePage);
+    });
+    // Profiles kept by "通道设置" judge the records on show at once when they are the same recorder's.
+    m_archive.setProfilesHandler([this](const QString& recorder, const QVector<ProfileTimeline>& profiles) {
+        if (!recorder.isEmpty() && recorder == m_workspace.recorder())
+            m_workspace.setProfiles(profiles);
+    });
     m_serialDevices.wire();
 }
 

@@ -52,17 +52,32 @@ AnalysisOptions analysisOptions(const DownloadCheck& check, std::optional<TimeRa
 } // namespace
 
 void RecordsWorkspace::show(RecordTable table, const QString& source, std::optional<int> expectedRecords,
-                            QVector<ProfileTimeline> profiles) {
+                            QVector<ProfileTimeline> profiles, QString recorder) {
     m_table = std::make_shared<const RecordTable>(std::move(table));
     m_source = source;
+    m_recorder = std::move(recorder);
     m_check =
         checkDownload(*m_table, m_intervalFilled ? intervalOf(m_mainModel) : std::nullopt, expectedRecords);
     m_chart = kt::chartData(*m_table, m_check.interval);
     m_statistics = recordStatistics(*m_table);
-    m_profiles = std::move(profiles);
-    m_analysis = analyseTable(*m_table, m_profiles, analysisOptions(m_check, std::nullopt));
     m_visible.reset();
     m_visibleStatistics = m_statistics;
+    judge(std::move(profiles));
+    emit tableChanged();
+    emit visibleRangeChanged();
+}
+
+void RecordsWorkspace::setProfiles(QVector<ProfileTimeline> profiles) {
+    judge(std::move(profiles));
+    if (m_visible)
+        m_visibleAnalysis = analyseTable(*m_table, m_profiles, analysisOptions(m_check, m_visible));
+    emit tableChanged();
+    emit visibleRangeChanged();
+}
+
+void RecordsWorkspace::judge(QVector<ProfileTimeline> profiles) {
+    m_profiles = std::move(profiles);
+    m_analysis = analyseTable(*m_table, m_profiles, analysisOptions(m_check, std::nullopt));
     m_visibleAnalysis = {};
     CorrectedTable corrected = correctedTable(*m_table, m_profiles);
     m_correctedChannels = corrected.corrected;
@@ -71,8 +86,6 @@ void RecordsWorkspace::show(RecordTable table, const QString& source, std::optio
         m_model.setTable(m_corrected, m_table, m_correctedChannels);
     else
         m_model.setTable(m_table);
-    emit tableChanged();
-    emit visibleRangeChanged();
 }
 
 void RecordsWorkspace::setVisibleRange(std::optional<TimeRange> range) {
@@ -110,11 +123,13 @@ RecordTable passTable(const MainModel& model, const DecodingResult& result) {
     return decodedTable(result, types);
 }
 
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table) {
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table,
+                      QVector<ProfileTimeline> profiles) {
     std::optional<int> expected;
     if (const auto r = parseNumber(model.text("txtRecord")); r && std::floor(*r) >= 1 && *r < 1e9)
         expected = int(std::floor(*r));
-    workspace.show(std::move(table), Texts::tr("数据源"), expected);
+    workspace.show(std::move(table), Texts::tr("数据源"), expected, std::move(profiles),
+                   model.text("txtRecorderName"));
 }
 
 } // namespace kt

@@ -31,9 +31,13 @@ public:
 
     // Shows the records; source names them for the operator ("数据源", an archive range). expectedRecords:
     // the number the recorder reported, for the check; nothing when the records did not come from it.
-    // profiles: each channel's profile timeline (from the archive), which the analysis judges against.
+    // profiles: each channel's profile timeline (from the archive), which the analysis judges against;
+    // recorder: the name the records and profiles are kept under, empty when not known.
     void show(RecordTable table, const QString& source, std::optional<int> expectedRecords = std::nullopt,
-              QVector<ProfileTimeline> profiles = {});
+              QVector<ProfileTimeline> profiles = {}, QString recorder = {});
+    // Judges the records shown against other profiles (the recorder's after "通道设置").
+    void setProfiles(QVector<ProfileTimeline> profiles);
+    const QString& recorder() const { return m_recorder; }
 
     const RecordTable& table() const { return *m_table; }
     std::shared_ptr<const RecordTable> sharedTable() const { return m_table; }
@@ -62,12 +66,16 @@ signals:
     void visibleRangeChanged();
 
 private:
+    // The analyses and the corrected table for these profiles; m_visibleAnalysis is left empty.
+    void judge(QVector<ProfileTimeline> profiles);
+
     const MainModel& m_mainModel;
     bool m_intervalFilled = false;
     std::shared_ptr<const RecordTable> m_table;
     std::shared_ptr<const RecordTable> m_corrected; // the values a calibration corrects, corrected
     QVector<bool> m_correctedChannels;
     QString m_source;
+    QString m_recorder;
     DownloadCheck m_check;
     ChartData m_chart;
     RecordTableModel m_model;
@@ -82,7 +90,9 @@ private:
 // A decoding pass's records: one channel per channel of the model (channelCount), typed by sensor1Type and
 // sensor2Type as they stand when the pass ends.
 RecordTable passTable(const MainModel& model, const DecodingResult& result);
-// The records of a pass on the workspace; the expected count is the number in "条数" when it is above 0.
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table);
+// The records of a pass on the workspace, judged by the profiles given (those of the recorder named in
+// txtRecorderName); the expected count is the number in "条数" when it is above 0.
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table,
+                      QVector<ProfileTimeline> profiles = {});
 
 } // namespace kt

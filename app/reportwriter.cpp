@@ -1,15 +1,23 @@
 #include "app/reportwriter.h"
 
+#include "model/measurementtypes.h"
+#include "records/chartdata.h"
 #include "records/decodedtable.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kt {
 
@@ -21,6 +29,13 @@ struct Texts {
 constexpr int kResolution = 300;       // dots per inch of the PDF's layout
 constexpr double kFooterHeightMm = 14; // the strip below the text that holds the page's footer
 constexpr double kMarginMm = 15;
+constexpr double kChartHeightMm = 62;
+constexpr int kChartObject = QTextFormat::UserObject + 1;
+constexpr int kChartChannel = QTextFormat::UserProperty + 1;
+
+double mmToPixels(double mm) {
+    return mm / 25.4 * kResolution;
+}
 
 QString esc(const QString& s) {
     return s.toHtmlEscaped();
@@ -31,13 +46,17 @@ QString minutes(std::int64_t t) {
 }
 
 QString value(double v, const QString& unit) {
-    return QStringLiteral("%1 %2").arg(v, 0, 'f', 2).arg(unit.trimmed()).trimmed();
+    return QStringLiteral("%1 %2").arg(v, 0, 'f', 2).arg(shownUnit(unit).trimmed()).trimmed();
 }
 
 QString duration(std::int64_t seconds) {
     if (seconds % 60 == 0)
         return Texts::tr("%1 分钟").arg(seconds / 60);
     return Texts::tr("%1 秒").arg(seconds);
+}
+
+QString localTime(const QDateTime& t) {
+    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString row(const QStringList& cells, bool header = false) {
@@ -61,6 +80,34 @@ QString limitText(const ChannelProfile* p, const QString& unit) {
              p->high ? value(*p->high, unit) : Texts::tr("不限"));
 }
 
+QString downloadRows(const ReportDownload& d) {
+    QString rows;
+    if (!d.archive.isEmpty()) {
+        rows += row({Texts::tr("下载"), Texts::tr("从档案（%1）").arg(d.archive)});
+    } else {
+        rows += row({Texts::tr("端口"), d.port.isEmpty() ? Texts::tr("未知") : d.port});
+        rows += row({Texts::tr("站号"), d.station.isEmpty() ? Texts::tr("未知") : d.station});
+        const QString when = d.at.isValid() ? localTime(d.at) : Texts::tr("时间未知");
+        rows += row({Texts::tr("下载"), d.by.isEmpty() ? when : Texts::tr("%1，%2").arg(when, d.by)});
+        rows += row({Texts::tr("仪器时钟"),
+                     d.clockOffset.isEmpty() ? Texts::tr("下载时未读取仪器时钟") : d.clockOffset});
+    }
+    if (!d.check.isEmpty())
+        rows += row({Texts::tr("下载检查"), d.check});
+    return rows;
+}
+
+QString signaturesHtml(const QVector<ReportSignature>& signatures) {
+    const QString title = QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("签名")));
+    if (signatures.isEmpty())
+        return title + QStringLiteral("<p>%1</p>").arg(esc(Texts::tr("未签名")));
+    QString rows = row({Texts::tr("含义"), Texts::tr("姓名"), Texts::tr("账户"), Texts::tr("时间")}, true);
+    for (const ReportSignature& s : signatures)
+        rows += row({s.meaning, s.fullName, s.account,
+                     s.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t"))});
+    return title + table(rows);
+}
+
 QString headerHtml(const ReportContent& c) {
     const TableAnalysis& a = c.analysis;
     QString rows;
@@ -74,7 +121,7 @@ QString headerHtml(const ReportContent& c) {
                  ? Texts::tr("%1 条，%2 至 %3").arg(a.records).arg(minutes(a.firstTime), minutes(a.lastTime))
                  : Texts::tr("0 条")});
     rows += row({Texts::tr("记录间隔"), Texts::tr("%1 秒").arg(a.interval)});
-    rows += row({Texts::tr("下载"), c.source});
+    rows += downloadRows(c.download);
     rows += row({Texts::tr("生成"),
                  Texts::tr("%1，%2").arg(c.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.madeBy)});
     QString html = QStringLiteral("<h2>%1</h2>").arg(esc(Texts::tr("记录报告"))) + table(rows);
@@ -85,12 +132,13 @@ QString headerHtml(const ReportContent& c) {
     for (const ChannelAnalysis& ch : a.channels) {
         const ChannelProfile* p = ch.currentProfile();
         channels +=
-            row({QString::number(ch.channel + 1), ch.quantity, p ? p->place : QString(),
+            row({QString::number(ch.channel + 1), shownCaption(ch.quantity), p ? p->place : QString(),
                  limitText(p, ch.unit), p ? Texts::tr("%1 分钟").arg(p->alarmDelayMinutes) : QString(),
                  p ? p->calibration.certificate : QString(),
                  p && p->calibration.due.isValid() ? p->calibration.due.toString(Qt::ISODate) : QString()});
     }
-    return html + QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("通道"))) + table(channels);
+    return html + QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("通道"))) + table(channels) +
+           signaturesHtml(c.signatures);
 }
 
 QString statisticsHtml(const TableAnalysis& a) {
@@ -163,6 +211,297 @@ QString footerText(const ReportContent& c, int page, int pages) {
         .arg(pages)
         .arg(c.program, c.version, c.reportId, c.digest);
 }
+
+// Tick values for a value axis: about `count` round steps (1, 2 or 5 times a power of ten) over [lo, hi].
+QVector<double> valueTicks(double lo, double hi, int count) {
+    const double raw = (hi - lo) / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = power;
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * power;
+        if (step >= raw)
+            break;
+    }
+    QVector<double> ticks;
+    const auto first = std::int64_t(std::ceil(lo / step));
+    const auto last = std::int64_t(std::floor(hi / step + 1e-9));
+    for (std::int64_t k = first; k <= last; ++k)
+        ticks << double(k) * step;
+    return ticks;
+}
+
+// The spans of the channel's profiles over [x0, x1]: each holds from its start to the next one's.
+struct LimitSpan {
+    double from = 0;
+    double to = 0;
+    const ChannelProfile* profile = nullptr;
+};
+QVector<LimitSpan> limitSpans(const ChannelAnalysis& ch, double x0, double x1) {
+    QVector<LimitSpan> spans;
+    for (int i = 0; i < ch.profiles.size(); ++i) {
+        const ChannelProfile& p = ch.profiles[i];
+        const double from = std::max(x0, double(p.validFrom));
+        const double to =
+            i + 1 < ch.profiles.size() ? std::min(x1, double(ch.profiles[i + 1].validFrom)) : x1;
+        if (to > from && (p.low || p.high))
+            spans.append({from, to, &p});
+    }
+    return spans;
+}
+
+// One channel's chart: its readings in [x0, x1] as a line broken at gaps, and its limits as dashed red
+// lines over the time each profile held, labelled at their right end.
+void drawChart(QPainter& painter, const QRectF& rect, const ChannelAnalysis& ch, const ChartData& data,
+               double x0, double x1) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPointSizeF(7);
+    painter.setFont(font);
+    const QFontMetricsF fm(font, painter.device());
+    const double line = fm.height();
+    const QRectF plot = rect.adjusted(fm.horizontalAdvance(QStringLiteral("-0000.0")) + line * 0.5,
+                                      line * 1.6, -line, -line * 1.8);
+    painter.setPen(Qt::black);
+    const QString unit = shownUnit(ch.unit).trimmed();
+    const QString quantity = shownCaption(ch.quantity);
+    const QString title = unit.isEmpty()
+                              ? Texts::tr("通道 %1 %2").arg(ch.channel + 1).arg(quantity)
+                              : Texts::tr("通道 %1 %2（%3）").arg(ch.channel + 1).arg(quantity, unit);
+    painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), line * 1.4), Qt::AlignLeft | Qt::AlignTop,
+                     title);
+
+    const QVector<LimitSpan> spans = limitSpans(ch, x0, x1);
+    std::optional<std::pair<double, double>> range = valueRange(data, {ch.channel}, x0, x1);
+    for (const LimitSpan& s : spans) {
+        for (const std::optional<double>& limit : {s.profile->low, s.profile->high}) {
+            if (!limit)
+                continue;
+            range = range ? std::pair{std::min(range->first, *limit), std::max(range->second, *limit)}
+                          : std::pair{*limit, *limit};
+        }
+    }
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(plot);
+    if (!range || x1 <= x0) {
+        painter.drawText(plot, Qt::AlignCenter, Texts::tr("无读数"));
+        painter.restore();
+        return;
+    }
+    double lo = range->first;
+    double hi = range->second;
+    const double pad = hi > lo ? (hi - lo) * 0.08 : 1.0;
+    lo -= pad;
+    hi += pad;
+    const auto yOf = [&](double v) { return plot.bottom() - (v - lo) / (hi - lo) * plot.height(); };
+    const auto xOf = [&](double x) { return plot.left() + (x - x0) / (x1 - x0) * plot.width(); };
+
+    const QPen grid(QColor(200, 200, 200), 1);
+    for (const double v : valueTicks(lo, hi, 5)) {
+        painter.setPen(grid);
+        painter.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(rect.left(), yOf(v) - line, plot.left() - rect.left() - line * 0.3, 2 * line),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
+    }
+    for (const TimeTick& tick : timeTicks(x0, x1, 6)) {
+        const double x = xOf(tick.at);
+        painter.setPen(grid);
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(x - 6 * line, plot.bottom() + line * 0.2, 12 * line, line * 1.4),
+                         Qt::AlignHCenter | Qt::AlignTop, tick.label);
+    }
+
+    painter.save();
+    painter.setClipRect(plot, Qt::IntersectClip);
+    ChartViewport view;
+    view.x0 = x0;
+    view.x1 = x1;
+    view.y0 = lo;
+    view.y1 = hi;
+    view.plot = plot;
+    painter.setPen(QPen(QColor(0, 70, 170), 3));
+    for (const QVector<QPointF>& polyline : chartTrace(data, ch.channel, view))
+        painter.drawPolyline(polyline.constData(), int(polyline.size()));
+    QPen limitPen(QColor(200, 0, 0), 3, Qt::DashLine);
+    for (const LimitSpan& s : spans) {
+        for (const auto& [limit, label] : {std::pair{s.profile->high, Texts::tr("上限 %1")},
+                                           std::pair{s.profile->low, Texts::tr("下限 %1")}}) {
+            if (!limit)
+                continue;
+            const double y = yOf(*limit);
+            painter.setPen(limitPen);
+            painter.drawLine(QPointF(xOf(s.from), y), QPointF(xOf(s.to), y));
+            painter.setPen(QColor(200, 0, 0));
+            painter.drawText(
+                QRectF(xOf(s.from), y - line * 1.2, xOf(s.to) - xOf(s.from) - line * 0.3, line * 1.2),
+                Qt::AlignRight | Qt::AlignBottom, label.arg(value(*limit, ch.unit)));
+        }
+    }
+    painter.restore();
+    painter.restore();
+}
+
+} // namespace
+
+// The charts inside the document's flow, one object per channel.
+class ReportChartObject : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    ReportChartObject(const TableAnalysis& analysis, ChartData data, double x0, double x1, QSizeF size)
+        : m_analysis(analysis)
+        , m_data(std::move(data))
+        , m_x0(x0)
+        , m_x1(x1)
+        , m_size(size) {}
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return m_size; }
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                    const QTextFormat& format) override {
+        const int c = format.property(kChartChannel).toInt();
+        if (c >= 0 && c < m_analysis.channels.size())
+            drawChart(*painter, rect, m_analysis.channels[c], m_data, m_x0, m_x1);
+    }
+
+private:
+    const TableAnalysis& m_analysis;
+    ChartData m_data;
+    double m_x0;
+    double m_x1;
+    QSizeF m_size;
+};
+
+namespace {
+QString chartMarker(int channel) {
+    return QStringLiteral("@@chart%1@@").arg(channel);
+}
+
+QString chartsHtml(const TableAnalysis& a) {
+    QString html = QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("曲线")));
+    for (int c = 0; c < a.channels.size(); ++c)
+        html += QStringLiteral("<p>%1</p>").arg(chartMarker(c));
+    return html;
+}
+
+// Puts each channel's chart object where its marker stands.
+void placeCharts(QTextDocument& document, int channels) {
+    for (int c = 0; c < channels; ++c) {
+        QTextCursor at = document.find(chartMarker(c));
+        if (at.isNull())
+            continue;
+        QTextCharFormat format;
+        format.setObjectType(kChartObject);
+        format.setProperty(kChartChannel, c);
+        at.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+}
+
+// The rows of the appendix: the table's rows with a date in the range, in table order.
+QVector<int> appendixRows(const ReportContent& c) {
+    QVector<int> rows;
+    if (!c.appendix || !c.table)
+        return rows;
+    const RecordTable& t = *c.table;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const std::int64_t time = t.times[r];
+        if (time != RecordTable::kNoTime && time >= c.from && time <= c.to)
+            rows << r;
+    }
+    return rows;
+}
+
+// The appendix "全部读数", painted directly (a text table of a year's readings would take minutes to lay
+// out): columns of "time  value  value" lines, page after page.
+class Appendix {
+public:
+    Appendix(const ReportContent& c, QVector<int> rows, const QFont& font, QPaintDevice* device, QSizeF body)
+        : m_content(c)
+        , m_rows(std::move(rows))
+        , m_font(font)
+        , m_body(body) {
+        const QFontMetricsF fm(m_font, device);
+        m_line = fm.height() * 1.15;
+        m_timeWidth = fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00 "));
+        m_valueWidth = fm.horizontalAdvance(QStringLiteral(" -0000.00 %RH"));
+        const double entry = m_timeWidth + m_valueWidth * std::max<qsizetype>(1, c.analysis.channels.size()) +
+                             fm.horizontalAdvance(QStringLiteral("    "));
+        m_columns = std::max(1, int(body.width() / entry));
+        for (const ChannelAnalysis& ch : c.analysis.channels)
+            m_units << shownUnit(ch.unit);
+        m_linesPerColumn = std::max(1, int((body.height() - 3 * m_line) / m_line));
+    }
+
+    int pageCount() const {
+        const int perPage = m_columns * m_linesPerColumn;
+        return m_rows.isEmpty() ? 0 : int((m_rows.size() + perPage - 1) / perPage);
+    }
+
+    void drawPage(QPainter& painter, int page) const {
+        painter.save();
+        painter.setFont(m_font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(0, m_line), Texts::tr("附录：全部读数（%1 条）").arg(m_rows.size()));
+        const int perPage = m_columns * m_linesPerColumn;
+        const double columnWidth = m_body.width() / m_columns;
+        const QVector<ChannelAnalysis>& channels = m_content.analysis.channels;
+        const RecordTable& t = *m_content.table;
+        for (int col = 0; col < m_columns; ++col) {
+            const qsizetype first = qsizetype(page) * perPage + qsizetype(col) * m_linesPerColumn;
+            if (first >= m_rows.size())
+                break;
+            const double left = col * columnWidth;
+            double y = 2.5 * m_line;
+            painter.drawText(QPointF(left, y), Texts::tr("时间"));
+            for (int ch = 0; ch < channels.size(); ++ch)
+                painter.drawText(valueCell(left, ch, y), Qt::AlignRight | Qt::AlignBaseline,
+                                 Texts::tr("通道 %1").arg(channels[ch].channel + 1));
+            const qsizetype last = std::min<qsizetype>(m_rows.size(), first + m_linesPerColumn);
+            for (qsizetype i = first; i < last; ++i) {
+                y += m_line;
+                const int r = m_rows[i];
+                painter.drawText(QPointF(left, y), timeText(t.times[r], false));
+                for (int ch = 0; ch < channels.size(); ++ch) {
+                    const int c = channels[ch].channel;
+                    const double v = c < t.values.size() && r < t.values[c].size() ? t.values[c][r] : NAN;
+                    if (!std::isnan(v))
+                        painter.drawText(valueCell(left, ch, y), Qt::AlignRight | Qt::AlignBaseline,
+                                         value(v, m_units[ch]));
+                }
+            }
+        }
+        painter.restore();
+    }
+
+private:
+    // The cell of channel ch's value on the line whose baseline is y.
+    QRectF valueCell(double left, int ch, double y) const {
+        return {left + m_timeWidth + ch * m_valueWidth, y - m_line, m_valueWidth, m_line};
+    }
+
+    const ReportContent& m_content;
+    QVector<int> m_rows;
+    QFont m_font;
+    QSizeF m_body;
+    double m_line = 0;
+    double m_timeWidth = 0;
+    double m_valueWidth = 0;
+    int m_columns = 1;
+    int m_linesPerColumn = 1;
+    QStringList m_units; // [channel] as shown
+};
+
+// The first and last time of the chart: the readings' within the range asked for.
+std::pair<double, double> chartSpan(const ReportContent& c, const ChartData& data) {
+    if (data.x.isEmpty())
+        return {0, 0};
+    const auto first = std::lower_bound(data.x.cbegin(), data.x.cend(), double(c.from));
+    const auto last = std::upper_bound(data.x.cbegin(), data.x.cend(), double(c.to));
+    if (first >= last)
+        return {0, 0};
+    return {*first, *(last - 1)};
+}
 } // namespace
 
 QByteArray reportPdf(const ReportContent& content, QString* error) {
@@ -173,6 +512,7 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
         return {};
     }
     QPdfWriter writer(&buffer);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     writer.setResolution(kResolution);
     writer.setTitle(Texts::tr("记录报告 %1").arg(content.reportId));
     writer.setCreator(QStringLiteral("%1 %2").arg(content.program, content.version));
@@ -181,19 +521,35 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
                                      QPageLayout::Millimeter));
 
     const QRect page = writer.pageLayout().paintRectPixels(kResolution);
-    const int footer = int(kFooterHeightMm / 25.4 * kResolution);
-    QTextDocument document;
-    document.setDocumentMargin(0);
+    const int footer = int(mmToPixels(kFooterHeightMm));
+    const QSizeF body(page.width(), page.height() - footer);
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSizeF(9);
+
+    const TableAnalysis& analysis = content.analysis;
+    const bool charts = content.table && !analysis.channels.isEmpty();
+    ChartData data = charts ? chartData(*content.table, analysis.interval) : ChartData{};
+    const auto [x0, x1] = chartSpan(content, data);
+    ReportChartObject chartObject(analysis, std::move(data), x0, x1,
+                                  QSizeF(body.width(), mmToPixels(kChartHeightMm)));
+
+    QTextDocument document;
+    document.setDocumentMargin(0);
     document.setDefaultFont(font);
-    document.setHtml(headerHtml(content) + statisticsHtml(content.analysis) +
-                     excursionsHtml(content.analysis) + daysHtml(content.analysis));
+    document.documentLayout()->registerHandler(kChartObject, &chartObject);
+    document.setHtml(headerHtml(content) + statisticsHtml(analysis) +
+                     (charts ? chartsHtml(analysis) : QString()) + excursionsHtml(analysis) +
+                     daysHtml(analysis));
+    if (charts)
+        placeCharts(document, int(analysis.channels.size()));
     // Laid out in the writer's own pixels, so that what is measured is what is painted.
     document.documentLayout()->setPaintDevice(&writer);
-    const QSizeF body(page.width(), page.height() - footer);
     document.setPageSize(body);
-    const int pages = document.pageCount();
+    const int documentPages = document.pageCount();
+    QFont appendixFont = font;
+    appendixFont.setPointSizeF(7);
+    const Appendix appendix(content, appendixRows(content), appendixFont, &writer, body);
+    const int pages = documentPages + appendix.pageCount();
 
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -205,11 +561,16 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
     for (int n = 0; n < pages; ++n) {
         if (n > 0)
             writer.newPage();
-        painter.save();
-        painter.translate(0, -n * body.height());
-        document.drawContents(&painter, QRectF(0, n * body.height(), body.width(), body.height()));
-        painter.restore();
+        if (n < documentPages) {
+            painter.save();
+            painter.translate(0, -n * body.height());
+            document.drawContents(&painter, QRectF(0, n * body.height(), body.width(), body.height()));
+            painter.restore();
+        } else {
+            appendix.drawPage(painter, n - documentPages);
+        }
         painter.setFont(footerFont);
+        painter.setPen(Qt::black);
         painter.drawText(QRectF(0, body.height(), body.width(), footer), Qt::AlignLeft | Qt::AlignBottom,
                          footerText(content, n + 1, pages));
     }
@@ -221,3 +582,5 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
 }
 
 } // namespace kt
+
+#include "reportwriter.moc"

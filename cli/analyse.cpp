@@ -140,36 +140,6 @@ QJsonObject profileJson(const ArchivedProfile& a) {
         {"due", date(p.calibration.due)}};
 }
 
-// The channel's latest profile with what the command line sets; the moment is the one given or none.
-ChannelProfile editedProfile(const ArchiveProfiles& existing, const CliArguments& a) {
-    ChannelProfile p;
-    for (const ArchivedProfile& e : existing.history) {
-        if (e.channel == a.channel - 1)
-            p = e.profile;
-    }
-    p.validFrom = a.validFrom.value_or(RecordTable::kNoTime);
-    if (a.place)
-        p.place = *a.place;
-    if (a.low)
-        p.low = *a.low;
-    if (a.high)
-        p.high = *a.high;
-    if (a.delayMinutes)
-        p.alarmDelayMinutes = *a.delayMinutes;
-    if (a.cumulative)
-        p.cumulative = *a.cumulative;
-    if (a.offset)
-        p.calibration.offset = *a.offset;
-    if (a.gain)
-        p.calibration.gain = *a.gain;
-    if (a.certificate)
-        p.calibration.certificate = *a.certificate;
-    if (a.calibrated)
-        p.calibration.calibrated = *a.calibrated;
-    if (a.due)
-        p.calibration.due = *a.due;
-    return p;
-}
 } // namespace
 
 StepResult reportAnalysis(const RecordTable& table, const QVector<ProfileTimeline>& profiles,
@@ -223,14 +193,11 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
         return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(existing.error)};
     ArchiveProfiles shown = existing;
     if (arguments.setsProfile()) {
-        const ArchiveWrite written =
-            archive.addProfile(arguments.recorder, arguments.channel - 1, editedProfile(existing, arguments),
-                               QDateTime::currentDateTimeUtc());
-        if (!written.ok)
-            return {ExitStatus::Failure, Texts::tr("未能存入通道设置：%1").arg(written.error)};
-        shown = archive.profiles(arguments.recorder);
-        if (!shown.ok)
-            return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(shown.error)};
+        ProfileStore stored = storeProfileChange(archive, arguments.recorder, arguments.channel - 1,
+                                                 arguments.profile, QDateTime::currentDateTimeUtc());
+        if (!stored.ok)
+            return {ExitStatus::Failure, stored.error};
+        shown = std::move(stored.after);
     }
     QVector<ArchivedProfile> channel;
     for (const ArchivedProfile& p : shown.history) {

@@ -1,5 +1,6 @@
 #include "cli/archivetarget.h"
 
+#include "cli/clilog.h"
 #include "model/textfiles.h"
 
 #include <QCoreApplication>
@@ -100,10 +101,15 @@ StepResult recorderName(const CliArguments& arguments, const Connection& connect
     const QString path = QDir(connection.programDir).filePath(kNamesFile);
     if (QFile::exists(path)) {
         QString error;
-        const RecorderNames names = parseRecorderNames(readWholeFile(path, &error));
+        int skipped = 0;
+        const RecorderNames names = parseRecorderNames(readWholeFile(path, &error), &skipped);
         if (!error.isEmpty())
             return {ExitStatus::Failure,
                     Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+        // As for the other settings files: a line that names no recorder is said, not passed over.
+        if (skipped > 0)
+            qCWarning(lcCli).noquote() << Texts::tr("记录仪名称文件 %1 有 %2 行无法读取，未使用")
+                                              .arg(QDir::toNativeSeparators(path), QString::number(skipped));
         if (const auto it = names.constFind(key); it != names.constEnd()) {
             *name = *it;
             return {};

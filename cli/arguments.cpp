@@ -93,6 +93,9 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
     const QCommandLineOption failOnAlarm{"fail-on-alarm", Texts::tr("有通道报警时以退出码 6 结束。")};
     const QCommandLineOption activation{"mkt-dh-r", Texts::tr("平均动力学温度的 ΔH/R（K），默认 10000。"),
                                         "K", "10000"};
+    const QCommandLineOption types{
+        "types", Texts::tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set（给出 --station 时也是）。"),
+        "T1,T2"};
     switch (command) {
     case CliArguments::Command::Clock:
         return {
@@ -103,6 +106,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
         return {
             {"count", Texts::tr("读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。"), "N", "0"},
             {"interval", Texts::tr("两次读数开始之间的毫秒数，默认 1000。"), "MS", "1000"},
+            types,
         };
     case CliArguments::Command::Download:
         return {
@@ -118,7 +122,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             failOnAlarm,
             activation,
             {"all", Texts::tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
-            {"types", Texts::tr("两个通道的测量类型代码，如 1,2；默认取 ModSet.set。"), "T1,T2"},
+            types,
         };
     case CliArguments::Command::Scan:
         return {
@@ -167,6 +171,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             to,
             activation,
             {"pdf", Texts::tr("把报告写入该 PDF 文件。"), "FILE"},
+            {"appendix", Texts::tr("在报告最后附上全部读数。")},
         };
     case CliArguments::Command::Profile:
         return {
@@ -310,6 +315,23 @@ bool timeRangeOptions(const QCommandLineParser& parser, CliArguments* a, QString
     return true;
 }
 
+// --types T1,T2: the channels' measurement type codes.
+bool typesOption(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
+    if (!parser.isSet("types"))
+        return true;
+    const QStringList codes = parser.value("types").split(u',');
+    bool ok0 = false;
+    bool ok1 = false;
+    const int t0 = codes.value(0).toInt(&ok0);
+    const int t1 = codes.value(1).toInt(&ok1);
+    if (codes.size() != 2 || !ok0 || !ok1 || t0 < 0 || t1 < 0 || t0 > 255 || t1 > 255) {
+        *reason = Texts::tr("--types “%1”应为两个测量类型代码，如 1,2").arg(parser.value("types"));
+        return false;
+    }
+    a->types = std::pair(t0, t1);
+    return true;
+}
+
 bool analysisOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
     a->failOnAlarm = a->command != CliArguments::Command::Report && parser.isSet("fail-on-alarm");
     std::optional<double> k;
@@ -333,44 +355,45 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
         return false;
     a->channel = int(v);
     if (parser.isSet("place"))
-        a->place = parser.value("place").trimmed();
+        a->profile.place = parser.value("place").trimmed();
     for (const char* option : {"low", "high"}) {
         if (!parser.isSet(option))
             continue;
         std::optional<double> limit;
         if (!realNumber(QLatin1String(option), parser.value(option), true, &limit, reason))
             return false;
-        (QLatin1String(option) == u"low" ? a->low : a->high) = limit;
+        (QLatin1String(option) == u"low" ? a->profile.low : a->profile.high) = limit;
     }
-    if (a->low && a->high && *a->low && *a->high && **a->low > **a->high) {
+    if (a->profile.low && a->profile.high && *a->profile.low && *a->profile.high &&
+        **a->profile.low > **a->profile.high) {
         *reason = Texts::tr("--low 大于 --high");
         return false;
     }
     if (parser.isSet("delay")) {
-        if (!wholeNumber(parser, "delay", 0, 525600, &v, reason))
+        if (!wholeNumber(parser, "delay", 0, kMaxAlarmDelayMinutes, &v, reason))
             return false;
-        a->delayMinutes = int(v);
+        a->profile.delayMinutes = int(v);
     }
     if (parser.isSet("cumulative") && parser.isSet("single")) {
         *reason = Texts::tr("--cumulative 和 --single 只能选一个");
         return false;
     }
     if (parser.isSet("cumulative") || parser.isSet("single"))
-        a->cumulative = parser.isSet("cumulative");
+        a->profile.cumulative = parser.isSet("cumulative");
     for (const char* option : {"offset", "gain"}) {
         if (!parser.isSet(option))
             continue;
         std::optional<double> x;
         if (!realNumber(QLatin1String(option), parser.value(option), false, &x, reason))
             return false;
-        (QLatin1String(option) == u"offset" ? a->offset : a->gain) = x;
+        (QLatin1String(option) == u"offset" ? a->profile.offset : a->profile.gain) = x;
     }
-    if (a->gain && !(*a->gain > 0)) {
+    if (a->profile.gain && !(*a->profile.gain > 0)) {
         *reason = Texts::tr("--gain 应大于 0");
         return false;
     }
     if (parser.isSet("certificate"))
-        a->certificate = parser.value("certificate").trimmed();
+        a->profile.certificate = parser.value("certificate").trimmed();
     for (const char* option : {"calibrated", "due"}) {
         if (!parser.isSet(option))
             continue;
@@ -379,7 +402,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
             *reason = Texts::tr("--%1 “%2”应为 yyyy-MM-dd").arg(QLatin1String(option), parser.value(option));
             return false;
         }
-        (QLatin1String(option) == u"due" ? a->due : a->calibrated) = date;
+        (QLatin1String(option) == u"due" ? a->profile.due : a->profile.calibrated) = date;
     }
     if (parser.isSet("valid-from")) {
         const auto time = recorderTimeOption(parser.value("valid-from"), false);
@@ -388,7 +411,7 @@ bool profileOptions(const QCommandLineParser& parser, CliArguments* a, QString* 
                           .arg(parser.value("valid-from"));
             return false;
         }
-        a->validFrom = *time;
+        a->profile.validFrom = *time;
     }
     return true;
 }
@@ -496,6 +519,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (!wholeNumber(parser, "interval", 0, 3600000, &v, &reason))
             return usageError(reason);
         a.intervalMs = int(v);
+        if (!typesOption(parser, &a, &reason))
+            return usageError(reason);
         break;
     case CliArguments::Command::Scan:
         if (!wholeNumber(parser, "from", 1, 247, &v, &reason))
@@ -523,17 +548,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (a.failOnAlarm && !a.analyse)
             return usageError(Texts::tr("--fail-on-alarm 需要 --analyse"));
         a.all = parser.isSet("all");
-        if (parser.isSet("types")) {
-            const QStringList codes = parser.value("types").split(u',');
-            bool ok0 = false;
-            bool ok1 = false;
-            const int t0 = codes.value(0).toInt(&ok0);
-            const int t1 = codes.value(1).toInt(&ok1);
-            if (codes.size() != 2 || !ok0 || !ok1 || t0 < 0 || t1 < 0 || t0 > 255 || t1 > 255)
-                return usageError(
-                    Texts::tr("--types “%1”应为两个测量类型代码，如 1,2").arg(parser.value("types")));
-            a.types = std::pair(t0, t1);
-        }
+        if (!typesOption(parser, &a, &reason))
+            return usageError(reason);
         if (a.all) {
             for (const char* option :
                  {"port", "station", "recorder", "csv", "xlsx", "raw", "types", "analyse", "fail-on-alarm"}) {
@@ -554,8 +570,10 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.recorder = parser.value("recorder").trimmed();
         if (a.command == CliArguments::Command::Download || a.command == CliArguments::Command::Export)
             a.csvFile = parser.value("csv");
-        if (a.command == CliArguments::Command::Report)
+        if (a.command == CliArguments::Command::Report) {
             a.pdfFile = parser.value("pdf");
+            a.appendix = parser.isSet("appendix");
+        }
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.csvFile == u"-" && a.rawFile == u"-")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/profilechange.h"
 #include "model/language.h"
 
 #include <QDate>
@@ -36,7 +37,7 @@ struct CliArguments {
     QString rawFile;
     QString xlsxFile;
     bool all = false; // every recorder of the archive's register
-    // The channels' measurement type codes; unset: ModSet.set's.
+    // download and live: the channels' measurement type codes; unset: ModSet.set's.
     std::optional<std::pair<int, int>> types;
 
     // scan: the stations asked; --add registers those that answered
@@ -55,8 +56,9 @@ struct CliArguments {
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
 
-    // report: the PDF file
+    // report: the PDF file, and whether all readings follow as an appendix
     QString pdfFile;
+    bool appendix = false;
 
     // audit
     bool verify = false;
@@ -73,21 +75,8 @@ struct CliArguments {
 
     // profile: the channel (1-based) and what is set; unset fields keep the channel's latest profile
     int channel = 0;
-    std::optional<QString> place;
-    std::optional<std::optional<double>> low; // set to nothing by "none"
-    std::optional<std::optional<double>> high;
-    std::optional<int> delayMinutes;
-    std::optional<bool> cumulative;
-    std::optional<double> offset;
-    std::optional<double> gain;
-    std::optional<QString> certificate;
-    std::optional<QDate> calibrated;
-    std::optional<QDate> due;
-    std::optional<std::int64_t> validFrom;
-    bool setsProfile() const {
-        return place || low || high || delayMinutes || cumulative || offset || gain || certificate ||
-               calibrated || due || validFrom;
-    }
+    ProfileChange profile; // a limit set to nothing by "none"
+    bool setsProfile() const { return profile.changesAnything(); }
 };
 
 // The outcome of reading the command line: run, or print a text (help and version to standard output, a

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kt {
@@ -16,24 +17,27 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
-// The content of a settings file of the program folder; nothing (and a warning) when it is missing or
-// cannot be read.
-std::optional<QByteArray> settingsFile(const QString& path, QStringList* warnings) {
-    if (!QFile::exists(path)) {
-        *warnings << Texts::tr("未找到设置文件 %1").arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
+// A settings file of the program folder as read: its content, or why there is none ("未找到设置文件 …", the
+// reason it cannot be read, or that it is garbled) in the operator's words.
+struct SettingsRead {
+    std::optional<QByteArray> content;
+    QString problem;
+    bool missing = false;
+};
+
+SettingsRead settingsFile(const QString& path) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {std::nullopt, Texts::tr("未找到设置文件 %1").arg(QDir::toNativeSeparators(path)), true};
     QString error;
     const QByteArray content = readWholeFile(path, &error);
-    if (!error.isEmpty()) {
-        *warnings << Texts::tr("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error);
-        return std::nullopt;
-    }
-    return content;
+    if (!error.isEmpty())
+        return {std::nullopt,
+                Texts::tr("无法读取设置文件 %1：%2").arg(QDir::toNativeSeparators(path), error)};
+    return {content, {}};
 }
 
-QString garbled(const QString& path) {
-    return Texts::tr("设置文件 %1 内容无效，未使用").arg(QDir::toNativeSeparators(path));
+QString garbled(const QString& path, const QString& expected) {
+    return Texts::tr("设置文件 %1 内容无效（应为 %2），未使用").arg(QDir::toNativeSeparators(path), expected);
 }
 } // namespace
 
@@ -52,25 +56,33 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
 
     // comm.set matters only for what the command line leaves open.
     std::optional<CommSettings> comm;
+    SettingsRead commFile;
     if (arguments.port.isEmpty() || !arguments.baud) {
         const QString path = dir.filePath(QStringLiteral("comm.set"));
-        if (const auto content = settingsFile(path, &c.warnings)) {
-            comm = parseCommSet(*content);
+        commFile = settingsFile(path);
+        if (commFile.content) {
+            comm = parseCommSet(*commFile.content);
             if (!comm)
-                c.warnings << garbled(path);
+                commFile.problem = garbled(path, Texts::tr("一行“串口号,波特率”，如 1,9600"));
         }
+        if (!commFile.problem.isEmpty())
+            c.warnings << commFile.problem;
     }
-    if (!arguments.station || arguments.command == CliArguments::Command::Live) {
+    // ModSet.set gives the station and the channels' types; read unless the command line gives both.
+    if (!arguments.station || !arguments.types) {
         const QString path = dir.filePath(QStringLiteral("ModSet.set"));
-        if (const auto content = settingsFile(path, &c.warnings)) {
-            if (const auto defaults = parseModSet(*content)) {
+        SettingsRead modFile = settingsFile(path);
+        if (modFile.content) {
+            if (const auto defaults = parseModSet(*modFile.content)) {
                 c.station = defaults->stationAddress;
                 c.sensor1Type = defaults->sensor1Type;
                 c.sensor2Type = defaults->sensor2Type;
             } else {
-                c.warnings << garbled(path);
+                modFile.problem = garbled(path, Texts::tr("一行“通道1类型,通道2类型,站号”，如 1,2,2"));
             }
         }
+        if (!modFile.problem.isEmpty())
+            c.warnings << modFile.problem;
     }
     if (arguments.types) {
         c.sensor1Type = arguments.types->first;
@@ -93,9 +105,20 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
                                             QRegularExpression::CaseInsensitiveOption);
     const QString port = arguments.port.trimmed();
     if (port.isEmpty()) {
-        if (!comm || comm->commPortNumber < 1) {
+        if (!comm && commFile.missing) {
             *usageError = Texts::tr("未指定串口：请用 --port 指定，或在 %1 中提供 comm.set")
                               .arg(QDir::toNativeSeparators(c.programDir));
+            return std::nullopt;
+        }
+        if (!comm) {
+            *usageError = Texts::tr("未指定串口：%1；请用 --port 指定，或改正该文件").arg(commFile.problem);
+            return std::nullopt;
+        }
+        if (comm->commPortNumber < 1) {
+            *usageError =
+                Texts::tr("未指定串口：%1 中的串口号 %2 无效（从 1 开始）；请用 --port 指定，或改正该文件")
+                    .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("comm.set"))),
+                         QString::number(comm->commPortNumber));
             return std::nullopt;
         }
         c.portNumber = comm->commPortNumber;

@@ -2,6 +2,8 @@
 #include "cli/archivetarget.h"
 #include "cli/output.h"
 #include "cli/subcommands.h"
+#include "model/sitesetting.h"
+#include "records/downloadcheck.h"
 #include "records/recorddigest.h"
 
 #include <QCoreApplication>
@@ -32,10 +34,18 @@ StepResult runReport(const CliArguments& arguments, const QString& programDir, O
     options.range.to = to;
     options.activationEnergyK = arguments.activationEnergyK;
     options.today = QDate::currentDate();
+    QString siteError;
     ReportContent content;
+    content.site = readSite(programDir, &siteError);
+    if (!siteError.isEmpty())
+        Output::reason(siteError);
     content.recorder = arguments.recorder;
-    content.source = Texts::tr("从档案（%1）").arg(archive.name());
+    content.download.archive = archive.name();
+    content.download.check = checkDownload(range.table, std::nullopt, std::nullopt).summary;
     content.analysis = analyseTable(range.table, profiles.timelines(), options);
+    content.table =
+        std::make_shared<const RecordTable>(correctedTable(range.table, profiles.timelines()).table);
+    content.appendix = arguments.appendix;
     const int rows = range.table.rowCount();
     content.from = arguments.from.value_or(rows > 0 ? range.table.times.constFirst() : 0);
     content.to = arguments.to.value_or(rows > 0 ? range.table.times.constLast() : 0);

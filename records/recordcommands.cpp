@@ -9,6 +9,7 @@
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
 #include "records/itemline.h"
+#include "records/recordmemory.h"
 
 #include <QLoggingCategory>
 
@@ -28,10 +29,6 @@ Q_LOGGING_CATEGORY(lcRecordDownload, "kt.records.download")
 const QString kPageFile = QStringLiteral("page.txt");
 const QString kDataFile = QStringLiteral("data.txt");
 constexpr std::int32_t kBlockPauseMs = 600;
-// A read of fewer than 100 registers waits 300 ms; a longer one 5 ms per register.
-constexpr std::int32_t kShortReadWaitMs = 300;
-constexpr std::int32_t kLongReadRegisters = 100;
-constexpr std::int32_t kLongReadMsPerRegister = 5;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
@@ -146,24 +143,11 @@ void RecordCommands::Command1_Click() {
 }
 
 QString RecordCommands::ReadRecordPage(std::int32_t startAddress, std::int32_t registerCount) {
-    Link::Exchange exchange{
-        {}, registerCount >= kLongReadRegisters ? registerCount * kLongReadMsPerRegister : kShortReadWaitMs};
-    exchange.clears = Link::Exchange::Clears::RequestText;
-    exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
-    exchange.station = station();
-    if (startAddress < 0 || startAddress > kHighestByteAddress || registerCount < 1 || registerCount > 0xFF)
-        exchange.refusal = Texts::tr("记录读取的起始地址%1或寄存器数%2超出范围，命令未发送")
-                               .arg(startAddress)
-                               .arg(registerCount);
-    else
-        exchange.request = Request::read(function::ReadInputRegisters, std::uint16_t(startAddress),
-                                         std::uint16_t(registerCount));
-    const Link::Result result = m_link.exchange(exchange);
-    m_lastPageStatus =
-        result.outcome == Link::Result::Outcome::Replied ? result.status : ReplyStatus::Missing;
-    if (result.outcome != Link::Result::Outcome::Replied)
+    const MemoryPage read = RecordMemory(m_link, station()).readPage(startAddress, registerCount);
+    m_lastPageStatus = read.status.replied() ? read.status.reply : ReplyStatus::Missing;
+    if (!read.status.replied())
         return {}; // nothing went out, or the program is closing and the read is incomplete
-    QString page = ShowModbusDateHex(result.reply);
+    QString page = ShowHex(read.data());
     appendLog(kPageFile, quotedLine(page));
     return page;
 }

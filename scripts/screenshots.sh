@@ -60,9 +60,11 @@ else
     printf '26,9600\r\n' >"$work/comm.set"
 fi
 
+# main_window_picture FILE [ARGUMENT]: the main window as it opens after the login, to $work/FILE.
+main_window_picture() {
 xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
     work=$1
-    "$work/kt3650" &
+    "$work/kt3650" ${3:+"$3"} &
     app=$!
     trap "kill $app 2>/dev/null || true" EXIT
     login=$(timeout 20 xdotool search --sync --onlyvisible --name "^Login$" | head -n 1)
@@ -79,16 +81,22 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
     done
     sleep 2 # the first paint
     eval "$(xdotool getwindowgeometry --shell "$main")"
-    xwd -root -silent | /usr/bin/convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/mainwindow.png"
-' sh "$work"
+    xwd -root -silent | /usr/bin/convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$2"
+' sh "$work" "$1" "${2:-}"
+    mkdir -p "$repo/docs"
+    cp "$work/$1" "$repo/docs/$1"
+    echo "wrote $repo/docs/$1"
+}
 
-mkdir -p "$repo/docs"
-cp "$work/mainwindow.png" "$repo/docs/mainwindow.png"
-echo "wrote $repo/docs/mainwindow.png"
+main_window_picture mainwindow.png
+# The English interface: the translation lives beside the program, as in the build.
+cp -r "$build/bin/translations" "$work/"
+main_window_picture mainwindow-en.png --lang=en
 
 # The pages at work: a live reading, the clock and interval read, records downloaded and decoded.
 if [ -n "$sim_pid" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyKT" "$repo/docs" --lang=en
 fi
 
 # The page "记录分析" with a full record memory from a second simulator.
@@ -98,4 +106,5 @@ if [ -n "$sim_pid" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyFull" "$repo/docs" --workspace
     # A cold store's archive range judged against its limits (no port): docs/workspace-limits.png.
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" none "$repo/docs" --limits
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" none "$repo/docs" --limits --lang=en
 fi

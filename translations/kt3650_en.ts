@@ -360,6 +360,18 @@ Do you really want to %2?</translation>
         <source>通道设置无法读取，记录不按限值判断</source>
         <translation>The channel settings cannot be read; the records are not judged against limits</translation>
     </message>
+    <message>
+        <source>%1（档案：%2）</source>
+        <translation>%1 (archive: %2)</translation>
+    </message>
+    <message>
+        <source>“%1”通道 %2 的通道设置已存入档案</source>
+        <translation>The channel settings of “%1” channel %2 are stored in the archive</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取，记录不按限值判断：%1</source>
+        <translation>The channel settings cannot be read; the records are not judged by limits: %1</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
@@ -426,6 +438,10 @@ Do you really want to %2?</translation>
     <message>
         <source>审计记录</source>
         <translation>Audit trail</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
     </message>
 </context>
 <context>
@@ -895,10 +911,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Download every recorder registered in the archive in turn (those on different ports at the same time), one result line each.</translation>
     </message>
     <message>
-        <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set。</source>
-        <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set.</translation>
-    </message>
-    <message>
         <source>第一个站号，默认 1。</source>
         <translation>First station, default 1.</translation>
     </message>
@@ -949,6 +961,14 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>report 需要 --pdf FILE（不能写到标准输出）</source>
         <translation>report needs --pdf FILE (it cannot be written to standard output)</translation>
+    </message>
+    <message>
+        <source>在报告最后附上全部读数。</source>
+        <translation>Append every reading to the report.</translation>
+    </message>
+    <message>
+        <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set（给出 --station 时也是）。</source>
+        <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set (also when --station is given).</translation>
     </message>
 </context>
 <context>
@@ -1350,10 +1370,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Cannot read the settings file %1: %2</translation>
     </message>
     <message>
-        <source>设置文件 %1 内容无效，未使用</source>
-        <translation>settings file %1 is not valid and was not used</translation>
-    </message>
-    <message>
         <source>ModSet.set 中的设备地址 %1 不在 1 到 250 之间，请用 --station 指定</source>
         <translation>the station address %1 in ModSet.set is not between 1 and 250; give it with --station</translation>
     </message>
@@ -1702,10 +1718,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>cannot read the channel settings: %1</translation>
     </message>
     <message>
-        <source>未能存入通道设置：%1</source>
-        <translation>could not store the channel settings: %1</translation>
-    </message>
-    <message>
         <source>记录仪“%1”通道 %2：没有通道设置</source>
         <translation>recorder &quot;%1&quot; channel %2: no channel settings</translation>
     </message>
@@ -1790,10 +1802,6 @@ Audit trail broken at entry %2: %3</translation>
         <translation>audit trail broken at entry %1: %2</translation>
     </message>
     <message>
-        <source>从档案（%1）</source>
-        <translation>From the archive (%1)</translation>
-    </message>
-    <message>
         <source>无法生成报告：%1</source>
         <translation>The report could not be made: %1</translation>
     </message>
@@ -1816,6 +1824,30 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>记录摘要：%1</source>
         <translation>Records digest: %1</translation>
+    </message>
+    <message>
+        <source>记录仪名称文件 %1 有 %2 行无法读取，未使用</source>
+        <translation>recorder names file %1 has %2 unreadable line(s), not used</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 内容无效（应为 %2），未使用</source>
+        <translation>settings file %1 is not valid (expected %2) and was not used</translation>
+    </message>
+    <message>
+        <source>一行“串口号,波特率”，如 1,9600</source>
+        <translation>one line &quot;port number,baud rate&quot;, such as 1,9600</translation>
+    </message>
+    <message>
+        <source>一行“通道1类型,通道2类型,站号”，如 1,2,2</source>
+        <translation>one line &quot;channel 1 type,channel 2 type,station&quot;, such as 1,2,2</translation>
+    </message>
+    <message>
+        <source>未指定串口：%1；请用 --port 指定，或改正该文件</source>
+        <translation>no serial port given: %1; give one with --port, or correct the file</translation>
+    </message>
+    <message>
+        <source>未指定串口：%1 中的串口号 %2 无效（从 1 开始）；请用 --port 指定，或改正该文件</source>
+        <translation>no serial port given: the port number %2 in %1 is not valid (numbers start at 1); give one with --port, or correct the file</translation>
     </message>
 </context>
 <context>
@@ -2574,6 +2606,208 @@ Audit trail broken at entry %2: %3</translation>
     </message>
 </context>
 <context>
+    <name>kt::ProfileChange</name>
+    <message>
+        <source>限值和校准须为有限的数值</source>
+        <translation>Limits and calibration must be finite numbers</translation>
+    </message>
+    <message>
+        <source>下限 %1 大于上限 %2</source>
+        <translation>Low limit %1 is above high limit %2</translation>
+    </message>
+    <message>
+        <source>校准增益应大于 0</source>
+        <translation>The calibration gain must be above 0</translation>
+    </message>
+    <message>
+        <source>报警延时应为 0 到 %1 分钟</source>
+        <translation>The alarm delay must be 0 to %1 minutes</translation>
+    </message>
+    <message>
+        <source>到期日期早于校准日期</source>
+        <translation>The due date is before the calibration date</translation>
+    </message>
+    <message>
+        <source>无法读取通道设置：%1</source>
+        <translation>Cannot read the channel settings: %1</translation>
+    </message>
+    <message>
+        <source>未能存入通道设置：%1</source>
+        <translation>Could not store the channel settings: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::ProfileDialog</name>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>通道 1</source>
+        <translation>Channel 1</translation>
+    </message>
+    <message>
+        <source>通道 2</source>
+        <translation>Channel 2</translation>
+    </message>
+    <message>
+        <source>测点</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>例如 冷库 2 号 上层</source>
+        <translation>e.g. Cold store 2, upper shelf</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Low limit</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>High limit</translation>
+    </message>
+    <message>
+        <source>报警延时</source>
+        <translation>Alarm delay</translation>
+    </message>
+    <message>
+        <source> 分钟</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>报警方式</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>单次超限达到延时即报警</source>
+        <translation>When one excursion lasts the delay</translation>
+    </message>
+    <message>
+        <source>累计超限达到延时即报警</source>
+        <translation>When the time out of range adds up to the delay</translation>
+    </message>
+    <message>
+        <source>校准偏移</source>
+        <translation>Calibration offset</translation>
+    </message>
+    <message>
+        <source>校准增益</source>
+        <translation>Calibration gain</translation>
+    </message>
+    <message>
+        <source>校准证书编号</source>
+        <translation>Certificate number</translation>
+    </message>
+    <message>
+        <source>校准日期</source>
+        <translation>Calibrated on</translation>
+    </message>
+    <message>
+        <source>校准到期日期</source>
+        <translation>Calibration due</translation>
+    </message>
+    <message>
+        <source>生效时间</source>
+        <translation>Holds from</translation>
+    </message>
+    <message>
+        <source>留空：对全部记录</source>
+        <translation>Empty: every record</translation>
+    </message>
+    <message>
+        <source>记录仪时间，如 2024-05-17 08:30；留空则对全部记录（包括以前的）生效</source>
+        <translation>Recorder time, e.g. 2024-05-17 08:30; empty: it holds for every record, earlier ones included</translation>
+    </message>
+    <message>
+        <source>设置历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>设定时间</source>
+        <translation>Set at</translation>
+    </message>
+    <message>
+        <source>生效</source>
+        <translation>Holds from</translation>
+    </message>
+    <message>
+        <source>校准</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>通道设置状态</source>
+        <translation>Channel settings state</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>请填写记录仪名称</source>
+        <translation>Please enter the recorder's name</translation>
+    </message>
+    <message>
+        <source>通道设置无法读取：%1</source>
+        <translation>The channel settings cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>×%1 %2%3，证书 %4，到期 %5</source>
+        <translation>×%1 %2%3, certificate %4, due %5</translation>
+    </message>
+    <message>
+        <source>全部记录</source>
+        <translation>Every record</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>Cumulative</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>%1“%2”不是数值</source>
+        <translation>%1 “%2” is not a number</translation>
+    </message>
+    <message>
+        <source>%1“%2”应为 2024-05-17 这样的日期</source>
+        <translation>%1 “%2” should be a date such as 2024-05-17</translation>
+    </message>
+    <message>
+        <source>生效时间“%1”应为 2024-05-17 08:30 或 2024-05-17</source>
+        <translation>Holds from “%1” should be 2024-05-17 08:30 or 2024-05-17</translation>
+    </message>
+    <message>
+        <source>未保存：%1</source>
+        <translation>Not saved: %1</translation>
+    </message>
+    <message>
+        <source>已保存：“%1”通道 %2</source>
+        <translation>Saved: “%1” channel %2</translation>
+    </message>
+</context>
+<context>
     <name>kt::ProgramFolder</name>
     <message>
         <source>程序文件夹无法使用：%1</source>
@@ -3100,6 +3334,14 @@ Audit trail broken at entry %2: %3</translation>
         <source>汇总文件：%1</source>
         <translation>Summary file: %1</translation>
     </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>测点、限值、报警延时和校准</source>
+        <translation>Place, limits, alarm delay and calibration</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReplyNotes</name>
@@ -3324,6 +3566,94 @@ Records digest SHA-256 %6</translation>
         <source>无法写完 PDF</source>
         <translation>The PDF could not be finished</translation>
     </message>
+    <message>
+        <source>从档案（%1）</source>
+        <translation>From the archive (%1)</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>时间未知</source>
+        <translation>time unknown</translation>
+    </message>
+    <message>
+        <source>仪器时钟</source>
+        <translation>Recorder clock</translation>
+    </message>
+    <message>
+        <source>下载时未读取仪器时钟</source>
+        <translation>The recorder clock was not read at the download</translation>
+    </message>
+    <message>
+        <source>下载检查</source>
+        <translation>Download check</translation>
+    </message>
+    <message>
+        <source>签名</source>
+        <translation>Signatures</translation>
+    </message>
+    <message>
+        <source>未签名</source>
+        <translation>Not signed</translation>
+    </message>
+    <message>
+        <source>含义</source>
+        <translation>Meaning</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>通道 %1 %2</source>
+        <translation>Channel %1 %2</translation>
+    </message>
+    <message>
+        <source>通道 %1 %2（%3）</source>
+        <translation>Channel %1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>无读数</source>
+        <translation>No readings</translation>
+    </message>
+    <message>
+        <source>上限 %1</source>
+        <translation>Upper limit %1</translation>
+    </message>
+    <message>
+        <source>下限 %1</source>
+        <translation>Lower limit %1</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>附录：全部读数（%1 条）</source>
+        <translation>Appendix: all readings (%1)</translation>
+    </message>
+    <message>
+        <source>通道 %1</source>
+        <translation>Channel %1</translation>
+    </message>
 </context>
 <context>
     <name>kt::Request</name>
@@ -3396,6 +3726,21 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>序列号 %1</source>
         <translation>serial number %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::SiteSetting</name>
+    <message>
+        <source>场所名称最多 %1 个字</source>
+        <translation>The site name has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>场所名称不能含换行或控制字符</source>
+        <translation>The site name cannot hold a line break or a control character</translation>
+    </message>
+    <message>
+        <source>无法读取%1（%2），报告中不写场所</source>
+        <translation>Cannot read %1 (%2); the reports name no site</translation>
     </message>
 </context>
 </TS>

@@ -72,6 +72,7 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
     browsing->addWidget(caption(tr("至"), to));
     browsing->addWidget(to);
     browsing->addWidget(button(QStringLiteral("cmdArchiveBrowse"), tr("查看档案")));
+    browsing->addWidget(button(QStringLiteral("cmdChannelSettings"), tr("通道设置")));
     browsing->addWidget(button(QStringLiteral("cmdAuditTrail"), tr("审计记录")));
 
     auto* state = new QLabel;

@@ -1,11 +1,14 @@
 // Pictures of the main window's pages at work, for the documentation: the program assembled as it runs,
 // without the login, against a recorder (normally the simulator) on COM1.
-// Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace]
+// Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace|--limits] [--lang=en]
 // With --workspace: the whole record memory downloaded, decoded and shown on "记录分析" (workspace.png).
+// With --lang=en: the English interface, each picture named with "-en" (livepage-en.png).
+#include "app/languagesetting.h"
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
+#include "model/language.h"
 #include "model/mainmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/recordchartview.h"
@@ -71,18 +74,34 @@ RecordTable coldStoreRecords() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const bool workspace = argc == 4 && QByteArray(argv[3]) == "--workspace";
-    const bool limits = argc == 4 && QByteArray(argv[3]) == "--limits";
-    if (argc != 3 && !workspace && !limits) {
-        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER [--workspace|--limits]\n", argv[0]);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bool english = args.removeAll(QStringLiteral("--lang=en")) > 0;
+    const bool workspace = args.removeAll(QStringLiteral("--workspace")) > 0;
+    const bool limits = args.removeAll(QStringLiteral("--limits")) > 0;
+    if (args.size() != 2 || (workspace && limits)) {
+        std::fprintf(stderr, "usage: %s SERIAL_DEVICE OUTPUT_FOLDER [--workspace|--limits] [--lang=en]\n",
+                     argv[0]);
         return 2;
     }
-    const QString device = QString::fromLocal8Bit(argv[1]);
-    const QDir out(QString::fromLocal8Bit(argv[2]));
+    const InstalledTranslation translation(english ? Language::English : Language::Chinese,
+                                           QCoreApplication::applicationDirPath());
+    if (!translation.problems().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(translation.problems().join(u'\n')));
+        return 1;
+    }
+    const QString device = args.at(0);
+    const QDir outDir(args.at(1));
+    // The pictures of the English interface are named apart: "livepage-en.png" beside "livepage.png".
+    const auto picture = [&outDir, english](const QString& name) {
+        return outDir.filePath(
+            english ? QString(name).replace(QLatin1String(".png"), QLatin1String("-en.png")) : name);
+    };
 
     QTemporaryDir programDir;
     writeFile(programDir.filePath("comm.set"), "1,9600\r\n");
     writeFile(programDir.filePath("ModSet.set"), "3,2,2\r\n");
+    if (english) // the language choice on "仪器设置" shows the language of the pictures
+        writeFile(programDir.filePath(kLanguageFileName), languageSetLine(LanguageChoice::English));
     QtSerialPortService port(PortMap({{1, device}}));
     MainModel model;
     Link link(port);
@@ -90,6 +109,8 @@ int main(int argc, char* argv[]) {
     MainController controller(model, link, ProgramEnvironment{programDir.path()});
     MainWindow window(model, [&controller] { controller.shutdown(); });
     RecordsWorkspacePage* workspacePage = addRecordsWorkspace(window, controller);
+    LanguageSetting languageSetting(model, ProgramEnvironment{programDir.path()}, translation.language());
+    window.attachLanguageSetting(languageSetting);
     if (!limits)
         controller.Form_Load(); // the limits picture needs no port
     window.show();
@@ -107,14 +128,17 @@ int main(int argc, char* argv[]) {
             ChannelProfile humidity;
             humidity.low = 55;
             humidity.high = 85;
-            controller.workspace().show(coldStoreRecords(),
-                                        QStringLiteral("档案“冷库一号” 2026-12-29 06:00 至 2026-12-30 17:59"),
-                                        std::nullopt, {{temperature}, {humidity}});
+            controller.workspace().show(
+                coldStoreRecords(),
+                QCoreApplication::translate("kt::ArchiveCommands", "档案“%1” %2 至 %3")
+                    .arg(QStringLiteral("冷库一号"), QStringLiteral("2026-12-29 06:00"),
+                         QStringLiteral("2026-12-30 17:59")),
+                std::nullopt, {{temperature}, {humidity}});
             model.setCurrentPage(MainController::kWorkspacePage);
             auto* details = workspacePage->findChild<QTabWidget*>(QStringLiteral("workspaceDetails"));
             details->setCurrentIndex(1);
             QTest::qWait(200);
-            ok &= savePicture(window, out.filePath("workspace-limits.png"));
+            ok &= savePicture(window, picture(QStringLiteral("workspace-limits.png")));
             window.close();
         });
         QApplication::exec();
@@ -133,7 +157,7 @@ int main(int argc, char* argv[]) {
             chart.showTimeRange(chart.visibleTo() - 6 * 3600, chart.visibleTo());
             QTest::qWait(300); // the range statistics follow once the zoom rests
             QTest::mouseMove(chart.viewport(), chart.viewport()->rect().center());
-            ok &= savePicture(window, out.filePath("workspace.png"));
+            ok &= savePicture(window, picture(QStringLiteral("workspace.png")));
             window.close();
         });
         QApplication::exec();
@@ -142,22 +166,22 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &window, [&] {
         model.setCurrentPage(0);
         model.trigger("comDoOnce");
-        ok &= savePicture(window, out.filePath("livepage.png"));
+        ok &= savePicture(window, picture(QStringLiteral("livepage.png")));
 
         // A station that does not answer: the note names it, the values of the reading before are greyed,
         // the port's state stays beside the note.
         model.setText("txtStationID", "5");
         model.trigger("comDoOnce");
-        ok &= savePicture(*window.statusBar(), out.filePath("statusbar.png"));
-        ok &= savePicture(window, out.filePath("noreply.png"));
+        ok &= savePicture(*window.statusBar(), picture(QStringLiteral("statusbar.png")));
+        ok &= savePicture(window, picture(QStringLiteral("noreply.png")));
         model.setText("txtStationID", "2");
 
         model.setCurrentPage(1);
         model.trigger("cmdTimeRead");
         model.trigger("cmdReadInterv");
-        ok &= savePicture(window, out.filePath("settingspage.png"));
+        ok &= savePicture(window, picture(QStringLiteral("settingspage.png")));
         model.trigger("cmdDetectPorts");
-        ok &= savePicture(window, out.filePath("portdetection.png"));
+        ok &= savePicture(window, picture(QStringLiteral("portdetection.png")));
 
         // 读记录信息 gives the pointer and the page count that the page download then reads in full.
         model.setCurrentPage(2);
@@ -165,7 +189,7 @@ int main(int argc, char* argv[]) {
         model.trigger("CmdReadByPage");
         model.trigger("Command3");
         model.setCurrentInnerPage(0);
-        ok &= savePicture(window, out.filePath("recordspage.png"));
+        ok &= savePicture(window, picture(QStringLiteral("recordspage.png")));
         window.close();
     });
     QApplication::exec();

@@ -7,6 +7,7 @@
 #include "records/decodedtable.h"
 #include "ui/auditdialog.h"
 #include "ui/mainwindow.h"
+#include "ui/profiledialog.h"
 #include "ui/recordchartview.h"
 
 #include <QApplication>
@@ -181,10 +182,15 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     m_visibleOnly->setAccessibleName(m_visibleOnly->text());
     QPushButton* picture = button(tr("保存图片"), row);
     connect(picture, &QPushButton::clicked, this, &RecordsWorkspacePage::savePicture);
+    QPushButton* settings = button(tr("通道设置"), row);
+    settings->setObjectName(QStringLiteral("cmdWorkspaceChannelSettings"));
+    settings->setToolTip(tr("测点、限值、报警延时和校准"));
+    connect(settings, &QPushButton::clicked, this, &RecordsWorkspacePage::channelSettingsRequested);
     layout->addWidget(reset);
     layout->addWidget(csv);
     layout->addWidget(m_visibleOnly);
     layout->addWidget(picture);
+    layout->addWidget(settings);
     layout->addStretch(1);
     return row;
 }
@@ -443,6 +449,13 @@ RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& co
     controller.archive().setAuditViewer([&window, &controller] {
         AuditDialog dialog(controller.archive(), &window);
         dialog.exec();
+    });
+    controller.archive().setProfileEditor([&window, &controller](const QString& recorder) {
+        ProfileDialog dialog(controller.archive(), recorder, &window);
+        dialog.exec();
+    });
+    QObject::connect(page, &RecordsWorkspacePage::channelSettingsRequested, page, [&controller] {
+        controller.archive().openProfileEditor(controller.workspace().recorder());
     });
     return page;
 }

@@ -36,6 +36,10 @@ public:
     QTableWidget& excursionList() { return *m_excursions; }
     QTableView& recordTable() { return *m_table; }
 
+signals:
+    // "通道设置" was clicked: the profiles of the records' recorder are to be edited.
+    void channelSettingsRequested();
+
 private:
     QWidget* buildToolRow();
     void showTable();

@@ -230,6 +230,52 @@ private slots:
         QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("5"));
     }
 
+    // A decoding pass is judged by the recorder's profile when the archive holds one; without an archive
+    // the pass is shown unjudged and no archive file appears. A profile kept afterwards ("通道设置")
+    // judges the records on show at once.
+    void aPassIsJudgedByTheArchivedProfile() {
+        AnsweringRig rig;
+        QVERIFY2(rig.start({"--records", "30", "--interval", "60", "--time", "2024-05-17 08:29:00"}),
+                 qPrintable(rig.why));
+        const RecordsWorkspace& workspace = rig.controller->workspace();
+        rig.decodeMemory();
+        QVERIFY(!QFile::exists(rig.file("archive.sqlite")));
+        QCOMPARE(workspace.recorder(), QStringLiteral("COM1-2号站"));
+        QVERIFY(workspace.analysis().channels.at(0).profiles.isEmpty());
+        QVERIFY(rig.controller->archive().passProfiles(workspace.recorder()).isEmpty());
+        QVERIFY(!QFile::exists(rig.file("archive.sqlite")));
+
+        int readings = 0;
+        for (const double v : workspace.table().values.at(0))
+            readings += RecordTable::isValue(v) ? 1 : 0;
+        QVERIFY(readings > 0);
+        {
+            // Every reading of channel 1 lies above a high limit of -1000: one excursion of all of them.
+            ChannelProfile profile;
+            profile.high = -1000;
+            Archive archive(ArchiveLocation::sqlite(rig.file("archive.sqlite")));
+            QVERIFY(
+                archive.addProfile(QStringLiteral("COM1-2号站"), 0, profile, QDateTime::currentDateTimeUtc())
+                    .ok);
+        }
+        rig.decodeMemory();
+        const ChannelAnalysis& judged = workspace.analysis().channels.at(0);
+        QCOMPARE(judged.profiles.size(), 1);
+        QCOMPARE(judged.figures.readingsAbove, readings);
+        QCOMPARE(judged.excursions.size(), 1);
+        QCOMPARE(judged.excursions.at(0).readings, readings);
+
+        ProfileChange change;
+        change.high = std::optional<double>();
+        change.low = -1000;
+        const ProfileStore stored =
+            rig.controller->archive().storeProfile(QStringLiteral("COM1-2号站"), 0, change);
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+        QCOMPARE(workspace.analysis().channels.at(0).figures.readingsAbove, 0);
+        QVERIFY(workspace.analysis().channels.at(0).excursions.isEmpty());
+        QCOMPARE(*workspace.analysis().channels.at(0).currentProfile()->low, -1000.0);
+    }
+
     void browseHandsTheRangeToTheWorkspace() {
         AnsweringRig rig;
         QVERIFY2(rig.start({"--records", "30", "--interval", "60", "--time", "2024-05-17 08:29:00"}),
@@ -237,10 +283,10 @@ private slots:
         rig.decodeMemory();
         rig.model.trigger("cmdArchiveImport");
         QList<std::pair<RecordTable, QString>> shown;
-        rig.controller->archive().setBrowseHandler(
-            [&](const RecordTable& table, const QString& source, const QVector<ProfileTimeline>&) {
-                shown.append({table, source});
-            });
+        rig.controller->archive().setBrowseHandler([&](const RecordTable& table, const QString& source,
+                                                       const QVector<ProfileTimeline>&, const QString&) {
+            shown.append({table, source});
+        });
 
         rig.model.trigger("cmdArchiveBrowse"); // open ends: the recorder's whole history
         QCOMPARE(shown.size(), 1);

@@ -5,10 +5,15 @@
 
 #include "link/request.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace kt;
 
@@ -112,6 +117,114 @@ TEST(Connection, MissingFilesGiveTheWindowsDefaultsAndAWarning) {
     EXPECT_EQ(c->warnings.size(), 2); // comm.set for the baud rate, ModSet.set for the station
 }
 
+struct WarningsCase {
+    const char* name;
+    const char* port;
+    std::optional<qint32> baud;
+    std::optional<int> station;
+    std::optional<std::pair<int, int>> types;
+    QStringList warned; // the files named by a warning, in order
+};
+
+class ConnectionWarnings : public ::testing::TestWithParam<WarningsCase> {};
+
+// Only a file the command line leaves something to is read, and only that one is missed.
+TEST_P(ConnectionWarnings, NameOnlyTheFilesThatWereNeeded) {
+    Folder f;
+    CliArguments a;
+    a.port = QString::fromUtf8(GetParam().port);
+    a.baud = GetParam().baud;
+    a.station = GetParam().station;
+    a.types = GetParam().types;
+    QString error;
+    const auto c = f.resolve(a, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    ASSERT_EQ(c->warnings.size(), GetParam().warned.size()) << c->warnings.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < c->warnings.size(); ++i) {
+        EXPECT_TRUE(c->warnings.at(i).startsWith(QStringLiteral("未找到设置文件 ")));
+        EXPECT_TRUE(c->warnings.at(i).endsWith(u'/' + GetParam().warned.at(i)))
+            << c->warnings.at(i).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionWarnings,
+    ::testing::Values(
+        WarningsCase{"portOnly", "/dev/ttyUSB0", {}, {}, {}, {"comm.set", "ModSet.set"}},
+        WarningsCase{"portAndBaud", "/dev/ttyUSB0", 9600, {}, {}, {"ModSet.set"}},
+        WarningsCase{"stationStillNeedsTheTypes", "/dev/ttyUSB0", 9600, 2, {}, {"ModSet.set"}},
+        WarningsCase{"typesStillNeedTheStation", "/dev/ttyUSB0", 9600, {}, std::pair(1, 2), {"ModSet.set"}},
+        WarningsCase{"everythingGiven", "/dev/ttyUSB0", 9600, 2, std::pair(1, 2), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Connection, TheTypesComeFromModSetAlsoWhenTheStationIsGiven) {
+    Folder f;
+    f.write("comm.set", "1,9600\r\n");
+    f.write("ModSet.set", "4,3,7\r\n");
+    CliArguments a;
+    a.station = 9;
+    QString error;
+    auto c = f.resolve(a, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    EXPECT_EQ(c->station, 9);
+    EXPECT_EQ(c->sensor1Type, 4);
+    EXPECT_EQ(c->sensor2Type, 3);
+
+    a.types = std::pair(2, 1);
+    c = f.resolve(a, &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    EXPECT_EQ(c->sensor1Type, 2);
+    EXPECT_EQ(c->sensor2Type, 1);
+    EXPECT_EQ(c->station, 9);
+}
+
+// A comm.set that is there and cannot serve is named with its reason, not taken for a missing one.
+struct UnusableCommSetCase {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* reason;
+};
+
+class UnusableCommSet : public ::testing::TestWithParam<UnusableCommSetCase> {};
+
+TEST_P(UnusableCommSet, IsNamedWithItsReason) {
+    Folder f;
+    const QString path = f.dir.filePath(QStringLiteral("comm.set"));
+    GetParam().make(path);
+    QString error;
+    EXPECT_FALSE(f.resolve({}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("未指定串口：")) && error.contains(path) &&
+                error.contains(QString::fromUtf8(GetParam().reason)) &&
+                !error.contains(QStringLiteral("提供 comm.set")))
+        << error.toStdString();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableCommSet,
+    ::testing::Values(UnusableCommSetCase{"junk", [](const QString& p) { writeBytes(p, "COM1,fast\r\n"); },
+                                          "内容无效（应为 一行“串口号,波特率”"},
+                      UnusableCommSetCase{"fifo",
+                                          [](const QString& p) {
+                                              ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+                                          },
+                                          "not a regular file"},
+                      UnusableCommSetCase{"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+                                          "not a regular file"},
+                      UnusableCommSetCase{"overOneMebibyte",
+                                          [](const QString& p) {
+                                              writeBytes(p, "1,9600\r\n" + QByteArray(1024 * 1024, ' '));
+                                          },
+                                          "larger than 1048576 bytes"},
+                      UnusableCommSetCase{"portZero", [](const QString& p) { writeBytes(p, "0,9600\r\n"); },
+                                          "串口号 0 无效"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RefusalCase {
     const char* name;
     const char* commSet; // nullptr: no file
@@ -138,7 +251,6 @@ TEST_P(ConnectionRefused, NamesWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionRefused,
     ::testing::Values(RefusalCase{"noPortAnywhere", nullptr, "1,2,2\r\n", "", "未指定串口"},
-                      RefusalCase{"garbledCommSet", "COM1,fast\r\n", "1,2,2\r\n", "", "未指定串口"},
                       RefusalCase{"deviceNameWithoutPath", "1,9600\r\n", "1,2,2\r\n", "ttyUSB0",
                                   "--port “ttyUSB0”"},
                       RefusalCase{"comZero", "1,9600\r\n", "1,2,2\r\n", "COM0", "COM 编号从 1 开始"},

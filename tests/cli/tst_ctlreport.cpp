@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,13 +24,27 @@ namespace {
 const QList<double> kTemperatures{20, 21, 26, 27, 22, 21, 19.5, 19, 20, 20};
 const QDateTime kStart(QDate(2025, 3, 2), QTime(8, 0), QTimeZone::utc());
 
-QString pdfText(const QString& path) {
+QString popplerOutput(const QString& tool, const QStringList& arguments) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    p.start(tool, arguments);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& path) {
+    return popplerOutput(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+}
+
+// The pages of the text, each checked for "第 n 页 共 m 页" (or its English) with the right n and m.
+QStringList checkedPages(const QString& text, const QString& pageLine) {
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (!pages.at(i).contains(pageLine.arg(i + 1).arg(pages.size())))
+            return {};
+    }
+    return pages;
 }
 
 } // namespace
@@ -47,6 +62,10 @@ class TstCtlReport : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        QFile site(m_dir.filePath("site.set"));
+        QVERIFY(site.open(QIODevice::WriteOnly));
+        site.write("\"华东冷链 3 号库\"\r\n");
+        site.close();
         m_archive = m_dir.filePath("archive.sqlite");
         RecordTable table;
         table.channelTypes = {1, 2};
@@ -78,10 +97,27 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
 
-        for (const char* field :
-             {"冷库一号", "环境温度", "环境湿度", "冷库 2 号 上层", "20.00 ℃ 至 25.00 ℃", "1 分钟",
-              "JL-2025-0113", "2027-06-30", "2025-03-02 08:00:00 至 2025-03-02 08:09:00", "10 条", "60 秒",
-              "从档案", "超限：2 次", "2025-03-02"})
+        for (const char* field : {"华东冷链 3 号库",
+                                  "未签名",
+                                  "曲线",
+                                  "通道 1 环境温度（℃）",
+                                  "上限 25.00 ℃",
+                                  "下限 20.00 ℃",
+                                  "10 条，2025-03-02 08:00 至 2025-03-02 08:09",
+                                  "冷库一号",
+                                  "环境温度",
+                                  "环境湿度",
+                                  "冷库 2 号 上层",
+                                  "20.00 ℃ 至 25.00 ℃",
+                                  "1 分钟",
+                                  "JL-2025-0113",
+                                  "2027-06-30",
+                                  "2025-03-02 08:00:00 至 2025-03-02 08:09:00",
+                                  "10 条",
+                                  "60 秒",
+                                  "从档案",
+                                  "超限：2 次",
+                                  "2025-03-02"})
             QVERIFY2(text.contains(QString::fromUtf8(field)),
                      qPrintable(QString::fromUtf8(field) + u'\n' + text));
 
@@ -144,6 +180,72 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         const CtlRun whole = run({"audit", "--archive", m_archive, "--verify"});
         QCOMPARE(whole.exitCode, 0);
+    }
+
+    // PDF/A-1b as far as poppler shows it: version 1.4 and the XMP identification. The charts and the
+    // digest are what the other tests read.
+    void pdfA() {
+        const QString pdf = m_dir.filePath("pdfa.pdf");
+        const CtlRun r = run({"report", "--archive", m_archive, "--recorder", "冷库一号", "--pdf", pdf});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1\\.4"))),
+                 qPrintable(info));
+        const QString meta = popplerOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        QVERIFY2(meta.contains(QRegularExpression(QStringLiteral("pdfaid:part(>|=\"|='|\\s*=\\s*\")1"))),
+                 qPrintable(meta));
+        QVERIFY2(meta.contains(QRegularExpression(QStringLiteral("pdfaid:conformance(>|=\"|=')B"))),
+                 qPrintable(meta));
+    }
+
+    // --appendix: every reading after the report's pages, each page still counted in "共 m 页"; without it
+    // there is no appendix.
+    void appendixOfAllReadings() {
+        const QString plain = m_dir.filePath("plain.pdf");
+        const QString full = m_dir.filePath("appendix.pdf");
+        const QStringList common{"report", "--archive", m_archive, "--recorder", "冷库一号"};
+        QCOMPARE(run(common + QStringList{"--pdf", plain}).exitCode, 0);
+        const CtlRun r = run(common + QStringList{"--appendix", "--pdf", full});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString without = pdfText(plain);
+        const QString with = pdfText(full);
+        QVERIFY(!without.contains(QStringLiteral("附录")));
+        const QStringList pages = checkedPages(with, QStringLiteral("第 %1 页 共 %2 页"));
+        QVERIFY2(!pages.isEmpty(), qPrintable(with));
+        QCOMPARE(pages.size(), checkedPages(without, QStringLiteral("第 %1 页 共 %2 页")).size() + 1);
+        const QString& appendix = pages.constLast();
+        QVERIFY2(appendix.contains(QStringLiteral("附录：全部读数（10 条）")), qPrintable(appendix));
+        for (int i = 0; i < kTemperatures.size(); ++i) {
+            const QString time = kStart.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            QVERIFY2(appendix.contains(time), qPrintable(time + u'\n' + appendix));
+            QVERIFY(appendix.contains(QStringLiteral("%1 ℃").arg(kTemperatures.at(i), 0, 'f', 2)));
+            QVERIFY(appendix.contains(QStringLiteral("%1 %RH").arg(50.0 + i, 0, 'f', 2)));
+        }
+    }
+
+    // The report in English (--lang en): the same figures under English captions, no Chinese but the
+    // names the operator gave (recorder, site, place).
+    void reportInEnglish() {
+        const QString pdf = m_dir.filePath("english.pdf");
+        const CtlRun r = run({"--lang", "en", "report", "--archive", m_archive, "--recorder", "冷库一号",
+                              "--from", "2025-03-02 08:00:00", "--to", "2025-03-02 08:09:00", "--pdf", pdf});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        const QStringList pages = checkedPages(text, QStringLiteral("Page %1 of %2"));
+        QVERIFY2(!pages.isEmpty(), qPrintable(text));
+        const QString flat = text.simplified(); // cells wrap at other places than in Chinese
+        for (const char* field :
+             {"Site", "Recorder", "From the archive", "Air temperature", "Excursions: 2", "Not signed",
+              "Upper limit 25.00 °C", "Report id", "Alarm (2025-03-02 08:02:00)", "20.00 °C to 25.00 °C"})
+            QVERIFY2(flat.contains(QString::fromUtf8(field)),
+                     qPrintable(QString::fromUtf8(field) + u'\n' + text));
+        QString rest = text;
+        for (const char* name : {"华东冷链 3 号库", "冷库一号", "冷库 2 号 上层"})
+            rest.remove(QString::fromUtf8(name));
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        const QRegularExpressionMatch left = han.match(rest);
+        QVERIFY2(!left.hasMatch(),
+                 qPrintable(rest.mid(std::max<qsizetype>(0, left.capturedStart() - 40), 80)));
     }
 
     // A symbolic link in the PDF's place is refused and left pointing where it did; nothing is kept.

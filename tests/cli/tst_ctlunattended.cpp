@@ -179,6 +179,47 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("第 3 块（地址 400）")), qPrintable(r.err));
     }
 
+    void unreadableRecorderNamesAreWarnedAbout() {
+        START_SITE(site, {"--records", "8"});
+        QVERIFY(site.write("recorders.set", "1,2\r\nCOM1,2,\"冷库\"\r\n1,3,\"冷库三号\"\r\n"));
+        const CtlRun r = site.run({"download", "--archive", site.path("a.sqlite")});
+        VERIFY_EXIT(r, 0);
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("记录仪名称文件 %1 有 2 行无法读取").arg(site.path("recorders.set"))),
+                 qPrintable(describe(r)));
+        QVERIFY2(r.out.contains(QStringLiteral("记录仪“COM1-2号站”：新增 8 条")), qPrintable(describe(r)));
+
+        QVERIFY(site.write("recorders.set", "1,2,\"冷库二号\"\r\n"));
+        const CtlRun named = site.run({"download", "--archive", site.path("a.sqlite")});
+        VERIFY_EXIT(named, 0);
+        QVERIFY2(!named.err.contains(QStringLiteral("记录仪名称文件")), qPrintable(describe(named)));
+        QVERIFY2(named.out.contains(QStringLiteral("记录仪“冷库二号”：新增 8 条")),
+                 qPrintable(describe(named)));
+    }
+
+    void theChannelTypesAreReadAlsoWhenTheStationIsGiven() {
+        // ModSet.set names channel 1 环境湿度 and channel 2 环境温度, and a station the recorder is not.
+        START_SITE(site, {"--records", "6"}, "2,1,9\r\n");
+        const QString archive = site.path("a.sqlite");
+        const CtlRun r =
+            site.run({"download", "--station", "2", "--archive", archive, "--csv", site.path("d.csv")});
+        VERIFY_EXIT(r, 0);
+        const QString swapped = QStringLiteral("序号,时间,环境湿度 (%RH),环境温度 (℃)");
+        QCOMPARE(csvRows(site.path("d.csv")).value(0), swapped);
+        // The archive keeps the type codes too: its export names the channels the same way.
+        VERIFY_EXIT(site.run({"export", "--archive", archive, "--recorder", "COM1-2号站", "--csv",
+                              site.path("e.csv")}),
+                    0);
+        QCOMPARE(csvRows(site.path("e.csv")).value(0), swapped);
+
+        const CtlRun typed =
+            site.run({"download", "--station", "2", "--types", "1,2", "--csv", site.path("t.csv")});
+        VERIFY_EXIT(typed, 0);
+        QCOMPARE(csvRows(site.path("t.csv")).value(0),
+                 QStringLiteral("序号,时间,环境温度 (℃),环境湿度 (%RH)"));
+        QVERIFY2(!typed.err.contains(QStringLiteral("ModSet.set")), qPrintable(describe(typed)));
+    }
+
     void aCommandThatReadsAnArchiveNeedsTheFileAndTheRecorder() {
         START_SITE(site, {"--records", "5"});
         const QString missing = site.path("mistyped.sqlite");

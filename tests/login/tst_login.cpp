@@ -1,4 +1,5 @@
 #include "app/logincontroller.h"
+#include "login/failedlogins.h"
 #include "login/loginfiles.h"
 #include "login/passwordhash.h"
 #include "model/textfiles.h"
@@ -855,6 +856,88 @@ TEST_F(LoginTest, AnEmptyNameIsNoFailedAttempt) {
         EXPECT_EQ(login->attempt(QString(), QStringLiteral("x"), false).retryAfter,
                   std::chrono::milliseconds(0));
     EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+}
+
+// ---- Failed attempts kept across starts ----
+
+TEST_F(LoginTest, TheRowOfFailedAttemptsGoesOnAfterARestart) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    using std::chrono::milliseconds;
+    {
+        const auto login = start();
+        for (const milliseconds wait : {milliseconds(1000), milliseconds(2000), milliseconds(4000)}) {
+            EXPECT_EQ(login->attempt(QStringLiteral("Admin"), QStringLiteral("x"), false).retryAfter, wait);
+            if (wait < milliseconds(4000))
+                now += wait;
+        }
+    }
+    EXPECT_EQ(modeOf(path(QString::fromLatin1(kFailedLoginsFileName))), 0600u);
+    // 1.5 s after the third failure a new start still holds the rest of its 4 s, for that name alone.
+    now += milliseconds(1500);
+    {
+        const auto login = start();
+        const LoginOutcome early = login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false);
+        EXPECT_FALSE(early.loggedIn);
+        ASSERT_TRUE(early.message.has_value());
+        EXPECT_EQ(early.message->text, QStringLiteral("连续登录失败，请 3 秒后再试"));
+        EXPECT_EQ(early.retryAfter, milliseconds(2500));
+        EXPECT_EQ(login->attempt(QStringLiteral("Guest"), QStringLiteral("x"), false).retryAfter,
+                  milliseconds(1000));
+        now += milliseconds(2500);
+        EXPECT_EQ(login->attempt(QStringLiteral("Admin"), QStringLiteral("x"), false).retryAfter,
+                  milliseconds(8000));
+    }
+    // A clock set back an hour does not make the wait longer than its delay.
+    now -= std::chrono::hours(1);
+    {
+        const auto login = start();
+        EXPECT_EQ(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).retryAfter,
+                  milliseconds(8000));
+        now += milliseconds(8000);
+        EXPECT_TRUE(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).loggedIn);
+    }
+    // The success ends the row for good; the other name's row stays.
+    const QByteArray kept = read(QString::fromLatin1(kFailedLoginsFileName));
+    EXPECT_FALSE(kept.contains("\"Admin\"")) << kept.constData();
+    EXPECT_TRUE(kept.contains("\"Guest\",\"1,")) << kept.constData();
+    EXPECT_EQ(start()->attempt(QStringLiteral("Admin"), QStringLiteral("x"), false).retryAfter,
+              milliseconds(1000));
+}
+
+TEST_F(LoginTest, AFailedLoginsFileIsReadLineByLine) {
+    write(kAccountFileName, entryLine(QStringLiteral("Admin"), QStringLiteral("Secret")));
+    // now is 1970-01-01 00:16:40 UTC; Admin's fifth failure came 10 s before: 6 s of its 16 s remain.
+    write(QString::fromLatin1(kFailedLoginsFileName), "garbage\r\n"
+                                                      "\"Guest\",\"x,1970-01-01T00:16:30.000Z\"\r\n"
+                                                      "\"Ops\",\"0,1970-01-01T00:16:30.000Z\"\r\n"
+                                                      "\"Eve\",\"3,yesterday\"\r\n"
+                                                      "\"Admin\",\"5,1970-01-01T00:16:30.000Z\"\r\n");
+    const LoginWarnings warnings;
+    const auto login = start();
+    using std::chrono::milliseconds;
+    EXPECT_EQ(login->attempt(QStringLiteral("Admin"), QStringLiteral("Secret"), false).retryAfter,
+              milliseconds(6000));
+    for (const char* name : {"Guest", "Ops", "Eve"})
+        EXPECT_EQ(login->attempt(QString::fromLatin1(name), QStringLiteral("x"), false).retryAfter,
+                  milliseconds(1000))
+            << name;
+    EXPECT_TRUE(warnings.contains(QStringLiteral("not a count and a time")));
+}
+
+TEST(FailedLoginsFile, KeepsTheLatestNamesAndLeavesOutUnwritableOnes) {
+    FailedLoginTable table;
+    for (int i = 0; i < 250; ++i)
+        table.insert(QStringLiteral("user%1").arg(i, 3, 10, QLatin1Char('0')), {2, 1'000'000 + i * 1000});
+    table.insert(QStringLiteral("say \"hi\""), {1, 2'000'000});
+    const QByteArray text = failedLoginsText(table);
+    EXPECT_EQ(text.count("\r\n"), kMaxFailedLoginNames);
+    EXPECT_FALSE(text.contains("user049"));
+    EXPECT_TRUE(text.startsWith("\"user050\",\"2,1970-01-01T00:17:30.000Z\"\r\n"))
+        << text.left(60).constData();
+    EXPECT_FALSE(text.contains("hi"));
+    const FailedLoginTable back = parseFailedLogins(text);
+    EXPECT_EQ(back.size(), kMaxFailedLoginNames);
+    EXPECT_EQ(back.value(QStringLiteral("user249")), (FailedLogins{2, 1'249'000}));
 }
 
 // ---- The keyring ----
