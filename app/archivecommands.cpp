@@ -91,8 +91,8 @@ void ArchiveCommands::wire() {
         if (!error.isEmpty() || skipped > 0) {
             qCWarning(lcArchiveCommands)
                 << "recorder names:" << namesPath << error << "lines skipped" << skipped;
-            m_model.note(Texts::tr("记录仪名称文件 %1 有%2行无法读取")
-                             .arg(QDir::toNativeSeparators(namesPath), QString::number(skipped)));
+            m_model.note(Texts::tr("记录仪名称文件 %1 有%n行无法读取", nullptr, int(skipped))
+                             .arg(QDir::toNativeSeparators(namesPath)));
         }
     }
     m_model.setText("chkArchiveAfterPass",
@@ -412,7 +412,7 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     }
     const QString source =
         Texts::tr("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
-    QString state = Texts::tr("%1：%2条").arg(source, QString::number(range.table.rowCount()));
+    QString state = Texts::tr("%1：%n条", nullptr, range.table.rowCount()).arg(source);
     if (range.mixedTypes)
         state += Texts::tr("（其间测点类型有变化，按第一条记录的类型显示）");
     m_model.setText("lblArchiveState", state);
@@ -453,19 +453,19 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
         Texts::tr("档案：%1\n记录仪：%2").arg(archive().name(), m_model.text("txtRecorderName"))};
     if (!check.unknown.isEmpty()) {
         question.text =
-            QStringLiteral(
+            Texts::tr(
                 "无法确认记录仪中的记录是否都已存入档案：%1。\n“%2”后这些记录将无法再读取，确定要%2吗？")
                 .arg(check.unknown, command);
     } else if (check.missing > 0) {
         question.text =
-            QStringLiteral(
-                "记录仪中有%1条记录，其中%2条尚未存入档案。\n“%3”后这些记录将无法再读取，确定要%3吗？")
-                .arg(*check.onRecorder)
+            Texts::tr("记录仪中有%n条记录，其中%1条尚未存入档案。\n“%2”后这些记录将无法再读取，确定要%2吗？",
+                      nullptr, int(*check.onRecorder))
                 .arg(check.missing)
                 .arg(command);
     } else {
         question.text =
-            Texts::tr("档案已保存记录仪中的全部%1条记录。\n确定要%2吗？").arg(*check.onRecorder).arg(command);
+            Texts::tr("档案已保存记录仪中的全部%n条记录。\n确定要%1吗？", nullptr, int(*check.onRecorder))
+                .arg(command);
     }
     if (m_model.ask(question) != Answer::Yes) {
         m_model.note(Texts::tr("“%1”已取消，未发送").arg(command));

@@ -391,6 +391,17 @@ bool Archive::migrate(QString* error) {
     return true;
 }
 
+namespace {
+// Every table the schema steps create, quoted for an SQL list.
+QString programTables() {
+    QStringList quoted;
+    for (const char* table :
+         {"archive_schema", "records", "profiles", "audit", "reports", "signatures", "recorder_register"})
+        quoted << u'\'' + QLatin1String(table) + u'\'';
+    return quoted.join(u", ");
+}
+} // namespace
+
 bool Archive::refuseForeignObjects(QString* error) {
     // The program makes no trigger, view or rule: one in the archive would change what an import stores or
     // a range reads behind the program's back. A migration that adds one of its own exempts it here.
@@ -399,13 +410,18 @@ bool Archive::refuseForeignObjects(QString* error) {
             ? QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') "
                              "AND NOT (type = 'trigger' AND tbl_name = 'audit' "
                              "AND name IN ('audit_no_update', 'audit_no_delete')) ORDER BY type, name")
+            // In a shared database only the program's own tables matter: a trigger or rule on any of them,
+            // or a view in a table's place.
             : QStringLiteral(
-                  "SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN "
-                  "(to_regclass('records'), to_regclass('archive_schema')) "
+                  "SELECT 'trigger', tgname FROM pg_trigger JOIN pg_class ON pg_class.oid = tgrelid "
+                  "WHERE NOT tgisinternal AND relnamespace = current_schema()::regnamespace "
+                  "AND relname IN (%1) "
+                  "AND NOT (relname = 'audit' AND tgname IN ('audit_append_only', 'audit_no_truncate')) "
                   "UNION ALL SELECT 'rule', rulename FROM pg_rules WHERE schemaname = current_schema() "
-                  "AND tablename IN ('records', 'archive_schema') "
+                  "AND tablename IN (%1) "
                   "UNION ALL SELECT 'view', viewname FROM pg_views WHERE schemaname = current_schema() "
-                  "AND viewname IN ('records', 'archive_schema') ORDER BY 1, 2");
+                  "AND viewname IN (%1) ORDER BY 1, 2")
+                  .arg(programTables());
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(sql)) {
         *error = failure(Texts::tr("检查档案结构"), sqlErrorText(query.lastError()));
@@ -542,7 +558,8 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
     if (!after)
         return fail(countError);
     if (*after - *before != affected)
-        return fail(Texts::tr("存入了 %1 条，档案中却多了 %2 条").arg(affected).arg(*after - *before));
+        return fail(
+            Texts::tr("存入了 %n 条，档案中却多了 %1 条", nullptr, int(affected)).arg(*after - *before));
     result.added = affected;
     result.present = int(rows.size()) - result.added;
     AuditEvent event{audit::kRecordsStored,

@@ -2,7 +2,7 @@
 // the tool's own steps, against the recorder simulator on a pseudo-terminal that paces requests and replies
 // at the line's speed (10 bits a byte).
 //
-//   bench_ctlstart [BAUD(115200)]   the start through the window's commands (fixed waits) and through the
+//   bench_ctlstart [BAUD(115200)]   the start with the window's fixed waits and through the
 //                                   tool's reads that end with the reply, then a full memory (65,532 bytes)
 //                                   against the line's time for its blocks and the three start-up exchanges
 //
@@ -12,7 +12,8 @@
 #include "cli/output.h"
 #include "cli/recorderreads.h"
 #include "cli/session.h"
-#include "records/fastdownload.h"
+#include "device/deviceservice.h"
+#include "records/recordmemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,9 +74,11 @@ int run(int baud) {
         return 1;
     }
 
+    // The window's reads: the same exchanges with their fixed waits.
     const double windowMs = msOf([&] {
-        return session.runChecked("cmdPoint", QStringLiteral("读记录信息")).ok() &&
-               session.runChecked("cmdReadInterv", QStringLiteral("读参数")).ok();
+        const auto scope = session.link().beginCommand(QStringLiteral("bench"));
+        DeviceService device(session.link(), Station::of(std::uint8_t(c.station)));
+        return device.counters().complete() && device.interval().status.complete();
     });
     Counters counters;
     std::optional<int> interval;

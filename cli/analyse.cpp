@@ -47,12 +47,12 @@ void printChannel(const ChannelAnalysis& c, const QDate& today, Output& out) {
         out.line(Texts::tr("通道 %1 %2%3：没有读数").arg(c.channel + 1).arg(c.quantity, place));
         return;
     }
-    QString line = Texts::tr("通道 %1 %2%3：%4 条%5，最低 %6（%7），最高 %8（%9），平均 %10")
-                       .arg(c.channel + 1)
-                       .arg(c.quantity, place)
-                       .arg(f.count)
-                       .arg(corrected, value(f.minimum, c.unit), minutes(f.minimumTime),
-                            value(f.maximum, c.unit), minutes(f.maximumTime), value(f.mean, c.unit));
+    QString line =
+        Texts::tr("通道 %1 %2%3：%n 条%4，最低 %5（%6），最高 %7（%8），平均 %9", nullptr, int(f.count))
+            .arg(c.channel + 1)
+            .arg(c.quantity, place)
+            .arg(corrected, value(f.minimum, c.unit), minutes(f.minimumTime), value(f.maximum, c.unit),
+                 minutes(f.maximumTime), value(f.mean, c.unit));
     if (f.mkt)
         line += Texts::tr("，MKT %1").arg(value(*f.mkt, c.unit));
     out.line(line);
@@ -106,8 +106,7 @@ void printAnalysis(const TableAnalysis& a, const AnalysisOptions& options, Outpu
             if (f.mkt)
                 part += Texts::tr("，MKT %1").arg(value(*f.mkt, unit));
             if (f.timeAbove + f.timeBelow > 0)
-                part += Texts::tr("，超限 %1 次 %2")
-                            .arg(f.excursionCount)
+                part += Texts::tr("，超限 %n 次 %1", nullptr, int(f.excursionCount))
                             .arg(duration(f.timeAbove + f.timeBelow));
             parts << part;
         }

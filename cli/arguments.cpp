@@ -535,7 +535,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.archiveFile = parser.value("archive");
         a.archiveSet = parser.isSet("archive-set");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
-            return usageError(QStringLiteral("--archive 和 --archive-set 只能选一个"));
+            return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.add && a.archiveFile.isEmpty() && !a.archiveSet)
             return usageError(Texts::tr("--add 需要 --archive FILE 或 --archive-set"));
         break;

@@ -58,8 +58,8 @@ StepResult verify(Archive& archive, Output& out) {
         }
         out.object(o);
     } else if (check.whole()) {
-        out.line(
-            Texts::tr("档案：%1\n审计记录完整：%2条，摘要链无断开").arg(archive.name()).arg(check.checked));
+        out.line(Texts::tr("档案：%1\n审计记录完整：%n条，摘要链无断开", nullptr, int(check.checked))
+                     .arg(archive.name()));
     } else {
         out.line(Texts::tr("档案：%1\n审计记录在第%2条断开：%3")
                      .arg(archive.name())

@@ -5,11 +5,13 @@
 #include "cli/clilog.h"
 #include "cli/output.h"
 #include "cli/subcommands.h"
+#include "link/hextext.h"
+#include "link/registermap.h"
 #include "model/textfiles.h"
 #include "records/csvexport.h"
 #include "records/decodedtable.h"
 #include "records/exportfiles.h"
-#include "records/fastdownload.h"
+#include "records/recordmemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,55 +30,74 @@ struct Texts {
 
 StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
                             MemoryRead* read) {
-    MainModel& m = session.model();
+    const ProgramEnvironment env{session.connection().programDir};
     QString problem;
-    const FastReadSettings settings =
-        FastReadSettings::load(ProgramEnvironment{session.connection().programDir}, &problem);
+    const FastReadSettings settings = FastReadSettings::load(env, &problem);
     if (!problem.isEmpty())
         qCWarning(lcCli).noquote() << problem;
     const FastReadPlan plan = FastReadPlan::make(counters.pointer, settings.blockRegisters);
     read->blocks = int(plan.blocks);
-    const QMetaObject::Connection progress =
-        QObject::connect(&m, &MainModel::textChanged, [&](const QString& name, const QString& text) {
-            if (name == u"lblFastRead")
-                out.progress(text);
-        });
-    const QList<Exchange> exchanges = session.run("cmdFastRead");
-    QObject::disconnect(progress);
+
+    MemoryReadOptions options;
+    options.timing = {session.connection().baud};
+    options.recordBytes = recordBytes(RecorderSession::kChannels);
+    options.goOnAfterFailure = settings.goOnAfterFailure;
+    options.goOn = [&session](std::int64_t) { return !session.stopRequested(); };
+    // page.txt in the program folder gets a line per block, as the window's download writes it.
+    bool pageReported = false;
+    QElapsedTimer clock;
+    options.blockDone = [&](std::int64_t, const QByteArray& data, bool failed, const MemoryDownload& soFar) {
+        QString error;
+        if (!appendPageLine(env, failed ? QString() : ShowHex(data), &error) &&
+            !std::exchange(pageReported, true))
+            qCWarning(lcCli).noquote() << Texts::tr("无法写入page.txt（%1），读取继续进行").arg(error);
+        out.progress(memoryProgressText(plan, soFar, clock.elapsed()));
+    };
+    MemoryDownload memory;
+    {
+        const auto scope = session.link().beginCommand(Texts::tr("快速读取全部记录"));
+        if (!scope)
+            return {ExitStatus::Failure, Texts::tr("“快速读取全部记录”未发送请求")};
+        clock.start();
+        out.progress(memoryProgressText(plan, {}, 0));
+        memory = RecordMemory(session.link(), Station::of(std::uint8_t(session.connection().station)))
+                     .readMemory(plan, options);
+    }
     out.endProgress();
-    if (session.portLost())
+    if (session.portLost() || memory.end == MemoryDownload::End::PortLost)
         return {
             ExitStatus::PortNotOpened,
             Texts::tr("串口 %1 已断开：%2").arg(session.connection().portLabel(), session.portLostReason())};
-    if (session.stopRequested())
-        return {ExitStatus::Failure, Texts::tr("已中止：读取了 %1 块中的 %2 块")
-                                         .arg(read->blocks)
-                                         .arg(m.text("prgFastRead").section(u'/', 0, 0).toInt())};
+    if (session.stopRequested() || memory.end == MemoryDownload::End::Stopped ||
+        memory.end == MemoryDownload::End::Closing)
+        return {ExitStatus::Failure,
+                Texts::tr("已中止：读取了 %1 块中的 %2 块").arg(read->blocks).arg(memory.blocksDone)};
 
-    read->rawText = m.text("txtReceive");
-    judgeBlocks(exchanges, plan.blockBytes, read);
+    read->rawText = ShowHex(memory.bytes);
+    judgeBlocks(plan, memory, read);
     return {};
 }
 
-void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* read) {
-    // The last word on each block: a retry that got its reply makes up for the reads before it.
-    QMap<int, QString> problems;
-    for (int i = 0; i < read->blocks; ++i)
-        problems.insert(i * blockBytes, Texts::tr("未读取"));
-    for (const Exchange& e : exchanges) {
-        if (e.request.size() < 8 || e.request.at(1) != 0x04)
-            continue;
-        const int address = std::uint8_t(e.request.at(2)) * 256 + std::uint8_t(e.request.at(3));
-        if (e.complete()) {
-            read->bytes += e.reply.size() - 5;
-            problems.remove(address);
-        } else if (problems.contains(address)) {
-            problems.insert(address, e.problem());
-        }
+void judgeBlocks(const FastReadPlan& plan, const MemoryDownload& memory, MemoryRead* read) {
+    const auto problemOf = [](ReplyStatus status, const QByteArray& reply) {
+        Exchange e;
+        e.status = status;
+        e.reply = reply;
+        return e.problem();
+    };
+    QMap<std::int64_t, QString> problems;
+    for (const MemoryHole& hole : memory.holes)
+        problems.insert(hole.block, problemOf(hole.status, hole.reply));
+    if (memory.end != MemoryDownload::End::Complete && memory.lastBlock >= 0)
+        problems.insert(memory.lastBlock, problemOf(memory.lastStatus, memory.lastReply));
+    for (std::int64_t block = memory.blocksDone; block < plan.blocks; ++block) {
+        if (!problems.contains(block))
+            problems.insert(block, Texts::tr("未读取"));
     }
+    read->bytes = memory.bytesRead;
     for (auto it = problems.cbegin(); it != problems.cend(); ++it)
         read->failedBlocks
-            << Texts::tr("第 %1 块（地址 %2）：%3").arg(it.key() / blockBytes + 1).arg(it.key()).arg(*it);
+            << Texts::tr("第 %1 块（地址 %2）：%3").arg(it.key() + 1).arg(plan.startOf(it.key())).arg(*it);
 }
 
 DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount) {
@@ -170,8 +191,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     if (StepResult r = readRecordMemory(session, counters, out, &read); !r.ok())
         return r;
     const Connection& c = session.connection();
-    const DecodingResult decoded =
-        decodeDownload(read.rawText, counters.records, session.model().channelCount);
+    const DecodingResult decoded = decodeDownload(read.rawText, counters.records, RecorderSession::kChannels);
     const RecordTable table = decodedTable(decoded, {int(c.sensor1Type), int(c.sensor2Type)});
     const DownloadCheck check = checkDownload(
         table, interval, counters.records > 0 ? std::optional<int>(int(counters.records)) : std::nullopt);

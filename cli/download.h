@@ -4,6 +4,7 @@
 #include "cli/session.h"
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
+#include "records/recordmemory.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,9 @@ struct MemoryRead {
 StepResult readRecordMemory(RecorderSession& session, const Counters& counters, Output& out,
                             MemoryRead* read);
 
-// Judges the record-memory reads (function 04) of read->blocks blocks of blockBytes from address 0 by their
-// start address: a block is read when one of its reads, a retry included, got a complete reply. Adds the
-// data bytes of those replies to read->bytes and names every other block in read->failedBlocks.
-void judgeBlocks(const QList<Exchange>& exchanges, int blockBytes, MemoryRead* read);
+// Names every block of the plan that the download did not read in read->failedBlocks, with the problem of
+// its last reply ("未读取" for a block it never asked for), and takes the data bytes it read.
+void judgeBlocks(const FastReadPlan& plan, const MemoryDownload& memory, MemoryRead* read);
 
 // The decoding pass of "处理数据" over the raw text, limited to the recorder's number of valid records.
 DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount);

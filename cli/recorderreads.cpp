@@ -40,19 +40,16 @@ StepResult readThroughService(RecorderSession& session, const QString& what,
 
 StepResult readCounters(RecorderSession& session, Counters* counters) {
     RecordCounters read;
-    StepResult result = readThroughService(session, Texts::tr("读记录信息"),
-                                           [&](DeviceService& device, const Station& station) {
-                                               read = device.counters();
-                                               // The download that follows takes these counters as its own.
-                                               session.records().takeCounters(station, read);
-                                           });
+    StepResult result =
+        readThroughService(session, Texts::tr("读记录信息"),
+                           [&](DeviceService& device, const Station&) { read = device.counters(); });
     if (!result.ok())
         return result;
     if (!read.records || !read.pointer)
         return {ExitStatus::NoAnswer, Texts::tr("“读记录信息”的回复未给出条数和指针")};
     // The pointer is a 16-bit register: never negative.
     const std::int64_t pointer = *read.pointer;
-    *counters = {*read.records, pointer, pointer / pageBytes(session.model().channelCount) + 1};
+    *counters = {*read.records, pointer, pointer / pageBytes(RecorderSession::kChannels) + 1};
     return {};
 }
 

@@ -77,9 +77,8 @@ StepResult runReport(const CliArguments& arguments, const QString& programDir, O
                     {"pdf", name}});
         return {};
     }
-    out.line(Texts::tr("报告：%1，记录仪“%2”，%3 条记录")
-                 .arg(name, arguments.recorder)
-                 .arg(content.analysis.records));
+    out.line(Texts::tr("报告：%1，记录仪“%2”，%n 条记录", nullptr, int(content.analysis.records))
+                 .arg(name, arguments.recorder));
     out.line(Texts::tr("报告编号：%1").arg(content.reportId));
     out.line(Texts::tr("记录摘要：%1").arg(content.digest));
     return {};

@@ -9,6 +9,10 @@
 namespace kt {
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+
 // The name a scanned station is registered under: the one its port number and station already have (from
 // recorders.set), else "COM1-5号站", or the device or address and the station for a port without a number.
 QString registeredName(const Connection& connection, int station) {
@@ -21,12 +25,10 @@ QString registeredName(const Connection& connection, int station) {
 }
 
 QString foundLine(const FoundStation& f) {
-    const QString interval =
-        f.intervalSeconds ? QStringLiteral("%1 秒").arg(*f.intervalSeconds) : QStringLiteral("无");
-    const QString offset = f.offsetSeconds() ? offsetText(*f.offsetSeconds()) : QStringLiteral("时钟无效");
-    return QStringLiteral("站号 %1：记录 %2 条，间隔 %3，时钟偏差 %4")
+    const QString interval = f.intervalSeconds ? Texts::tr("%1 秒").arg(*f.intervalSeconds) : Texts::tr("无");
+    const QString offset = f.offsetSeconds() ? offsetText(*f.offsetSeconds()) : Texts::tr("时钟无效");
+    return Texts::tr("站号 %1：记录 %n 条，间隔 %2，时钟偏差 %3", nullptr, int(f.records))
         .arg(f.station)
-        .arg(f.records)
         .arg(interval, offset);
 }
 
@@ -59,7 +61,7 @@ StepResult runScan(RecorderSession& session, const CliArguments& arguments, Outp
     options.to = arguments.scanTo;
     options.baud = c.baud;
     options.progress = [&out](int asked, int total) {
-        out.progress(QStringLiteral("扫描 %1/%2").arg(asked).arg(total));
+        out.progress(Texts::tr("扫描 %1/%2").arg(asked).arg(total));
     };
     options.stop = [&session] { return session.stopRequested(); };
     QElapsedTimer clock;
@@ -105,20 +107,18 @@ StepResult runScan(RecorderSession& session, const CliArguments& arguments, Outp
     } else {
         for (const FoundStation& f : result.found)
             out.line(foundLine(f));
-        out.line(QStringLiteral("扫描站号 %1 到 %2：%3 台应答，用时 %4 秒")
+        out.line(Texts::tr("扫描站号 %1 到 %2：%n 台应答，用时 %3 秒", nullptr, int(result.found.size()))
                      .arg(arguments.scanFrom)
                      .arg(arguments.scanTo)
-                     .arg(result.found.size())
                      .arg(seconds, 0, 'f', 1));
         if (!registered.isEmpty())
-            out.line(QStringLiteral("已登记到档案 %1：%2")
-                         .arg(archive->name(), registered.join(QStringLiteral("、"))));
+            out.line(Texts::tr("已登记到档案 %1：%2").arg(archive->name(), registered.join(Texts::tr("、"))));
     }
     if (result.portLost)
         return {ExitStatus::PortNotOpened,
-                QStringLiteral("串口 %1 已断开：%2").arg(c.portLabel(), session.portLostReason())};
+                Texts::tr("串口 %1 已断开：%2").arg(c.portLabel(), session.portLostReason())};
     if (result.stopped)
-        return {ExitStatus::Failure, QStringLiteral("已中止：扫描了 %1 个站号").arg(result.asked)};
+        return {ExitStatus::Failure, Texts::tr("已中止：扫描了 %n 个站号", nullptr, result.asked)};
     if (!registerError.isEmpty())
         return {ExitStatus::Failure, registerError};
     return {};

@@ -26,13 +26,11 @@ RecorderSession::RecorderSession(Connection connection)
     m_serial.setPortNumber(std::max(1, m_connection.portNumber));
     m_serial.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
     m_device.wire();
-    m_records.wire();
-    m_fast.wire();
 
     // The start values of the load step: station, register count, the channels' types.
     m_model.setText("txtStationID", QString::number(m_connection.station));
     m_model.setText("txtDataLength", QStringLiteral("2"));
-    m_model.channelCount = 2;
+    m_model.channelCount = kChannels;
     m_model.sensor1Type = m_connection.sensor1Type;
     m_model.sensor2Type = m_connection.sensor2Type;
     SetChannelLabels(m_model);
@@ -105,7 +103,6 @@ StepResult RecorderSession::runChecked(const std::function<void()>& step, const 
 
 void RecorderSession::requestStop() {
     m_stopRequested = true;
-    m_model.trigger("cmdStopGet");
     if (m_pause)
         m_pause->quit();
 }

@@ -8,8 +8,6 @@
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/fastdownload.h"
-#include "records/recordcommands.h"
 
 #include <QEventLoop>
 #include <QList>
@@ -32,6 +30,8 @@ struct StepResult {
 class RecorderSession {
 public:
     explicit RecorderSession(Connection connection);
+    // The tool serves a recorder of two channels.
+    static constexpr int kChannels = 2;
     ~RecorderSession();
     RecorderSession(const RecorderSession&) = delete;
     RecorderSession& operator=(const RecorderSession&) = delete;
@@ -43,7 +43,6 @@ public:
     MainModel& model() { return m_model; }
     Link& link() { return m_link; }
     TappedPort& port() { return m_tap; }
-    RecordCommands& records() { return m_records; }
 
     // Runs the window command of that control name once and returns the exchanges it made.
     QList<Exchange> run(const QString& command);
@@ -77,8 +76,6 @@ private:
     MainModel m_model;
     Link m_link{m_tap};
     DeviceCommands m_device{m_model, m_link, m_env};
-    RecordCommands m_records{m_model, m_link, m_env};
-    FastDownload m_fast{m_model, m_link, m_env, m_records};
     QList<Exchange> m_last;
     bool m_stopRequested = false;
     QEventLoop* m_pause = nullptr;

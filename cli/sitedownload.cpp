@@ -17,6 +17,10 @@
 namespace kt {
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+
 // One registered recorder's download, run as a kt3650ctl of its own: a recorder that hangs, fails or
 // brings its process down leaves the others alone.
 struct RecorderRun {
@@ -56,15 +60,13 @@ QString lastReason(const QByteArray& errors) {
 }
 
 QString summaryLine(const RecorderRun& run) {
-    const QString where = QStringLiteral("%1（%2 站号 %3）")
-                              .arg(run.recorder.name, run.recorder.port)
-                              .arg(run.recorder.station);
+    const QString where =
+        Texts::tr("%1（%2 站号 %3）").arg(run.recorder.name, run.recorder.port).arg(run.recorder.station);
     if (run.ok())
-        return QStringLiteral("%1：成功，%2 条，新增 %3 条")
+        return Texts::tr("%1：成功，%n 条，新增 %2 条", nullptr, run.result.value("decoded").toInt())
             .arg(where)
-            .arg(run.result.value("decoded").toInt())
             .arg(run.result.value("added").toInt());
-    return QStringLiteral("%1：失败（退出码 %2）：%3").arg(where).arg(run.exitCode).arg(run.reason);
+    return Texts::tr("%1：失败（退出码 %2）：%3").arg(where).arg(run.exitCode).arg(run.reason);
 }
 } // namespace
 
@@ -78,9 +80,8 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
     if (!registered.ok)
         return {ExitStatus::Failure, registered.error};
     if (registered.recorders.isEmpty())
-        return {
-            ExitStatus::Failure,
-            QStringLiteral("档案 %1 中没有登记的记录仪（kt3650ctl scan --add 可登记）").arg(archive.name())};
+        return {ExitStatus::Failure,
+                Texts::tr("档案 %1 中没有登记的记录仪（kt3650ctl scan --add 可登记）").arg(archive.name())};
 
     // The recorders of one port wait for each other; the ports run side by side.
     QList<RecorderRun> runs;
@@ -111,7 +112,7 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
                 run.exitCode = status == QProcess::NormalExit ? code : int(ExitStatus::Failure);
                 run.result = QJsonDocument::fromJson(p->readAllStandardOutput()).object();
                 run.reason = status == QProcess::NormalExit ? lastReason(p->readAllStandardError())
-                                                            : QStringLiteral("下载进程意外结束");
+                                                            : Texts::tr("下载进程意外结束");
                 out.endProgress();
                 if (out.json())
                     out.object({{"recorder", run.recorder.name},
@@ -126,7 +127,7 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
                 startNext(port);
             });
         qCInfo(lcCli).noquote() << "downloading" << runs[index].recorder.name << "on" << port;
-        out.progress(QStringLiteral("下载 %1").arg(runs[index].recorder.name));
+        out.progress(Texts::tr("下载 %1").arg(runs[index].recorder.name));
         p->start(QCoreApplication::applicationFilePath(),
                  downloadArguments(runs[index].recorder, arguments, programDir));
     };
@@ -153,12 +154,12 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
         worst = std::max(worst, run.exitCode < 0 ? int(ExitStatus::Failure) : run.exitCode);
     }
     if (stopping)
-        return {ExitStatus::Failure, QStringLiteral("已中止：%1 台未下载完").arg(failed.size())};
+        return {ExitStatus::Failure, Texts::tr("已中止：%n 台未下载完", nullptr, int(failed.size()))};
     if (failed.isEmpty())
         return {};
     return {
         ExitStatus(worst),
-        QStringLiteral("%1 台记录仪下载失败：%2").arg(failed.size()).arg(failed.join(QStringLiteral("、")))};
+        Texts::tr("%n 台记录仪下载失败：%1", nullptr, int(failed.size())).arg(failed.join(Texts::tr("、")))};
 }
 
 } // namespace kt

@@ -38,8 +38,8 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDat
                                            .arg(p->cumulative ? Texts::tr("累计") : Texts::tr("单次"))
                                      : Texts::tr("  限值：未设"));
     if (c.profiles.size() > 1)
-        out << Texts::tr("  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断")
-                   .arg(c.profiles.size() - 1);
+        out << Texts::tr("  这段时间内通道设置有 %n 次变化，每条读数按当时的设置判断", nullptr,
+                         int(c.profiles.size() - 1));
     if (f.count == 0) {
         out << Texts::tr("  没有读数");
         return;
@@ -68,10 +68,9 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDat
                    .arg(o.calibration.certificate, o.calibration.due.toString(Qt::ISODate),
                         today.toString(Qt::ISODate));
     for (const Excursion& e : c.excursions) {
-        out << Texts::tr("  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）")
+        out << Texts::tr("  %1 %2 至 %3，%n 条，%4，峰值 %5（%6）", nullptr, int(e.readings))
                    .arg(e.side == ExcursionSide::High ? Texts::tr("超上限") : Texts::tr("超下限"),
                         timeText(e.start), timeText(e.end))
-                   .arg(e.readings)
                    .arg(duration(e.duration), value(e.peak, c.unit), timeText(e.peakTime));
     }
 }
@@ -114,8 +113,8 @@ QString analysisSummary(const TableAnalysis& analysis, const RecordTable& table,
                                .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
             if (f.mkt)
                 part += Texts::tr(" MKT %1").arg(value(*f.mkt, unit));
-            part +=
-                Texts::tr(" 超限 %1 次 %2").arg(f.excursionCount).arg(duration(f.timeAbove + f.timeBelow));
+            part += Texts::tr(" 超限 %n 次 %1", nullptr, int(f.excursionCount))
+                        .arg(duration(f.timeAbove + f.timeBelow));
             parts << part;
         }
         out << QStringLiteral("  %1  %2").arg(day.date.toString(Qt::ISODate), parts.join(Texts::tr("；")));

@@ -145,7 +145,7 @@ private:
 };
 
 QString summaryOf(const DownloadCheck& c) {
-    QString s = Texts::tr("%1 条").arg(c.records);
+    QString s = Texts::tr("%n 条", nullptr, c.records);
     if (c.records == 0)
         return s;
     if (c.firstTime == RecordTable::kNoTime)
@@ -161,7 +161,7 @@ QString summaryOf(const DownloadCheck& c) {
                           : Texts::tr("（按记录推定）"));
     s += Texts::tr("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
     if (c.backwards > 0)
-        s += Texts::tr("，时间倒退 %1 处").arg(c.backwards);
+        s += Texts::tr("，时间倒退 %n 处", nullptr, c.backwards);
     if (c.notDates > 0)
         s += Texts::tr("，非日期 %1 条").arg(c.notDates);
     if (c.missingValues > 0)
@@ -193,7 +193,7 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
     if (check.expectedRecords && *check.expectedRecords != check.records) {
         check.findings.append(
             {DownloadFinding::Kind::CountMismatch, -1, RecordTable::kNoTime,
-             Texts::tr("解码 %1 条，“条数”为 %2 条").arg(check.records).arg(*check.expectedRecords)});
+             Texts::tr("解码 %n 条，“条数”为 %1 条", nullptr, check.records).arg(*check.expectedRecords)});
     }
     check.summary = summaryOf(check);
     return check;

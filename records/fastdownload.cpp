@@ -230,10 +230,10 @@ void FastDownload::finish(const QString& text, bool showBar) {
 
 void FastDownload::logPage(const QString& page) {
     QString error;
-    const QString path = m_env.filePath(QStringLiteral("page.txt"));
-    if (appendToFile(path, (u'"' + page + u'"' + QStringLiteral("\r\n")).toUtf8(), &error))
+    if (appendPageLine(m_env, page, &error))
         return;
-    qCWarning(lcFastRead).noquote() << "cannot append to" << path << error;
+    qCWarning(lcFastRead).noquote() << "cannot append to" << m_env.filePath(QStringLiteral("page.txt"))
+                                    << error;
     if (!m_logReported)
         m_model.note(Texts::tr("无法写入page.txt（%1），读取继续进行").arg(error));
     m_logReported = true;

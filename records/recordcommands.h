@@ -33,8 +33,7 @@ public:
 
     // "读记录信息": record count, pointer and page count.
     void cmdPoint_Click();
-    // Counters of that station read outside "读记录信息" (the command line, with waits of its own) fill its
-    // fields and stand for its last read, as if it had made them.
+    // The counters of that station fill its fields and stand for its last read.
     void takeCounters(const Station& target, const RecordCounters& counters);
     // Whether the last "读记录信息" got both counters from this station since the port was opened; when
     // not, countersProblem() names the reply that was missing or wrong.

@@ -197,6 +197,11 @@ RecordMemory::BlockEnd RecordMemory::readBlock(const FastReadPlan& plan, std::in
     return BlockEnd::Failed;
 }
 
+bool appendPageLine(const ProgramEnvironment& env, const QString& page, QString* error) {
+    return appendToFile(env.filePath(QStringLiteral("page.txt")),
+                        (u'"' + page + u'"' + QStringLiteral("\r\n")).toUtf8(), error);
+}
+
 QString memoryProgressText(const FastReadPlan& plan, const MemoryDownload& soFar, qint64 elapsedMs) {
     QString text = FastTexts::tr("已读取 %1/%2 块").arg(soFar.blocksDone).arg(plan.blocks);
     if (soFar.blocksDone > 0 && elapsedMs > 0) {

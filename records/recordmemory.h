@@ -140,6 +140,10 @@ private:
     const Station m_station;
 };
 
+// Appends one block's page text to page.txt in the program folder as a quoted line ("" for a block that
+// brought nothing), the log every download keeps; false with the reason when the file cannot be written.
+bool appendPageLine(const ProgramEnvironment& env, const QString& page, QString* error);
+
 // The operator's words for a memory download: the progress line and a block's name.
 QString memoryProgressText(const FastReadPlan& plan, const MemoryDownload& soFar, qint64 elapsedMs);
 QString memoryBlockName(const FastReadPlan& plan, std::int64_t block);

@@ -47,10 +47,6 @@
         <translation>  Limits: not set</translation>
     </message>
     <message>
-        <source>  这段时间内通道设置有 %1 次变化，每条读数按当时的设置判断</source>
-        <translation>  The channel settings changed %1 times in this range; each reading is judged by the settings of its time</translation>
-    </message>
-    <message>
         <source>  没有读数</source>
         <translation>  No readings</translation>
     </message>
@@ -85,10 +81,6 @@
     <message>
         <source>  注意：校准已过期（证书 %1，到期 %2，今天 %3）</source>
         <translation>  Note: the calibration has expired (certificate %1, due %2, today %3)</translation>
-    </message>
-    <message>
-        <source>  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）</source>
-        <translation>  %1 %2 to %3, %4 records, %5, peak %6 (%7)</translation>
     </message>
     <message>
         <source>超上限</source>
@@ -135,16 +127,33 @@
         <translation> MKT %1</translation>
     </message>
     <message>
-        <source> 超限 %1 次 %2</source>
-        <translation> %1 excursions %2</translation>
-    </message>
-    <message>
         <source>；</source>
         <translation>; </translation>
     </message>
     <message>
         <source>-汇总.txt</source>
         <translation>-summary.txt</translation>
+    </message>
+    <message numerus="yes">
+        <source>  这段时间内通道设置有 %n 次变化，每条读数按当时的设置判断</source>
+        <translation>
+            <numerusform>  The channel settings changed once in this range; each reading is judged by the settings of its time</numerusform>
+            <numerusform>  The channel settings changed %n times in this range; each reading is judged by the settings of its time</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>  %1 %2 至 %3，%n 条，%4，峰值 %5（%6）</source>
+        <translation>
+            <numerusform>  %1 %2 to %3, %n record, %4, peak %5 (%6)</numerusform>
+            <numerusform>  %1 %2 to %3, %n records, %4, peak %5 (%6)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> 超限 %n 次 %1</source>
+        <translation>
+            <numerusform> %n excursion %1</numerusform>
+            <numerusform> %n excursions %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -202,10 +211,6 @@
         <translation>%1 (the archive file is damaged: %2)</translation>
     </message>
     <message>
-        <source>存入了 %1 条，档案中却多了 %2 条</source>
-        <translation>%1 records were stored, but the archive grew by %2</translation>
-    </message>
-    <message>
         <source>存入通道设置</source>
         <translation>storing the channel settings</translation>
     </message>
@@ -233,6 +238,13 @@
         <source>存入报告</source>
         <translation>store the report</translation>
     </message>
+    <message numerus="yes">
+        <source>存入了 %n 条，档案中却多了 %1 条</source>
+        <translation>
+            <numerusform>%n record was stored, but the archive grew by %1</numerusform>
+            <numerusform>%n records were stored, but the archive grew by %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -243,10 +255,6 @@
     <message>
         <source>档案设置文件 %1 无效（%2），使用程序目录下的 %3</source>
         <translation>The archive settings file %1 is not valid (%2); using %3 in the program folder</translation>
-    </message>
-    <message>
-        <source>记录仪名称文件 %1 有%2行无法读取</source>
-        <translation>The recorder names file %1 has %2 lines that cannot be read</translation>
     </message>
     <message>
         <source>记录仪名称不能为空，站号须为1到250</source>
@@ -313,10 +321,6 @@
         <translation>Archive &quot;%1&quot; %2 to %3</translation>
     </message>
     <message>
-        <source>%1：%2条</source>
-        <translation>%1: %2 records</translation>
-    </message>
-    <message>
         <source>（其间测点类型有变化，按第一条记录的类型显示）</source>
         <translation> (the measurement type changed in this range; shown by the type of the first record)</translation>
     </message>
@@ -333,12 +337,6 @@
 记录仪：%2</source>
         <translation>Archive: %1
 Recorder: %2</translation>
-    </message>
-    <message>
-        <source>档案已保存记录仪中的全部%1条记录。
-确定要%2吗？</source>
-        <translation>The archive holds all %1 records of the recorder.
-Do you really want to %2?</translation>
     </message>
     <message>
         <source>“%1”已取消，未发送</source>
@@ -359,6 +357,46 @@ Do you really want to %2?</translation>
     <message>
         <source>通道设置无法读取，记录不按限值判断</source>
         <translation>The channel settings cannot be read; the records are not judged against limits</translation>
+    </message>
+    <message numerus="yes">
+        <source>记录仪名称文件 %1 有%n行无法读取</source>
+        <translation>
+            <numerusform>The recorder names file %1 has %n line that cannot be read</numerusform>
+            <numerusform>The recorder names file %1 has %n lines that cannot be read</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：%n条</source>
+        <translation>
+            <numerusform>%1: %n record</numerusform>
+            <numerusform>%1: %n records</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>无法确认记录仪中的记录是否都已存入档案：%1。
+“%2”后这些记录将无法再读取，确定要%2吗？</source>
+        <translation>It cannot be confirmed that all records of the recorder are in the archive: %1.
+After &quot;%2&quot; these records can no longer be read. Do you really want to run &quot;%2&quot;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>记录仪中有%n条记录，其中%1条尚未存入档案。
+“%2”后这些记录将无法再读取，确定要%2吗？</source>
+        <translation>
+            <numerusform>The recorder holds %n record; not yet in the archive: %1.
+After &quot;%2&quot; these records can no longer be read. Do you really want to run &quot;%2&quot;?</numerusform>
+            <numerusform>The recorder holds %n records; not yet in the archive: %1.
+After &quot;%2&quot; these records can no longer be read. Do you really want to run &quot;%2&quot;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>档案已保存记录仪中的全部%n条记录。
+确定要%1吗？</source>
+        <translation>
+            <numerusform>The archive holds the recorder&apos;s %n record.
+Do you really want to run &quot;%1&quot;?</numerusform>
+            <numerusform>The archive holds all %n records of the recorder.
+Do you really want to run &quot;%1&quot;?</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1（档案：%2）</source>
@@ -558,20 +596,26 @@ Do you really want to %2?</translation>
         <translation>CSV files (*.csv)</translation>
     </message>
     <message>
-        <source>已导出%1条到 %2</source>
-        <translation>%1 entries exported to %2</translation>
-    </message>
-    <message>
         <source>未能导出到 %1：%2</source>
         <translation>Could not export to %1: %2</translation>
     </message>
     <message>
-        <source>审计记录完整：%1条，摘要链无断开</source>
-        <translation>Audit trail intact: %1 entries, the digest chain unbroken</translation>
-    </message>
-    <message>
         <source>审计记录在第%1条断开：%2</source>
         <translation>Audit trail broken at entry %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出%n条到 %1</source>
+        <translation>
+            <numerusform>%n entry exported to %1</numerusform>
+            <numerusform>%n entries exported to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>审计记录完整：%n条，摘要链无断开</source>
+        <translation>
+            <numerusform>Audit trail intact: %n entry, the digest chain unbroken</numerusform>
+            <numerusform>Audit trail intact: %n entries, the digest chain unbroken</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1140,10 +1184,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Missing records: between %1 and %2, about %3 missing</translation>
     </message>
     <message>
-        <source>%1 条</source>
-        <translation>%1 records</translation>
-    </message>
-    <message>
         <source>，无有效时间</source>
         <translation>, no valid time</translation>
     </message>
@@ -1168,10 +1208,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>, %1 gaps, %2 repeated</translation>
     </message>
     <message>
-        <source>，时间倒退 %1 处</source>
-        <translation>, time goes back %1 times</translation>
-    </message>
-    <message>
         <source>，非日期 %1 条</source>
         <translation>, %1 not dates</translation>
     </message>
@@ -1183,9 +1219,26 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <source>，“条数”为 %1</source>
         <translation>, &quot;Records&quot; is %1</translation>
     </message>
-    <message>
-        <source>解码 %1 条，“条数”为 %2 条</source>
-        <translation>%1 records decoded, &quot;Records&quot; is %2</translation>
+    <message numerus="yes">
+        <source>%n 条</source>
+        <translation>
+            <numerusform>%n record</numerusform>
+            <numerusform>%n records</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，时间倒退 %n 处</source>
+        <translation>
+            <numerusform>, time goes back once</numerusform>
+            <numerusform>, time goes back %n times</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>解码 %n 条，“条数”为 %1 条</source>
+        <translation>
+            <numerusform>%n record decoded, &quot;Records&quot; is %1</numerusform>
+            <numerusform>%n records decoded, &quot;Records&quot; is %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1646,10 +1699,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Channel %1 %2%3: no readings</translation>
     </message>
     <message>
-        <source>通道 %1 %2%3：%4 条%5，最低 %6（%7），最高 %8（%9），平均 %10</source>
-        <translation>Channel %1 %2%3: %4 records%5, lowest %6 (%7), highest %8 (%9), mean %10</translation>
-    </message>
-    <message>
         <source>，MKT %1</source>
         <translation>, MKT %1</translation>
     </message>
@@ -1696,10 +1745,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>通道 %1 %2 至 %3，平均 %4</source>
         <translation>channel %1 %2 to %3, mean %4</translation>
-    </message>
-    <message>
-        <source>，超限 %1 次 %2</source>
-        <translation>, %1 excursions %2</translation>
     </message>
     <message>
         <source>%1：%2</source>
@@ -1787,12 +1832,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     </message>
     <message>
         <source>档案：%1
-审计记录完整：%2条，摘要链无断开</source>
-        <translation>Archive: %1
-Audit trail intact: %2 entries, the digest chain unbroken</translation>
-    </message>
-    <message>
-        <source>档案：%1
 审计记录在第%2条断开：%3</source>
         <translation>Archive: %1
 Audit trail broken at entry %2: %3</translation>
@@ -1812,10 +1851,6 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>报告已写入 %1，但未能存入档案：%2</source>
         <translation>The report was written to %1 but could not be stored in the archive: %2</translation>
-    </message>
-    <message>
-        <source>报告：%1，记录仪“%2”，%3 条记录</source>
-        <translation>Report: %1, recorder &quot;%2&quot;, %3 records</translation>
     </message>
     <message>
         <source>报告编号：%1</source>
@@ -1848,6 +1883,127 @@ Audit trail broken at entry %2: %3</translation>
     <message>
         <source>未指定串口：%1 中的串口号 %2 无效（从 1 开始）；请用 --port 指定，或改正该文件</source>
         <translation>no serial port given: the port number %2 in %1 is not valid (numbers start at 1); give one with --port, or correct the file</translation>
+    </message>
+    <message>
+        <source>无法写入page.txt（%1），读取继续进行</source>
+        <translation>Cannot write page.txt (%1); reading goes on</translation>
+    </message>
+    <message>
+        <source>快速读取全部记录</source>
+        <translation>Fast read of all records</translation>
+    </message>
+    <message>
+        <source>“快速读取全部记录”未发送请求</source>
+        <translation>“Fast read of all records” sent no request</translation>
+    </message>
+    <message numerus="yes">
+        <source>通道 %1 %2%3：%n 条%4，最低 %5（%6），最高 %7（%8），平均 %9</source>
+        <translation>
+            <numerusform>Channel %1 %2%3: %n record%4, lowest %5 (%6), highest %7 (%8), mean %9</numerusform>
+            <numerusform>Channel %1 %2%3: %n records%4, lowest %5 (%6), highest %7 (%8), mean %9</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，超限 %n 次 %1</source>
+        <translation>
+            <numerusform>, %n excursion %1</numerusform>
+            <numerusform>, %n excursions %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>档案：%1
+审计记录完整：%n条，摘要链无断开</source>
+        <translation>
+            <numerusform>Archive: %1
+Audit trail intact: %n entry, the digest chain unbroken</numerusform>
+            <numerusform>Archive: %1
+Audit trail intact: %n entries, the digest chain unbroken</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>报告：%1，记录仪“%2”，%n 条记录</source>
+        <translation>
+            <numerusform>Report: %1, recorder &quot;%2&quot;, %n record</numerusform>
+            <numerusform>Report: %1, recorder &quot;%2&quot;, %n records</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>时钟无效</source>
+        <translation>clock not valid</translation>
+    </message>
+    <message numerus="yes">
+        <source>站号 %1：记录 %n 条，间隔 %2，时钟偏差 %3</source>
+        <translation>
+            <numerusform>Station %1: %n record, interval %2, clock offset %3</numerusform>
+            <numerusform>Station %1: %n records, interval %2, clock offset %3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>扫描 %1/%2</source>
+        <translation>Scanning %1/%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>扫描站号 %1 到 %2：%n 台应答，用时 %3 秒</source>
+        <translation>
+            <numerusform>Stations %1 to %2 scanned: %n answered, in %3 s</numerusform>
+            <numerusform>Stations %1 to %2 scanned: %n answered, in %3 s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>已登记到档案 %1：%2</source>
+        <translation>Registered in the archive %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>已中止：扫描了 %n 个站号</source>
+        <translation>
+            <numerusform>Stopped: %n station scanned</numerusform>
+            <numerusform>Stopped: %n stations scanned</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1（%2 站号 %3）</source>
+        <translation>%1 (%2 station %3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：成功，%n 条，新增 %2 条</source>
+        <translation>
+            <numerusform>%1: done, %n record, %2 new</numerusform>
+            <numerusform>%1: done, %n records, %2 new</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1：失败（退出码 %2）：%3</source>
+        <translation>%1: failed (exit code %2): %3</translation>
+    </message>
+    <message>
+        <source>档案 %1 中没有登记的记录仪（kt3650ctl scan --add 可登记）</source>
+        <translation>The archive %1 has no registered recorders (kt3650ctl scan --add registers them)</translation>
+    </message>
+    <message>
+        <source>下载进程意外结束</source>
+        <translation>the download process ended unexpectedly</translation>
+    </message>
+    <message>
+        <source>下载 %1</source>
+        <translation>Downloading %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>已中止：%n 台未下载完</source>
+        <translation>
+            <numerusform>Stopped: %n recorder not downloaded in full</numerusform>
+            <numerusform>Stopped: %n recorders not downloaded in full</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 台记录仪下载失败：%1</source>
+        <translation>
+            <numerusform>%n recorder failed to download: %1</numerusform>
+            <numerusform>%n recorders failed to download: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2760,7 +2916,7 @@ Audit trail broken at entry %2: %3</translation>
     </message>
     <message>
         <source>请填写记录仪名称</source>
-        <translation>Please enter the recorder's name</translation>
+        <translation>Please enter the recorder&apos;s name</translation>
     </message>
     <message>
         <source>通道设置无法读取：%1</source>

@@ -181,7 +181,8 @@ void AuditDialog::chooseCsvFile() {
         return;
     QString error;
     if (exportCsv(path, &error))
-        m_state->setText(tr("已导出%1条到 %2").arg(m_entries.size()).arg(QDir::toNativeSeparators(path)));
+        m_state->setText(
+            tr("已导出%n条到 %1", nullptr, int(m_entries.size())).arg(QDir::toNativeSeparators(path)));
     else
         m_state->setText(tr("未能导出到 %1：%2").arg(QDir::toNativeSeparators(path), error));
 }
@@ -191,7 +192,7 @@ void AuditDialog::verify() {
     if (!result.ok)
         m_state->setText(tr("审计记录无法读取：%1").arg(result.error));
     else if (result.check.whole())
-        m_state->setText(tr("审计记录完整：%1条，摘要链无断开").arg(result.check.checked));
+        m_state->setText(tr("审计记录完整：%n条，摘要链无断开", nullptr, int(result.check.checked)));
     else
         m_state->setText(tr("审计记录在第%1条断开：%2").arg(*result.check.broken).arg(result.check.reason));
 }

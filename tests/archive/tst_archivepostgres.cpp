@@ -133,6 +133,42 @@ TEST_F(PostgresArchive, ATriggerOnTheRecordsIsRefusedOnOpeningNamingIt) {
     EXPECT_EQ(stored(), 0);
 }
 
+// Beyond the records: a trigger or rule on any table of the program (the channel settings, the register,
+// the reports) is refused too, and the audit's own triggers are not.
+TEST_F(PostgresArchive, ForeignTriggersAndRulesOnEveryProgramTableAreRefused) {
+    struct Case {
+        const char* create;
+        const char* drop;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"CREATE TRIGGER keep_old BEFORE INSERT ON profiles FOR EACH ROW EXECUTE FUNCTION skip_row()",
+         "DROP TRIGGER keep_old ON profiles", "trigger keep_old"},
+        {"CREATE RULE no_register AS ON INSERT TO recorder_register DO INSTEAD NOTHING",
+         "DROP RULE no_register ON recorder_register", "rule no_register"},
+        {"CREATE TRIGGER hide_reports BEFORE INSERT ON reports FOR EACH ROW EXECUTE FUNCTION skip_row()",
+         "DROP TRIGGER hide_reports ON reports", "trigger hide_reports"},
+    };
+    withServer([](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE FUNCTION skip_row() RETURNS trigger LANGUAGE plpgsql AS "
+                                          "$$BEGIN RETURN NULL; END$$")));
+    });
+    for (const Case& c : cases) {
+        withServer([&](QSqlQuery& q) { ASSERT_TRUE(q.exec(QString::fromLatin1(c.create))) << c.create; });
+        Archive archive(location());
+        QString error;
+        const bool opened = archive.open(&error);
+        archive.close();
+        withServer([&](QSqlQuery& q) { q.exec(QString::fromLatin1(c.drop)); });
+        EXPECT_FALSE(opened) << c.create;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.named))) << error.toStdString();
+    }
+    withServer([](QSqlQuery& q) { q.exec(QStringLiteral("DROP FUNCTION skip_row()")); });
+    Archive archive(location());
+    QString error;
+    EXPECT_TRUE(archive.open(&error)) << "the program's own audit triggers: " << error.toStdString();
+}
+
 TEST_F(PostgresArchive, ATableLockedByAnotherSessionEndsTheImportWithAReason) {
     ArchiveLocation l = location();
     l.lockTimeoutMs = 300;

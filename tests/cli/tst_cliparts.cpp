@@ -257,56 +257,61 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"stationZeroInModSet", "1,9600\r\n", "1,2,0\r\n", "", "设备地址 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A read of the block at the address with the reply's status; a complete reply carries 200 data bytes.
-Exchange blockRead(int address, ReplyStatus status) {
-    Exchange e;
-    e.request = Request::read(4, std::uint16_t(address), 100).frame(2);
-    e.status = status;
-    if (status == ReplyStatus::Complete)
-        e.reply = QByteArray(205, '\0');
-    return e;
+// A download's end: how it ended, blocks done, bytes read, the holes, and the block that ended it.
+MemoryDownload memoryRead(MemoryDownload::End end, std::int64_t done, std::int64_t bytes,
+                          QList<MemoryHole> holes = {}, std::int64_t lastBlock = -1,
+                          ReplyStatus lastStatus = ReplyStatus::Missing) {
+    MemoryDownload m;
+    m.end = end;
+    m.blocksDone = done;
+    m.bytesRead = bytes;
+    m.holes = std::move(holes);
+    m.lastBlock = lastBlock;
+    m.lastStatus = lastStatus;
+    return m;
 }
 
 struct BlocksCase {
     const char* name;
     int blocks;
-    QList<Exchange> exchanges;
+    MemoryDownload memory;
     qint64 bytes;
     QStringList failed;
 };
 
 class Blocks : public ::testing::TestWithParam<BlocksCase> {};
 
-TEST_P(Blocks, AreJudgedByTheirLastRead) {
+TEST_P(Blocks, AreJudgedByTheDownloadsResult) {
     MemoryRead read;
-    read.blocks = GetParam().blocks;
-    judgeBlocks(GetParam().exchanges, 200, &read);
+    const FastReadPlan plan = FastReadPlan::make(std::int64_t{200} * GetParam().blocks, 100);
+    read.blocks = int(plan.blocks);
+    judgeBlocks(plan, GetParam().memory, &read);
     EXPECT_EQ(read.bytes, GetParam().bytes);
     EXPECT_EQ(read.failedBlocks, GetParam().failed) << read.failedBlocks.join(u'\n').toStdString();
 }
 
 using S = ReplyStatus;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Blocks,
-    ::testing::Values(
-        BlocksCase{"allRead", 2, {blockRead(0, S::Complete), blockRead(200, S::Complete)}, 400, {}},
-        BlocksCase{"lostOnceThenRetried",
-                   2,
-                   {blockRead(0, S::Complete), blockRead(200, S::Missing), blockRead(200, S::Complete)},
-                   400,
-                   {}},
-        BlocksCase{"garbledForGood",
-                   2,
-                   {blockRead(0, S::Complete), blockRead(200, S::BadCrc), blockRead(200, S::BadCrc)},
-                   200,
-                   {QStringLiteral("第 2 块（地址 200）：CRC 错误")}},
-        BlocksCase{"stoppedBeforeTheLast",
-                   3,
-                   {blockRead(0, S::Complete), blockRead(200, S::Complete)},
-                   400,
-                   {QStringLiteral("第 3 块（地址 400）：未读取")}},
-        BlocksCase{"noBlocks", 0, {}, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+using E = MemoryDownload::End;
+INSTANTIATE_TEST_SUITE_P(Cases, Blocks,
+                         ::testing::Values(BlocksCase{"allRead", 2, memoryRead(E::Complete, 2, 400), 400, {}},
+                                           BlocksCase{"aHoleNamesItsLastReply",
+                                                      3,
+                                                      memoryRead(E::Complete, 3, 400, {{1, S::BadCrc, {}}}),
+                                                      400,
+                                                      {QStringLiteral("第 2 块（地址 200）：CRC 错误")}},
+                                           BlocksCase{"aFailedBlockAndThoseAfterIt",
+                                                      3,
+                                                      memoryRead(E::Failed, 1, 200, {}, 1, S::Missing),
+                                                      200,
+                                                      {QStringLiteral("第 2 块（地址 200）：无回复"),
+                                                       QStringLiteral("第 3 块（地址 400）：未读取")}},
+                                           BlocksCase{"stoppedBeforeTheLast",
+                                                      3,
+                                                      memoryRead(E::Stopped, 2, 400),
+                                                      400,
+                                                      {QStringLiteral("第 3 块（地址 400）：未读取")}},
+                                           BlocksCase{"noBlocks", 0, memoryRead(E::Complete, 0, 0), 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "records/decodedtable.h"
+#include "records/downloadcheck.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/loginwindow.h"
 #include "ui/mainwindow.h"
@@ -289,6 +290,42 @@ private slots:
         const InstalledTranslation english(Language::English, qEnvironmentVariable("KT_BIN_DIR"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
         QCOMPARE(QCoreApplication::translate("kt::LoginWindow", "Cancle"), QStringLiteral("Cancel"));
+    }
+
+    // A count of one reads in the singular in English; the Chinese has one form for every count.
+    void countedTextsAgreeWithTheirNumber_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("one") << 1 << QStringLiteral("1 条") << QStringLiteral("1 record");
+        QTest::newRow("two") << 2 << QStringLiteral("2 条") << QStringLiteral("2 records");
+        QTest::newRow("none") << 0 << QStringLiteral("0 条") << QStringLiteral("0 records");
+    }
+    void countedTextsAgreeWithTheirNumber() {
+        QFETCH(int, records);
+        RecordTable table;
+        table.channelTypes = {1};
+        table.values = {{}};
+        for (int i = 0; i < records; ++i) {
+            table.numbers << i + 1;
+            table.times << 1'800'000'000LL + 60LL * i;
+            table.timeTexts << QString();
+            table.values[0] << 20.5;
+        }
+        QFETCH(QString, chinese);
+        QFETCH(QString, english);
+        // The count is the summary's first word: "1 record" and then no further letter.
+        const auto startsWithCount = [&table](const QString& count) {
+            const QString summary = checkDownload(table, 60, std::nullopt).summary;
+            return summary.startsWith(count) &&
+                   (summary.size() == count.size() || !summary.at(count.size()).isLetter());
+        };
+        {
+            const InstalledTranslation translation(Language::Chinese, qEnvironmentVariable("KT_BIN_DIR"));
+            QVERIFY(startsWithCount(chinese));
+        }
+        const InstalledTranslation translation(Language::English, qEnvironmentVariable("KT_BIN_DIR"));
+        QVERIFY2(startsWithCount(english), qPrintable(checkDownload(table, 60, std::nullopt).summary));
     }
 
     void aMissingTranslationFallsBackToChinese() {
