@@ -243,6 +243,13 @@ QString ArchiveCommands::archiveName() {
     return archive().name();
 }
 
+ArchiveWrite ArchiveCommands::keepReport(const ReportRow& report) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    Archive& kept = archive();
+    kept.setActor(m_actor);
+    return kept.addReport(report);
+}
+
 QStringList ArchiveCommands::archivedRecorders() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const ArchiveRecorders names = archive().recorders();
@@ -423,7 +430,7 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
         tell(Texts::tr("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
         m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{},
-                 recorder);
+                 recorder, archive().name());
     else
         m_model.note(state);
 }

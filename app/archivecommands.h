@@ -39,9 +39,10 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 // Archive failures are told to the operator with the archive's name and the reason; nothing stops.
 class ArchiveCommands {
 public:
-    using BrowseHandler =
-        std::function<void(const RecordTable& table, const QString& source,
-                           const QVector<ProfileTimeline>& profiles, const QString& recorder)>;
+    // recorder: the name the range was read for; archive: the archive's name.
+    using BrowseHandler = std::function<void(const RecordTable& table, const QString& source,
+                                             const QVector<ProfileTimeline>& profiles,
+                                             const QString& recorder, const QString& archive)>;
     using ProfilesHandler =
         std::function<void(const QString& recorder, const QVector<ProfileTimeline>& profiles)>;
 
@@ -105,6 +106,8 @@ public:
     QString archiveName();
     // The names the archive holds records of, for the browse field's completion.
     QStringList archivedRecorders();
+    // Keeps a report's row and its "report made" entry (named after the actor) in the archive.
+    ArchiveWrite keepReport(const ReportRow& report);
 
 private:
     struct ClearCheck {

@@ -67,7 +67,8 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_deviceAudit(model, link, m_device, m_archive)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
-    , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); }) {
+    , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); })
+    , m_reports(model, link, m_env, m_workspace, m_archive) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
     m_model.setCommand("cmdSaveSet", [this] { cmdSaveSet_Click(); });
@@ -83,13 +84,17 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_decoding.setPassFinished([this](const DecodingResult& result) {
         RecordTable table = passTable(m_model, result);
         m_archive.passDecoded(table);
-        if (result.end != DecodingEnd::EmptySource)
+        if (result.end != DecodingEnd::EmptySource) {
+            m_reports.originOfPass();
             showDecodingPass(m_workspace, m_model, std::move(table),
                              m_archive.passProfiles(m_model.text("txtRecorderName")));
+        }
     });
     // An archive range goes to "记录分析", the page after "记录操作".
     m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source,
-                                      const QVector<ProfileTimeline>& profiles, const QString& recorder) {
+                                      const QVector<ProfileTimeline>& profiles, const QString& recorder,
+                                      const QString& archive) {
+        m_reports.originOfArchive(archive);
         m_workspace.show(table, source, std::nullopt, profiles, recorder);
         m_model.setCurrentPage(kWorkspacePage);
     });
@@ -99,6 +104,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
             m_workspace.setProfiles(profiles);
     });
     m_serialDevices.wire();
+    m_reports.wire();
 }
 
 void MainController::Form_Load() {

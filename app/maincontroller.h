@@ -6,6 +6,7 @@
 #include "app/portstatus.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
+#include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
@@ -49,6 +50,8 @@ public:
     // workspace.
     ArchiveCommands& archive() { return m_archive; }
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
+    // The site setting, where the workspace's records came from, and "生成报告".
+    ReportCommands& reports() { return m_reports; }
 
 private:
     bool openPort(); // opens, shows the in-use message on failure, runs OpenOnComm
@@ -71,6 +74,7 @@ private:
     PortStatus m_portStatus;
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;
+    ReportCommands m_reports;
 };
 
 } // namespace kt

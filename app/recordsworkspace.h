@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/recordtablemodel.h"
+#include "app/reportwriter.h"
 #include "records/analysis.h"
 #include "records/chartdata.h"
 #include "records/decoding.h"
@@ -42,6 +43,10 @@ public:
     const RecordTable& table() const { return *m_table; }
     std::shared_ptr<const RecordTable> sharedTable() const { return m_table; }
     const QString& source() const { return m_source; }
+    // Where the records came from, for a report: the download, or the archive. Set before show(); it holds
+    // until the next setDownload().
+    void setDownload(ReportDownload download) { m_download = std::move(download); }
+    const ReportDownload& download() const { return m_download; }
     const DownloadCheck& check() const { return m_check; }
     const ChartData& chartData() const { return m_chart; }
     RecordTableModel& tableModel() { return m_model; }
@@ -76,6 +81,7 @@ private:
     QVector<bool> m_correctedChannels;
     QString m_source;
     QString m_recorder;
+    ReportDownload m_download;
     DownloadCheck m_check;
     ChartData m_chart;
     RecordTableModel m_model;

@@ -20,7 +20,7 @@ inline constexpr auto kFieldNames = std::to_array<std::string_view>(
      // Page "仪器设置"
      "Combo1", "Combo2", "txtRecInt", "txtTime(0)", "txtTime(1)", "txtTime(2)", "txtTime(3)", "txtTime(4)",
      "txtTime(5)", "txtTime(6)", "txtDoADDress", "txtSensor1type", "txtSensor2type", "lblClockOffset",
-     "FrameDevices", "lstSerialDevices", "Label10",
+     "FrameDevices", "lstSerialDevices", "txtSite", "Label10",
      // Page "记录操作"
      "txtRecord", "txtRecPoint", "txtRecPages", "lblSearchAdd", "txtRecCount", "txtReceive", "txtHaveDone",
      "PicCounter", "Label5(0)", "Label4(3)", "lblCountIC", "Label21", "prgFastRead", "lblFastRead",

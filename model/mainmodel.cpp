@@ -39,6 +39,7 @@ MainModel::MainModel(QObject* parent)
     // "FrameDevices", "lstSerialDevices": serial devices found by "检测串口", in a frame hidden until the
     // first detection.
     field("FrameDevices").visible = false;
+    // "txtSite": the site named in the reports (site.set).
     field("Label10").text =
         tr("测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
            "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");

@@ -2616,6 +2616,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>按本机时间同步记录仪时钟</source>
         <translation>Set the recorder&apos;s clock to this computer&apos;s time</translation>
     </message>
+    <message>
+        <source>写在每份报告页眉中的场所名称，如“华东冷链 3 号库”</source>
+        <translation>The site named in the header of every report, such as &quot;East China Cold Chain, store 3&quot;</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>保存场所</source>
+        <translation>Save site</translation>
+    </message>
 </context>
 <context>
     <name>kt::MeasurementType</name>
@@ -3491,6 +3503,38 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Summary file: %1</translation>
     </message>
     <message>
+        <source>生成报告</source>
+        <translation>Make report</translation>
+    </message>
+    <message>
+        <source>附全部读数</source>
+        <translation>Append all readings</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>报告未能生成，文件位置为</source>
+        <translation>The report could not be made. Its location: </translation>
+    </message>
+    <message>
+        <source>%1 条记录
+报告编号：%2
+记录摘要：%3</source>
+        <translation>%1 records
+Report id: %2
+Records digest: %3</translation>
+    </message>
+    <message>
+        <source>报告未能记入档案：%1</source>
+        <translation>The report could not be recorded in the archive: %1</translation>
+    </message>
+    <message>
+        <source>报告已生成，文件所在位置为</source>
+        <translation>The report was made. Its location: </translation>
+    </message>
+    <message>
         <source>通道设置</source>
         <translation>Channel settings</translation>
     </message>
@@ -3498,12 +3542,51 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>测点、限值、报警延时和校准</source>
         <translation>Place, limits, alarm delay and calibration</translation>
     </message>
+    <message>
+        <source>把显示的记录（放大时为屏幕范围）写成报告文件：页眉、统计、曲线与限值、超限、每日数据</source>
+        <translation>Write the records shown (the visible range when zoomed) as a PDF report: header, statistics, charts with limits, excursions, daily figures</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReplyNotes</name>
     <message>
         <source>%1：站号 %2，功能 %3</source>
         <translation>%1: station %2, function %3</translation>
+    </message>
+</context>
+<context>
+    <name>kt::ReportCommands</name>
+    <message>
+        <source>系统提示</source>
+        <translation>System message</translation>
+    </message>
+    <message>
+        <source>场所未能保存</source>
+        <translation>The site could not be saved</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>场所已保存，报告中写为“%1”</source>
+        <translation>Site saved; reports name it &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>COM%1</source>
+        <translation>COM%1</translation>
+    </message>
+    <message>
+        <source>COM%1（%2）</source>
+        <translation>COM%1 (%2)</translation>
+    </message>
+    <message>
+        <source>没有带时间的记录可写入报告，请先处理数据或查看档案</source>
+        <translation>There are no records with a time to report; process data or view the archive first</translation>
+    </message>
+    <message>
+        <source>未命名记录仪</source>
+        <translation>Unnamed recorder</translation>
     </message>
 </context>
 <context>

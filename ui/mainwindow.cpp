@@ -5,6 +5,7 @@
 #include "app/languagesetting.h"
 #include "model/mainmodel.h"
 #include "model/programtitle.h"
+#include "model/sitesetting.h"
 #include "ui/archivepanel.h"
 #include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
@@ -384,6 +385,12 @@ QWidget* MainWindow::buildSettingsPage() {
     m_language->addItem(QStringLiteral("English"), int(LanguageChoice::English));
     m_language->addItem(tr("跟随系统"), int(LanguageChoice::System));
     softwareLayout->addLayout(labelled(tr("语言 / Language"), m_language));
+    QLineEdit* site = field(QStringLiteral("txtSite"), 0);
+    site->setMaxLength(kMaxSiteLength);
+    site->setMinimumWidth(260);
+    site->setToolTip(tr("写在每份报告页眉中的场所名称，如“华东冷链 3 号库”"));
+    softwareLayout->addLayout(
+        row({labelFor(tr("场所"), site), site, command(QStringLiteral("cmdSaveSite"), tr("保存场所"))}));
 
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);

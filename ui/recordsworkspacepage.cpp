@@ -191,6 +191,16 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     layout->addWidget(m_visibleOnly);
     layout->addWidget(picture);
     layout->addWidget(settings);
+    QPushButton* report = button(tr("生成报告"), row);
+    report->setObjectName(QStringLiteral("cmdMakeReport"));
+    report->setToolTip(
+        tr("把显示的记录（放大时为屏幕范围）写成报告文件：页眉、统计、曲线与限值、超限、每日数据"));
+    connect(report, &QPushButton::clicked, this, &RecordsWorkspacePage::makeReport);
+    m_appendix = new QCheckBox(tr("附全部读数"), row);
+    m_appendix->setObjectName(QStringLiteral("chkReportAppendix"));
+    m_appendix->setAccessibleName(m_appendix->text());
+    layout->addWidget(report);
+    layout->addWidget(m_appendix);
     layout->addStretch(1);
     return row;
 }
@@ -437,8 +447,28 @@ void RecordsWorkspacePage::savePicture() {
     tell(true, tr("图片未能保存，文件位置为") + QDir::toNativeSeparators(path), error);
 }
 
+void RecordsWorkspacePage::makeReport() {
+    if (!m_reports)
+        return;
+    const QString path =
+        askSavePath(tr("生成报告"), QStringLiteral("'报告-'yyyyMMdd-HHmmss'.pdf'"), tr("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const ReportOutcome r = m_reports->writeReport(path, m_appendix->isChecked());
+    const QString where = QDir::toNativeSeparators(path);
+    if (!r.written) {
+        tell(true, tr("报告未能生成，文件位置为") + where, r.error);
+        return;
+    }
+    QString detail = tr("%1 条记录\n报告编号：%2\n记录摘要：%3").arg(r.records).arg(r.reportId, r.digest);
+    if (!r.keptError.isEmpty())
+        detail += u'\n' + tr("报告未能记入档案：%1").arg(r.keptError);
+    tell(!r.keptError.isEmpty(), tr("报告已生成，文件所在位置为") + where, detail);
+}
+
 RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& controller) {
     auto* page = new RecordsWorkspacePage(controller.workspace(), controller.environment().programDir);
+    page->attachReports(controller.reports());
     window.addPage(page, RecordsWorkspacePage::tr("记录分析"));
     controller.rawData().setPathChooser([&window](const PathRequest& request) {
         return request.save ? QFileDialog::getSaveFileName(&window, request.caption, request.suggestedPath,

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace kt {
 
 class MainController;
+class ReportCommands;
 class MainWindow;
 class RecordChartView;
 class RecordsWorkspace;
@@ -32,6 +33,8 @@ public:
     RecordsWorkspacePage(RecordsWorkspace& workspace, QString folder, QWidget* parent = nullptr);
 
     void addTopPanel(QWidget* panel);
+    // "生成报告" writes its PDF through these commands.
+    void attachReports(ReportCommands& reports) { m_reports = &reports; }
     RecordChartView& chart() { return *m_chart; }
     QTableWidget& excursionList() { return *m_excursions; }
     QTableView& recordTable() { return *m_table; }
@@ -54,6 +57,8 @@ private:
     QString askSavePath(const QString& caption, const QString& namePattern, const QString& filter);
     void exportCsv();
     void savePicture();
+    // "生成报告": the PDF of the records shown (the range on screen when zoomed).
+    void makeReport();
     // A "系统提示" box with OK: a warning when failed, else a notice; detail under the text.
     void tell(bool failed, const QString& text, const QString& detail);
 
@@ -65,6 +70,8 @@ private:
     QLabel* m_summary = nullptr;
     QLabel* m_cursor = nullptr;
     QCheckBox* m_visibleOnly = nullptr;
+    QCheckBox* m_appendix = nullptr;
+    ReportCommands* m_reports = nullptr;
     RecordChartView* m_chart = nullptr;
     QTableView* m_table = nullptr;
     QTableWidget* m_statistics = nullptr;

@@ -284,7 +284,8 @@ private slots:
         rig.model.trigger("cmdArchiveImport");
         QList<std::pair<RecordTable, QString>> shown;
         rig.controller->archive().setBrowseHandler([&](const RecordTable& table, const QString& source,
-                                                       const QVector<ProfileTimeline>&, const QString&) {
+                                                       const QVector<ProfileTimeline>&, const QString&,
+                                                       const QString&) {
             shown.append({table, source});
         });
 

@@ -725,7 +725,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 34); // 28 of the recorder, 6 of the archive panel
+    QCOMPARE(buttons.size(), 35); // 28 of the recorder, 6 of the archive panel, "保存场所"
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -60,6 +61,22 @@ RecordTable minuteRecords(int count) {
     }
     return t;
 }
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The box a click ends with: its icon, text and detail, answered with OK.
+struct BoxSeen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QString detail;
+};
 } // namespace
 
 class WorkspacePageTest : public QObject {
@@ -75,6 +92,28 @@ class WorkspacePageTest : public QObject {
     RecordsWorkspacePage* m_page = nullptr;
 
     RecordsWorkspace& workspace() { return m_controller->workspace(); }
+
+    // Clicks "生成报告", answers its save dialog with path and reads the box that follows.
+    BoxSeen makeReport(const QString& path) {
+        auto* report = m_page->findChild<QPushButton*>(QStringLiteral("cmdMakeReport"));
+        BoxSeen seen;
+        if (!report)
+            return seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                seen = {box->icon(), box->text(), box->informativeText()};
+                box->accept();
+            });
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        report->click();
+        return seen;
+    }
 
 private slots:
     void init() {
@@ -311,6 +350,99 @@ private slots:
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::keySequence(table, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\t2024-05-17 00:01:00\t20.10\t59.90"));
+    }
+
+    // "生成报告" of a downloaded pass names the port, the station, who downloaded and the clock offset
+    // read before, and the check's findings; a raw text opened from a file names no download. Zoomed, the
+    // report covers the range on screen.
+    void reportOfAPassNamesTheDownload() {
+        m_model->setText("txtRecInt", QStringLiteral("60"));
+        m_model->setText("txtStationID", QStringLiteral("5"));
+        m_model->setText("txtRecorderName", QStringLiteral("冷库二号"));
+        m_model->setText("lblClockOffset", QStringLiteral("仪器比电脑慢 12 秒"));
+        m_model->setText("txtSite", QStringLiteral("华东冷链 3 号库"));
+        m_model->trigger("cmdSaveSite");
+        {
+            const auto scope = m_link->beginCommand(QStringLiteral("读记录"));
+            QVERIFY(scope);
+            m_model->appendText("txtReceive", QStringLiteral("@1 …"));
+        }
+        m_controller->reports().originOfPass();
+        showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
+        m_model->setCurrentPage(3);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("报告.pdf"));
+        const BoxSeen seen = makeReport(pdf);
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.text, QStringLiteral("报告已生成，文件所在位置为") + QDir::toNativeSeparators(pdf));
+        QVERIFY2(seen.detail.startsWith(QStringLiteral("300 条记录")), qPrintable(seen.detail));
+        const QString text = pdfText(pdf);
+        const QString port = QStringLiteral("COM%1").arg(m_port->portNumber());
+        for (const QString& field :
+             {QStringLiteral("华东冷链 3 号库"), QStringLiteral("冷库二号"), QStringLiteral("端口"), port,
+              QStringLiteral("站号"), QStringLiteral("仪器比电脑慢 12 秒"), QStringLiteral("缺 1 段"),
+              QStringLiteral("时间倒退 1 处"), QStringLiteral("300 条"), m_controller->archive().actor(),
+              QStringLiteral("曲线"), QStringLiteral("未签名")})
+            QVERIFY2(text.contains(field), qPrintable(field + u'\n' + text));
+        QVERIFY(!text.contains(QStringLiteral("从档案")));
+
+        // Opened from a file: the same records, no download named.
+        m_model->setText("txtReceive", QStringLiteral("@1 … opened"));
+        m_controller->reports().originOfPass();
+        showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
+        const std::int64_t start = workspace().table().times.first();
+        workspace().setVisibleRange(TimeRange{start, start + 60 * 49}); // the first 50 records
+        const QString opened = m_dir.filePath(QStringLiteral("打开的.pdf"));
+        QCOMPARE(makeReport(opened).icon, QMessageBox::Information);
+        const QString openedText = pdfText(opened);
+        for (const char* field :
+             {"下载时未读取仪器时钟", "时间未知", "50 条，2024-05-17 00:00:00 至 2024-05-17 00:49:00"})
+            QVERIFY2(openedText.contains(QString::fromUtf8(field)),
+                     qPrintable(QString::fromUtf8(field) + u'\n' + openedText));
+        QVERIFY(!openedText.contains(QStringLiteral("仪器比电脑慢")));
+    }
+
+    // An archive range says so; nothing with a date to report is refused with a warning and no file.
+    void reportOfAnArchiveRangeAndOfNothing() {
+        m_model->setCurrentPage(3);
+        const QString none = m_dir.filePath(QStringLiteral("空.pdf"));
+        const BoxSeen refused = makeReport(none);
+        QCOMPARE(refused.icon, QMessageBox::Warning);
+        QVERIFY(!QFile::exists(none));
+
+        m_controller->reports().originOfArchive(QStringLiteral("/srv/档案.sqlite"));
+        workspace().show(minuteRecords(20), QStringLiteral("档案“冷库三号”"), std::nullopt, {},
+                         QStringLiteral("冷库三号"));
+        const QString pdf = m_dir.filePath(QStringLiteral("档案报告.pdf"));
+        const BoxSeen seen = makeReport(pdf);
+        QVERIFY2(QFile::exists(pdf), qPrintable(seen.text + seen.detail));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("从档案（/srv/档案.sqlite）")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("冷库三号")));
+        QVERIFY(!text.contains(QStringLiteral("端口")));
+    }
+
+    // "保存场所" keeps the site in site.set; a site with a line break is refused and the file kept.
+    void siteIsSavedAndRefused() {
+        m_model->setText("txtSite", QStringLiteral("  一号库 "));
+        m_model->trigger("cmdSaveSite");
+        QFile file(m_dir.filePath(QStringLiteral("site.set")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\"一号库\"\r\n"));
+        file.close();
+        QCOMPARE(m_model->text("txtSite"), QStringLiteral("一号库"));
+        int warnings = 0;
+        connect(m_model.get(), &MainModel::messageRaised, this,
+                [&](const Message& m) { warnings += m.icon == Message::Icon::Warning ? 1 : 0; });
+        m_model->setText("txtSite", QStringLiteral("一号库\n二号库"));
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        m_model->trigger("cmdSaveSite");
+        QCOMPARE(warnings, 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\"一号库\"\r\n"));
     }
 };
 

@@ -1,0 +1,154 @@
+#include "app/reportcommands.h"
+
+#include "app/archivecommands.h"
+#include "app/recordsworkspace.h"
+#include "link/link.h"
+#include "model/mainmodel.h"
+#include "model/sitesetting.h"
+#include "model/textfiles.h"
+#include "records/recorddigest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUuid>
+
+namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::ReportCommands)
+};
+const QString kSiteField = QStringLiteral("txtSite");
+const QString kRawField = QStringLiteral("txtReceive");
+} // namespace
+
+ReportCommands::ReportCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                               RecordsWorkspace& workspace, ArchiveCommands& archive)
+    : m_model(model)
+    , m_link(link)
+    , m_env(env)
+    , m_workspace(workspace)
+    , m_archive(archive) {}
+
+void ReportCommands::wire() {
+    QString error;
+    m_model.setText(kSiteField, readSite(m_env.programDir, &error));
+    if (!error.isEmpty())
+        m_model.note(error);
+    m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { cmdSaveSite_Click(); });
+    QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
+                     [this](const QString& name, const QString&) {
+                         if (name == kRawField)
+                             rawTextChanged();
+                     });
+    QObject::connect(&m_model, &MainModel::textAppended, &m_receiver,
+                     [this](const QString& name, const QString&) {
+                         if (name == kRawField)
+                             rawTextChanged();
+                     });
+}
+
+void ReportCommands::cmdSaveSite_Click() {
+    QString error;
+    if (!writeSite(m_env.programDir, m_model.text(kSiteField), &error)) {
+        m_model.showMessage(
+            {Texts::tr("系统提示"), Texts::tr("场所未能保存"), Message::Icon::Warning,
+             QDir::toNativeSeparators(m_env.filePath(kSiteFileName)) + Texts::tr("：") + error});
+        return;
+    }
+    m_model.setText(kSiteField, m_model.text(kSiteField).trimmed());
+    m_model.note(Texts::tr("场所已保存，报告中写为“%1”").arg(m_model.text(kSiteField)));
+}
+
+void ReportCommands::rawTextChanged() {
+    if (!m_link.busy()) {
+        m_lastDownload = {}; // opened from a file, typed or emptied: no download to name
+        return;
+    }
+    const SerialPortService& port = m_link.port();
+    m_lastDownload.port = port.deviceName().isEmpty()
+                              ? Texts::tr("COM%1").arg(port.portNumber())
+                              : Texts::tr("COM%1（%2）").arg(port.portNumber()).arg(port.deviceName());
+    m_lastDownload.station = m_model.text(QStringLiteral("txtStationID")).trimmed();
+    m_lastDownload.by = m_archive.actor();
+    m_lastDownload.at = m_env.now();
+    m_lastDownload.clockOffset = m_model.text(QStringLiteral("lblClockOffset"));
+}
+
+void ReportCommands::originOfPass() {
+    m_workspace.setDownload(m_lastDownload);
+}
+
+void ReportCommands::originOfArchive(const QString& archive) {
+    ReportDownload download;
+    download.archive = archive;
+    m_workspace.setDownload(download);
+}
+
+RecordTable rowsInRange(const RecordTable& table, std::int64_t from, std::int64_t to) {
+    RecordTable ranged;
+    ranged.channelTypes = table.channelTypes;
+    ranged.values.resize(table.values.size());
+    const bool texts = table.timeTexts.size() == table.rowCount();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const std::int64_t t = table.times[r];
+        if (t == RecordTable::kNoTime || t < from || t > to)
+            continue;
+        ranged.numbers << table.numbers[r];
+        ranged.times << t;
+        if (texts)
+            ranged.timeTexts << table.timeTexts[r];
+        for (int c = 0; c < table.values.size(); ++c)
+            ranged.values[c] << (r < table.values[c].size() ? table.values[c][r] : NAN);
+    }
+    return ranged;
+}
+
+ReportOutcome ReportCommands::writeReport(const QString& path, bool appendix) {
+    ReportOutcome outcome;
+    const RecordTable& all = m_workspace.table();
+    const DownloadCheck& check = m_workspace.check();
+    const std::optional<TimeRange> visible = m_workspace.visibleRange();
+    const std::int64_t from = visible ? visible->from : check.firstTime;
+    const std::int64_t to = visible ? visible->to : check.lastTime;
+    if (all.rowCount() == 0 || from == RecordTable::kNoTime) {
+        outcome.error = Texts::tr("没有带时间的记录可写入报告，请先处理数据或查看档案");
+        return outcome;
+    }
+    const RecordTable table = rowsInRange(all, from, to);
+    ReportContent content;
+    QString siteError;
+    content.site = readSite(m_env.programDir, &siteError);
+    if (!siteError.isEmpty())
+        m_model.note(siteError);
+    content.recorder = m_workspace.recorder().isEmpty() ? Texts::tr("未命名记录仪") : m_workspace.recorder();
+    content.download = m_workspace.download();
+    content.download.check = check.summary;
+    content.analysis = m_workspace.visibleAnalysis();
+    content.table = std::make_shared<const RecordTable>(correctedTable(table, m_workspace.profiles()).table);
+    content.appendix = appendix;
+    content.from = from;
+    content.to = to;
+    content.reportId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    content.digest = recordsDigest(content.recorder, table);
+    content.program = QCoreApplication::applicationName();
+    content.version = QCoreApplication::applicationVersion();
+    content.made = m_env.now();
+    content.madeBy = m_archive.actor();
+
+    const QByteArray pdf = reportPdf(content, &outcome.error);
+    if (pdf.isEmpty() || !writeFileAtomically(path, pdf, &outcome.error))
+        return outcome;
+    outcome.written = true;
+    outcome.reportId = content.reportId;
+    outcome.digest = content.digest;
+    outcome.records = content.analysis.records;
+    const ArchiveWrite kept =
+        m_archive.keepReport({content.reportId, content.recorder, from, to, content.analysis.records,
+                              content.digest, content.made.toUTC()});
+    if (!kept.ok)
+        outcome.keptError = kept.error;
+    return outcome;
+}
+
+} // namespace kt
