@@ -18,8 +18,8 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::ReportCommands)
 };
-const QString kSiteField = QStringLiteral("txtSite");
-const QString kRawField = QStringLiteral("txtReceive");
+constexpr FieldName kSiteField{"txtSite"};
+constexpr FieldName kRawField{"txtReceive"};
 } // namespace
 
 ReportCommands::ReportCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
@@ -38,12 +38,12 @@ void ReportCommands::wire() {
     m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { cmdSaveSite_Click(); });
     QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
                      [this](const QString& name, const QString&) {
-                         if (name == kRawField)
+                         if (name == kRawField.toString())
                              rawTextChanged();
                      });
     QObject::connect(&m_model, &MainModel::textAppended, &m_receiver,
                      [this](const QString& name, const QString&) {
-                         if (name == kRawField)
+                         if (name == kRawField.toString())
                              rawTextChanged();
                      });
 }
@@ -69,10 +69,10 @@ void ReportCommands::rawTextChanged() {
     m_lastDownload.port = port.deviceName().isEmpty()
                               ? Texts::tr("COM%1").arg(port.portNumber())
                               : Texts::tr("COM%1（%2）").arg(port.portNumber()).arg(port.deviceName());
-    m_lastDownload.station = m_model.text(QStringLiteral("txtStationID")).trimmed();
+    m_lastDownload.station = m_model.text("txtStationID").trimmed();
     m_lastDownload.by = m_archive.actor();
     m_lastDownload.at = m_env.now();
-    m_lastDownload.clockOffset = m_model.text(QStringLiteral("lblClockOffset"));
+    m_lastDownload.clockOffset = m_model.text("lblClockOffset");
 }
 
 void ReportCommands::originOfPass() {
