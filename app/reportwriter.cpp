@@ -361,7 +361,10 @@ public:
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                     const QTextFormat& format) override {
         const int c = format.property(kChartChannel).toInt();
-        if (c >= 0 && c < m_analysis.channels.size())
+        // A chart never spans pages: one that the page's clip does not hold whole is another page's.
+        const bool whole =
+            !painter->hasClipping() || painter->clipBoundingRect().adjusted(-1, -1, 1, 1).contains(rect);
+        if (whole && c >= 0 && c < m_analysis.channels.size())
             drawChart(*painter, rect, m_analysis.channels[c], m_data, m_x0, m_x1);
     }
 
@@ -523,7 +526,10 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
     const QRect page = writer.pageLayout().paintRectPixels(kResolution);
     const int footer = int(mmToPixels(kFooterHeightMm));
     const QSizeF body(page.width(), page.height() - footer);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    // Latin text and symbols from DejaVu Sans, Chinese from WenQuanYi: the subset of WenQuanYi's "℃" that
+    // the PDF embeds draws nothing.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSizeF(9);
 
     const TableAnalysis& analysis = content.analysis;

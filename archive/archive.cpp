@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "model/textfiles.h"
+#include "records/decodedtable.h"
 
 #include <QFile>
 
@@ -266,6 +267,31 @@ QString Archive::failure(const QString& what, const QString& reason) {
         QSqlDatabase::database(m_connection, false).close();
     m_open = false;
     return text;
+}
+
+ArchiveWrite Archive::inTransaction(const QString& what, const std::function<QString(QSqlQuery&)>& work) {
+    ArchiveWrite result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    QString reason;
+    if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        reason = sqlErrorText(query.lastError());
+    if (reason.isEmpty())
+        reason = work(query);
+    if (reason.isEmpty() && !query.exec(QStringLiteral("COMMIT")))
+        reason = sqlErrorText(query.lastError());
+    if (!reason.isEmpty()) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        result.error = failure(what, reason);
+        return result;
+    }
+    result.ok = true;
+    return result;
 }
 
 bool Archive::open(QString* error) {
@@ -795,6 +821,45 @@ QVariant textValue(const QString& text) {
 
 const char* const kAuditColumns = "seq, utc_ms, local_time, user_name, kind, recorder, old_value, new_value, "
                                   "reason, previous, hash";
+
+// A profile's columns in the order profileAt reads them.
+const char* const kProfileColumns = "valid_from, place, low, high, alarm_delay, cumulative, cal_offset, "
+                                    "cal_gain, certificate, calibrated, due";
+
+ChannelProfile profileAt(const QSqlQuery& query, int first) {
+    ChannelProfile p;
+    p.validFrom = intAt(query, first).value_or(RecordTable::kNoTime);
+    p.place = query.value(first + 1).toString();
+    p.low = realAt(query, first + 2);
+    p.high = realAt(query, first + 3);
+    p.alarmDelayMinutes = query.value(first + 4).toInt();
+    p.cumulative = query.value(first + 5).toInt() != 0;
+    p.calibration.offset = query.value(first + 6).toDouble();
+    p.calibration.gain = query.value(first + 7).toDouble();
+    p.calibration.certificate = query.value(first + 8).toString();
+    p.calibration.calibrated = QDate::fromString(query.value(first + 9).toString(), Qt::ISODate);
+    p.calibration.due = QDate::fromString(query.value(first + 10).toString(), Qt::ISODate);
+    return p;
+}
+
+// A profile as its audit entry shows it; every field, so that an entry never hides an earlier value.
+QString profileAuditText(const ChannelProfile& p) {
+    const auto limit = [](const std::optional<double>& v) {
+        return v ? QString::number(*v) : QStringLiteral("不限");
+    };
+    const auto date = [](const QDate& d) {
+        return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("无");
+    };
+    return QStringLiteral("测点“%1”，下限 %2，上限 %3，报警延时 %4 分钟（%5），校准偏移 %6，增益 %7，"
+                          "证书“%8”，校准日期 %9，到期 %10，%11")
+        .arg(p.place, limit(p.low), limit(p.high), QString::number(p.alarmDelayMinutes),
+             p.cumulative ? QStringLiteral("累计") : QStringLiteral("单次"),
+             QString::number(p.calibration.offset), QString::number(p.calibration.gain),
+             p.calibration.certificate, date(p.calibration.calibrated), date(p.calibration.due),
+             p.validFrom == RecordTable::kNoTime
+                 ? QStringLiteral("对全部记录")
+                 : QStringLiteral("自 %1 起").arg(timeText(p.validFrom, true)));
+}
 } // namespace
 
 QString Archive::appendAuditInTransaction(const AuditEvent& event, AuditEntry* entry) {
@@ -830,26 +895,13 @@ QString Archive::appendAuditInTransaction(const AuditEvent& event, AuditEntry* e
 
 ArchiveAuditAppend Archive::appendAudit(const AuditEvent& event) {
     ArchiveAuditAppend result;
-    QString error;
-    if (!open(&error)) {
-        result.error = error;
-        return result;
-    }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    const auto fail = [&](const QString& reason) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        result.error = failure(Texts::tr("记入审计记录"), reason);
-        return result;
-    };
-    if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
-        return fail(sqlErrorText(query.lastError()));
-    if (const QString reason = appendAuditInTransaction(event, &result.entry); !reason.isEmpty())
-        return fail(reason);
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return fail(sqlErrorText(query.lastError()));
-    result.ok = true;
-    qCInfo(lcArchive).noquote() << "audit" << result.entry.seq << event.kind << "by" << m_actor;
+    const ArchiveWrite written = inTransaction(Texts::tr("记入审计记录"), [&](QSqlQuery&) {
+        return appendAuditInTransaction(event, &result.entry);
+    });
+    result.ok = written.ok;
+    result.error = written.error;
+    if (result.ok)
+        qCInfo(lcArchive).noquote() << "audit" << result.entry.seq << event.kind << "by" << m_actor;
     return result;
 }
 
@@ -958,83 +1010,164 @@ QVector<ProfileTimeline> ArchiveProfiles::timelines() const {
 }
 
 ArchiveWrite Archive::addProfile(const QString& recorder, int channel, const ChannelProfile& profile,
-                                 const QDateTime& setAt) {
-    ArchiveWrite result;
+                                 const QDateTime& setAt, const QString& reason) {
+    ArchiveWrite result = inTransaction(Texts::tr("存入通道设置"), [&](QSqlQuery& query) {
+        query.prepare(QStringLiteral("SELECT %1 FROM profiles WHERE recorder = ? AND channel = ? "
+                                     "ORDER BY id DESC LIMIT 1")
+                          .arg(QLatin1String(kProfileColumns)));
+        query.addBindValue(recorder);
+        query.addBindValue(channel);
+        if (!query.exec())
+            return sqlErrorText(query.lastError());
+        const QString before =
+            query.next() ? profileAuditText(profileAt(query, 0)) : QStringLiteral("未设置");
+        query.finish();
+        query.prepare(QStringLiteral("INSERT INTO profiles (recorder, channel, set_at, %1) "
+                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                          .arg(QLatin1String(kProfileColumns)));
+        for (const QVariant& v :
+             {QVariant(recorder), QVariant(channel), QVariant(qint64(setAt.toSecsSinceEpoch())),
+              profile.validFrom == RecordTable::kNoTime ? QVariant(QMetaType::fromType<qint64>())
+                                                        : QVariant(qint64(profile.validFrom)),
+              text(profile.place), optionalReal(profile.low), optionalReal(profile.high),
+              QVariant(profile.alarmDelayMinutes), QVariant(profile.cumulative ? 1 : 0),
+              QVariant(profile.calibration.offset), QVariant(profile.calibration.gain),
+              text(profile.calibration.certificate), dateText(profile.calibration.calibrated),
+              dateText(profile.calibration.due)})
+            query.addBindValue(v);
+        if (!query.exec())
+            return sqlErrorText(query.lastError());
+        const AuditEvent event{
+            audit::kProfileSet, recorder, QStringLiteral("通道 %1：%2").arg(channel + 1).arg(before),
+            QStringLiteral("通道 %1：%2").arg(channel + 1).arg(profileAuditText(profile)), reason};
+        AuditEntry entry;
+        return appendAuditInTransaction(event, &entry);
+    });
+    if (result.ok)
+        qCInfo(lcArchive).noquote() << "profile of" << recorder << "channel" << channel + 1 << "kept in"
+                                    << name();
+    return result;
+}
+
+ArchiveWrite Archive::addReport(const ReportRow& report) {
+    ArchiveWrite result = inTransaction(Texts::tr("存入报告"), [&](QSqlQuery& query) {
+        query.prepare(
+            QStringLiteral("INSERT INTO reports (id, recorder, from_time, to_time, records, digest, "
+                           "made_utc_ms, made_by) VALUES (?,?,?,?,?,?,?,?)"));
+        query.addBindValue(report.id);
+        query.addBindValue(text(report.recorder));
+        query.addBindValue(qint64(report.from));
+        query.addBindValue(qint64(report.to));
+        query.addBindValue(report.records);
+        query.addBindValue(report.digest);
+        query.addBindValue(qint64(report.madeAt.toMSecsSinceEpoch()));
+        query.addBindValue(text(m_actor));
+        if (!query.exec())
+            return sqlErrorText(query.lastError());
+        const AuditEvent event{audit::kReportMade,
+                               report.recorder,
+                               {},
+                               QStringLiteral("报告 %1，%2 条记录，摘要 %3")
+                                   .arg(report.id)
+                                   .arg(report.records)
+                                   .arg(report.digest),
+                               {}};
+        AuditEntry entry;
+        return appendAuditInTransaction(event, &entry);
+    });
+    if (result.ok)
+        qCInfo(lcArchive).noquote() << "report" << report.id << "of" << report.recorder << "kept in"
+                                    << name();
+    return result;
+}
+
+ArchiveReport Archive::report(const QString& id) {
+    ArchiveReport result;
     QString error;
     if (!open(&error)) {
         result.error = error;
         return result;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral(
-        "INSERT INTO profiles (recorder, channel, set_at, valid_from, place, low, high, alarm_delay, "
-        "cumulative, "
-        "cal_offset, cal_gain, certificate, calibrated, due) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    query.addBindValue(recorder);
-    query.addBindValue(channel);
-    query.addBindValue(qint64(setAt.toSecsSinceEpoch()));
-    query.addBindValue(profile.validFrom == RecordTable::kNoTime ? QVariant(QMetaType::fromType<qint64>())
-                                                                 : QVariant(qint64(profile.validFrom)));
-    query.addBindValue(text(profile.place));
-    query.addBindValue(optionalReal(profile.low));
-    query.addBindValue(optionalReal(profile.high));
-    query.addBindValue(profile.alarmDelayMinutes);
-    query.addBindValue(profile.cumulative ? 1 : 0);
-    query.addBindValue(profile.calibration.offset);
-    query.addBindValue(profile.calibration.gain);
-    query.addBindValue(text(profile.calibration.certificate));
-    query.addBindValue(dateText(profile.calibration.calibrated));
-    query.addBindValue(dateText(profile.calibration.due));
+    query.prepare(QStringLiteral("SELECT recorder, from_time, to_time, records, digest, made_utc_ms "
+                                 "FROM reports WHERE id = ?"));
+    query.addBindValue(id);
     if (!query.exec()) {
-        result.error = failure(Texts::tr("存入通道设置"), sqlErrorText(query.lastError()));
+        result.error = failure(Texts::tr("读取报告"), sqlErrorText(query.lastError()));
         return result;
     }
-    qCInfo(lcArchive).noquote() << "profile of" << recorder << "channel" << channel + 1 << "kept in"
-                                << name();
+    if (query.next()) {
+        result.report =
+            ReportRow{id,
+                      query.value(0).toString(),
+                      query.value(1).toLongLong(),
+                      query.value(2).toLongLong(),
+                      query.value(3).toInt(),
+                      query.value(4).toString(),
+                      QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), QTimeZone::utc())};
+    }
     result.ok = true;
     return result;
 }
 
-ArchiveWrite Archive::addReport(const ReportRow& report) {
-    ArchiveWrite result;
+ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
+    ArchiveWrite result = inTransaction(Texts::tr("存入签名"), [&](QSqlQuery& query) {
+        query.prepare(QStringLiteral("SELECT recorder, digest FROM reports WHERE id = ?"));
+        query.addBindValue(signature.reportId);
+        if (!query.exec())
+            return sqlErrorText(query.lastError());
+        if (!query.next())
+            return Texts::tr("档案中没有报告 %1").arg(signature.reportId);
+        const QString recorder = query.value(0).toString();
+        if (query.value(1).toString() != signature.digest)
+            return Texts::tr("签名的记录摘要与报告 %1 的不符").arg(signature.reportId);
+        query.finish();
+        const AuditEvent event{audit::kReportSigned,
+                               recorder,
+                               {},
+                               QStringLiteral("报告 %1，%2（%3），含义“%4”，摘要 %5")
+                                   .arg(signature.reportId, signature.account, signature.fullName,
+                                        signature.meaning, signature.digest),
+                               {}};
+        AuditEntry entry;
+        if (QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
+            return reason;
+        query.prepare(
+            QStringLiteral("INSERT INTO signatures (report_id, account, full_name, meaning, utc_ms, "
+                           "local_time, digest) VALUES (?,?,?,?,?,?,?)"));
+        for (const QVariant& v :
+             {textValue(signature.reportId), textValue(signature.account), textValue(signature.fullName),
+              textValue(signature.meaning), QVariant(qint64(entry.utcMs)), textValue(entry.localTime),
+              textValue(signature.digest)})
+            query.addBindValue(v);
+        return query.exec() ? QString() : sqlErrorText(query.lastError());
+    });
+    if (result.ok)
+        qCInfo(lcArchive).noquote() << "signature of report" << signature.reportId << "by"
+                                    << signature.account << "kept in" << name();
+    return result;
+}
+
+ArchiveSignatures Archive::signatures(const QString& reportId) {
+    ArchiveSignatures result;
     QString error;
     if (!open(&error)) {
         result.error = error;
         return result;
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    const auto fail = [&](const QString& reason) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        result.error = failure(Texts::tr("存入报告"), reason);
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT account, full_name, meaning, utc_ms, local_time, digest "
+                                 "FROM signatures WHERE report_id = ? ORDER BY seq"));
+    query.addBindValue(reportId);
+    if (!query.exec()) {
+        result.error = failure(Texts::tr("读取签名"), sqlErrorText(query.lastError()));
         return result;
-    };
-    if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
-        return fail(sqlErrorText(query.lastError()));
-    query.prepare(QStringLiteral("INSERT INTO reports (id, recorder, from_time, to_time, records, digest, "
-                                 "made_utc_ms, made_by) VALUES (?,?,?,?,?,?,?,?)"));
-    query.addBindValue(report.id);
-    query.addBindValue(text(report.recorder));
-    query.addBindValue(qint64(report.from));
-    query.addBindValue(qint64(report.to));
-    query.addBindValue(report.records);
-    query.addBindValue(report.digest);
-    query.addBindValue(qint64(report.madeAt.toMSecsSinceEpoch()));
-    query.addBindValue(text(m_actor));
-    if (!query.exec())
-        return fail(sqlErrorText(query.lastError()));
-    const AuditEvent event{
-        audit::kReportMade,
-        report.recorder,
-        {},
-        QStringLiteral("报告 %1，%2 条记录，摘要 %3").arg(report.id).arg(report.records).arg(report.digest),
-        {}};
-    AuditEntry entry;
-    if (const QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
-        return fail(reason);
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return fail(sqlErrorText(query.lastError()));
-    qCInfo(lcArchive).noquote() << "report" << report.id << "of" << report.recorder << "kept in" << name();
+    }
+    while (query.next())
+        result.signatures.push_back({reportId, query.value(0).toString(), query.value(1).toString(),
+                                     query.value(2).toString(), query.value(3).toLongLong(),
+                                     query.value(4).toString(), query.value(5).toString()});
     result.ok = true;
     return result;
 }
@@ -1049,9 +1182,8 @@ ArchiveProfiles Archive::profiles(const QString& recorder) {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     query.prepare(
-        QStringLiteral("SELECT id, channel, set_at, valid_from, place, low, high, alarm_delay, cumulative, "
-                       "cal_offset, cal_gain, "
-                       "certificate, calibrated, due FROM profiles WHERE recorder = ? ORDER BY id"));
+        QStringLiteral("SELECT id, channel, set_at, %1 FROM profiles WHERE recorder = ? ORDER BY id")
+            .arg(QLatin1String(kProfileColumns)));
     query.addBindValue(recorder);
     if (!query.exec()) {
         result.error = failure(Texts::tr("读取通道设置"), sqlErrorText(query.lastError()));
@@ -1062,18 +1194,7 @@ ArchiveProfiles Archive::profiles(const QString& recorder) {
         a.id = query.value(0).toLongLong();
         a.channel = query.value(1).toInt();
         a.setAt = QDateTime::fromSecsSinceEpoch(query.value(2).toLongLong(), QTimeZone::utc());
-        ChannelProfile& p = a.profile;
-        p.validFrom = intAt(query, 3).value_or(RecordTable::kNoTime);
-        p.place = query.value(4).toString();
-        p.low = realAt(query, 5);
-        p.high = realAt(query, 6);
-        p.alarmDelayMinutes = query.value(7).toInt();
-        p.cumulative = query.value(8).toInt() != 0;
-        p.calibration.offset = query.value(9).toDouble();
-        p.calibration.gain = query.value(10).toDouble();
-        p.calibration.certificate = query.value(11).toString();
-        p.calibration.calibrated = QDate::fromString(query.value(12).toString(), Qt::ISODate);
-        p.calibration.due = QDate::fromString(query.value(13).toString(), Qt::ISODate);
+        a.profile = profileAt(query, 3);
         result.history.append(a);
     }
     result.ok = true;

@@ -6,6 +6,7 @@
 #include "records/recordtable.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -143,6 +144,35 @@ struct ReportRow {
     QDateTime madeAt;
 };
 
+struct [[nodiscard]] ArchiveReport {
+    bool ok = false;
+    std::optional<ReportRow> report; // nothing when the archive holds no report of the id
+    QString error;
+};
+
+// A signature of a report: who signed it (the account and the name it is printed with), what the signature
+// means ("编写", "审核", "批准"), when, and the digest of the records it was given to.
+struct SignatureRow {
+    QString reportId;
+    QString account;
+    QString fullName;
+    QString meaning;
+    std::int64_t utcMs = 0; // set by the archive when it is kept
+    QString localTime;      // the computer's local time then, as in the audit trail
+    QString digest;
+};
+
+// What a signature may mean, in the order a report is usually signed.
+inline QStringList signatureMeanings() {
+    return {QStringLiteral("编写"), QStringLiteral("审核"), QStringLiteral("批准")};
+}
+
+struct [[nodiscard]] ArchiveSignatures {
+    bool ok = false;
+    std::vector<SignatureRow> signatures; // in the order they were given
+    QString error;
+};
+
 struct [[nodiscard]] ArchiveWrite {
     bool ok = false;
     QString error;
@@ -200,16 +230,28 @@ public:
     ArchiveAuditEntries auditEntries(const AuditFilter& filter = {});
     // Reads the whole trail in seq order and checks its chain.
     ArchiveAuditCheck verifyAudit();
-    // Keeps a profile of the recorder's channel (0-based) beside those set before it.
+    // Keeps a profile of the recorder's channel (0-based) beside those set before it, with its "通道设置"
+    // audit entry (the channel's profile before, the new one, the reason given) in one transaction. Every
+    // change of a profile, from the window or the command line, goes through here.
     ArchiveWrite addProfile(const QString& recorder, int channel, const ChannelProfile& profile,
-                            const QDateTime& setAt);
+                            const QDateTime& setAt, const QString& reason = {});
     // Every profile set for the recorder, both channels.
     ArchiveProfiles profiles(const QString& recorder);
     // Keeps the report's row (made by the actor) and its "report made" audit entry, in one transaction.
     ArchiveWrite addReport(const ReportRow& report);
+    ArchiveReport report(const QString& id);
+    // Keeps the signature and its "签署报告" audit entry in one transaction, both stamped with the same
+    // time. The caller has checked the signer's password and that the digest is the report's; the archive
+    // refuses a signature whose report it does not hold or whose digest is not the report's.
+    ArchiveWrite addSignature(const SignatureRow& signature);
+    ArchiveSignatures signatures(const QString& reportId);
 
 private:
     bool migrate(QString* error);
+    // Runs work in one transaction (BEGIN IMMEDIATE in SQLite, so that appends are serialised): work returns
+    // empty on success, else the reason, and the transaction is rolled back. On failure the result names
+    // what was being done.
+    ArchiveWrite inTransaction(const QString& what, const std::function<QString(QSqlQuery&)>& work);
     // Appends within the caller's transaction; empty on success, else the reason.
     QString appendAuditInTransaction(const AuditEvent& event, AuditEntry* entry);
     // Runs each audit row (seq order, filtered in SQL where it can be) through `take` until it returns false.

@@ -28,6 +28,7 @@ const KindName kKindNames[] = {
     {&audit::kReportMade, "生成报告"},
     {&audit::kReportSigned, "签署报告"},
     {&audit::kSignRefused, "签署被拒绝"},
+    {&audit::kProfileSet, "通道设置"},
 };
 
 void appendEscaped(QByteArray& out, const QString& value) {

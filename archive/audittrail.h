@@ -23,6 +23,7 @@ inline const QString kLoginRefused = QStringLiteral("login.refused");
 inline const QString kReportMade = QStringLiteral("report.make");
 inline const QString kReportSigned = QStringLiteral("report.sign");
 inline const QString kSignRefused = QStringLiteral("report.signRefused");
+inline const QString kProfileSet = QStringLiteral("profile.set");
 } // namespace audit
 
 // "写时钟", "档案结构升级", ...; an unknown code comes back as it is.

@@ -65,7 +65,7 @@ QString profileProblem(const ChannelProfile& p) {
 }
 
 ProfileStore storeProfileChange(Archive& archive, const QString& recorder, int channel,
-                                const ProfileChange& change, const QDateTime& setAt) {
+                                const ProfileChange& change, const QDateTime& setAt, const QString& reason) {
     ProfileStore result;
     const ArchiveProfiles existing = archive.profiles(recorder);
     if (!existing.ok) {
@@ -77,7 +77,7 @@ ProfileStore storeProfileChange(Archive& archive, const QString& recorder, int c
         result.error = problem;
         return result;
     }
-    const ArchiveWrite written = archive.addProfile(recorder, channel, profile, setAt);
+    const ArchiveWrite written = archive.addProfile(recorder, channel, profile, setAt, reason);
     if (!written.ok) {
         result.error = Texts::tr("未能存入通道设置：%1").arg(written.error);
         return result;

@@ -51,8 +51,10 @@ struct [[nodiscard]] ProfileStore {
 };
 
 // Applies the change to the channel's latest profile and keeps the result in the archive beside the
-// profiles before it, set at setAt; refuses a profile profileProblem() names.
+// profiles before it, set at setAt, with its "通道设置" audit entry (the profile before and after, and the
+// reason the operator gave); refuses a profile profileProblem() names.
 ProfileStore storeProfileChange(Archive& archive, const QString& recorder, int channel,
-                                const ProfileChange& change, const QDateTime& setAt);
+                                const ProfileChange& change, const QDateTime& setAt,
+                                const QString& reason = {});
 
 } // namespace kt

@@ -192,8 +192,9 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
         return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(existing.error)};
     ArchiveProfiles shown = existing;
     if (arguments.setsProfile()) {
-        ProfileStore stored = storeProfileChange(archive, arguments.recorder, arguments.channel - 1,
-                                                 arguments.profile, QDateTime::currentDateTimeUtc());
+        ProfileStore stored =
+            storeProfileChange(archive, arguments.recorder, arguments.channel - 1, arguments.profile,
+                               QDateTime::currentDateTimeUtc(), arguments.reason);
         if (!stored.ok)
             return {ExitStatus::Failure, stored.error};
         shown = std::move(stored.after);

@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "archive/archive.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,7 +26,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 10> kSubcommands{{
+const std::array<Subcommand, 12> kSubcommands{{
     {CliArguments::Command::Info, "info",
      QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差")},
     {CliArguments::Command::Download, "download",
@@ -47,6 +49,12 @@ const std::array<Subcommand, 10> kSubcommands{{
      QT_TRANSLATE_NOOP("kt::CliArguments", "把档案中一段时间的记录及其判断写成 PDF 报告（不用串口）")},
     {CliArguments::Command::Scan, "scan",
      QT_TRANSLATE_NOOP("kt::CliArguments", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案")},
+    {CliArguments::Command::Sign, "sign",
+     QT_TRANSLATE_NOOP("kt::CliArguments",
+                       "以账户签署档案中的一份报告（编写、审核或批准），每次签署都要输入密码（不用串口）")},
+    {CliArguments::Command::VerifyReport, "verify-report",
+     QT_TRANSLATE_NOOP("kt::CliArguments",
+                       "核对 PDF 报告：按档案重新计算其记录摘要，相同时退出码 0，不同时 7（不用串口）")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -101,6 +109,10 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
         return {
             {"sync", Texts::tr("偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。")},
             {"max-offset", Texts::tr("允许的偏差（秒），默认 2。"), "SECONDS", "2"},
+            {"archive", Texts::tr("校准时把“写时钟”记入该 SQLite 档案的审计记录。"), "FILE"},
+            {"archive-set", Texts::tr("校准时把“写时钟”记入 archive.set 指定档案的审计记录。")},
+            {"recorder", Texts::tr("审计记录中记录仪的名称；默认取 recorders.set 中该串口和站号的名称。"),
+             "NAME"},
         };
     case CliArguments::Command::Live:
         return {
@@ -172,7 +184,21 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             activation,
             {"pdf", Texts::tr("把报告写入该 PDF 文件。"), "FILE"},
             {"appendix", Texts::tr("在报告最后附上全部读数。")},
+            {"report", Texts::tr("再次生成档案中的这份报告（报告编号），连同它的签名；不用 --recorder。"),
+             "ID"},
         };
+    case CliArguments::Command::Sign:
+        return {
+            archive,
+            archiveSet,
+            {"report", Texts::tr("要签署的报告编号。"), "ID"},
+            {"meaning", Texts::tr("签名的含义：编写、审核或批准。"), "MEANING"},
+            {"user", Texts::tr("签署的账户（login.set 中的用户名）；密码从终端（不回显）或标准输入读取。"),
+             "NAME"},
+            {"full-name", Texts::tr("签名上的姓名；默认取 fullnames.set 中该账户的姓名。"), "NAME"},
+        };
+    case CliArguments::Command::VerifyReport:
+        return {archive, archiveSet};
     case CliArguments::Command::Profile:
         return {
             archive,
@@ -191,6 +217,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             {"calibrated", Texts::tr("校准日期 yyyy-MM-dd。"), "DATE"},
             {"due", Texts::tr("校准到期日 yyyy-MM-dd。"), "DATE"},
             {"valid-from", Texts::tr("从该记录仪时间起生效；不给时对全部记录生效。"), "TIME"},
+            {"reason", Texts::tr("更改的原因，记入审计记录。"), "TEXT"},
         };
     case CliArguments::Command::Info:
         break;
@@ -228,10 +255,10 @@ QString toolDescription() {
 
 void describeTool(QCommandLineParser& parser) {
     parser.setApplicationDescription(toolDescription());
-    parser.addPositionalArgument(
-        "subcommand",
-        Texts::tr("info、download、clock、live、export、analyse、report、profile、audit 或 scan"),
-        "<subcommand> [options]");
+    parser.addPositionalArgument("subcommand",
+                                 Texts::tr("info、download、clock、live、export、analyse、report、profile、au"
+                                           "dit、scan、sign 或 verify-report"),
+                                 "<subcommand> [options]");
 }
 
 void describeSubcommand(QCommandLineParser& parser, const Subcommand& s) {
@@ -458,13 +485,15 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (any.isSet("help"))
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(Texts::tr(
-            "缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan）"));
+            "缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、"
+            "verify-report）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
         return usageError(Texts::tr("未知的子命令“%1”").arg(positional.first()));
-    if (positional.size() > 1)
-        return usageError(Texts::tr("多余的参数“%1”").arg(positional.at(1)));
+    const qsizetype positionals = subcommand->command == CliArguments::Command::VerifyReport ? 2 : 1;
+    if (positional.size() > positionals)
+        return usageError(Texts::tr("多余的参数“%1”").arg(positional.at(positionals)));
 
     // Second pass: only the options this subcommand takes.
     QCommandLineParser parser;
@@ -511,6 +540,36 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (!wholeNumber(parser, "max-offset", 0, 86400, &v, &reason))
             return usageError(reason);
         a.maxOffsetSeconds = int(v);
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = parser.isSet("archive-set");
+        a.recorder = parser.value("recorder").trimmed();
+        if (!a.archiveFile.isEmpty() && a.archiveSet)
+            return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
+        break;
+    case CliArguments::Command::Sign:
+    case CliArguments::Command::VerifyReport:
+        a.archiveFile = parser.value("archive");
+        a.archiveSet = parser.isSet("archive-set");
+        if (!a.archiveFile.isEmpty() && a.archiveSet)
+            return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
+        if (a.archiveFile.isEmpty() && !a.archiveSet)
+            return usageError(Texts::tr("%1 需要 --archive FILE 或 --archive-set").arg(positional.first()));
+        if (a.command == CliArguments::Command::VerifyReport) {
+            if (positional.size() < 2)
+                return usageError(Texts::tr("verify-report 需要 PDF 文件"));
+            a.reportFile = positional.at(1);
+            break;
+        }
+        a.reportId = parser.value("report").trimmed();
+        a.meaning = parser.value("meaning").trimmed();
+        a.user = parser.value("user").trimmed();
+        a.fullName = parser.value("full-name").trimmed();
+        if (a.reportId.isEmpty())
+            return usageError(Texts::tr("sign 需要 --report ID"));
+        if (!signatureMeanings().contains(a.meaning))
+            return usageError(Texts::tr("--meaning 应为 %1").arg(signatureMeanings().join(Texts::tr("、"))));
+        if (a.user.isEmpty())
+            return usageError(Texts::tr("sign 需要 --user NAME"));
         break;
     case CliArguments::Command::Live:
         if (!wholeNumber(parser, "count", 0, 1000000000, &v, &reason))
@@ -573,7 +632,10 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         if (a.command == CliArguments::Command::Report) {
             a.pdfFile = parser.value("pdf");
             a.appendix = parser.isSet("appendix");
+            a.reportId = parser.value("report").trimmed();
         }
+        if (a.command == CliArguments::Command::Profile)
+            a.reason = parser.value("reason").trimmed();
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.csvFile == u"-" && a.rawFile == u"-")
@@ -603,7 +665,9 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         const QString& name = positional.first();
         if (a.archiveFile.isEmpty() && !a.archiveSet)
             return usageError(Texts::tr("%1 需要 --archive FILE 或 --archive-set").arg(name));
-        if (a.recorder.isEmpty())
+        if (!a.reportId.isEmpty() && (parser.isSet("recorder") || parser.isSet("from") || parser.isSet("to")))
+            return usageError(Texts::tr("--report 不与 --recorder、--from、--to 同用：报告已定下它的记录"));
+        if (a.recorder.isEmpty() && a.reportId.isEmpty())
             return usageError(Texts::tr("%1 需要 --recorder NAME").arg(name));
     }
     if (a.command == CliArguments::Command::Export && a.csvFile.isEmpty())

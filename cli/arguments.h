@@ -14,7 +14,20 @@ namespace kt {
 
 // What the command line of kt3650ctl asks for.
 struct CliArguments {
-    enum class Command { Info, Download, Clock, Live, Export, Analyse, Profile, Audit, Report, Scan };
+    enum class Command {
+        Info,
+        Download,
+        Clock,
+        Live,
+        Export,
+        Analyse,
+        Profile,
+        Audit,
+        Report,
+        Scan,
+        Sign,
+        VerifyReport
+    };
     Command command = Command::Info;
 
     // Common options. Unset ones come from the program folder's settings files.
@@ -56,9 +69,21 @@ struct CliArguments {
     std::optional<std::int64_t> from;
     std::optional<std::int64_t> to;
 
-    // report: the PDF file, and whether all readings follow as an appendix
+    // report: the PDF file, and whether all readings follow as an appendix; with reportId the PDF of that
+    // kept report, with its signatures
     QString pdfFile;
     bool appendix = false;
+    QString reportId;
+
+    // sign: the report (reportId), the account (user), what the signature means and the signer's name
+    QString meaning;
+    QString fullName;
+
+    // verify-report: the PDF file
+    QString reportFile;
+
+    // profile: why it was changed
+    QString reason;
 
     // audit
     bool verify = false;

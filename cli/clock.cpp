@@ -1,4 +1,5 @@
 #include "app/deviceclock.h"
+#include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/recorderreads.h"
 #include "cli/subcommands.h"
@@ -25,8 +26,9 @@ bool beyond(const ClockReading& clock, int maxOffsetSeconds) {
     return !clock.time.isValid() || std::llabs(clock.offsetSeconds()) > maxOffsetSeconds;
 }
 
-// Writes this computer's time so that the recorder takes it on the whole second it names.
-StepResult writeClock(RecorderSession& session) {
+// Writes this computer's time so that the recorder takes it on the whole second it names. *written is the
+// time sent once a request went out.
+StepResult writeClock(RecorderSession& session, QDateTime* written) {
     const ClockSync sync = clockSyncFor(QDateTime::currentDateTime());
     const QDateTime& target = sync.target;
     if (!session.pause(int(sync.pauseMs)))
@@ -35,6 +37,8 @@ StepResult writeClock(RecorderSession& session) {
     for (int i = 0; i < 7; ++i)
         session.model().setText(FieldArray("txtTime").at(i), fields[i]);
     const QList<Exchange> exchanges = session.run("cmdTimeWrite");
+    if (!exchanges.isEmpty())
+        *written = target;
     if (session.portLost())
         return {
             ExitStatus::PortNotOpened,
@@ -61,9 +65,45 @@ QJsonValue offsetJson(const ClockReading& clock) {
 QString offsetLine(const ClockReading& clock) {
     return clock.time.isValid() ? offsetText(clock.offsetSeconds()) : Texts::tr("未知");
 }
+
+// The "写时钟" entry of a write that went out: the clock as read before, the time written, how the write
+// ended and the clock read back.
+StepResult recordClockWrite(Archive& archive, const QString& recorder, const ClockReading& before,
+                            const QDateTime& written, const StepResult& outcome, const ClockReading& after) {
+    QString newValue =
+        QStringLiteral("%1；%2").arg(written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                     outcome.ok() ? QStringLiteral("全部请求已确认") : outcome.reason);
+    if (after.readAt.isValid())
+        newValue += QStringLiteral("；读回：%1（%2）").arg(after.text(), offsetLine(after));
+    const ArchiveAuditAppend entry =
+        archive.appendAudit({audit::kClockWrite,
+                             recorder,
+                             QStringLiteral("%1（%2）").arg(before.text(), offsetLine(before)),
+                             newValue,
+                             {}});
+    if (!entry.ok)
+        return {ExitStatus::Failure, Texts::tr("时钟已写入，但未能记入审计记录：%1").arg(entry.error)};
+    return {};
+}
 } // namespace
 
 StepResult runClock(RecorderSession& session, const CliArguments& arguments, Output& out) {
+    // The archive that keeps the write's audit entry is opened first: a write that cannot be recorded is not
+    // made.
+    std::optional<ArchiveLocation> location;
+    std::optional<Archive> archive;
+    QString recorder;
+    if (arguments.sync) {
+        if (StepResult r = archiveLocation(arguments, session.connection().programDir, &location); !r.ok())
+            return r;
+    }
+    if (location) {
+        if (StepResult r = recorderName(arguments, session.connection(), &recorder); !r.ok())
+            return r;
+        archive.emplace(*location);
+        if (QString error; !archive->open(&error))
+            return {ExitStatus::Failure, Texts::tr("无法打开档案：%1").arg(error)};
+    }
     ClockReading before;
     if (StepResult r = readClock(session, &before); !r.ok())
         return r;
@@ -71,7 +111,8 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
     ClockReading after;
     StepResult result;
     if (syncing) {
-        result = writeClock(session);
+        QDateTime written;
+        result = writeClock(session, &written);
         if (result.ok())
             result = readClock(session, &after);
         // A clock read back within a second of this computer has taken the time: the read has one-second
@@ -79,6 +120,11 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
         if (result.ok() && beyond(after, std::max(arguments.maxOffsetSeconds, 1)))
             result = {ExitStatus::Failure,
                       Texts::tr("时钟已写入，但读回为 %1，偏差 %2").arg(after.text(), offsetLine(after))};
+        if (archive && written.isValid()) {
+            if (StepResult r = recordClockWrite(*archive, recorder, before, written, result, after);
+                !r.ok() && result.ok())
+                result = r;
+        }
     }
 
     if (out.json()) {

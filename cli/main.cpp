@@ -42,6 +42,8 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Analyse:
     case CliArguments::Command::Report:
     case CliArguments::Command::Profile:
+    case CliArguments::Command::Sign:
+    case CliArguments::Command::VerifyReport:
         break; // need no recorder: run before a session is made
     }
     return {ExitStatus::Usage, Texts::tr("未知的子命令")};
@@ -103,7 +105,9 @@ int main(int argc, char* argv[]) {
         arguments.command == CliArguments::Command::Analyse ||
         arguments.command == CliArguments::Command::Report ||
         arguments.command == CliArguments::Command::Profile ||
-        arguments.command == CliArguments::Command::Audit) {
+        arguments.command == CliArguments::Command::Audit ||
+        arguments.command == CliArguments::Command::Sign ||
+        arguments.command == CliArguments::Command::VerifyReport) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
         StepResult result;
         switch (arguments.command) {
@@ -118,6 +122,12 @@ int main(int argc, char* argv[]) {
             break;
         case CliArguments::Command::Profile:
             result = runProfile(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Sign:
+            result = runSign(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::VerifyReport:
+            result = runVerifyReport(arguments, folder.path, out);
             break;
         default:
             result = runAudit(arguments, folder.path, out);

@@ -1,5 +1,6 @@
 #include "app/reportwriter.h"
 #include "cli/archivetarget.h"
+#include "cli/keptreport.h"
 #include "cli/output.h"
 #include "cli/subcommands.h"
 #include "model/sitesetting.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace kt {
@@ -19,7 +21,42 @@ struct Texts {
 };
 } // namespace
 
-StepResult runReport(const CliArguments& arguments, const QString& programDir, Output& out) {
+namespace {
+// A kept report made again: its range, its id and its signatures. Refused when its records changed, since
+// its signatures were given to the records it showed.
+StepResult readKeptForRemaking(const CliArguments& arguments, const QString& programDir, CliArguments* range,
+                               ReportRow* row, QVector<ReportSignature>* signatures) {
+    std::unique_ptr<Archive> archive;
+    KeptReport kept;
+    if (StepResult r = readUnchangedReport(arguments, programDir, &archive, &kept, Texts::tr("未生成"));
+        !r.ok())
+        return r;
+    const ArchiveSignatures signed_ = archive->signatures(arguments.reportId);
+    if (!signed_.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取签名：%1").arg(signed_.error)};
+    for (const SignatureRow& s : signed_.signatures) {
+        if (s.digest == kept.row->digest)
+            signatures->append({s.meaning, s.account, s.fullName,
+                                QDateTime::fromMSecsSinceEpoch(s.utcMs, QTimeZone::utc())});
+    }
+    *row = *kept.row;
+    *range = arguments;
+    range->recorder = row->recorder;
+    range->from = row->from;
+    range->to = row->to;
+    return {};
+}
+} // namespace
+
+StepResult runReport(const CliArguments& given, const QString& programDir, Output& out) {
+    CliArguments arguments = given;
+    std::optional<ReportRow> again;
+    QVector<ReportSignature> signatures;
+    if (!given.reportId.isEmpty()) {
+        again.emplace();
+        if (StepResult r = readKeptForRemaking(given, programDir, &arguments, &*again, &signatures); !r.ok())
+            return r;
+    }
     ArchivedRange read;
     if (StepResult r = readArchivedRange(arguments, programDir, WithProfiles::Yes, &read); !r.ok())
         return r;
@@ -49,8 +86,14 @@ StepResult runReport(const CliArguments& arguments, const QString& programDir, O
     const int rows = range.table.rowCount();
     content.from = arguments.from.value_or(rows > 0 ? range.table.times.constFirst() : 0);
     content.to = arguments.to.value_or(rows > 0 ? range.table.times.constLast() : 0);
-    content.reportId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    content.reportId = again ? again->id : QUuid::createUuid().toString(QUuid::WithoutBraces);
     content.digest = recordsDigest(arguments.recorder, range.table);
+    // The records were read twice; an import in between must not put a signature beside other records.
+    if (again && content.digest != again->digest)
+        return {ExitStatus::Tampered,
+                Texts::tr("报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：%4")
+                    .arg(again->id, again->digest, content.digest, Texts::tr("未生成"))};
+    content.signatures = signatures;
     content.program = QCoreApplication::applicationName();
     content.version = QCoreApplication::applicationVersion();
     content.made = QDateTime::currentDateTime();
@@ -63,11 +106,25 @@ StepResult runReport(const CliArguments& arguments, const QString& programDir, O
         return {ExitStatus::Failure, Texts::tr("无法生成报告：%1").arg(error)};
     if (!writeOutputFile(arguments.pdfFile, pdf, &error))
         return {ExitStatus::Failure, Texts::tr("无法写入 PDF 文件 %1：%2").arg(name, error)};
-    const ArchiveWrite kept =
-        archive.addReport({content.reportId, content.recorder, content.from, content.to,
-                           content.analysis.records, content.digest, content.made.toUTC()});
-    if (!kept.ok)
-        return {ExitStatus::Failure, Texts::tr("报告已写入 %1，但未能存入档案：%2").arg(name, kept.error)};
+    if (again) {
+        const ArchiveAuditAppend made = archive.appendAudit(
+            {audit::kReportMade,
+             content.recorder,
+             {},
+             QStringLiteral("报告 %1 再次生成，%2 个签名，摘要 %3")
+                 .arg(content.reportId, QString::number(signatures.size()), content.digest),
+             {}});
+        if (!made.ok)
+            return {ExitStatus::Failure,
+                    Texts::tr("报告已写入 %1，但未能记入审计记录：%2").arg(name, made.error)};
+    } else {
+        const ArchiveWrite kept =
+            archive.addReport({content.reportId, content.recorder, content.from, content.to,
+                               content.analysis.records, content.digest, content.made.toUTC()});
+        if (!kept.ok)
+            return {ExitStatus::Failure,
+                    Texts::tr("报告已写入 %1，但未能存入档案：%2").arg(name, kept.error)};
+    }
     if (out.json()) {
         out.object({{"archive", archive.name()},
                     {"recorder", arguments.recorder},

@@ -39,8 +39,17 @@ StepResult runAudit(const CliArguments& arguments, const QString& programDir, Ou
 StepResult runAnalyse(const CliArguments& arguments, const QString& programDir, Output& out);
 
 // The archive's records of a recorder over a range, judged, as a PDF report (--pdf); its row and audit
-// entry are kept in the archive. Needs a QGuiApplication. No serial port.
+// entry are kept in the archive. With --report, the PDF of a kept report with its signatures, refused when
+// its records changed. Needs a QGuiApplication. No serial port.
 StepResult runReport(const CliArguments& arguments, const QString& programDir, Output& out);
+
+// Signs a kept report (--report) as an account of login.set, whose password is asked for; the signature
+// and its audit entry go into the archive. No serial port.
+StepResult runSign(const CliArguments& arguments, const QString& programDir, Output& out);
+
+// Reads a report PDF's id and digest and checks them against the archive: Tampered when the archive holds
+// no such report, another digest for it, or records that changed since. Needs pdftotext. No serial port.
+StepResult runVerifyReport(const CliArguments& arguments, const QString& programDir, Output& out);
 
 // Sets a profile of a recorder's channel in the archive, or prints the channel's profiles; no serial port.
 StepResult runProfile(const CliArguments& arguments, const QString& programDir, Output& out);

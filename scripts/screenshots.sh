@@ -104,7 +104,8 @@ if [ -n "$sim_pid" ]; then
     start_simulator ttyFull 5461 4
     full_pid=$started
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" "$work/ttyFull" "$repo/docs" --workspace
-    # A cold store's archive range judged against its limits (no port): docs/workspace-limits.png.
+    # A cold store's archive range judged against its limits (no port): docs/workspace-limits.png, and
+    # docs/report.png: the first page of its "生成报告" (through pdftoppm).
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" none "$repo/docs" --limits
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kt3650-pageshot" none "$repo/docs" --limits --lang=en
 fi

@@ -245,6 +245,26 @@
             <numerusform>%n records were stored, but the archive grew by %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>读取报告</source>
+        <translation>reading the report</translation>
+    </message>
+    <message>
+        <source>存入签名</source>
+        <translation>storing the signature</translation>
+    </message>
+    <message>
+        <source>档案中没有报告 %1</source>
+        <translation>the archive holds no report %1</translation>
+    </message>
+    <message>
+        <source>签名的记录摘要与报告 %1 的不符</source>
+        <translation>the signature&apos;s records digest is not that of report %1</translation>
+    </message>
+    <message>
+        <source>读取签名</source>
+        <translation>reading the signatures</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -995,14 +1015,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Write the report to this PDF file.</translation>
     </message>
     <message>
-        <source>info、download、clock、live、export、analyse、report、profile、audit 或 scan</source>
-        <translation>info, download, clock, live, export, analyse, report, profile, audit or scan</translation>
-    </message>
-    <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan）</source>
-        <translation>missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan)</translation>
-    </message>
-    <message>
         <source>report 需要 --pdf FILE（不能写到标准输出）</source>
         <translation>report needs --pdf FILE (it cannot be written to standard output)</translation>
     </message>
@@ -1013,6 +1025,82 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>两个通道的测量类型代码，如 1,2；默认取 ModSet.set（给出 --station 时也是）。</source>
         <translation>The measurement type codes of the two channels, such as 1,2; default from ModSet.set (also when --station is given).</translation>
+    </message>
+    <message>
+        <source>以账户签署档案中的一份报告（编写、审核或批准），每次签署都要输入密码（不用串口）</source>
+        <translation>Signs a report of the archive as an account (编写, 审核 or 批准); each signing asks for the password (no serial port)</translation>
+    </message>
+    <message>
+        <source>核对 PDF 报告：按档案重新计算其记录摘要，相同时退出码 0，不同时 7（不用串口）</source>
+        <translation>Checks a PDF report: recomputes its records digest from the archive; exit status 0 when it matches, 7 when not (no serial port)</translation>
+    </message>
+    <message>
+        <source>校准时把“写时钟”记入该 SQLite 档案的审计记录。</source>
+        <translation>When the clock is set, record the clock write in the audit trail of this SQLite archive.</translation>
+    </message>
+    <message>
+        <source>校准时把“写时钟”记入 archive.set 指定档案的审计记录。</source>
+        <translation>When the clock is set, record the clock write in the audit trail of the archive archive.set names.</translation>
+    </message>
+    <message>
+        <source>审计记录中记录仪的名称；默认取 recorders.set 中该串口和站号的名称。</source>
+        <translation>The recorder&apos;s name in the audit trail; by default the name recorders.set gives the port and station.</translation>
+    </message>
+    <message>
+        <source>再次生成档案中的这份报告（报告编号），连同它的签名；不用 --recorder。</source>
+        <translation>Make this kept report (its report ID) again, with its signatures; without --recorder.</translation>
+    </message>
+    <message>
+        <source>要签署的报告编号。</source>
+        <translation>The ID of the report to sign.</translation>
+    </message>
+    <message>
+        <source>签名的含义：编写、审核或批准。</source>
+        <translation>What the signature means: 编写 (written), 审核 (reviewed) or 批准 (approved).</translation>
+    </message>
+    <message>
+        <source>签署的账户（login.set 中的用户名）；密码从终端（不回显）或标准输入读取。</source>
+        <translation>The signing account (a user name of login.set); the password is read from the terminal (not echoed) or standard input.</translation>
+    </message>
+    <message>
+        <source>签名上的姓名；默认取 fullnames.set 中该账户的姓名。</source>
+        <translation>The name on the signature; by default the account&apos;s name in fullnames.set.</translation>
+    </message>
+    <message>
+        <source>更改的原因，记入审计记录。</source>
+        <translation>The reason for the change, kept in the audit trail.</translation>
+    </message>
+    <message>
+        <source>info、download、clock、live、export、analyse、report、profile、audit、scan、sign 或 verify-report</source>
+        <translation>info, download, clock, live, export, analyse, report, profile, audit, scan, sign or verify-report</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report）</source>
+        <translation>No subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report)</translation>
+    </message>
+    <message>
+        <source>verify-report 需要 PDF 文件</source>
+        <translation>verify-report needs a PDF file</translation>
+    </message>
+    <message>
+        <source>sign 需要 --report ID</source>
+        <translation>sign needs --report ID</translation>
+    </message>
+    <message>
+        <source>--meaning 应为 %1</source>
+        <translation>--meaning must be %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>sign 需要 --user NAME</source>
+        <translation>sign needs --user NAME</translation>
+    </message>
+    <message>
+        <source>--report 不与 --recorder、--from、--to 同用：报告已定下它的记录</source>
+        <translation>--report does not go with --recorder, --from or --to: the report fixes its records</translation>
     </message>
 </context>
 <context>
@@ -2004,6 +2092,110 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
             <numerusform>%n recorder failed to download: %1</numerusform>
             <numerusform>%n recorders failed to download: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>时钟已写入，但未能记入审计记录：%1</source>
+        <translation>The clock was written, but could not be recorded in the audit trail: %1</translation>
+    </message>
+    <message>
+        <source>档案 %1 中没有报告 %2</source>
+        <translation>The archive %1 holds no report %2</translation>
+    </message>
+    <message>
+        <source>报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：%4</source>
+        <translation>The records of report %1 were changed in the archive (digest %2, now %3): %4</translation>
+    </message>
+    <message>
+        <source>未生成</source>
+        <translation>not made</translation>
+    </message>
+    <message>
+        <source>无法读取签名：%1</source>
+        <translation>Cannot read the signatures: %1</translation>
+    </message>
+    <message>
+        <source>报告已写入 %1，但未能记入审计记录：%2</source>
+        <translation>The report was written to %1, but could not be recorded in the audit trail: %2</translation>
+    </message>
+    <message>
+        <source>账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”</source>
+        <translation>The name of account “%1” in fullnames.set is “%2”, not “%3”</translation>
+    </message>
+    <message>
+        <source>fullnames.set 中没有账户“%1”的姓名：请用 --full-name 给出签名上的姓名</source>
+        <translation>fullnames.set holds no name for account “%1”: give the name on the signature with --full-name</translation>
+    </message>
+    <message>
+        <source>未签署</source>
+        <translation>not signed</translation>
+    </message>
+    <message>
+        <source>账户“%1”的密码（签署报告 %2，%3）：</source>
+        <translation>Password of account “%1” (signing report %2, %3): </translation>
+    </message>
+    <message>
+        <source>没有读到密码：未签署</source>
+        <translation>No password was read: not signed</translation>
+    </message>
+    <message>
+        <source>用户名或密码不对：未签署；且未能记入审计记录：%1</source>
+        <translation>Wrong user name or password: not signed; and it could not be recorded in the audit trail: %1</translation>
+    </message>
+    <message>
+        <source>用户名或密码不对：未签署</source>
+        <translation>Wrong user name or password: not signed</translation>
+    </message>
+    <message>
+        <source>未能存入签名：%1</source>
+        <translation>Could not store the signature: %1</translation>
+    </message>
+    <message>
+        <source>报告 %1 已由 %2（%3）签署：%4</source>
+        <translation>Report %1 signed by %2 (%3): %4</translation>
+    </message>
+    <message>
+        <source>PDF 文件 %1 不存在</source>
+        <translation>The PDF file %1 does not exist</translation>
+    </message>
+    <message>
+        <source>无法运行 pdftotext（poppler-utils）：%1</source>
+        <translation>Cannot run pdftotext (poppler-utils): %1</translation>
+    </message>
+    <message>
+        <source>无法读取 PDF 文件 %1：%2</source>
+        <translation>Cannot read the PDF file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是本程序的报告：其中没有报告编号和记录摘要</source>
+        <translation>%1 is not a report of this program: it holds no report ID and records digest</translation>
+    </message>
+    <message>
+        <source>%1 的各页给出不同的报告编号或记录摘要</source>
+        <translation>The pages of %1 give different report IDs or records digests</translation>
+    </message>
+    <message>
+        <source>档案中没有报告 %1</source>
+        <translation>the archive holds no report %1</translation>
+    </message>
+    <message>
+        <source>PDF 上的记录摘要 %1 不是档案为该报告记下的 %2</source>
+        <translation>The records digest on the PDF, %1, is not the %2 the archive keeps for the report</translation>
+    </message>
+    <message>
+        <source>档案中该报告的记录已被改动：报告时 %1 条，摘要 %2；现在 %3 条，摘要 %4</source>
+        <translation>The report&apos;s records were changed in the archive: %1 records with digest %2 when reported; now %3 records with digest %4</translation>
+    </message>
+    <message>
+        <source>报告：%1，编号 %2</source>
+        <translation>Report: %1, ID %2</translation>
+    </message>
+    <message>
+        <source>与档案 %1 相符：记录未被改动</source>
+        <translation>Matches the archive %1: the records are unchanged</translation>
+    </message>
+    <message>
+        <source>报告 %1 与档案不符：%2</source>
+        <translation>Report %1 does not match the archive: %2</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
     // One name for the window class (the desktop entry's StartupWMClass), the Wayland app id and the
     // user's data folder, whatever the executable is called.
     QCoreApplication::setApplicationName(QStringLiteral("kt3650"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kt3650"));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kt3650")));

@@ -2,6 +2,8 @@
 // without the login, against a recorder (normally the simulator) on COM1.
 // Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace|--limits] [--lang=en]
 // With --workspace: the whole record memory downloaded, decoded and shown on "记录分析" (workspace.png).
+// With --limits: a cold store's range judged against its limits (workspace-limits.png) and the first page
+// of its report (report.png).
 // With --lang=en: the English interface, each picture named with "-en" (livepage-en.png).
 #include "app/languagesetting.h"
 #include "app/linkpresenter.h"
@@ -10,6 +12,7 @@
 #include "link/qtserialport.h"
 #include "model/language.h"
 #include "model/mainmodel.h"
+#include "model/sitesetting.h"
 #include "ui/mainwindow.h"
 #include "ui/recordchartview.h"
 #include "ui/recordsworkspacepage.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -70,10 +74,35 @@ RecordTable coldStoreRecords() {
     }
     return t;
 }
+// "生成报告" of the records shown, its first page as a picture (pdftoppm of poppler-utils).
+bool reportPicture(MainController& controller, const QString& pdf, const QString& png) {
+    QString error;
+    if (!writeSite(controller.environment().programDir, QStringLiteral("华东冷链 3 号库"), &error)) {
+        std::fprintf(stderr, "no site: %s\n", qPrintable(error));
+        return false;
+    }
+    controller.reports().originOfArchive(QStringLiteral("archive.sqlite"));
+    const ReportOutcome report = controller.reports().writeReport(pdf, false);
+    if (!report.written) {
+        std::fprintf(stderr, "no report: %s\n", qPrintable(report.error));
+        return false;
+    }
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                  QStringLiteral("-singlefile"), pdf, QString(png).chopped(4)});
+    const bool saved = render.waitForFinished(60000) && render.exitCode() == 0;
+    std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(png));
+    return saved;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The report's footer names the program as the window does.
+    QCoreApplication::setApplicationName(QStringLiteral("kt3650"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KT_VERSION));
     QStringList args = QCoreApplication::arguments().mid(1);
     const bool english = args.removeAll(QStringLiteral("--lang=en")) > 0;
     const bool workspace = args.removeAll(QStringLiteral("--workspace")) > 0;
@@ -133,12 +162,14 @@ int main(int argc, char* argv[]) {
                 QCoreApplication::translate("kt::ArchiveCommands", "档案“%1” %2 至 %3")
                     .arg(QStringLiteral("冷库一号"), QStringLiteral("2026-12-29 06:00"),
                          QStringLiteral("2026-12-30 17:59")),
-                std::nullopt, {{temperature}, {humidity}});
+                std::nullopt, {{temperature}, {humidity}}, QStringLiteral("冷库一号"));
             model.setCurrentPage(MainController::kWorkspacePage);
             auto* details = workspacePage->findChild<QTabWidget*>(QStringLiteral("workspaceDetails"));
             details->setCurrentIndex(1);
             QTest::qWait(200);
             ok &= savePicture(window, picture(QStringLiteral("workspace-limits.png")));
+            ok &= reportPicture(controller, programDir.filePath(QStringLiteral("report.pdf")),
+                                picture(QStringLiteral("report.png")));
             window.close();
         });
         QApplication::exec();

@@ -269,6 +269,71 @@ TEST_F(PostgresArchive, ADroppedConnectionFailsThatImportWholeAndTheNextOneRecon
 
 // The trail of a shared database: the triggers refuse changes; with them dropped (the database's owner can),
 // a changed and a deleted entry in the middle break the chain there.
+// Reports, their signatures and profile changes on the server: each kept with its audit entry in one
+// transaction, a signature refused for a report the archive does not hold or for other records.
+TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries) {
+    withServer([](QSqlQuery& q) { ASSERT_TRUE(q.exec(QStringLiteral("TRUNCATE reports, signatures"))); });
+    Archive archive(location());
+    archive.setActor(QStringLiteral("wang"));
+    const QString digest(64, u'a');
+    const ReportRow row{QStringLiteral("3f1c2a4e-0000-4000-8000-000000000001"),
+                        kRecorder,
+                        kMay,
+                        kMay + 600,
+                        11,
+                        digest,
+                        QDateTime::currentDateTimeUtc()};
+    ASSERT_TRUE(archive.addReport(row).ok);
+    const ArchiveReport found = archive.report(row.id);
+    ASSERT_TRUE(found.ok && found.report) << found.error.toStdString();
+    EXPECT_EQ(found.report->recorder, kRecorder);
+    EXPECT_EQ(found.report->from, kMay);
+    EXPECT_EQ(found.report->to, kMay + 600);
+    EXPECT_EQ(found.report->records, 11);
+    EXPECT_EQ(found.report->digest, digest);
+    EXPECT_FALSE(archive.report(QStringLiteral("no-such-report")).report);
+
+    SignatureRow signature{
+        row.id, QStringLiteral("wang"), QStringLiteral("王小明"), QStringLiteral("审核"), 0,
+        {},     QString(64, u'b')};
+    EXPECT_FALSE(archive.addSignature(signature).ok);
+    signature.digest = digest;
+    signature.reportId = QStringLiteral("no-such-report");
+    EXPECT_FALSE(archive.addSignature(signature).ok);
+    signature.reportId = row.id;
+    const ArchiveWrite kept = archive.addSignature(signature);
+    ASSERT_TRUE(kept.ok) << kept.error.toStdString();
+    const ArchiveSignatures signatures = archive.signatures(row.id);
+    ASSERT_TRUE(signatures.ok);
+    ASSERT_EQ(signatures.signatures.size(), 1U);
+    const SignatureRow& back = signatures.signatures.front();
+    EXPECT_EQ(back.fullName, QStringLiteral("王小明"));
+    EXPECT_EQ(back.meaning, QStringLiteral("审核"));
+
+    ChannelProfile profile;
+    profile.low = 2;
+    profile.high = 8;
+    ASSERT_TRUE(
+        archive.addProfile(kRecorder, 0, profile, QDateTime::currentDateTimeUtc(), QStringLiteral("新冷库"))
+            .ok);
+    const ArchiveAuditEntries entries = archive.auditEntries({});
+    ASSERT_TRUE(entries.ok);
+    ASSERT_GE(entries.entries.size(), 3U);
+    const AuditEntry& signedEntry = entries.entries.at(entries.entries.size() - 2);
+    EXPECT_EQ(signedEntry.event.kind, audit::kReportSigned);
+    EXPECT_EQ(signedEntry.utcMs, back.utcMs);
+    EXPECT_EQ(signedEntry.localTime, back.localTime);
+    EXPECT_TRUE(signedEntry.event.newValue.contains(row.id));
+    const AuditEntry& profileEntry = entries.entries.back();
+    EXPECT_EQ(profileEntry.event.kind, audit::kProfileSet);
+    EXPECT_EQ(profileEntry.event.oldValue, QStringLiteral("通道 1：未设置"));
+    EXPECT_TRUE(profileEntry.event.newValue.contains(QStringLiteral("下限 2，上限 8")));
+    EXPECT_EQ(profileEntry.event.reason, QStringLiteral("新冷库"));
+    const ArchiveAuditCheck chain = archive.verifyAudit();
+    ASSERT_TRUE(chain.ok);
+    EXPECT_TRUE(chain.check.whole()) << chain.check.reason.toStdString();
+}
+
 TEST_F(PostgresArchive, TheAuditTrailRefusesChangesAndItsChainShowsThemWhenForced) {
     Archive archive(location());
     archive.setActor(QStringLiteral("张三"));

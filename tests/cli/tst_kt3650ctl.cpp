@@ -253,6 +253,29 @@ private slots:
         QCOMPARE(site.framesOf("05").size(), 1);
     }
 
+    // With an archive named, a clock that was set leaves its "写时钟" entry: the clock as read before, the
+    // time written, the outcome and the clock read back. A clock left alone leaves none.
+    void clockSyncLeavesItsAuditEntry() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        const QString archive = site.path("archive.sqlite");
+        const QStringList withArchive{"--archive", archive, "--recorder", "冷库一号"};
+        VERIFY_EXIT(site.run(QStringList{"clock", "--sync"} + withArchive), 0);
+        VERIFY_EXIT(site.run(QStringList{"clock", "--sync", "--max-offset", "5"} + withArchive), 0);
+        const CtlRun listed = site.run({"audit", "--archive", archive, "--kind", "clock.write", "--json"});
+        VERIFY_EXIT(listed, 0);
+        const QStringList entries = listed.lines();
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject entry = QJsonDocument::fromJson(entries.constFirst().toUtf8()).object();
+        QCOMPARE(entry.value("recorder").toString(), QStringLiteral("冷库一号"));
+        QVERIFY2(entry.value("old").toString().startsWith("2024-01-01 00:00:0"), qPrintable(listed.out));
+        const QString written = entry.value("new").toString();
+        QVERIFY2(written.startsWith(QDate::currentDate().toString(Qt::ISODate)) &&
+                     written.contains(QStringLiteral("全部请求已确认")) &&
+                     written.contains(QStringLiteral("读回：")),
+                 qPrintable(written));
+        VERIFY_EXIT(site.run({"audit", "--archive", archive, "--verify"}), 0);
+    }
+
     void liveShowsEachReadingWithItsChannelTypes_data() {
         QTest::addColumn<QByteArray>("modSet");
         QTest::addColumn<QString>("live");

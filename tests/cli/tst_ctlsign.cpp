@@ -1,0 +1,258 @@
+// kt3650ctl sign, report --report and verify-report: signatures checked against the account file, shown on
+// the PDF made after signing, and a report's records checked against the archive after a change behind the
+// program's back.
+#include "archive/archive.h"
+#include "login/passwordhash.h"
+#include "records/decodedtable.h"
+#include "tests/cli/ctlprocess.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace kt;
+
+namespace {
+
+const QDateTime kStart(QDate(2025, 3, 2), QTime(8, 0), QTimeZone::utc());
+const QString kRecorder = QStringLiteral("冷库一号");
+const QString kPassword = QStringLiteral("冷链-2025!");
+
+// The text of a PDF as pdftotext reads it (UTF-8, pages separated by form feeds); empty when it cannot.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// Runs a statement on a SQLite archive from a connection of the test's own.
+void execOn(const QString& path, const QString& sql, int* rows = nullptr) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+        if (rows) {
+            QVERIFY(q.next());
+            *rows = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+} // namespace
+
+class TstCtlSign : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_archive;
+    QString m_reportId;
+
+    CtlRun run(const QStringList& arguments, const QByteArray& input = {}) {
+        QProcess process;
+        process.start(ctlExecutable(), QStringList{"--dir", m_dir.path()} + arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        CtlRun r;
+        r.finished = process.waitForFinished(60000);
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    CtlRun sign(const QString& archive, const QString& user, const QString& meaning, const QString& password,
+                const QStringList& more = {}) {
+        return run(QStringList{"sign", "--archive", archive, "--report", m_reportId, "--user", user,
+                               "--meaning", meaning} +
+                       more,
+                   password.toUtf8() + '\n');
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_archive = m_dir.filePath("archive.sqlite");
+        RecordTable table;
+        table.channelTypes = {1, 2};
+        table.values = {{}, {}};
+        for (int i = 0; i < 10; ++i) {
+            table.numbers << i + 1;
+            table.times << recorderTime(
+                kStart.addSecs(60 * i).toString(QStringLiteral("yyyy年MM月dd日HH时mm分ss秒")));
+            table.values[0] << 20.0 + i;
+            table.values[1] << 50.0 + i;
+        }
+        Archive archive(ArchiveLocation::sqlite(m_archive));
+        const ArchiveImport imported = archive.import(kRecorder, table);
+        QVERIFY2(imported.ok, qPrintable(imported.error));
+        // wang's password is kept as a hash, li's in clear form as a hand-made file may hold it.
+        writeFile(m_dir.filePath("login.set"),
+                  "\"wang\",\"" + hashPassword(kPassword).toUtf8() + "\"\r\n\"li\",\"li-pass\"\r\n");
+        writeFile(m_dir.filePath("fullnames.set"), "\"wang\",\"王小明\"\r\n");
+        const CtlRun made = run({"report", "--archive", m_archive, "--recorder", kRecorder, "--pdf",
+                                 m_dir.filePath("unsigned.pdf"), "--json"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        m_reportId = made.json().value("id").toString();
+        QVERIFY(!m_reportId.isEmpty());
+    }
+
+    // A wrong password or an unknown account signs nothing and leaves a refusal in the audit trail; the
+    // right one signs, once per signing; the PDF made again shows each signature on its first page.
+    void signaturesAreCheckedKeptAndShown() {
+        const struct {
+            const char* user;
+            const char* password;
+        } refused[] = {{"wang", "wrong"}, {"wang", ""}, {"nobody", "冷链-2025!"}, {"li", "LI-PASS"}};
+        for (const auto& r : refused) {
+            const QString user = QString::fromUtf8(r.user);
+            const CtlRun s = sign(m_archive, user, QStringLiteral("编写"), QString::fromUtf8(r.password),
+                                  user == u"wang" ? QStringList() : QStringList{"--full-name", "某人"});
+            QVERIFY2(s.exitCode == 1, qPrintable(r.user + s.err));
+            QVERIFY2(s.err.contains(QStringLiteral("未签署")), qPrintable(s.err));
+        }
+        int count = -1;
+        execOn(m_archive, "SELECT COUNT(*) FROM signatures", &count);
+        QCOMPARE(count, 0);
+        execOn(m_archive, "SELECT COUNT(*) FROM audit WHERE kind = 'report.signRefused'", &count);
+        QCOMPARE(count, 4);
+
+        const CtlRun first = sign(m_archive, "wang", QStringLiteral("编写"), kPassword);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        const CtlRun second =
+            sign(m_archive, "li", QStringLiteral("批准"), "li-pass", {"--full-name", "李四"});
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        execOn(m_archive, "SELECT COUNT(*) FROM signatures", &count);
+        QCOMPARE(count, 2);
+        execOn(m_archive,
+               QStringLiteral("SELECT COUNT(*) FROM audit WHERE kind = 'report.sign' AND user_name IN "
+                              "('wang', 'li') AND new_value LIKE '%%1%'")
+                   .arg(m_reportId),
+               &count);
+        QCOMPARE(count, 2);
+        QFile stored(m_archive);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stored.readAll();
+        QVERIFY(!bytes.contains(kPassword.toUtf8()) && !bytes.contains("li-pass"));
+
+        const QString signedPdf = m_dir.filePath("signed.pdf");
+        const CtlRun again =
+            run({"report", "--archive", m_archive, "--report", m_reportId, "--pdf", signedPdf});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        const QStringList pages = pdfText(signedPdf).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY(!pages.isEmpty());
+        const QString page1 = pages.constFirst();
+        for (const QString& shown : {QStringLiteral("签名"), QStringLiteral("编写"), QStringLiteral("王小明"),
+                                     QStringLiteral("wang"), QStringLiteral("批准"), QStringLiteral("李四"),
+                                     QStringLiteral("报告编号 ") + m_reportId})
+            QVERIFY2(page1.contains(shown), qPrintable(shown + u'\n' + page1));
+        QVERIFY(!pdfText(m_dir.filePath("unsigned.pdf")).contains(QStringLiteral("王小明")));
+        QCOMPARE(run({"audit", "--archive", m_archive, "--verify"}).exitCode, 0);
+    }
+
+    // A profile set from the command line leaves its "通道设置" entry: the channel's profile before, the new
+    // one and the reason given.
+    void profileChangesAreAudited() {
+        for (const char* high : {"8", "6"}) {
+            const CtlRun set =
+                run({"profile", "--archive", m_archive, "--recorder", kRecorder, "--channel", "2", "--low",
+                     "2", "--high", high, "--reason", QStringLiteral("冷库改为 2-%1 ℃").arg(high)});
+            QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        }
+        const CtlRun listed = run(
+            {"audit", "--archive", m_archive, "--kind", "profile.set", "--recorder", kRecorder, "--json"});
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList lines = listed.lines();
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject first = QJsonDocument::fromJson(lines.at(0).toUtf8()).object();
+        const QJsonObject second = QJsonDocument::fromJson(lines.at(1).toUtf8()).object();
+        QCOMPARE(first.value("old").toString(), QStringLiteral("通道 2：未设置"));
+        QVERIFY2(first.value("new").toString().contains(QStringLiteral("下限 2，上限 8")),
+                 qPrintable(listed.out));
+        QCOMPARE(first.value("reason").toString(), QStringLiteral("冷库改为 2-8 ℃"));
+        QCOMPARE(second.value("old").toString(), first.value("new").toString());
+        QVERIFY2(second.value("new").toString().contains(QStringLiteral("下限 2，上限 6")),
+                 qPrintable(listed.out));
+    }
+
+    // What the command line refuses before asking for a password.
+    void refusedSignings_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("meaning") << QStringList{"--user", "wang", "--meaning", "同意"} << 2 << "--meaning";
+        QTest::newRow("other full name")
+            << QStringList{"--user", "wang", "--meaning", "审核", "--full-name", "王大明"} << 2 << "王小明";
+        QTest::newRow("no full name")
+            << QStringList{"--user", "li", "--meaning", "审核"} << 2 << "--full-name";
+        QTest::newRow("unknown report")
+            << QStringList{"--user", "wang",     "--meaning",
+                           "审核",   "--report", "00000000-0000-0000-0000-000000000000"}
+            << 1 << "没有报告";
+    }
+    void refusedSignings() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+        QStringList all{"sign", "--archive", m_archive};
+        if (!arguments.contains("--report"))
+            all << "--report" << m_reportId;
+        const CtlRun r = run(all + arguments, kPassword.toUtf8() + '\n');
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+    }
+
+    // verify-report gives 0 on the archive as it is, 7 naming the change once one value of the report's
+    // range was changed behind the program's back; such records are neither signed nor reported again.
+    void verifyReportSeesAChangedValue() {
+        const QString pdf = m_dir.filePath("unsigned.pdf");
+        const CtlRun whole = run({"verify-report", "--archive", m_archive, pdf});
+        QVERIFY2(whole.exitCode == 0, qPrintable(whole.err));
+        QVERIFY2(whole.out.contains(m_reportId), qPrintable(whole.out));
+
+        const QString changed = m_dir.filePath("changed.sqlite");
+        QVERIFY(QFile::copy(m_archive, changed));
+        execOn(changed, QStringLiteral("UPDATE records SET value0 = value0 + 1 WHERE time = %1")
+                            .arg(recorderTime(
+                                kStart.addSecs(300).toString(QStringLiteral("yyyy年MM月dd日HH时mm分ss秒")))));
+        const CtlRun tampered = run({"verify-report", "--archive", changed, pdf});
+        QCOMPARE(tampered.exitCode, 7);
+        QVERIFY2(tampered.out.contains(QStringLiteral("已被改动")), qPrintable(tampered.out));
+        QCOMPARE(sign(changed, "wang", QStringLiteral("审核"), kPassword).exitCode, 7);
+        QCOMPARE(
+            run({"report", "--archive", changed, "--report", m_reportId, "--pdf", m_dir.filePath("x.pdf")})
+                .exitCode,
+            7);
+        QVERIFY(!QFile::exists(m_dir.filePath("x.pdf")));
+
+        // A report the archive never made, and a file that is no report.
+        const QString other = m_dir.filePath("other.sqlite");
+        QVERIFY(QFile::copy(m_archive, other));
+        execOn(other, "DELETE FROM reports");
+        QCOMPARE(run({"verify-report", "--archive", other, pdf}).exitCode, 7);
+        writeFile(m_dir.filePath("not.pdf"), "%PDF-1.4\n");
+        QCOMPARE(run({"verify-report", "--archive", m_archive, m_dir.filePath("not.pdf")}).exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCtlSign)
+#include "tst_ctlsign.moc"
