@@ -531,6 +531,8 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSizeF(9);
+    // No ligatures: DejaVu Sans joins "ff" of an id or a digest into one glyph that reads back as "ﬀ".
+    font.setStyleStrategy(QFont::PreferNoShaping);
 
     const TableAnalysis& analysis = content.analysis;
     const bool charts = content.table && !analysis.channels.isEmpty();

@@ -68,8 +68,12 @@ std::optional<Connection> resolveConnection(const CliArguments& arguments, const
         if (!commFile.problem.isEmpty())
             c.warnings << commFile.problem;
     }
-    // ModSet.set gives the station and the channels' types; read unless the command line gives both.
-    if (!arguments.station || !arguments.types) {
+    // ModSet.set gives the station and the channels' types; read unless the command line gives what the
+    // command needs (info and clock show no readings, and need no types).
+    const bool needsTypes = arguments.command == CliArguments::Command::Download ||
+                            arguments.command == CliArguments::Command::Live ||
+                            arguments.command == CliArguments::Command::Scan;
+    if (!arguments.station || (needsTypes && !arguments.types)) {
         const QString path = dir.filePath(QStringLiteral("ModSet.set"));
         SettingsRead modFile = settingsFile(path);
         if (modFile.content) {

@@ -140,7 +140,9 @@ StepResult readPrintedReport(const QString& path, PrintedReport* printed) {
                     .arg(QDir::toNativeSeparators(path),
                          QString::fromLocal8Bit(pdftotext.readAllStandardError()).trimmed())};
     }
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    // Compatibility forms back to plain letters: a report whose font joined "ff" into "ﬀ" still reads.
+    const QString text =
+        QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     static const QRegularExpression id(
         QStringLiteral("\\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\b"));
     static const QRegularExpression digest(QStringLiteral("\\b[0-9a-f]{64}\\b"));

@@ -1,6 +1,6 @@
+#include "app/stopsignals.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
-#include "cli/stopsignals.h"
 #include "cli/subcommands.h"
 
 #include <QCoreApplication>

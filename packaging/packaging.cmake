@@ -84,4 +84,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-wqy-microhei")
+# kt3650ctl verify-report reads a report's text with pdftotext.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-utils")
 include(CPack)

@@ -2,6 +2,7 @@
 #include "app/linkpresenter.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
+#include "app/stopsignals.h"
 #include "link/link.h"
 #include "link/portmap.h"
 #include "link/qtserialport.h"
@@ -34,6 +35,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kt3650"));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kt3650")));
+    // SIGTERM, SIGINT and SIGHUP close the windows as the operator would: the login window ends the program,
+    // the main window's close stops the commands and closes the port, which removes its lock file. Taken
+    // from the start; a signal before the login window shows closes it once its event loop runs.
+    const StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [](int number) {
+        std::fprintf(stderr, "kt3650: signal %d, closing\n", number);
+        QApplication::closeAllWindows();
+    });
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("KT3650温湿度记录仪 - PC companion program"));

@@ -119,6 +119,7 @@ TEST(Connection, MissingFilesGiveTheWindowsDefaultsAndAWarning) {
 
 struct WarningsCase {
     const char* name;
+    CliArguments::Command command;
     const char* port;
     std::optional<qint32> baud;
     std::optional<int> station;
@@ -132,6 +133,7 @@ class ConnectionWarnings : public ::testing::TestWithParam<WarningsCase> {};
 TEST_P(ConnectionWarnings, NameOnlyTheFilesThatWereNeeded) {
     Folder f;
     CliArguments a;
+    a.command = GetParam().command;
     a.port = QString::fromUtf8(GetParam().port);
     a.baud = GetParam().baud;
     a.station = GetParam().station;
@@ -147,14 +149,20 @@ TEST_P(ConnectionWarnings, NameOnlyTheFilesThatWereNeeded) {
     }
 }
 
+constexpr auto D = CliArguments::Command::Download;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionWarnings,
     ::testing::Values(
-        WarningsCase{"portOnly", "/dev/ttyUSB0", {}, {}, {}, {"comm.set", "ModSet.set"}},
-        WarningsCase{"portAndBaud", "/dev/ttyUSB0", 9600, {}, {}, {"ModSet.set"}},
-        WarningsCase{"stationStillNeedsTheTypes", "/dev/ttyUSB0", 9600, 2, {}, {"ModSet.set"}},
-        WarningsCase{"typesStillNeedTheStation", "/dev/ttyUSB0", 9600, {}, std::pair(1, 2), {"ModSet.set"}},
-        WarningsCase{"everythingGiven", "/dev/ttyUSB0", 9600, 2, std::pair(1, 2), {}}),
+        WarningsCase{"portOnly", D, "/dev/ttyUSB0", {}, {}, {}, {"comm.set", "ModSet.set"}},
+        WarningsCase{"portAndBaud", D, "/dev/ttyUSB0", 9600, {}, {}, {"ModSet.set"}},
+        WarningsCase{"stationStillNeedsTheTypes", D, "/dev/ttyUSB0", 9600, 2, {}, {"ModSet.set"}},
+        WarningsCase{
+            "typesStillNeedTheStation", D, "/dev/ttyUSB0", 9600, {}, std::pair(1, 2), {"ModSet.set"}},
+        WarningsCase{
+            "liveNeedsTheTypes", CliArguments::Command::Live, "/dev/ttyUSB0", 9600, 2, {}, {"ModSet.set"}},
+        WarningsCase{"clockNeedsNoTypes", CliArguments::Command::Clock, "/dev/ttyUSB0", 9600, 2, {}, {}},
+        WarningsCase{"infoNeedsNoTypes", CliArguments::Command::Info, "/dev/ttyUSB0", 9600, 2, {}, {}},
+        WarningsCase{"everythingGiven", D, "/dev/ttyUSB0", 9600, 2, std::pair(1, 2), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Connection, TheTypesComeFromModSetAlsoWhenTheStationIsGiven) {
@@ -162,6 +170,7 @@ TEST(Connection, TheTypesComeFromModSetAlsoWhenTheStationIsGiven) {
     f.write("comm.set", "1,9600\r\n");
     f.write("ModSet.set", "4,3,7\r\n");
     CliArguments a;
+    a.command = CliArguments::Command::Download;
     a.station = 9;
     QString error;
     auto c = f.resolve(a, &error);

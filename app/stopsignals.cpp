@@ -1,4 +1,4 @@
-#include "cli/stopsignals.h"
+#include "app/stopsignals.h"
 
 #include <QSocketNotifier>
 

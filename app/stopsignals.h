@@ -7,7 +7,9 @@ class QSocketNotifier;
 namespace kt {
 
 // SIGINT, SIGTERM and SIGHUP become a signal of the event loop, so that a running command ends in order
-// (the port closed, the files whole) when the operator presses Ctrl+C or systemd stops the unit.
+// (the port closed with its lock file, the files whole) when the operator presses Ctrl+C, systemd stops
+// the unit or the session ends: kt3650ctl stops its command, the window program closes its windows. One at a
+// time in a process; the handlers go back to the default when it is destroyed.
 class StopSignals : public QObject {
     Q_OBJECT
 public:
