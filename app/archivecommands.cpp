@@ -381,46 +381,12 @@ void ArchiveCommands::importLastPass(bool afterPass) {
 void ArchiveCommands::cmdArchiveBrowse_Click() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const QString recorder = browsedRecorder();
-    const QString fromText = m_model.text("txtArchiveFrom").trimmed();
-    const QString toText = m_model.text("txtArchiveTo").trimmed();
-    std::int64_t fromTime = 0;
-    std::int64_t toTime = 0;
-    const bool hasFrom = !fromText.isEmpty();
-    const bool hasTo = !toText.isEmpty();
-    const auto from = typedRecorderTime(fromText, false);
-    const auto to = typedRecorderTime(toText, true);
-    if ((hasFrom && !from) || (hasTo && !to)) {
-        tell(Texts::tr("时间格式应为 2024-05-17 08:30 或 2024-05-17"), Message::Icon::Warning);
+    std::optional<BrowsedRange> read =
+        readRange(recorder, m_model.text("txtArchiveFrom"), m_model.text("txtArchiveTo"));
+    if (!read)
         return;
-    }
-    // An open end reaches the recorder's first or last archived record.
-    if (!hasFrom || !hasTo) {
-        const ArchiveSpan span = archive().span(recorder);
-        if (!span.ok) {
-            tell(Texts::tr("档案无法读取"), Message::Icon::Warning, span.error);
-            return;
-        }
-        if (!span.first || !span.last) {
-            tell(Texts::tr("档案中没有“%1”的记录").arg(recorder), Message::Icon::Information,
-                 Texts::tr("档案：") + archive().name());
-            return;
-        }
-        fromTime = *span.first;
-        toTime = *span.last;
-    }
-    if (from)
-        fromTime = *from;
-    if (to)
-        toTime = *to;
-    const ArchiveRange range = archive().range(recorder, fromTime, toTime);
-    if (!range.ok) {
-        tell(Texts::tr("档案无法读取"), Message::Icon::Warning, range.error);
-        return;
-    }
-    const QString source =
-        Texts::tr("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
-    QString state = Texts::tr("%1：%n条", nullptr, range.table.rowCount()).arg(source);
-    if (range.mixedTypes)
+    QString state = Texts::tr("%1：%n条", nullptr, read->range.table.rowCount()).arg(read->source);
+    if (read->range.mixedTypes)
         state += Texts::tr("（其间测点类型有变化，按第一条记录的类型显示）");
     m_model.setText("lblArchiveState", state);
     // The recorder's profiles judge the range; without them it is still shown, unjudged, and the operator
@@ -429,10 +395,57 @@ void ArchiveCommands::cmdArchiveBrowse_Click() {
     if (!profiles.ok)
         tell(Texts::tr("通道设置无法读取，记录不按限值判断"), Message::Icon::Warning, profiles.error);
     if (m_browse)
-        m_browse(range.table, source, profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{},
-                 recorder, archive().name());
+        m_browse(read->range.table, read->source,
+                 profiles.ok ? profiles.timelines() : QVector<ProfileTimeline>{}, recorder, archive().name());
     else
         m_model.note(state);
+}
+
+std::optional<ArchiveCommands::BrowsedRange>
+ArchiveCommands::readRange(const QString& recorder, const QString& fromField, const QString& toField) {
+    const bool hadArchive = m_archive != nullptr;
+    const auto closeAfter = qScopeGuard([this, hadArchive] {
+        if (!hadArchive)
+            closeArchive();
+    });
+    const QString fromText = fromField.trimmed();
+    const QString toText = toField.trimmed();
+    std::int64_t fromTime = 0;
+    std::int64_t toTime = 0;
+    const bool hasFrom = !fromText.isEmpty();
+    const bool hasTo = !toText.isEmpty();
+    const auto from = typedRecorderTime(fromText, false);
+    const auto to = typedRecorderTime(toText, true);
+    if ((hasFrom && !from) || (hasTo && !to)) {
+        tell(Texts::tr("时间格式应为 2024-05-17 08:30 或 2024-05-17"), Message::Icon::Warning);
+        return std::nullopt;
+    }
+    // An open end reaches the recorder's first or last archived record.
+    if (!hasFrom || !hasTo) {
+        const ArchiveSpan span = archive().span(recorder);
+        if (!span.ok) {
+            tell(Texts::tr("档案无法读取"), Message::Icon::Warning, span.error);
+            return std::nullopt;
+        }
+        if (!span.first || !span.last) {
+            tell(Texts::tr("档案中没有“%1”的记录").arg(recorder), Message::Icon::Information,
+                 Texts::tr("档案：") + archive().name());
+            return std::nullopt;
+        }
+        fromTime = *span.first;
+        toTime = *span.last;
+    }
+    if (from)
+        fromTime = *from;
+    if (to)
+        toTime = *to;
+    BrowsedRange read{archive().range(recorder, fromTime, toTime), {}};
+    if (!read.range.ok) {
+        tell(Texts::tr("档案无法读取"), Message::Icon::Warning, read.range.error);
+        return std::nullopt;
+    }
+    read.source = Texts::tr("档案“%1” %2 至 %3").arg(recorder, shownTime(fromTime), shownTime(toTime));
+    return read;
 }
 
 void ArchiveCommands::cmdWriteREC_Click() {

@@ -91,6 +91,15 @@ public:
     // Told after every profile kept, with the recorder's new timelines.
     void setProfilesHandler(ProfilesHandler handler) { m_profilesStored = std::move(handler); }
 
+    // The recorder's archived records between the times the operator typed ("2024-05-17 08:30" or a date;
+    // an empty end reaches its first or last record), with the text naming them ("档案“…” … 至 …").
+    // Nothing when the times or the archive cannot be read, which the operator is told.
+    struct BrowsedRange {
+        ArchiveRange range;
+        QString source;
+    };
+    std::optional<BrowsedRange> readRange(const QString& recorder, const QString& from, const QString& to);
+
     // Receives the table of "查看档案"; the records workspace shows it.
     void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
 

@@ -58,13 +58,37 @@ void RecordsWorkspace::show(RecordTable table, const QString& source, std::optio
     m_recorder = std::move(recorder);
     m_check =
         checkDownload(*m_table, m_intervalFilled ? intervalOf(m_mainModel) : std::nullopt, expectedRecords);
-    m_chart = kt::chartData(*m_table, m_check.interval);
     m_statistics = recordStatistics(*m_table);
     m_visible.reset();
     m_visibleStatistics = m_statistics;
     judge(std::move(profiles));
+    alignOverlay();
     emit tableChanged();
     emit visibleRangeChanged();
+}
+
+void RecordsWorkspace::setOverlay(RecordTable table, QString label) {
+    m_overlayTable = std::move(table);
+    m_overlay = ChartOverlay{{}, {}, std::move(label), 0};
+    alignOverlay();
+    emit overlayChanged();
+}
+
+void RecordsWorkspace::clearOverlay() {
+    if (!m_overlay)
+        return;
+    m_overlayTable.reset();
+    m_overlay.reset();
+    emit overlayChanged();
+}
+
+void RecordsWorkspace::alignOverlay() {
+    if (!m_overlayTable)
+        return;
+    const std::optional<double> first =
+        m_chart.pointCount() > 0 ? std::optional(m_chart.x.front()) : std::nullopt;
+    QString label = std::move(m_overlay->label);
+    *m_overlay = chartOverlay(*m_overlayTable, mostCommonStep(*m_overlayTable), first, std::move(label));
 }
 
 void RecordsWorkspace::setProfiles(QVector<ProfileTimeline> profiles) {
@@ -86,6 +110,12 @@ void RecordsWorkspace::judge(QVector<ProfileTimeline> profiles) {
         m_model.setTable(m_corrected, m_table, m_correctedChannels);
     else
         m_model.setTable(m_table);
+    // The chart draws what the table shows (the corrected values) and after them the derived series.
+    m_chart = kt::chartData(*m_corrected, m_check.interval);
+    if (m_analysis.derived) {
+        appendRowSeries(m_chart, m_analysis.derived->dewPoint);
+        appendRowSeries(m_chart, m_analysis.derived->absoluteHumidity);
+    }
 }
 
 void RecordsWorkspace::setVisibleRange(std::optional<TimeRange> range) {

@@ -40,6 +40,13 @@ public:
     void setProfiles(QVector<ProfileTimeline> profiles);
     const QString& recorder() const { return m_recorder; }
 
+    // A second range laid over the chart to compare with (another period, another recorder): its first
+    // record on the first record shown. It stays, moved to the first record of whatever is shown next,
+    // until clearOverlay().
+    void setOverlay(RecordTable table, QString label);
+    void clearOverlay();
+    const ChartOverlay* overlay() const { return m_overlay ? &*m_overlay : nullptr; }
+
     const RecordTable& table() const { return *m_table; }
     std::shared_ptr<const RecordTable> sharedTable() const { return m_table; }
     const QString& source() const { return m_source; }
@@ -48,7 +55,11 @@ public:
     void setDownload(ReportDownload download) { m_download = std::move(download); }
     const ReportDownload& download() const { return m_download; }
     const DownloadCheck& check() const { return m_check; }
+    // The chart's data: the table's channels (corrected where a calibration corrects them), then, when the
+    // records have a temperature and a relative humidity, the dew point (℃) and the absolute humidity (g/m³)
+    // as two more channels.
     const ChartData& chartData() const { return m_chart; }
+    bool hasDerivedChannels() const { return m_analysis.derived.has_value(); }
     RecordTableModel& tableModel() { return m_model; }
 
     const QVector<ChannelStatistics>& statistics() const { return m_statistics; }
@@ -69,10 +80,12 @@ public:
 signals:
     void tableChanged();
     void visibleRangeChanged();
+    void overlayChanged();
 
 private:
     // The analyses and the corrected table for these profiles; m_visibleAnalysis is left empty.
     void judge(QVector<ProfileTimeline> profiles);
+    void alignOverlay();
 
     const MainModel& m_mainModel;
     bool m_intervalFilled = false;
@@ -89,6 +102,8 @@ private:
     std::optional<TimeRange> m_visible;
     QVector<ChannelStatistics> m_visibleStatistics;
     QVector<ProfileTimeline> m_profiles;
+    std::optional<RecordTable> m_overlayTable;
+    std::optional<ChartOverlay> m_overlay;
     TableAnalysis m_analysis;
     TableAnalysis m_visibleAnalysis;
 };

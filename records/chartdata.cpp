@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace kt {
@@ -35,6 +36,28 @@ ChartData chartData(const RecordTable& table, int interval) {
     }
     data.breakStep = interval > 0 ? 1.5 * interval : 0;
     return data;
+}
+
+void appendRowSeries(ChartData& data, const QVector<double>& perRow) {
+    QVector<double> column;
+    column.reserve(data.rows.size());
+    for (const int row : std::as_const(data.rows))
+        column.append(row < perRow.size() ? perRow[row] : std::numeric_limits<double>::quiet_NaN());
+    data.values.append(std::move(column));
+}
+
+ChartOverlay chartOverlay(const RecordTable& table, int interval, std::optional<double> alignTo,
+                          QString label) {
+    ChartOverlay overlay;
+    overlay.data = chartData(table, interval);
+    overlay.channelTypes = table.channelTypes;
+    overlay.label = std::move(label);
+    if (alignTo && overlay.data.pointCount() > 0) {
+        overlay.shift = *alignTo - overlay.data.x.front();
+        for (double& x : overlay.data.x)
+            x += overlay.shift;
+    }
+    return overlay;
 }
 
 namespace {

@@ -26,6 +26,21 @@ struct ChartData {
 // interval: the recording interval; a step longer than 1.5 intervals breaks the line.
 ChartData chartData(const RecordTable& table, int interval);
 
+// Adds a series given per table row (a derived one, as the dew point) as the next channel of the data.
+void appendRowSeries(ChartData& data, const QVector<double>& perRow);
+
+// A second range laid over the chart to compare with: its records moved in time by `shift` seconds, so
+// that its first record lies on the first record of the range it is compared with.
+struct ChartOverlay {
+    ChartData data;            // x already moved
+    QVector<int> channelTypes; // measurement type code of each of its channels
+    QString label;             // names the range for the operator
+    double shift = 0;
+};
+// alignTo: the time its first record is moved to; nothing leaves it where it is.
+ChartOverlay chartOverlay(const RecordTable& table, int interval, std::optional<double> alignTo,
+                          QString label);
+
 // The visible window: data ranges and the plot rectangle in pixels.
 struct ChartViewport {
     double x0 = 0, x1 = 1; // seconds

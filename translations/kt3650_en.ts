@@ -2917,6 +2917,49 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
 </context>
 <context>
+    <name>kt::OverlayDialog</name>
+    <message>
+        <source>叠加对比</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>把档案中另一段时间或另一台记录仪的记录叠加到曲线上，起点与当前记录的起点对齐。</source>
+        <translation>Lays the records of another period or another recorder from the archive over the chart, their start on the start of the records shown.</translation>
+    </message>
+    <message>
+        <source>对比的记录仪</source>
+        <translation>Recorder to compare</translation>
+    </message>
+    <message>
+        <source>对比起始时间</source>
+        <translation>Compare from</translation>
+    </message>
+    <message>
+        <source>对比结束时间</source>
+        <translation>Compare to</translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>叠加</source>
+        <translation>Lay over</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>kt::PortAdvice</name>
     <message>
         <source>用户 %1 已加入 %2 组，但本次登录尚未生效：请注销后重新登录。</source>
@@ -3258,6 +3301,26 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>无</source>
         <translation>none</translation>
+    </message>
+    <message>
+        <source>露点 (%1)</source>
+        <translation>Dew point (%1)</translation>
+    </message>
+    <message>
+        <source>露点</source>
+        <translation>Dew point</translation>
+    </message>
+    <message>
+        <source>绝对湿度 (%1)</source>
+        <translation>Absolute humidity (%1)</translation>
+    </message>
+    <message>
+        <source>绝对湿度</source>
+        <translation>Absolute humidity</translation>
+    </message>
+    <message>
+        <source>对比：%1 %2</source>
+        <translation>Compared: %1 %2</translation>
     </message>
 </context>
 <context>
@@ -3733,6 +3796,26 @@ Records digest: %3</translation>
     <message>
         <source>测点、限值、报警延时和校准</source>
         <translation>Place, limits, alarm delay and calibration</translation>
+    </message>
+    <message>
+        <source>显示露点和绝对湿度</source>
+        <translation>Show dew point and absolute humidity</translation>
+    </message>
+    <message>
+        <source>叠加对比</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>把档案中另一段时间或另一台记录仪的记录叠加到曲线上</source>
+        <translation>Lay the records of another period or another recorder from the archive over the chart</translation>
+    </message>
+    <message>
+        <source>清除对比</source>
+        <translation>Clear comparison</translation>
+    </message>
+    <message>
+        <source>由温度和相对湿度算出</source>
+        <translation>Worked out from temperature and relative humidity</translation>
     </message>
     <message>
         <source>把显示的记录（放大时为屏幕范围）写成报告文件：页眉、统计、曲线与限值、超限、每日数据</source>

@@ -17,12 +17,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kt {
 
 namespace {
 const QColor kColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
                            QColor(0x94, 0x67, 0xbd)};
+const QColor kDerivedColours[] = {QColor(0x17, 0xbe, 0xcf), QColor(0x8c, 0x56, 0x4b)};
 constexpr double kWheelStep = 1.25;
 constexpr int kMaxTimeTicks = 6;
 
@@ -127,9 +129,11 @@ RecordChartView::RecordChartView(QWidget* parent)
 
 RecordChartView::~RecordChartView() = default;
 
-void RecordChartView::setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data) {
+void RecordChartView::setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data,
+                                 const ChartOverlay* overlay) {
     m_table = std::move(table);
     m_data = data;
+    m_overlay = overlay;
     m_limits.clear();
     m_shades.clear();
     buildAxes();
@@ -158,6 +162,11 @@ void RecordChartView::setJudgement(const TableAnalysis& analysis) {
 }
 
 void RecordChartView::buildAxes() {
+    for (const OverlayChannel& channel : std::as_const(m_overlayChannels)) {
+        chart()->removeSeries(channel.legend);
+        delete channel.legend;
+    }
+    m_overlayChannels.clear();
     for (const Channel& channel : std::as_const(m_channels)) {
         chart()->removeSeries(channel.legend);
         delete channel.legend;
@@ -171,23 +180,15 @@ void RecordChartView::buildAxes() {
     if (!m_table)
         return;
     QStringList units;
-    for (int c = 0; c < m_table->channelCount(); ++c) {
-        Channel channel;
-        channel.index = c;
-        channel.name = shownChannelHeader(*m_table, c);
-        const auto type = measurementType(m_table->channelTypes.value(c, -1));
-        channel.unit = type ? shownUnit(type->unit).trimmed() : QString();
-        channel.caption = type ? shownCaption(type->caption).trimmed() : tr("通道%1").arg(c + 1);
-        const QString key = type ? channel.unit : QStringLiteral("#%1").arg(c);
-        channel.colour = kColours[c % std::size(kColours)];
-        int axisIndex = int(units.indexOf(key));
+    const auto add = [&](Channel channel) {
+        int axisIndex = int(units.indexOf(channel.key));
         if (axisIndex < 0) {
             auto* axis = new QValueAxis;
             axis->setTitleText(channel.unit.isEmpty() ? channel.name : channel.unit);
             axis->setLabelFormat(QStringLiteral("%.2f"));
             chart()->addAxis(axis, units.size() % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
             connect(axis, &QValueAxis::rangeChanged, this, [this] { refreshTraces(); });
-            units.append(key);
+            units.append(channel.key);
             m_valueAxes.append(axis);
             axisIndex = int(m_valueAxes.size()) - 1;
         }
@@ -199,6 +200,118 @@ void RecordChartView::buildAxes() {
         channel.legend->attachAxis(m_timeAxis);
         channel.legend->attachAxis(channel.axis);
         m_channels.append(channel);
+    };
+    for (int c = 0; c < m_table->channelCount(); ++c) {
+        Channel channel;
+        channel.index = c;
+        channel.name = shownChannelHeader(*m_table, c);
+        const auto type = measurementType(m_table->channelTypes.value(c, -1));
+        channel.unit = type ? shownUnit(type->unit).trimmed() : QString();
+        channel.caption = type ? shownCaption(type->caption).trimmed() : tr("通道%1").arg(c + 1);
+        channel.key = type ? channel.unit : QStringLiteral("#%1").arg(c);
+        channel.colour = kColours[c % std::size(kColours)];
+        add(channel);
+    }
+    // The derived series follow the table's channels in the data: the dew point on the temperature's axis.
+    const int table = m_table->channelCount();
+    if (m_derivedShown && m_data && m_data->values.size() >= table + 2) {
+        const QString celsius = shownUnit(QStringLiteral("℃")).trimmed();
+        const QString gramsPerCubicMetre = QStringLiteral("g/m³");
+        add({table, tr("露点 (%1)").arg(celsius), tr("露点"), celsius, kDerivedColours[0], celsius});
+        add({table + 1, tr("绝对湿度 (%1)").arg(gramsPerCubicMetre), tr("绝对湿度"), gramsPerCubicMetre,
+             kDerivedColours[1], gramsPerCubicMetre});
+    }
+    buildOverlay();
+}
+
+void RecordChartView::buildOverlay() {
+    if (!m_overlay)
+        return;
+    for (int c = 0; c < m_overlay->data.values.size(); ++c) {
+        const auto type = measurementType(m_overlay->channelTypes.value(c, -1));
+        if (!type)
+            continue;
+        const QString unit = shownUnit(type->unit).trimmed();
+        const auto same = std::find_if(m_channels.cbegin(), m_channels.cend(),
+                                       [&](const Channel& ch) { return ch.key == unit; });
+        if (same == m_channels.cend())
+            continue;
+        OverlayChannel channel;
+        channel.index = c;
+        channel.axis = same->axis;
+        channel.colour = kColours[c % std::size(kColours)].lighter(160);
+        channel.legend = new QLineSeries;
+        channel.legend->setName(
+            tr("对比：%1 %2").arg(m_overlay->label, shownCaption(type->caption).trimmed()));
+        channel.legend->setPen(QPen(channel.colour, 2, Qt::DashLine));
+        chart()->addSeries(channel.legend);
+        channel.legend->attachAxis(m_timeAxis);
+        channel.legend->attachAxis(channel.axis);
+        m_overlayChannels.append(channel);
+    }
+}
+
+void RecordChartView::setDerivedShown(bool shown) {
+    if (shown == m_derivedShown)
+        return;
+    m_derivedShown = shown;
+    buildAxes();
+    fitValueAxes(m_fullFrom, m_fullTo);
+    refreshTraces();
+}
+
+void RecordChartView::setOverlay(const ChartOverlay* overlay) {
+    m_overlay = overlay;
+    buildAxes();
+    reset();
+}
+
+QStringList RecordChartView::legendNames() const {
+    QStringList names;
+    for (const Channel& channel : m_channels)
+        names << channel.name;
+    for (const OverlayChannel& channel : m_overlayChannels)
+        names << channel.legend->name();
+    return names;
+}
+
+void RecordChartView::fitValueAxes(double from, double to) {
+    for (QValueAxis* axis : std::as_const(m_valueAxes)) {
+        QVector<int> channels;
+        for (const Channel& channel : std::as_const(m_channels)) {
+            if (channel.axis == axis)
+                channels.append(channel.index);
+        }
+        // The limits of the channels on the axis, and the overlay's values on it, stay in view with the
+        // readings.
+        QVector<int> overlaid;
+        for (const OverlayChannel& channel : std::as_const(m_overlayChannels)) {
+            if (channel.axis == axis)
+                overlaid.append(channel.index);
+        }
+        const auto own = m_data ? valueRange(*m_data, channels, from, to) : std::nullopt;
+        const auto other =
+            overlaid.isEmpty() || !m_overlay ? std::nullopt : valueRange(m_overlay->data, overlaid, from, to);
+        std::optional<std::pair<double, double>> range;
+        if (own || other) {
+            double lowest = std::numeric_limits<double>::infinity();
+            double highest = -lowest;
+            for (const auto& part : {own, other}) {
+                if (part) {
+                    lowest = std::min(lowest, part->first);
+                    highest = std::max(highest, part->second);
+                }
+            }
+            for (const Limit& l : std::as_const(m_limits)) {
+                if (channels.contains(l.channel)) {
+                    lowest = std::min(lowest, l.value);
+                    highest = std::max(highest, l.value);
+                }
+            }
+            range = std::pair{lowest, highest};
+        }
+        const auto [low, high] = padded(range);
+        axis->setRange(low, high);
     }
 }
 
@@ -214,28 +327,10 @@ void RecordChartView::reset() {
         m_fullFrom = 0;
         m_fullTo = 1;
     }
-    for (QValueAxis* axis : std::as_const(m_valueAxes)) {
-        QVector<int> channels;
-        for (const Channel& channel : std::as_const(m_channels)) {
-            if (channel.axis == axis)
-                channels.append(channel.index);
-        }
-        // The limits of the channels on the axis stay in view with the readings.
-        auto range = m_data ? valueRange(*m_data, channels, m_fullFrom, m_fullTo) : std::nullopt;
-        if (range) {
-            double lowest = range->first;
-            double highest = range->second;
-            for (const Limit& l : std::as_const(m_limits)) {
-                if (channels.contains(l.channel)) {
-                    lowest = std::min(lowest, l.value);
-                    highest = std::max(highest, l.value);
-                }
-            }
-            range = std::pair{lowest, highest};
-        }
-        const auto [low, high] = padded(range);
-        axis->setRange(low, high);
-    }
+    // A longer range laid over reaches past the records' end.
+    if (m_overlay && m_overlay->data.pointCount() > 0 && m_data && m_data->pointCount() > 0)
+        m_fullTo = std::max(m_fullTo, m_overlay->data.x.back());
+    fitValueAxes(m_fullFrom, m_fullTo);
     m_zoomed = false;
     m_timeAxis->setRange(m_fullFrom, m_fullTo);
     timeRangeChanged();
@@ -296,6 +391,16 @@ void RecordChartView::refreshTraces() {
             view.plot = chart()->plotArea();
             lines.append({channel.colour, chartTrace(*m_data, channel.index, view)});
         }
+    }
+    for (const OverlayChannel& channel : std::as_const(m_overlayChannels)) {
+        ChartViewport view;
+        view.x0 = m_timeAxis->min();
+        view.x1 = m_timeAxis->max();
+        view.y0 = channel.axis->min();
+        view.y1 = channel.axis->max();
+        view.plot = chart()->plotArea();
+        // Under the records' lines, which the trace item draws after it.
+        lines.prepend({channel.colour, chartTrace(m_overlay->data, channel.index, view)});
     }
     // Limits and excursions in pixels of the plot area.
     const QRectF area = chart()->plotArea();

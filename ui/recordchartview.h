@@ -35,9 +35,19 @@ public:
     explicit RecordChartView(QWidget* parent = nullptr);
     ~RecordChartView() override;
 
-    void setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data);
+    // overlay: as setOverlay().
+    void setRecords(std::shared_ptr<const RecordTable> table, const ChartData* data,
+                    const ChartOverlay* overlay = nullptr);
     // The limits of each channel's profiles as dashed lines, and its excursions shaded, of the records set.
     void setJudgement(const TableAnalysis& analysis);
+    // The dew point and the absolute humidity (the data's channels past the table's) drawn or not.
+    void setDerivedShown(bool shown);
+    bool derivedShown() const { return m_derivedShown; }
+    // A second range drawn over the records in lighter colours, each channel on the axis of the records'
+    // channel of its unit (one without a match is left out); nullptr removes it. It stays the caller's.
+    void setOverlay(const ChartOverlay* overlay);
+    // The legend's entries in order: the channels drawn, then the overlay's.
+    QStringList legendNames() const;
     // The whole time range and every value, with a margin.
     void reset();
     // Shows time t in the middle, keeping the span on screen.
@@ -65,6 +75,9 @@ protected:
 
 private:
     void buildAxes();
+    void buildOverlay();
+    // Fits each value axis to its channels' values (and limits) over [from, to].
+    void fitValueAxes(double from, double to);
     void timeRangeChanged();
     void relabelTimeAxis();
     void refreshTraces();
@@ -77,8 +90,15 @@ private:
         QString caption; // the type's caption, "土壤水分"
         QString unit;
         QColor colour;
+        QString key; // the axis it shares with channels of the same unit
         QValueAxis* axis = nullptr;
         QLineSeries* legend = nullptr; // empty: names the channel in the legend and holds it to its axes
+    };
+    struct OverlayChannel {
+        int index = 0; // channel of the overlay's data
+        QColor colour;
+        QValueAxis* axis = nullptr;
+        QLineSeries* legend = nullptr;
     };
     struct Limit {
         int channel = 0;
@@ -96,6 +116,9 @@ private:
     QVector<Limit> m_limits;
     QVector<Shade> m_shades;
     QVector<Channel> m_channels;
+    const ChartOverlay* m_overlay = nullptr;
+    QVector<OverlayChannel> m_overlayChannels;
+    bool m_derivedShown = false;
     QVector<QValueAxis*> m_valueAxes;
     QCategoryAxis* m_timeAxis = nullptr;
     TraceItem* m_trace = nullptr;

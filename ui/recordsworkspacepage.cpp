@@ -7,6 +7,7 @@
 #include "records/decodedtable.h"
 #include "ui/auditdialog.h"
 #include "ui/mainwindow.h"
+#include "ui/overlaydialog.h"
 #include "ui/profiledialog.h"
 #include "ui/recordchartview.h"
 
@@ -155,6 +156,10 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     connect(&m_workspace, &RecordsWorkspace::visibleRangeChanged, this,
             &RecordsWorkspacePage::showStatistics);
     connect(m_chart, &RecordChartView::cursorRead, m_cursor, &QLabel::setText);
+    connect(&m_workspace, &RecordsWorkspace::overlayChanged, this, [this] {
+        m_chart->setOverlay(m_workspace.overlay());
+        m_clearOverlay->setEnabled(m_workspace.overlay() != nullptr);
+    });
     // The statistics of the range on screen follow a zoom or pan once it rests, not at every wheel step:
     // over half a million records they cost as much as the redraw itself.
     m_rangeTimer.setSingleShot(true);
@@ -189,8 +194,24 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     layout->addWidget(reset);
     layout->addWidget(csv);
     layout->addWidget(m_visibleOnly);
+    m_derived = new QCheckBox(tr("显示露点和绝对湿度"), row);
+    m_derived->setObjectName(QStringLiteral("chkDerivedChannels"));
+    m_derived->setAccessibleName(m_derived->text());
+    m_derived->setToolTip(tr("由温度和相对湿度算出"));
+    connect(m_derived, &QCheckBox::toggled, this, [this](bool shown) { m_chart->setDerivedShown(shown); });
+    QPushButton* overlay = button(tr("叠加对比"), row);
+    overlay->setObjectName(QStringLiteral("cmdOverlay"));
+    overlay->setToolTip(tr("把档案中另一段时间或另一台记录仪的记录叠加到曲线上"));
+    connect(overlay, &QPushButton::clicked, this, &RecordsWorkspacePage::overlayRequested);
+    m_clearOverlay = button(tr("清除对比"), row);
+    m_clearOverlay->setObjectName(QStringLiteral("cmdClearOverlay"));
+    m_clearOverlay->setEnabled(false);
+    connect(m_clearOverlay, &QPushButton::clicked, this, [this] { m_workspace.clearOverlay(); });
     layout->addWidget(picture);
     layout->addWidget(settings);
+    layout->addWidget(m_derived);
+    layout->addWidget(overlay);
+    layout->addWidget(m_clearOverlay);
     QPushButton* report = button(tr("生成报告"), row);
     report->setObjectName(QStringLiteral("cmdMakeReport"));
     report->setToolTip(
@@ -229,7 +250,8 @@ void RecordsWorkspacePage::showTable() {
         item->setData(kFindingTimeRole, qint64(RecordTable::kNoTime));
     }
     m_table->resizeColumnToContents(1);
-    m_chart->setRecords(m_workspace.sharedTable(), &m_workspace.chartData());
+    m_chart->setRecords(m_workspace.sharedTable(), &m_workspace.chartData(), m_workspace.overlay());
+    m_derived->setEnabled(m_workspace.hasDerivedChannels());
     m_chart->setJudgement(m_workspace.analysis());
     m_cursor->clear();
     showStatistics();
@@ -486,6 +508,11 @@ RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& co
     });
     QObject::connect(page, &RecordsWorkspacePage::channelSettingsRequested, page, [&controller] {
         controller.archive().openProfileEditor(controller.workspace().recorder());
+    });
+    QObject::connect(page, &RecordsWorkspacePage::overlayRequested, page, [&window, &controller] {
+        OverlayDialog dialog(controller.archive(), controller.workspace(), controller.workspace().recorder(),
+                             &window);
+        dialog.exec();
     });
     return page;
 }

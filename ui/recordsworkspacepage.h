@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QTableView;
 class QTableWidget;
 class QVBoxLayout;
@@ -42,6 +43,8 @@ public:
 signals:
     // "通道设置" was clicked: the profiles of the records' recorder are to be edited.
     void channelSettingsRequested();
+    // "叠加对比" was clicked: a range of the archive is to be chosen and laid over the chart.
+    void overlayRequested();
 
 private:
     QWidget* buildToolRow();
@@ -70,6 +73,8 @@ private:
     QLabel* m_summary = nullptr;
     QLabel* m_cursor = nullptr;
     QCheckBox* m_visibleOnly = nullptr;
+    QCheckBox* m_derived = nullptr;
+    QPushButton* m_clearOverlay = nullptr;
     QCheckBox* m_appendix = nullptr;
     ReportCommands* m_reports = nullptr;
     RecordChartView* m_chart = nullptr;

@@ -8,6 +8,7 @@
 #include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/archivepanel.h"
+#include "ui/overlaydialog.h"
 #include "ui/profiledialog.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ template <typename T> T* child(const QWidget& w, const char* name) {
     return found;
 }
 
-void setText(const ProfileDialog& d, const char* name, const QString& text) {
+void setText(const QDialog& d, const char* name, const QString& text) {
     child<QLineEdit>(d, name)->setText(text);
 }
 
@@ -190,6 +191,34 @@ private slots:
         const QString state = child<QLabel>(dialog, "lblProfileState")->text();
         QVERIFY2(state.contains(reason), qPrintable(state));
         QVERIFY(!QFile::exists(rig.archivePath())); // refused before the archive is made
+    }
+
+    // "叠加对比" reads the range from the archive and lays it over the workspace's chart; without an archive
+    // it reads nothing and makes none.
+    void overlayComesFromTheArchive() {
+        DialogRig rig;
+        rig.controller.workspace().show(tenMinutes(), QStringLiteral("数据源"));
+        {
+            OverlayDialog dialog(rig.controller.archive(), rig.controller.workspace(), kRecorder);
+            QVERIFY(!dialog.layOver());
+            QVERIFY(!QFile::exists(rig.archivePath()));
+        }
+        RecordTable earlier = tenMinutes();
+        for (std::int64_t& t : earlier.times)
+            t -= 86400;
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.archivePath()));
+            QVERIFY(archive.import(QStringLiteral("样品间"), earlier).ok);
+        }
+        OverlayDialog dialog(rig.controller.archive(), rig.controller.workspace(), QStringLiteral("样品间"));
+        setText(dialog, "txtOverlayFrom", QStringLiteral("2024-05-16 08:02"));
+        setText(dialog, "txtOverlayTo", QStringLiteral("2024-05-16"));
+        QVERIFY(dialog.layOver());
+        const ChartOverlay* overlay = rig.controller.workspace().overlay();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->label, QStringLiteral("档案“样品间” 2024-05-16 08:02 至 2024-05-16 23:59"));
+        QCOMPARE(overlay->data.pointCount(), 8);
+        QCOMPARE(overlay->shift, 86400.0 - 120);
     }
 
     // "通道设置" on the archive panel opens the dialog for the recorder named there.

@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -280,6 +281,61 @@ private slots:
         QCOMPARE(failIcon, QMessageBox::Warning);
         QCOMPARE(failText, QStringLiteral("CSV文件未能生成，文件位置为") + QDir::toNativeSeparators(blocked));
         QVERIFY(!failDetail.isEmpty());
+    }
+
+    // Ten minutes at 25.00 ℃ and 10.00 %RH from `start`: a dew point of −8.77 ℃ and an absolute humidity of
+    // 216.7 · 0.1 · 6.112 · e^(17.62·25/268.12) / 298.15 = 2.297 g/m³ (worked out by hand).
+    static RecordTable dryAir(std::int64_t start, double temperature = 25) {
+        RecordTable t;
+        t.channelTypes = {1, 2};
+        t.values = {{}, {}};
+        for (int i = 0; i < 10; ++i) {
+            t.numbers << i + 1;
+            t.times << start + 60 * i;
+            t.timeTexts << QString();
+            t.values[0] << temperature;
+            t.values[1] << 10.0;
+        }
+        return t;
+    }
+
+    void derivedChannelsAndASecondRangeOnTheChart() {
+        m_model->setCurrentPage(3);
+        const std::int64_t start = QDateTime(QDate(2024, 5, 17), QTime(8, 0), Qt::UTC).toSecsSinceEpoch();
+        workspace().show(dryAir(start), QStringLiteral("数据源"));
+        const ChartData& data = workspace().chartData();
+        QCOMPARE(data.values.size(), 4);
+        QVERIFY(std::fabs(data.values[2][0] - -8.77) < 0.005);
+        QVERIFY(std::fabs(data.values[3][0] - 2.297) < 0.001);
+        auto* derived = m_page->findChild<QAbstractButton*>(QStringLiteral("chkDerivedChannels"));
+        QVERIFY(derived->isEnabled());
+        RecordChartView& chart = m_page->chart();
+        QCOMPARE(chart.legendNames().size(), 2);
+        derived->click();
+        QCOMPARE(chart.legendNames().mid(2),
+                 (QStringList{QStringLiteral("露点 (℃)"), QStringLiteral("绝对湿度 (g/m³)")}));
+
+        // Last week's range laid over: moved a week on, onto the first record shown, and off again.
+        workspace().setOverlay(dryAir(start - 7 * 86400, 20), QStringLiteral("上周"));
+        QCOMPARE(workspace().overlay()->shift, 7.0 * 86400);
+        QCOMPARE(workspace().overlay()->data.x.front(), double(start));
+        QVERIFY(chart.legendNames().contains(QStringLiteral("对比：上周 环境温度")));
+        QVERIFY(chart.legendNames().contains(QStringLiteral("对比：上周 环境湿度")));
+        auto* clear = m_page->findChild<QAbstractButton*>(QStringLiteral("cmdClearOverlay"));
+        QVERIFY(clear->isEnabled());
+        // A new table keeps it, moved to its own first record.
+        workspace().show(dryAir(start + 3600), QStringLiteral("数据源"));
+        QCOMPARE(workspace().overlay()->data.x.front(), double(start + 3600));
+        QVERIFY(chart.legendNames().contains(QStringLiteral("对比：上周 环境温度")));
+        clear->click();
+        QVERIFY(!workspace().overlay());
+        QVERIFY(!clear->isEnabled());
+        QCOMPARE(chart.legendNames().size(), 4);
+
+        // Without a humidity channel there is nothing to derive.
+        workspace().show(minuteRecords(10), QStringLiteral("数据源"));
+        QVERIFY(!derived->isEnabled());
+        QCOMPARE(workspace().chartData().values.size(), 2);
     }
 
     // Channel 0 reads 20.0 to 24.9 in steps of 0.1, fifty a cycle; above 24.5 are 24.6 to 24.9, four readings
