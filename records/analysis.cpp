@@ -56,6 +56,38 @@ private:
     std::vector<double> m_values;
 };
 
+// correctedValue() remembered per reading for the calibration last asked for, as ValueCache does: the
+// corrections of a channel's readings are computed once per distinct value and calibration.
+class CorrectionCache {
+public:
+    CorrectionCache()
+        : m_keys(kSlots, kEmpty)
+        , m_values(kSlots) {}
+    double operator()(double raw, const Calibration& calibration) {
+        if (!calibration.changesValues())
+            return raw;
+        if (&calibration != m_calibration) {
+            m_calibration = &calibration;
+            std::fill(m_keys.begin(), m_keys.end(), kEmpty);
+        }
+        const auto bits = std::bit_cast<std::uint64_t>(raw);
+        const std::size_t slot = std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+        if (m_keys[slot] != bits) {
+            m_keys[slot] = bits;
+            m_values[slot] = correctedValue(raw, calibration);
+        }
+        return m_values[slot];
+    }
+
+private:
+    static constexpr int kBits = 12;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0); // a NaN, which is never looked up
+    const Calibration* m_calibration = nullptr;
+    std::vector<std::uint64_t> m_keys;
+    std::vector<double> m_values;
+};
+
 // The pieces of the formulas, so that the caches and the public functions compute alike.
 double magnusExponent(double t) {
     return kMagnusB * t / (kMagnusC + t);
@@ -247,8 +279,8 @@ public:
         , m_options(options)
         , m_interval(interval)
         , m_cursor(timeline)
-        , m_dayAccumulators(rowDays.days.size())
-        , m_used(timeline.size(), false)
+        , m_dayAccumulators(std::size_t(rowDays.days.size()))
+        , m_used(std::size_t(timeline.size()), false)
         , m_mktTerm(MktTerm{options.activationEnergyK}) {}
 
     ChannelPass run() {
@@ -280,8 +312,8 @@ public:
             const int p = m_cursor.indexAt(t);
             const ChannelProfile* profile = p >= 0 ? &m_timeline[p] : nullptr;
             if (profile)
-                m_used[p] = true;
-            const double v = profile ? correctedValue(raw, profile->calibration) : raw;
+                m_used[std::size_t(p)] = true;
+            const double v = profile ? m_correct(raw, profile->calibration) : raw;
             reading(a, row, t, v, day, profile);
         }
         closeRun(a);
@@ -294,7 +326,7 @@ public:
         }
         a.figures = total.finish(m_interval, m_temperature, m_options.activationEnergyK);
         for (int p = 0; p < m_timeline.size(); ++p) {
-            if (!m_used[p])
+            if (!m_used[std::size_t(p)])
                 continue;
             const ChannelProfile& profile = m_timeline[p];
             a.profiles.append(profile);
@@ -324,7 +356,7 @@ private:
     void reading(ChannelAnalysis& a, int row, std::int64_t t, double v, int day,
                  const ChannelProfile* profile) {
         const double expTerm = m_temperature ? m_mktTerm(v) : 0.0;
-        Accumulator& dayFigures = m_dayAccumulators[day];
+        Accumulator& dayFigures = m_dayAccumulators[std::size_t(day)];
         dayFigures.add(v, t, row, expTerm);
         const int side = sideOf(v, profile);
         if (side != m_runSide)
@@ -374,13 +406,15 @@ private:
     const int m_interval;
     ProfileCursor m_cursor;
     bool m_temperature = false;
-    QVector<Accumulator> m_dayAccumulators;
-    QVector<bool> m_used;
+    // std::vector: QVector's non-const operator[] checks for sharing at every reading.
+    std::vector<Accumulator> m_dayAccumulators;
+    std::vector<bool> m_used;
     int m_runSide = 0;
     Excursion m_run;
     int m_readingsAbove = 0;
     int m_readingsBelow = 0;
     ValueCache<MktTerm> m_mktTerm;
+    CorrectionCache m_correct;
 };
 
 // Which channels give dew point and absolute humidity: ambient temperature before soil temperature.
@@ -423,10 +457,11 @@ public:
         if (!RecordTable::isValue(raw))
             return raw;
         const int p = m_cursor.indexAt(t);
-        return p >= 0 ? correctedValue(raw, m_timeline[p].calibration) : raw;
+        return p >= 0 ? m_correct(raw, m_timeline[p].calibration) : raw;
     }
 
 private:
+    CorrectionCache m_correct;
     const QVector<double>& m_values;
     const ProfileTimeline& m_timeline;
     ProfileCursor m_cursor;

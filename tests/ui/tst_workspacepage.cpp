@@ -447,7 +447,11 @@ private slots:
         m_controller->reports().originOfPass();
         showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
         const std::int64_t start = workspace().table().times.first();
-        workspace().setVisibleRange(TimeRange{start, start + 60 * 49}); // the first 50 records
+        // The first 50 records zoomed on the chart, taken by the workspace once the zoom rests (a range
+        // set directly could be undone by the new table's own range still resting).
+        m_page->chart().showTimeRange(double(start), double(start + 60 * 49));
+        QTRY_VERIFY(workspace().visibleRange() && workspace().visibleRange()->from == start &&
+                    workspace().visibleRange()->to == start + 60 * 49);
         const QString opened = m_dir.filePath(QStringLiteral("打开的.pdf"));
         QCOMPARE(makeReport(opened).icon, QMessageBox::Information);
         const QString openedText = pdfText(opened);
