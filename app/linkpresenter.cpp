@@ -12,6 +12,7 @@ LinkPresenter::LinkPresenter(MainModel& model, Link& link, QObject* parent)
     connect(&link, &Link::replyShown, this,
             [&model](const QString& text) { model.setText("txtState", text); });
     connect(&link, &Link::noted, this, [&model](const QString& text) { model.note(text); });
+    connect(&link, &Link::commandStarted, this, [&model] { model.clearNote(); });
     connect(&link, &Link::requestStarted, this, [&model] { model.bringToFront(Indicator::Yellow); });
 }
 

@@ -117,6 +117,9 @@ void LiveReading::cmdOneM_Click() {
         m_model.note(Texts::tr("“%1”未启动：定时(ms)“%2”应为0到65535的整数").arg(cyclicName(), text));
         return;
     }
+    // The cycle runs all the same: it reads once the port is opened.
+    if (!m_link.port().isOpen())
+        m_model.note(Texts::tr("串口未打开，“%1”在串口打开后才开始读取").arg(cyclicName()));
     m_model.setText("lblCounter", QStringLiteral("0"));
     QTimer& timer = m_model.timer2();
     const int interval = int(*v);

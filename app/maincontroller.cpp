@@ -176,6 +176,15 @@ void MainController::Form_Load() {
     }
 }
 
+QStringList MainController::loadNotingAll() {
+    QStringList notes;
+    const QMetaObject::Connection collect =
+        QObject::connect(&m_model, &MainModel::noted, [&notes](const QString& text) { notes << text; });
+    Form_Load();
+    QObject::disconnect(collect);
+    return notes;
+}
+
 bool MainController::openPort() {
     SerialPortService& port = m_link.port();
     QString reason;

@@ -31,6 +31,9 @@ public:
     // The load step: settings files, channel labels, station field, serial port set up and opened through
     // the port selection. Runs once, before the window is shown.
     void Form_Load();
+    // The load step as the program starts it: every note it made, oldest first, so that the status line can
+    // show them all and not only the last.
+    QStringList loadNotingAll();
 
     // Port selection (picking an entry of Combo1), port save ("保存"), defaults save ("保存设置").
     void Combo1_Click();

@@ -28,8 +28,10 @@ Link::Link(SerialPortService& port, QObject* parent)
 }
 
 Link::CommandScope::~CommandScope() {
-    if (m_link)
+    if (m_link) {
         m_link->m_busy = false;
+        m_link->m_command.clear();
+    }
 }
 
 Link::CommandScope Link::beginCommand(const QString& command) {
@@ -41,6 +43,9 @@ Link::CommandScope Link::beginCommand(const QString& command) {
         return {};
     }
     m_busy = true;
+    m_command = command;
+    m_portClosedTold = false;
+    emit commandStarted(command);
     return CommandScope(this);
 }
 
@@ -48,7 +53,18 @@ Link::CommandScope Link::beginTick() {
     if (m_busy || m_waiter.isShuttingDown())
         return {};
     m_busy = true;
+    m_command.clear();
     return CommandScope(this);
+}
+
+bool Link::requirePort() {
+    if (m_port.isOpen())
+        return true;
+    if (!m_command.isEmpty() && !m_portClosedTold) {
+        m_portClosedTold = true;
+        emit noted(tr("串口未打开，“%1”未发送请求").arg(m_command));
+    }
+    return false;
 }
 
 void Link::clearTexts() {
@@ -111,7 +127,7 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
         m_requestText.clear();
         emit requestTextChanged({});
     }
-    if (!m_port.isOpen())
+    if (!requirePort())
         return Result(Outcome::PortClosed);
     for (const QString* refusal : {&exchange.refusal, &exchange.station.refusal}) {
         if (!refusal->isEmpty()) {

@@ -48,10 +48,14 @@ public:
     };
 
     // The scope for a device command; an empty one when another routine holds the port (the operator gets a
-    // note naming the refused command) or the program is shutting down.
+    // note naming the refused command) or the program is shutting down. A scope given starts the command's
+    // notes afresh (commandStarted).
     [[nodiscard]] CommandScope beginCommand(const QString& command);
     // For timer ticks: an empty scope when busy, without a note.
     [[nodiscard]] CommandScope beginTick();
+    // Whether the port is open. When it is not, a command's scope tells the operator so, once per command
+    // (a tick's scope says nothing: its command said it when it started).
+    bool requirePort();
     bool busy() const { return m_busy; }
 
     // What one exchange sends, how long it waits and what it does before and after.
@@ -139,6 +143,9 @@ signals:
     // The port vanished or failed in use; it is closed now.
     void portLost(const QString& reason);
 
+    // A device command got the port: the notes of earlier commands no longer stand.
+    void commandStarted(const QString& command);
+
 private:
     // Sends the frame and appends its request text to the routine's request text.
     [[nodiscard]] bool send(const QByteArray& frame);
@@ -150,6 +157,8 @@ private:
     SerialPortService& m_port;
     Waiter m_waiter;
     bool m_busy = false;
+    QString m_command;             // of the scope held; empty for a tick
+    bool m_portClosedTold = false; // the command in progress said that the port is closed
     QString m_requestText;
 };
 

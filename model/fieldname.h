@@ -23,7 +23,8 @@ inline constexpr auto kFieldNames = std::to_array<std::string_view>(
      "FrameDevices", "lstSerialDevices", "txtSite", "Label10",
      // Page "记录操作"
      "txtRecord", "txtRecPoint", "txtRecPages", "lblSearchAdd", "txtRecCount", "txtReceive", "txtHaveDone",
-     "PicCounter", "Label5(0)", "Label4(3)", "lblCountIC", "Label21", "prgFastRead", "lblFastRead",
+     "PicCounter", "Label5(0)", "Label4(3)", "lblCountIC", "lblTimeLeft", "Label21", "prgFastRead",
+     "lblFastRead",
      // Panel "档案"
      "txtRecorderName", "chkArchiveAfterPass", "txtArchiveRecorder", "txtArchiveFrom", "txtArchiveTo",
      "lblArchiveState", "txtArchivePassword",

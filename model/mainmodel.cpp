@@ -54,6 +54,7 @@ MainModel::MainModel(QObject* parent)
     field("Label5(0)").text = tr("已处理");
     field("Label4(3)").text = " ";
     field("lblCountIC").text = "0";
+    // "lblTimeLeft": the time the page or item download still needs, beside the bar.
     field("Label21").text = tr("系统正在读取并转换数据，请耐心等待...");
     // The fast download's progress bar ("done/total" blocks) and, in "lblFastRead", its line of figures.
     field("prgFastRead").text = "0/0";
@@ -239,6 +240,11 @@ void MainModel::note(const QString& text) {
     m_lastNote = text;
     m_lastNoteTime = QDateTime::currentDateTime();
     emit noted(text);
+}
+
+void MainModel::clearNote() {
+    m_lastNote.clear();
+    emit noteCleared();
 }
 
 } // namespace kt

@@ -106,6 +106,8 @@ public:
     // Operator messages and the status line.
     void showMessage(const Message& message);
     void note(const QString& text);
+    // A new command starts: the notes before it no longer stand and leave the status line.
+    void clearNote();
     QString lastNote() const { return m_lastNote; }
     // When the last note was made, so that an old note is not read as new.
     QDateTime lastNoteTime() const { return m_lastNoteTime; }
@@ -141,6 +143,7 @@ signals:
     void indicatorChanged(Indicator indicator);
     void messageRaised(const Message& message);
     void noted(const QString& text);
+    void noteCleared();
     void itemsChanged(const QString& name, const QStringList& items);
     void toolTipChanged(const QString& name, const QString& text);
     void staleChanged(const QString& name, bool stale);

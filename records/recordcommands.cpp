@@ -10,6 +10,7 @@
 #include "model/textfiles.h"
 #include "records/itemline.h"
 #include "records/recordmemory.h"
+#include "records/timeleft.h"
 
 #include <QLoggingCategory>
 
@@ -85,7 +86,7 @@ void RecordCommands::cmdPoint_Click() {
     m_model.setText("txtRecord", {});
     m_countersStation.reset();
     m_countersProblem = Texts::tr("串口未打开");
-    if (!m_link.port().isOpen())
+    if (!m_link.requirePort())
         return;
 
     // When nothing went out (station field, port) the pointer request does not either; the page count
@@ -198,9 +199,11 @@ void RecordCommands::CmdReadByPage_Click() {
     std::int64_t blocksSilent = 0;
     std::int64_t blocksInvalid = 0;
     qsizetype bytesRead = 0;
+    const std::int64_t startMs = m_link.waiter().nowMs();
     for (std::int64_t i = 0; i < *pages; ++i) {
         m_model.setText("lblCountIC", QString::number(i));
         m_model.setProgress(int(i), total);
+        m_model.setText("lblTimeLeft", timeLeftText(i, *pages, m_link.waiter().nowMs() - startMs));
         if (!m_model.keepReading) {
             // A lost port ended it: the note of the loss stands.
             if (m_link.port().isOpen())
@@ -242,6 +245,7 @@ void RecordCommands::CmdReadByPage_Click() {
     }
     m_model.setVisible("PicCounter", false);
     m_model.setProgress(0, 0);
+    m_model.setText("lblTimeLeft", {});
 }
 
 void RecordCommands::cmdStopGet_Click() {
@@ -272,11 +276,14 @@ void RecordCommands::cmdRedall_Click() {
     if (!numberIn("txtRecCount", Texts::tr("读取序号"), command))
         return;
     beginReports();
+    // With the port closed the ticks still go through the records, each giving an empty line; the operator
+    // is told why.
+    m_link.requirePort();
     m_model.keepReading = true;
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
     m_model.setVisible("PicCounter", true);
-    m_itemRun = ItemRun{true, 0, 0};
+    m_itemRun = ItemRun{true, 0, 0, m_link.waiter().nowMs()};
     m_model.timer3().setInterval(500);
     m_model.timer3().start();
 }
@@ -357,6 +364,11 @@ void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
         const auto records = wholePart(m_model.text("txtRecord")).value_or(0);
         m_model.setProgress(int(n),
                             int(std::clamp<std::int64_t>(records, 0, std::numeric_limits<int>::max())));
+        // The records this run still reads: from the one it started at to the last one.
+        m_model.setText("lblTimeLeft",
+                        timeLeftText(m_itemRun.records,
+                                     m_itemRun.records + std::max<std::int64_t>(records - n, 0),
+                                     m_link.waiter().nowMs() - m_itemRun.startMs));
     }
     m_model.setText("txtState", record);
     appendRawText(record);
@@ -385,8 +397,10 @@ void RecordCommands::appendLog(const QString& fileName, const QByteArray& bytes)
 void RecordCommands::endItemDownload() {
     m_model.setVisible("PicCounter", false);
     m_model.timer3().stop();
-    if (m_itemRun.running)
+    if (m_itemRun.running) {
         m_model.setProgress(0, 0);
+        m_model.setText("lblTimeLeft", {});
+    }
     m_itemRun = {};
 }
 

@@ -95,11 +95,13 @@ private:
     std::optional<std::uint8_t> m_countersStation;
     ReplyStatus m_lastPageStatus = ReplyStatus::Missing; // of the last ReadRecordPage
     QString m_countersProblem;
-    // The item download that "按条读取所有记录" started: records and bytes read so far, for its end note.
+    // The item download that "按条读取所有记录" started: records and bytes read so far, for its end note, and
+    // when it started, for the time left.
     struct ItemRun {
         bool running = false;
         std::int64_t records = 0;
         qsizetype bytes = 0;
+        std::int64_t startMs = 0;
     };
     ItemRun m_itemRun;
 };

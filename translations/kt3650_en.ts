@@ -2258,6 +2258,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>写入参数%1超出0到255，命令未发送</source>
         <translation>Write argument %1 is outside 0 to 255; the command was not sent</translation>
     </message>
+    <message>
+        <source>串口未打开，“%1”未发送请求</source>
+        <translation>The serial port is not open; &quot;%1&quot; sent no request</translation>
+    </message>
 </context>
 <context>
     <name>kt::LiveReading</name>
@@ -2308,6 +2312,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>尚未读到此值，最近一次读取（%1）未得到新值</source>
         <translation>No value read yet; the last reading (%1) got no new value</translation>
+    </message>
+    <message>
+        <source>串口未打开，“%1”在串口打开后才开始读取</source>
+        <translation>The serial port is not open; &quot;%1&quot; starts reading once it is open</translation>
     </message>
 </context>
 <context>
@@ -2807,6 +2815,14 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>按本机时间同步记录仪时钟</source>
         <translation>Set the recorder&apos;s clock to this computer&apos;s time</translation>
+    </message>
+    <message>
+        <source>状态说明</source>
+        <translation>Status note</translation>
+    </message>
+    <message>
+        <source>剩余时间</source>
+        <translation>Time left</translation>
     </message>
     <message>
         <source>写在每份报告页眉中的场所名称，如“华东冷链 3 号库”</source>
@@ -4255,6 +4271,21 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>无法读取%1（%2），报告中不写场所</source>
         <translation>Cannot read %1 (%2); the reports name no site</translation>
+    </message>
+</context>
+<context>
+    <name>kt::TimeLeft</name>
+    <message>
+        <source>剩余约 %1 秒</source>
+        <translation>About %1 s left</translation>
+    </message>
+    <message>
+        <source>剩余约 %1 分 %2 秒</source>
+        <translation>About %1 min %2 s left</translation>
+    </message>
+    <message>
+        <source>剩余约 %1 小时 %2 分</source>
+        <translation>About %1 h %2 min left</translation>
     </message>
 </context>
 </TS>

@@ -116,14 +116,10 @@ int main(int argc, char* argv[]) {
         window.emplace(model, [&controller] { controller.shutdown(); });
         addRecordsWorkspace(*window, controller);
         window->attachLanguageSetting(languageSetting);
-        // The status line names the program folder, followed by what the load step had to say about it.
-        const QString folderNote = programFolderNote(folder);
-        model.note(folderNote);
-        controller.Form_Load();
-        QStringList notes{folderNote};
-        if (model.lastNote() != folderNote)
-            notes << model.lastNote();
-        notes << startNotes << login.notes();
+        // The status line names the program folder, followed by everything the load step had to say.
+        QStringList notes{programFolderNote(folder)};
+        model.note(notes.front());
+        notes << controller.loadNotingAll() << startNotes << login.notes();
         if (notes.size() > 1)
             model.note(notes.join(QStringLiteral("；")));
         window->show();

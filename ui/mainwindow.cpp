@@ -43,6 +43,35 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::MainWindow)
 };
 
+// The status line's note: as wide as the status bar leaves it, and as high as its text needs at that
+// width, so that a long note wraps instead of running under the port's state. QStatusBar's layout asks
+// no height for a width, so the label answers its height for the width it has.
+class NoteLabel : public QLabel {
+public:
+    NoteLabel() {
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {0, neededHeight()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width() && height() != neededHeight())
+            updateGeometry();
+    }
+
+private:
+    // One line until the layout has given the label its width: a height for a few pixels' width would
+    // make the window grow.
+    int neededHeight() const {
+        const bool laidOut = width() >= 20 * fontMetrics().averageCharWidth();
+        return text().isEmpty() || !laidOut ? fontMetrics().height() : heightForWidth(width());
+    }
+};
+
 QString indicatorTip() {
     return Texts::tr("数据采集通讯状态指示");
 }
@@ -217,7 +246,13 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     setWindowTitle(programTitle());
     setCentralWidget(buildClientArea());
     QStatusBar* status = statusBar();
-    // The port's state stays in view; notes carry their time, so that an old one is not read as new.
+    // Notes carry their time, so that an old one is not read as new, and wrap rather than run under the
+    // port's state, which stays in view; a path in them can be selected and copied.
+    auto* note = new NoteLabel;
+    note->setObjectName(QStringLiteral("lblNote"));
+    note->setAccessibleName(tr("状态说明"));
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->addWidget(note, 1);
     status->addPermanentWidget(named(modelLabel(QStringLiteral("lblPortState")), tr("串口状态")));
     new ModelBinding(m_model, *this, this);
 
@@ -226,12 +261,13 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     m_model.setAnswerer([window = QPointer<MainWindow>(this)](const Question& question) {
         return window ? askQuestionBox(window, question, window->windowTitle()) : Answer::No;
     });
-    const auto showNote = [this, status] {
-        if (!m_model.lastNote().isEmpty())
-            status->showMessage(timedNote(m_model.lastNoteTime(), m_model.lastNote()));
+    const auto showNote = [this, note] {
+        note->setText(m_model.lastNote().isEmpty() ? QString()
+                                                   : timedNote(m_model.lastNoteTime(), m_model.lastNote()));
     };
     showNote();
-    connect(&m_model, &MainModel::noted, status, showNote);
+    connect(&m_model, &MainModel::noted, note, showNote);
+    connect(&m_model, &MainModel::noteCleared, note, showNote);
 
     resize(kClientSize);
     QRect frame(QPoint(), kClientSize);
@@ -490,7 +526,9 @@ QWidget* MainWindow::buildDataTabs() {
     };
     showProgress(m_model.progressDone(), m_model.progressTotal());
     connect(&m_model, &MainModel::progressChanged, bar, showProgress);
-    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter, total, bar,
+    QLabel* timeLeft = modelLabel(QStringLiteral("lblTimeLeft"));
+    timeLeft->setAccessibleName(tr("剩余时间"));
+    auto* stripLayout = row({modelLabel(QStringLiteral("Label5(0)")), counter, total, bar, timeLeft,
                              modelLabel(QStringLiteral("Label4(3)")), modelLabel(QStringLiteral("Label21"))});
     stripLayout->setContentsMargins(6, 2, 6, 2);
     strip->setLayout(stripLayout);

@@ -90,10 +90,59 @@ private slots:
             if (!portOpen)
                 rig.port.close();
             rig.clock.clearWaits();
+            rig.notes.clear();
             rig.model.trigger(command);
             QCOMPARE(rig.clock.waits(), portOpen ? open : closed);
             QVERIFY(!rig.link.busy());
+            // With the port closed the command says so, once; the waits it keeps do not repeat the note.
+            const QStringList closedNotes = rig.notes.filter(QStringLiteral("串口未打开"));
+            QCOMPARE(closedNotes.size(), portOpen ? 0 : 1);
+            if (!portOpen)
+                QVERIFY2(closedNotes.front().endsWith(QStringLiteral("未发送请求")),
+                         qPrintable(closedNotes.front()));
         }
+    }
+
+    // The commands that start a download or a cycle with the port closed name the port too, each with its
+    // own name.
+    void closedPortIsNamedByTheCommandsThatRunOn_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("clockSync") << "cmdTimeSync"
+                                   << "串口未打开，“同步时钟”未发送请求";
+        QTest::newRow("allRecords") << "cmdRedall"
+                                    << "串口未打开，“按条读取所有记录”未发送请求";
+        QTest::newRow("fastDownload") << "cmdFastRead"
+                                      << "串口未打开，“快速读取全部记录”未执行";
+        QTest::newRow("cyclicLive") << "cmdOneM"
+                                    << "串口未打开，“循环”在串口打开后才开始读取";
+    }
+
+    void closedPortIsNamedByTheCommandsThatRunOn() {
+        QFETCH(QString, command);
+        QFETCH(QString, note);
+        ProgramRig rig(Line::Virtual);
+        QVERIFY2(startRig(rig), qPrintable(rig.why));
+        recordFields(rig.model);
+        rig.port.close();
+        rig.notes.clear();
+        rig.model.trigger(command);
+        QCOMPARE(rig.notes, QStringList{note});
+        rig.model.timer2().stop();
+        rig.model.timer3().stop();
+    }
+
+    // A command starts with an empty status line: a note of an earlier command does not stand for its
+    // result.
+    void aCommandClearsTheNotesBeforeIt() {
+        ProgramRig rig(Line::Virtual);
+        QVERIFY2(startRig(rig), qPrintable(rig.why));
+        QVERIFY(rig.sim.command(QStringLiteral("fault silent")));
+        rig.model.trigger("cmdTimeRead");
+        QCOMPARE(rig.model.lastNote(), QStringLiteral("无应答：站号 2，功能 03"));
+        QVERIFY(rig.sim.command(QStringLiteral("fault none")));
+        rig.model.trigger("cmdTimeRead");
+        QCOMPARE(rig.model.lastNote(), QString());
     }
 
     // The all-records read: one record read of 300 ms per tick of the item timer, every 500 ms.

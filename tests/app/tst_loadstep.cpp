@@ -185,6 +185,21 @@ private slots:
         QVERIFY2(model.lastNote().contains(QDir::toNativeSeparators(path)), qPrintable(model.lastNote()));
     }
 
+    // The first start, in an empty folder: both missing files are named, not only the last one.
+    void firstStartNamesEveryMissingFile() {
+        QTemporaryDir dir;
+        MainModel model;
+        QtSerialPortService port;
+        Link link(port);
+        LinkPresenter linkView(model, link);
+        MainController controller(model, link, ProgramEnvironment{dir.path()});
+        const QStringList notes = controller.loadNotingAll();
+        QCOMPARE(notes.filter(QStringLiteral("未找到设置文件")).size(), 2);
+        QCOMPARE(notes.filter(QStringLiteral("comm.set")).size(), 1);
+        QCOMPARE(notes.filter(QStringLiteral("ModSet.set")).size(), 1);
+        QCOMPARE(notes.last(), model.lastNote());
+    }
+
     void absentSavedDeviceShowsInUseMessage() {
         QTemporaryDir dir;
         QFile f(dir.filePath("comm.set"));

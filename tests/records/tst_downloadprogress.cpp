@@ -1,3 +1,4 @@
+#include "records/timeleft.h"
 #include "tests/records/simrig.h"
 
 #include <QTest>
@@ -62,6 +63,64 @@ private slots:
         QCOMPARE(rig.model.text("txtReceive").size(), 3 * 4 * 200);
         QCOMPARE(rig.notes.last(), QStringLiteral("读取结束：13 块中 9 块无应答"));
         QVERIFY(rig.notes.filter("读取完成").isEmpty());
+    }
+
+    // Every text the time-left label showed, in order.
+    static void recordTimeLeft(MainModel& model, QStringList* seen) {
+        QObject::connect(&model, &MainModel::textChanged, [seen](const QString& name, const QString& text) {
+            if (name == u"lblTimeLeft")
+                *seen << text;
+        });
+    }
+
+    // On the virtual line a block takes 1100 ms (500 ms for its reply, 600 ms after it): before blocks 2, 3
+    // and 4 of 4, 3.3 s, 2.2 s and 1.1 s are left, shown in whole seconds rounded up; the label empties at
+    // the end.
+    void allPagesShowTheTimeLeft() {
+        SimRig rig(Line::Virtual);
+        QVERIFY(rig.start({"--records", "100"}));
+        rig.model.setText("txtRecPages", "4");
+        QStringList shown;
+        recordTimeLeft(rig.model, &shown);
+        rig.model.trigger("CmdReadByPage");
+        QCOMPARE(shown, (QStringList{"剩余约 4 秒", "剩余约 3 秒", "剩余约 2 秒", ""}));
+        QCOMPARE(rig.model.text("lblTimeLeft"), QString());
+    }
+
+    // An item tick every 500 ms that waits 300 ms for its record: 800 ms a record. From record 2 of 4, after
+    // the first of three: 1.6 s left, after the second 0.8 s; none after the last.
+    void itemsShowTheTimeLeft() {
+        SimRig rig(Line::Virtual);
+        QVERIFY(rig.start({"--records", "4"}));
+        rig.model.setText("txtRecord", "4");
+        rig.model.setText("txtRecCount", "2");
+        QStringList shown;
+        recordTimeLeft(rig.model, &shown);
+        rig.model.trigger("cmdRedall");
+        QVERIFY(rig.runTimer(rig.model.timer3()));
+        QCOMPARE(shown, (QStringList{"剩余约 2 秒", "剩余约 1 秒", ""}));
+        QCOMPARE(rig.model.text("lblTimeLeft"), QString());
+    }
+
+    void timeLeftWording_data() {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothingDoneYet") << qint64(0) << qint64(4) << qint64(0) << "";
+        QTest::newRow("allDone") << qint64(4) << qint64(4) << qint64(4400) << "";
+        QTest::newRow("roundedUp") << qint64(3) << qint64(4) << qint64(3001) << "剩余约 2 秒";
+        QTest::newRow("aMinute") << qint64(1) << qint64(61) << qint64(1000) << "剩余约 1 分 0 秒";
+        // A full memory item by item: 5461 records of 800 ms, 10 read: 5451 × 0.8 s = 4360.8 s.
+        QTest::newRow("hours") << qint64(10) << qint64(5461) << qint64(8000) << "剩余约 1 小时 12 分";
+    }
+
+    void timeLeftWording() {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, text);
+        QCOMPARE(timeLeftText(done, total, elapsedMs), text);
     }
 
     void itemsCountRecordsAndNoteWhatWasRead() {

@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(counters, QStringList({"0", "1"}));
         QCOMPARE(rig.model.text("txtReceive"), QString());
         QVERIFY(!QFile::exists(rig.file("page.txt")));
-        QVERIFY(rig.notes.isEmpty());
+        QCOMPARE(rig.notes, QStringList{"串口未打开，“按页读取所有记录”未发送请求"}); // once, not per block
     }
 
     // The all-pages download ends a running item download, whose ticks would add records to its text.

@@ -413,6 +413,28 @@ TEST(ChartTrace, MinAndMaxPerPixelColumn) {
     EXPECT_DOUBLE_EQ(bottom, 100 + 10);
 }
 
+// One-minute records: a step beyond one and a half intervals breaks the line; one missing record (two
+// intervals) is a break, a late record (80 s, 90 s) is not.
+struct BreakCase {
+    const char* name;
+    std::int64_t step;
+    int polylines;
+};
+class ChartBreak : public ::testing::TestWithParam<BreakCase> {};
+TEST_P(ChartBreak, StepAgainstOneAndAHalfIntervals) {
+    const std::int64_t step = GetParam().step;
+    const RecordTable t =
+        table({t0, t0 + 60, t0 + 60 + step, t0 + 120 + step}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    const auto trace = chartTrace(chartData(t, 60), 0, viewport(t0, double(t0 + 120 + step), 1000));
+    EXPECT_EQ(trace.size(), GetParam().polylines);
+}
+INSTANTIATE_TEST_SUITE_P(Steps, ChartBreak,
+                         ::testing::Values(BreakCase{"oneInterval", 60, 1}, BreakCase{"late", 80, 1},
+                                           BreakCase{"oneAndAHalf", 90, 1}, BreakCase{"justBeyond", 91, 2},
+                                           BreakCase{"oneMissing", 120, 2},
+                                           BreakCase{"manyMissing", 3600, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ChartTrace, FewPointsAreDrawnAsTheyAre) {
     const RecordTable t = table({t0, t0 + 60, t0 + 120}, {{1, 1}, {kNaN, 1}, {3, 1}});
     const auto trace = chartTrace(chartData(t, 60), 0, viewport(t0, t0 + 120, 500));

@@ -30,10 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,8 +101,6 @@ QStringList textsOf(QWidget* w) {
                 texts << model->index(r, c).data().toString();
         }
     }
-    if (auto* window = qobject_cast<QMainWindow*>(w))
-        texts << window->statusBar()->currentMessage();
     texts.removeAll(QString());
     return texts;
 }

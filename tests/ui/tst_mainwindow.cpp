@@ -823,9 +823,9 @@ void MainWindowTest::notesShowInTheStatusBar() {
     // The note carries the time it was made.
     const QString stamped = timedNote(m_model->lastNoteTime(), text);
     QCOMPARE(stamped.size(), text.size() + 9);
-    QCOMPARE(m_window->statusBar()->currentMessage(), stamped);
+    QCOMPARE(m_window->findChild<QLabel*>("lblNote")->text(), stamped);
     MainWindow later(*m_model);
-    QCOMPARE(later.statusBar()->currentMessage(), stamped);
+    QCOMPARE(later.findChild<QLabel*>("lblNote")->text(), stamped);
 }
 
 void MainWindowTest::closingEndsAWaitingCommand() {

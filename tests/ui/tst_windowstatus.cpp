@@ -181,8 +181,40 @@ private slots:
         // A note does not hide it.
         m_model->note(QStringLiteral("通讯进行中，“单次”未执行"));
         QVERIFY(state->isVisible());
-        QVERIFY(
-            m_window->statusBar()->currentMessage().endsWith(QStringLiteral(" 通讯进行中，“单次”未执行")));
+        QVERIFY(find<QLabel>("lblNote")->text().endsWith(QStringLiteral(" 通讯进行中，“单次”未执行")));
+    }
+
+    // A long note at the window's first size, as at a first start: it wraps in full beside the port's
+    // state, neither clipped nor running under it, and a command that starts empties it.
+    void longNoteShowsWholeBesideThePortState() {
+        m_port->setOpenable(false, QStringLiteral("Permission denied"));
+        m_model->setSelectedIndex("Combo1", 0);
+        m_model->trigger("Combo1");
+        const QString folder =
+            QStringLiteral("/home/operator/.local/share/Tarvelin/kt3650/") + QString(40, u'x');
+        m_model->note(
+            QStringLiteral("程序文件夹：%1（用户数据文件夹）；未找到设置文件 %1/comm.set，使用默认设置；"
+                           "未找到设置文件 %1/ModSet.set，使用默认设置")
+                .arg(folder));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto* note = find<QLabel>("lblNote");
+        auto* state = find<QLabel>("lblPortState");
+        QVERIFY(note && state);
+        QVERIFY(state->text().startsWith(QStringLiteral("串口未打开")));
+        QVERIFY(note->text().endsWith(QStringLiteral("ModSet.set，使用默认设置")));
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY(note->geometry().right() < state->geometry().left());
+        QTRY_VERIFY2(
+            note->height() >= note->heightForWidth(note->width()),
+            qPrintable(
+                QStringLiteral("%1 < %2").arg(note->height()).arg(note->heightForWidth(note->width()))));
+        // The status bar is as high as the note's lines, and the window keeps its size.
+        QVERIFY(m_window->statusBar()->height() <= note->height() + 2 * note->fontMetrics().lineSpacing());
+        QCOMPARE(m_window->size(), QSize(717, 625));
+        QCOMPARE(note->accessibleName(), QStringLiteral("状态说明"));
+        m_model->clearNote();
+        QCOMPARE(note->text(), QString());
     }
 
     void noteTime_data() {
