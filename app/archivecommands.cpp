@@ -102,6 +102,8 @@ void ArchiveCommands::wire() {
 
     m_model.setCommand("cmdArchiveImport", [this] { cmdArchiveImport_Click(); });
     m_model.setCommand("cmdArchiveBrowse", [this] { cmdArchiveBrowse_Click(); });
+    // The list is read when it opens, so that it shows what other PCs stored meanwhile.
+    m_model.setCommand("cboArchiveRecorder_DropDown", [this] { refreshArchivedRecorders(); });
     m_model.setCommand("cmdRecorderName", [this] { cmdRecorderName_Click(); });
     m_model.setCommand("chkArchiveAfterPass", [this] { chkArchiveAfterPass_Click(); });
     m_model.setCommand("cmdArchivePassword", [this] { cmdArchivePassword_Click(); });
@@ -188,11 +190,11 @@ ArchiveProfiles ArchiveCommands::profiles(const QString& recorder) {
     return archive().profiles(recorder);
 }
 
-ProfileStore ArchiveCommands::storeProfile(const QString& recorder, int channel,
-                                           const ProfileChange& change) {
+ProfileStore ArchiveCommands::storeProfile(const QString& recorder, int channel, const ProfileChange& change,
+                                           const QString& reason) {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     ProfileStore stored =
-        storeProfileChange(archive(), recorder, channel, change, QDateTime::currentDateTimeUtc());
+        storeProfileChange(archive(), recorder, channel, change, QDateTime::currentDateTimeUtc(), reason);
     if (!stored.ok) {
         qCWarning(lcArchiveCommands).noquote() << "profile not stored:" << recorder << stored.error;
         stored.error = Texts::tr("%1（档案：%2）").arg(stored.error, archive().name());
@@ -224,11 +226,6 @@ QVector<ProfileTimeline> ArchiveCommands::passProfiles(const QString& recorder) 
     return read.timelines();
 }
 
-QString ArchiveCommands::browsedRecorder() const {
-    const QString recorder = cleanRecorderName(m_model.text("txtArchiveRecorder"));
-    return recorder.isEmpty() ? m_model.text("txtRecorderName") : recorder;
-}
-
 void ArchiveCommands::openProfileEditor(const QString& recorder) {
     if (m_profileEditor)
         m_profileEditor(recorder.isEmpty() ? m_model.text("txtRecorderName") : recorder);
@@ -241,6 +238,67 @@ void ArchiveCommands::closeArchive() {
 QString ArchiveCommands::archiveName() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     return archive().name();
+}
+
+void ArchiveCommands::refreshArchivedRecorders() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    const QString chosen = browsedRecorder();
+    const ArchiveRecorders names = archive().recorders();
+    if (!names.ok) {
+        m_model.note(Texts::tr("档案中的记录仪无法列出：%1").arg(names.error));
+        return;
+    }
+    QStringList entries;
+    QStringList kept;
+    for (const QString& name : names.names) {
+        const ArchiveSpan span = archive().span(name);
+        if (!span.ok) {
+            m_model.note(Texts::tr("档案中的记录仪无法列出：%1").arg(span.error));
+            return;
+        }
+        if (!span.first || !span.last)
+            continue;
+        kept << name;
+        entries << Texts::tr("%1（%2 至 %3）").arg(name, shownTime(*span.first), shownTime(*span.last));
+    }
+    m_archivedNames = kept;
+    m_model.setItems("cboArchiveRecorder", entries);
+    const qsizetype index = kept.indexOf(chosen);
+    if (index >= 0)
+        m_model.setSelectedIndex("cboArchiveRecorder", int(index));
+    else
+        m_model.setText("cboArchiveRecorder", {});
+}
+
+void ArchiveCommands::chooseArchivedRecorder(const QString& name) {
+    const qsizetype index = m_archivedNames.indexOf(name);
+    if (index >= 0)
+        m_model.setSelectedIndex("cboArchiveRecorder", int(index));
+}
+
+QString ArchiveCommands::browsedRecorder() const {
+    const int index = m_model.selectedIndex("cboArchiveRecorder");
+    if (index >= 0 && index < m_archivedNames.size())
+        return m_archivedNames.at(index);
+    return m_model.text("txtRecorderName");
+}
+
+QString ArchiveCommands::recorderNameFor(const RecorderKey& key) const {
+    return m_names.value(key, defaultRecorderName(key));
+}
+
+ArchiveRegister ArchiveCommands::registeredRecorders() {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    return archive().registeredRecorders();
+}
+
+bool ArchiveCommands::registerRecorders(const QList<RegisteredRecorder>& recorders, QString* error) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    for (const RegisteredRecorder& recorder : recorders) {
+        if (!archive().registerRecorder(recorder, error))
+            return false;
+    }
+    return true;
 }
 
 ArchiveWrite ArchiveCommands::keepReport(const ReportRow& report) {
@@ -272,10 +330,10 @@ void ArchiveCommands::followRecorder() {
     const auto key = currentKey();
     if (!key)
         return;
-    const QString name = m_names.value(*key, defaultRecorderName(*key));
+    const QString name = recorderNameFor(*key);
     m_model.setText("txtRecorderName", name);
-    if (m_model.text("txtArchiveRecorder").isEmpty())
-        m_model.setText("txtArchiveRecorder", name);
+    if (m_model.selectedIndex("cboArchiveRecorder") < 0)
+        chooseArchivedRecorder(name);
 }
 
 bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
@@ -374,6 +432,10 @@ void ArchiveCommands::importLastPass(bool afterPass) {
                                      QString::number(result.unreadable));
     m_model.setText("lblArchiveState", summary);
     m_model.note(summary);
+    if (result.added > 0) {
+        refreshArchivedRecorders();
+        chooseArchivedRecorder(recorder);
+    }
     if (!afterPass)
         tell(summary, Message::Icon::Information, Texts::tr("档案：") + archive().name());
 }

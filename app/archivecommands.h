@@ -31,8 +31,8 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 // - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
 // - "存入档案": the records of the last decoding pass into the archive, and with chkArchiveAfterPass set
 //   (kept in archive.set) the same after every pass;
-// - "查看档案": an archive range (txtArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
-//   handler;
+// - "查看档案": an archive range (cboArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
+//   handler; cboArchiveRecorder lists the archived recorders with their first and last record times;
 // - "保存密码": the PostgreSQL password into the desktop keyring;
 // - "清条数" and "清指针" ask first (default No), naming how many of the recorder's records the archive
 //   lacks; confirmed, the record commands send their frames unchanged.
@@ -73,15 +73,14 @@ public:
     // "通道设置": the recorder's profiles, read and changed as `kt3650ctl profile` does. A failure comes
     // back with the reason naming the archive; nothing is told here, the dialog shows it.
     ArchiveProfiles profiles(const QString& recorder);
-    ProfileStore storeProfile(const QString& recorder, int channel, const ProfileChange& change);
+    // The change is kept with its "通道设置" audit entry, the reason the operator gave in it.
+    ProfileStore storeProfile(const QString& recorder, int channel, const ProfileChange& change,
+                              const QString& reason = {});
     // The profiles that judge a decoding pass of the recorder: the archive's, when an archive exists. Without
     // an archive yet nothing is read and none is created; an archive that cannot be read is noted.
     QVector<ProfileTimeline> passProfiles(const QString& recorder);
     // Whether the archive is there to read: the SQLite file exists, or a PostgreSQL server is set.
     bool archiveExists() const;
-    // The recorder "查看档案" and "通道设置" of the archive panel name: txtArchiveRecorder, else
-    // txtRecorderName.
-    QString browsedRecorder() const;
     // Opens "通道设置" for a recorder (empty: the one of the port and station, txtRecorderName); the window
     // sets the editor.
     void setProfileEditor(std::function<void(const QString& recorder)> editor) {
@@ -115,6 +114,16 @@ public:
     QString archiveName();
     // The names the archive holds records of, for the browse field's completion.
     QStringList archivedRecorders();
+    // Fills cboArchiveRecorder from the archive, keeping the recorder chosen; a failure is noted. Runs as
+    // the list opens (cboArchiveRecorder_DropDown) and after an import added records.
+    void refreshArchivedRecorders();
+    // Chooses the recorder in cboArchiveRecorder when the archive holds records of it.
+    void chooseArchivedRecorder(const QString& name);
+    // The name the recorder at the port and station is archived under (recorders.set, else "COM1-2号站").
+    QString recorderNameFor(const RecorderKey& key) const;
+    // The register of the site's recorders, and entries added to it (each replaces the one of its name).
+    ArchiveRegister registeredRecorders();
+    [[nodiscard]] bool registerRecorders(const QList<RegisteredRecorder>& recorders, QString* error);
     // Keeps a report's row and its "report made" entry (named after the actor) in the archive.
     ArchiveWrite keepReport(const ReportRow& report);
 
@@ -139,11 +148,16 @@ private:
     std::optional<std::int64_t> readRecordTime(std::int64_t record);
     void tell(const QString& text, Message::Icon icon, const QString& informative = {});
 
+    // The recorder "查看档案" and "通道设置" of the archive panel name: the one chosen in cboArchiveRecorder,
+    // else the one in use (txtRecorderName).
+    QString browsedRecorder() const;
+
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
     RecordCommands& m_records;
     RecordTable m_lastPass;
+    QStringList m_archivedNames; // the names of cboArchiveRecorder's entries, in their order
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;
     std::function<void()> m_auditViewer;

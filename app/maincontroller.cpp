@@ -68,6 +68,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); })
+    , m_site(model, link, m_archive, [this] { Combo1_Click(); })
     , m_reports(model, link, m_env, m_workspace, m_archive) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
@@ -104,6 +105,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
             m_workspace.setProfiles(profiles);
     });
     m_serialDevices.wire();
+    m_site.wire();
     m_reports.wire();
 }
 

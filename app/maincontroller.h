@@ -8,6 +8,7 @@
 #include "app/replynotes.h"
 #include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
+#include "app/sitecommands.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/fastdownload.h"
@@ -53,6 +54,8 @@ public:
     // workspace.
     ArchiveCommands& archive() { return m_archive; }
     SerialDeviceCommands& serialDevices() { return m_serialDevices; }
+    // The register's recorders in the window and "扫描站号".
+    SiteCommands& site() { return m_site; }
     // The site setting, where the workspace's records came from, and "生成报告".
     ReportCommands& reports() { return m_reports; }
 
@@ -77,6 +80,7 @@ private:
     PortStatus m_portStatus;
     ReplyNotes m_replyNotes;
     SerialDeviceCommands m_serialDevices;
+    SiteCommands m_site;
     ReportCommands m_reports;
 };
 

@@ -20,6 +20,7 @@ struct Texts {
 };
 constexpr FieldName kSiteField{"txtSite"};
 constexpr FieldName kRawField{"txtReceive"};
+constexpr FieldName kOffsetField{"lblClockOffset"};
 } // namespace
 
 ReportCommands::ReportCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
@@ -37,9 +38,11 @@ void ReportCommands::wire() {
         m_model.note(error);
     m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { cmdSaveSite_Click(); });
     QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
-                     [this](const QString& name, const QString&) {
+                     [this](const QString& name, const QString& text) {
                          if (name == kRawField.toString())
                              rawTextChanged();
+                         else if (name == kOffsetField.toString())
+                             m_offsetReadAt = text.isEmpty() ? QDateTime() : m_env.now();
                      });
     QObject::connect(&m_model, &MainModel::textAppended, &m_receiver,
                      [this](const QString& name, const QString&) {
@@ -72,7 +75,12 @@ void ReportCommands::rawTextChanged() {
     m_lastDownload.station = m_model.text("txtStationID").trimmed();
     m_lastDownload.by = m_archive.actor();
     m_lastDownload.at = m_env.now();
-    m_lastDownload.clockOffset = m_model.text("lblClockOffset");
+    const QString offset = m_model.text(kOffsetField);
+    m_lastDownload.clockOffset =
+        offset.isEmpty() || !m_offsetReadAt.isValid()
+            ? offset
+            : Texts::tr("%1（%2 读时钟）")
+                  .arg(offset, m_offsetReadAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void ReportCommands::originOfPass() {

@@ -28,8 +28,8 @@ struct ReportOutcome {
 // The reports of the window:
 // - the site (txtSite on "仪器设置", "保存场所"), kept in site.set and named in every report's header;
 // - where the records of a decoding pass came from: a raw text that a download filled (the link busy)
-//   names the port, the station, the logged-in account, the time and the clock offset last read; a raw
-//   text opened from a file or typed names none of them;
+//   names the port, the station, the logged-in account, the time and the clock offset last read (with the
+//   time of that read); a raw text opened from a file or typed names none of them;
 // - "生成报告": the PDF of the records on "记录分析", of the range on screen when it is zoomed.
 class ReportCommands {
 public:
@@ -57,6 +57,7 @@ private:
     RecordsWorkspace& m_workspace;
     ArchiveCommands& m_archive;
     ReportDownload m_lastDownload; // of the raw text as it stands
+    QDateTime m_offsetReadAt;      // when lblClockOffset was last filled
     QObject m_receiver;            // context of the model connections
 };
 

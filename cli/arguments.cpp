@@ -65,15 +65,32 @@ const Subcommand* subcommandNamed(const QString& name) {
     return nullptr;
 }
 
-// The options every subcommand takes.
-void addCommonOptions(QCommandLineParser& parser) {
+// The subcommands that talk to a recorder; the others work on the archive alone and take no line options.
+bool usesSerialLine(CliArguments::Command command) {
+    switch (command) {
+    case CliArguments::Command::Info:
+    case CliArguments::Command::Download:
+    case CliArguments::Command::Clock:
+    case CliArguments::Command::Live:
+    case CliArguments::Command::Scan:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The options every subcommand takes, with those of the serial line when it uses one.
+void addCommonOptions(QCommandLineParser& parser, bool serialLine = true) {
+    if (serialLine)
+        parser.addOptions({
+            {"port",
+             Texts::tr("串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。"),
+             "PORT"},
+            {"baud", Texts::tr("波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。"),
+             "RATE"},
+            {"station", Texts::tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
+        });
     parser.addOptions({
-        {"port",
-         Texts::tr("串口：设备路径（/dev/ttyUSB0）或 COMn（经 ports.set 对应设备）。默认取 comm.set。"),
-         "PORT"},
-        {"baud", Texts::tr("波特率：串口的标准速率（如 9600、19200、38400、115200）。默认取 comm.set。"),
-         "RATE"},
-        {"station", Texts::tr("设备地址（站号）1-250。默认取 ModSet.set。"), "N"},
         {"dir",
          Texts::tr("程序目录，其中的 comm.set、ModSet.set、ports.set 给出默认值，page.txt 也写在这里。"
                    "默认与 kt3650 相同：kt3650ctl 所在目录，安装后为用户数据目录 ~/.local/share/kt3650。"),
@@ -462,13 +479,14 @@ Language cliLanguage(const QStringList& arguments, const QString& lcAll, const Q
 
 QString helpText(const QString& subcommand) {
     QCommandLineParser parser;
-    if (const Subcommand* s = subcommandNamed(subcommand)) {
+    const Subcommand* s = subcommandNamed(subcommand);
+    if (s) {
         describeSubcommand(parser, *s);
         addSubcommandOptions(parser, s->command);
     } else {
         describeTool(parser);
     }
-    addCommonOptions(parser);
+    addCommonOptions(parser, !s || usesSerialLine(s->command));
     return parser.helpText();
 }
 
@@ -497,7 +515,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
 
     // Second pass: only the options this subcommand takes.
     QCommandLineParser parser;
-    addCommonOptions(parser);
+    const bool serialLine = usesSerialLine(subcommand->command);
+    addCommonOptions(parser, serialLine);
     addSubcommandOptions(parser, subcommand->command);
     describeSubcommand(parser, *subcommand);
     if (!parser.parse(arguments))
@@ -511,13 +530,14 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     a.command = subcommand->command;
     if (parser.isSet("lang") && !languageFromCode(parser.value("lang")))
         return usageError(Texts::tr("--lang “%1”应为 zh 或 en").arg(parser.value("lang")));
-    a.port = parser.value("port");
     a.dir = parser.value("dir");
     a.json = parser.isSet("json");
     a.verbose = parser.isSet("verbose");
     QString reason;
     qint64 v = 0;
-    if (parser.isSet("baud")) {
+    if (serialLine)
+        a.port = parser.value("port");
+    if (serialLine && parser.isSet("baud")) {
         // The rates a comm.set may hold and the port takes: the serial line's standard ones.
         if (!wholeNumber(parser, "baud", 1, std::numeric_limits<qint32>::max(), &v, &reason))
             return usageError(reason);
@@ -526,12 +546,12 @@ ParsedArguments parseArguments(const QStringList& arguments) {
                 Texts::tr("--baud “%1”不是串口的标准速率（如 9600、19200、38400、115200）").arg(v));
         a.baud = qint32(v);
     }
-    if (parser.isSet("station")) {
+    if (serialLine && parser.isSet("station")) {
         if (!wholeNumber(parser, "station", 1, 250, &v, &reason))
             return usageError(reason);
         a.station = int(v);
     }
-    if (parser.isSet("port") && a.port.trimmed().isEmpty())
+    if (serialLine && parser.isSet("port") && a.port.trimmed().isEmpty())
         return usageError(Texts::tr("--port 需要设备路径或 COMn"));
 
     switch (a.command) {

@@ -16,6 +16,7 @@ TappedPort::TappedPort(SerialPortService& port, QObject* parent)
     : SerialPortService(parent)
     , m_port(port) {
     connect(&m_port, &SerialPortService::portLost, this, &SerialPortService::portLost);
+    connect(&m_port, &SerialPortService::bytesArrived, this, &SerialPortService::bytesArrived);
 }
 
 bool TappedPort::write(const QByteArray& bytes) {

@@ -5,6 +5,9 @@
 #include "link/linklog.h"
 #include "link/registermap.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace kt {
@@ -106,10 +109,14 @@ bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArr
     // Polled in small steps of the same waiter, so that the time-out is the fixed wait of the request.
     // The time-out runs on the waiter's clock, not on a count of polls: each poll may take longer than its
     // step.
+    // Bytes coming in end a step at once.
     constexpr std::int64_t kPollMs = 2;
+    const QMetaObject::Connection arrivals =
+        connect(&m_port, &SerialPortService::bytesArrived, this, [this] { m_waiter.wake(); });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(arrivals); });
     const std::int64_t start = m_waiter.nowMs();
     for (std::int64_t left = exchange.waitMs; left > 0; left = exchange.waitMs - (m_waiter.nowMs() - start)) {
-        if (!WaitMs(std::int32_t(std::min(kPollMs, left))))
+        if (!m_waiter.napMs(std::int32_t(std::min(kPollMs, left))))
             return false;
         *early += takeReply();
         const ReplyStatus status = replyStatusOf(exchange.request, station, *early);
@@ -154,6 +161,8 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
     if (exchange.secondWaitMs > 0 && !WaitMs(exchange.secondWaitMs))
         return result;
     result.reply += takeReply();
+    QElapsedTimer sinceReply;
+    sinceReply.start();
     result.outcome = Outcome::Replied;
     result.status = replyStatusOf(exchange.request, station, result.reply);
     emit replied(station, exchange.request.function, result.status);
@@ -161,8 +170,8 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
         decode(result.reply);
     if (exchange.shows == Exchange::Shows::Reply || hasValidCrc(result.reply))
         emit replyShown(ShowHex(result.reply));
-    if (exchange.pauseMs > 0)
-        WaitMs(exchange.pauseMs);
+    if (exchange.pauseUs > 0)
+        m_waiter.quietUs(exchange.pauseUs, sinceReply);
     return result;
 }
 

@@ -85,8 +85,8 @@ public:
         // End the wait as soon as a complete reply (or a whole exception reply) is in; waitMs is then the
         // time-out.
         bool endsWhenComplete = false;
-        // A pause after the reply is taken, before the next request may follow.
-        std::int32_t pauseMs = 0;
+        // A pause after the reply is taken, before the next request may follow, in microseconds.
+        std::int32_t pauseUs = 0;
         enum class Shows { Reply, ReplyWithGoodCrc };
         // Whether the reply text is shown always or only when the reply's CRC matches.
         Shows shows = Shows::Reply;

@@ -12,6 +12,7 @@ QtSerialPortService::QtSerialPortService(PortMap map, QObject* parent)
     : SerialPortService(parent)
     , m_map(std::move(map)) {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortService::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialPortService::bytesArrived);
 }
 
 void QtSerialPortService::setSettings(const QString& settings) {

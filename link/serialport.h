@@ -45,6 +45,8 @@ public:
     virtual int receiveThreshold() const = 0;
 
 signals:
+    // Bytes came in. A hint for waits that end with the reply: a port that never says so is polled.
+    void bytesArrived();
     // The open port stopped working (the device vanished, an I/O error); a serial port is closed now, a
     // network port connects again at the next write.
     void portLost(const QString& reason);

@@ -5,7 +5,15 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace kt {
+
+namespace {
+// Shorter pauses are slept precisely: the event loop's timers count whole milliseconds.
+constexpr std::int64_t kPreciseUs = 2000;
+} // namespace
 
 bool Waiter::WaitMs(std::int32_t ms) {
     if (m_shuttingDown)
@@ -26,6 +34,42 @@ bool Waiter::WaitMs(std::int32_t ms) {
     for (qint64 left = ms; left > 0 && !m_shuttingDown; left = ms - clock.elapsed())
         sleep(std::int32_t(left));
     return !m_shuttingDown;
+}
+
+bool Waiter::napMs(std::int32_t ms) {
+    if (m_source || ms <= 0 || m_nap)
+        return WaitMs(ms);
+    if (m_shuttingDown)
+        return false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    m_loops.append(&loop);
+    m_nap = &loop;
+    loop.exec();
+    m_nap = nullptr;
+    m_loops.removeOne(&loop);
+    return !m_shuttingDown;
+}
+
+bool Waiter::quietUs(std::int32_t us, const QElapsedTimer& since) {
+    if (m_source)
+        return WaitMs((us + 999) / 1000);
+    const std::int64_t left = us - since.nsecsElapsed() / 1000;
+    if (left <= 0 || m_shuttingDown)
+        return !m_shuttingDown;
+    if (left >= kPreciseUs)
+        return WaitMs(std::int32_t((left + 999) / 1000));
+    std::this_thread::sleep_for(std::chrono::microseconds(left));
+    return !m_shuttingDown;
+}
+
+void Waiter::wake() {
+    if (m_nap)
+        m_nap->quit();
 }
 
 void Waiter::sleep(std::int32_t ms) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QElapsedTimer;
 class QEventLoop;
 
 namespace kt {
@@ -28,6 +29,16 @@ public:
     // running command finishes without further waits. 0 or less processes the pending events once.
     bool WaitMs(std::int32_t ms);
 
+    // Waits as WaitMs does, but wake() ends it early (with true), so that a wait for input can look at what
+    // came in at once. On a time source the nap is a plain wait.
+    bool napMs(std::int32_t ms);
+    void wake();
+
+    // A pause of `us` microseconds counted from `since`, for the silences a line needs between frames: what
+    // is left of it, precisely when under 2 ms (the events wait that long). On a time source, the whole
+    // pause in milliseconds, rounded up.
+    bool quietUs(std::int32_t us, const QElapsedTimer& since);
+
     // The time source of later waits; nullptr for the real one. The source outlives the waiter's use of it.
     void setTimeSource(TimeSource* source) { m_source = source; }
     // Milliseconds on the clock of the waits: the time source's, or a monotonic clock of the system.
@@ -42,6 +53,7 @@ private:
 
     TimeSource* m_source = nullptr;
     QList<QEventLoop*> m_loops;
+    QEventLoop* m_nap = nullptr;
     bool m_shuttingDown = false;
 };
 

@@ -1,5 +1,7 @@
 #include "model/mainmodel.h"
 
+#include <algorithm>
+
 #include <QLoggingCategory>
 
 namespace kt {
@@ -36,6 +38,12 @@ MainModel::MainModel(QObject* parent)
     field("txtSensor1type").text = "3";
     field("txtSensor2type").text = "2";
     // "lblClockOffset": the recorder's clock against this computer's, after a clock read.
+    // "cboRecorder(0)", "cboRecorder(1)": the register's recorders, on the settings page and on the records
+    // page: picking one sets the port, the station and the channel types.
+    // "扫描站号": its progress ("asked/total"), its outcome, and the stations that answered, each checked to
+    // be registered or not.
+    field("prgBusScan").text = "0/0";
+    field("lstScanStations").checkable = true;
     // "FrameDevices", "lstSerialDevices": serial devices found by "检测串口", in a frame hidden until the
     // first detection.
     field("FrameDevices").visible = false;
@@ -63,6 +71,7 @@ MainModel::MainModel(QObject* parent)
     // Panel "档案": the recorder's name for the port and station in use, storing after every pass, and
     // the archive range to browse.
     field("chkArchiveAfterPass").text = "0";
+    // "cboArchiveRecorder": the archived recorders to browse, each with its first and last record time.
     field("txtArchivePassword").visible = false;
 
     // Status bar: the serial port, its device and speed, and whether it is open.
@@ -128,7 +137,27 @@ void MainModel::setItems(FieldName name, const QStringList& items) {
     Field& f = field(name);
     f.items = items;
     f.selected = -1;
+    f.checked.clear();
     emit itemsChanged(name.toString(), items);
+}
+
+bool MainModel::isCheckable(FieldName name) const {
+    return field(name).checkable;
+}
+
+QList<int> MainModel::checkedRows(FieldName name) const {
+    return field(name).checked;
+}
+
+void MainModel::setCheckedRows(FieldName name, QList<int> rows) {
+    Field& f = field(name);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([&f](int row) { return row < 0 || row >= f.items.size(); });
+    if (f.checked == rows)
+        return;
+    f.checked = rows;
+    emit checkedRowsChanged(name.toString(), f.checked);
 }
 
 QString MainModel::toolTip(FieldName name) const {

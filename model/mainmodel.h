@@ -62,8 +62,12 @@ public:
     int selectedIndex(FieldName name) const;
     // Selects the entry and sets the list's text to it; does not run any command.
     void setSelectedIndex(FieldName name, int index);
-    // Replaces the entries; the selection is cleared.
+    // Replaces the entries; the selection and the checked entries are cleared.
     void setItems(FieldName name, const QStringList& items);
+    // Lists whose entries carry a check box: the rows checked, ascending.
+    bool isCheckable(FieldName name) const;
+    QList<int> checkedRows(FieldName name) const;
+    void setCheckedRows(FieldName name, QList<int> rows);
 
     // A field's tool tip (empty: none).
     QString toolTip(FieldName name) const;
@@ -145,6 +149,7 @@ signals:
     void noted(const QString& text);
     void noteCleared();
     void itemsChanged(const QString& name, const QStringList& items);
+    void checkedRowsChanged(const QString& name, const QList<int>& rows);
     void toolTipChanged(const QString& name, const QString& text);
     void staleChanged(const QString& name, bool stale);
     void commandEnabledChanged(const QString& name, bool enabled);
@@ -156,6 +161,8 @@ private:
         QString text;
         bool visible = true;
         QStringList items;
+        bool checkable = false;
+        QList<int> checked;
         int selected = -1;
         QString toolTip;
         bool stale = false;

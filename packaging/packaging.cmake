@@ -42,7 +42,7 @@ endif()
 set(KT_PACKAGE_VERSION ${PROJECT_VERSION}-1)
 configure_file(${kt_pkg_src}/changelog.Debian.in ${kt_pkg_out}/changelog.Debian @ONLY)
 set(kt_compressed)
-foreach(kt_doc changelog.Debian kt3650.1 kt3650-sim.1)
+foreach(kt_doc changelog.Debian kt3650.1 kt3650-sim.1 kt3650ctl.1)
     if(EXISTS ${kt_pkg_src}/${kt_doc})
         set(kt_doc_source ${kt_pkg_src}/${kt_doc})
     else()
@@ -57,7 +57,8 @@ endforeach()
 add_custom_target(kt3650-docs ALL DEPENDS ${kt_compressed})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${kt_pkg_src}/copyright ${kt_pkg_out}/changelog.Debian.gz
     DESTINATION ${kt_docdir})
-install(FILES ${kt_pkg_out}/kt3650.1.gz ${kt_pkg_out}/kt3650-sim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${kt_pkg_out}/kt3650.1.gz ${kt_pkg_out}/kt3650-sim.1.gz ${kt_pkg_out}/kt3650ctl.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package: its dependencies come from the shared libraries the programs link, plus what they
 # load at run time (the Qt SQL drivers of the archive) and the fonts of the Chinese captions.

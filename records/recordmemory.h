@@ -49,8 +49,9 @@ struct LineTiming {
     double exchangeMs(int registers) const;
     // How long a read waits for its reply: the line time plus a margin, at most 500 ms.
     std::int32_t timeoutMs(int registers) const;
-    // The silent interval of Modbus RTU before the next request: 3.5 characters, rounded up to whole ms.
-    std::int32_t silentIntervalMs() const;
+    // The silent interval of Modbus RTU before the next request: 3.5 characters, rounded up to whole
+    // microseconds.
+    std::int32_t silentIntervalUs() const;
 
     static constexpr std::int32_t kMarginMs = 100;
     static constexpr std::int32_t kMaxTimeoutMs = 500;

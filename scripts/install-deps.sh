@@ -15,7 +15,7 @@ libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei
 xvfb xauth x11-apps x11-utils xdotool imagemagick
 libreoffice-calc-nogui poppler-utils
-desktop-file-utils appstream librsvg2-bin lintian systemd
+desktop-file-utils appstream librsvg2-bin lintian systemd man-db
 clang libclang-rt-14-dev llvm clang-format clang-tidy
 "
 

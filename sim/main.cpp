@@ -122,6 +122,10 @@ private:
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (SimOptions::asksForHelp(app.arguments().mid(1))) {
+        std::fputs(qPrintable(SimOptions::help()), stdout);
+        return 0;
+    }
     QString why;
     const auto options = SimOptions::parse(app.arguments().mid(1), &why);
     if (!options) {

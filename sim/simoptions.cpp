@@ -24,6 +24,37 @@ QString SimOptions::usage() {
         "                  [--request-time on|off(off)]\n");
 }
 
+QString SimOptions::help() {
+    return usage() + QStringLiteral(
+                         "\n"
+                         "A simulated KT3650 recorder answering Modbus RTU on a pseudo-terminal (and on TCP "
+                         "as a gateway).\n"
+                         "Once the line is up it prints READY and the link, then every request it takes; it "
+                         "reads control\n"
+                         "commands (fault, faultat, records, time, reg, live, dump) from its standard input "
+                         "and ends with it.\n"
+                         "\n"
+                         "  --link PATH          link the pseudo-terminal at PATH\n"
+                         "  --tcp PORT           serve the line on a loopback TCP port as a transparent "
+                         "gateway (0: any)\n"
+                         "  --modbus-tcp PORT    serve it as a Modbus TCP gateway, the station as the unit "
+                         "id (0: any)\n"
+                         "  --station N[,N...]   station address(es), 1 to 247 (2); several share the line\n"
+                         "  --records N          records in the record memory at the start (0)\n"
+                         "  --interval S         recording interval in seconds (0: no automatic records)\n"
+                         "  --time TIME          the recorder's clock at the start, \"yyyy-MM-dd hh:mm:ss\"\n"
+                         "  --fault FAULT        none, silent, badcrc, wrongstation, noise, \"short N\", "
+                         "\"late N MS\",\n"
+                         "                       \"exception CODE\"\n"
+                         "  --baud B             line speed in bit/s (9600)\n"
+                         "  --request-time on    a reply also waits for the request's own line time\n"
+                         "  -h, --help           this text\n");
+}
+
+bool SimOptions::asksForHelp(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
 std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QString* why) {
     SimOptions o;
     const auto fail = [why](const QString& reason) -> std::optional<SimOptions> {

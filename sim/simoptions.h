@@ -35,6 +35,9 @@ struct SimOptions {
     // arguments without the program name. On failure *why holds the reason.
     static std::optional<SimOptions> parse(const QStringList& arguments, QString* why);
     static QString usage();
+    // The usage and what each option does, for --help.
+    static QString help();
+    static bool asksForHelp(const QStringList& arguments);
 };
 
 } // namespace kt

@@ -419,6 +419,14 @@ Do you really want to run &quot;%1&quot;?</numerusform>
         </translation>
     </message>
     <message>
+        <source>档案中的记录仪无法列出：%1</source>
+        <translation>The recorders in the archive cannot be listed: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2 至 %3）</source>
+        <translation>%1 (%2 to %3)</translation>
+    </message>
+    <message>
         <source>%1（档案：%2）</source>
         <translation>%1 (archive: %2)</translation>
     </message>
@@ -496,6 +504,10 @@ Do you really want to run &quot;%1&quot;?</numerusform>
     <message>
         <source>审计记录</source>
         <translation>Audit trail</translation>
+    </message>
+    <message>
+        <source>选择档案中的记录仪</source>
+        <translation>Choose an archived recorder</translation>
     </message>
     <message>
         <source>通道设置</source>
@@ -2817,6 +2829,14 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Set the recorder&apos;s clock to this computer&apos;s time</translation>
     </message>
     <message>
+        <source>登记的记录仪</source>
+        <translation>Registered recorder</translation>
+    </message>
+    <message>
+        <source>选择登记的记录仪</source>
+        <translation>Choose a registered recorder</translation>
+    </message>
+    <message>
         <source>状态说明</source>
         <translation>Status note</translation>
     </message>
@@ -3224,6 +3244,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>已保存：“%1”通道 %2</source>
         <translation>Saved: “%1” channel %2</translation>
+    </message>
+    <message>
+        <source>更改原因</source>
+        <translation>Reason for the change</translation>
+    </message>
+    <message>
+        <source>更改已有的设置时必填，记入审计记录</source>
+        <translation>Required when changing a set profile; kept in the audit trail</translation>
+    </message>
+    <message>
+        <source>未保存：请填写更改原因</source>
+        <translation>Not saved: give the reason for the change</translation>
     </message>
 </context>
 <context>
@@ -3879,6 +3911,10 @@ Records digest: %3</translation>
         <source>未命名记录仪</source>
         <translation>Unnamed recorder</translation>
     </message>
+    <message>
+        <source>%1（%2 读时钟）</source>
+        <translation>%1 (clock read %2)</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReportWriter</name>
@@ -4209,6 +4245,49 @@ Records digest SHA-256 %6</translation>
     </message>
 </context>
 <context>
+    <name>kt::ScanPanel</name>
+    <message>
+        <source>站号扫描</source>
+        <translation>Station scan</translation>
+    </message>
+    <message>
+        <source>扫描站号</source>
+        <translation>Scan stations</translation>
+    </message>
+    <message>
+        <source>扫描本串口上的站号</source>
+        <translation>Scan the stations on this port</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>停止扫描站号</source>
+        <translation>Stop the station scan</translation>
+    </message>
+    <message>
+        <source>扫描进度</source>
+        <translation>Scan progress</translation>
+    </message>
+    <message>
+        <source>扫描结果</source>
+        <translation>Scan result</translation>
+    </message>
+    <message>
+        <source>应答的站号</source>
+        <translation>Stations that answered</translation>
+    </message>
+    <message>
+        <source>登记所选</source>
+        <translation>Register checked</translation>
+    </message>
+    <message>
+        <source>登记所选的站号</source>
+        <translation>Register the checked stations</translation>
+    </message>
+</context>
+<context>
     <name>kt::SerialDeviceCommands</name>
     <message>
         <source>未检测到串口设备</source>
@@ -4256,6 +4335,85 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>序列号 %1</source>
         <translation>serial number %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::SiteCommands</name>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>时钟无效</source>
+        <translation>clock not valid</translation>
+    </message>
+    <message>
+        <source>站号 %1：记录 %2 条，间隔 %3，%4</source>
+        <translation>Station %1: %2 records, interval %3, %4</translation>
+    </message>
+    <message>
+        <source>系统提示</source>
+        <translation>System message</translation>
+    </message>
+    <message>
+        <source>登记的记录仪无法读取：%1</source>
+        <translation>The registered recorders cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2，%3号站）</source>
+        <translation>%1 (%2, station %3)</translation>
+    </message>
+    <message>
+        <source>“%1”的端口 %2 不在串口号列表中，请先用“检测串口”把它设为一个串口号的设备</source>
+        <translation>The port %2 of “%1” is not in the port list. Use “Detect ports” to make it the device of a port number first.</translation>
+    </message>
+    <message>
+        <source>已选登记的记录仪“%1”：COM%2，%3号站，%4 bit/s</source>
+        <translation>Registered recorder “%1” chosen: COM%2, station %3, %4 bit/s</translation>
+    </message>
+    <message>
+        <source>扫描站号</source>
+        <translation>Scan stations</translation>
+    </message>
+    <message>
+        <source>正在扫描 COM%1 的站号 %2 到 %3（%4 bit/s）</source>
+        <translation>Scanning stations %2 to %3 on COM%1 (%4 bit/s)</translation>
+    </message>
+    <message>
+        <source>扫描站号 %1 到 %2：%3 台应答，用时 %4 秒</source>
+        <translation>Stations %1 to %2 scanned: %3 answered, in %4 s</translation>
+    </message>
+    <message>
+        <source>（已停止，扫描了 %1 个站号）</source>
+        <translation> (stopped after %1 stations)</translation>
+    </message>
+    <message>
+        <source>串口未打开或已断开，扫描未完成</source>
+        <translation>The port is not open or was lost; the scan did not finish</translation>
+    </message>
+    <message>
+        <source>（已登记为“%1”）</source>
+        <translation> (registered as “%1”)</translation>
+    </message>
+    <message>
+        <source>请先在扫描结果中勾选要登记的站号</source>
+        <translation>Check the stations to register in the scan result first</translation>
+    </message>
+    <message>
+        <source>记录仪未能登记到档案</source>
+        <translation>The recorders could not be registered in the archive</translation>
+    </message>
+    <message>
+        <source>已登记到档案：%1</source>
+        <translation>Registered in the archive: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

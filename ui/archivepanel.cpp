@@ -1,6 +1,7 @@
 #include "ui/archivepanel.h"
 
 #include "model/mainmodel.h"
+#include "ui/sitewidgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -58,7 +59,10 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
     m_afterPass->setAccessibleName(m_afterPass->text());
     naming->addWidget(m_afterPass);
 
-    QLineEdit* recorder = edit(QStringLiteral("txtArchiveRecorder"), tr("查看的记录仪"));
+    // Only an archived recorder can be chosen, with the span of its records.
+    auto* recorder = new DropDownList(m_model, QStringLiteral("cboArchiveRecorder"),
+                                      QStringLiteral("cboArchiveRecorder_DropDown"), tr("查看的记录仪"), 4);
+    recorder->setPlaceholderText(tr("选择档案中的记录仪"));
     QLineEdit* from =
         edit(QStringLiteral("txtArchiveFrom"), tr("查看起始时间"), QStringLiteral("2024-05-01 00:00"));
     QLineEdit* to =

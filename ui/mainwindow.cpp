@@ -9,6 +9,7 @@
 #include "ui/archivepanel.h"
 #include "ui/captionwithfield.h"
 #include "ui/modelbinding.h"
+#include "ui/sitewidgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,6 +128,14 @@ QComboBox* dropDown(const QString& name) {
     combo->setCompleter(nullptr);
     combo->setMaximumWidth(120);
     return combo;
+}
+
+// The register's recorders, one list on the settings page (0) and one on the records page (1).
+QComboBox* registeredRecorders(MainModel& model, int page) {
+    auto* list = new DropDownList(model, QStringLiteral("cboRecorder(%1)").arg(page),
+                                  QStringLiteral("cboRecorder_DropDown"), Texts::tr("登记的记录仪"), 10);
+    list->setPlaceholderText(Texts::tr("选择登记的记录仪"));
+    return list;
 }
 
 QFont sized(QFont font, int points, bool bold = false) {
@@ -349,6 +358,7 @@ QWidget* MainWindow::buildSettingsPage() {
     portLayout->addLayout(labelled(tr("波特率"), dropDown(QStringLiteral("Combo2"))));
     portLayout->addLayout(row({command(QStringLiteral("cmdCom"), tr("保存")),
                                command(QStringLiteral("cmdDetectPorts"), tr("检测串口"))}));
+    portLayout->addLayout(labelled(tr("登记的记录仪"), registeredRecorders(m_model, 0)));
     // The serial devices present, shown once "检测串口" has looked for them.
     auto* devices = new QFrame;
     devices->setObjectName(QStringLiteral("FrameDevices"));
@@ -434,7 +444,8 @@ QWidget* MainWindow::buildSettingsPage() {
     layout->addWidget(interval, 0, 1);
     layout->addWidget(clock, 1, 0, 1, 2);
     layout->addWidget(software, 2, 0, 1, 2);
-    layout->setRowStretch(3, 1);
+    layout->addWidget(new ScanPanel, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
     return page;
 }
 
@@ -484,6 +495,7 @@ QWidget* MainWindow::buildRecordsPage() {
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
+    layout->addLayout(labelled(tr("登记的记录仪"), registeredRecorders(m_model, 1)));
     layout->addWidget(counters);
     layout->addWidget(download);
     layout->addWidget(new ArchivePanel(m_model));

@@ -122,6 +122,7 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
     connect(&m_model, &MainModel::selectionChanged, this, &ModelBinding::applySelection);
     connect(&m_model, &MainModel::visibilityChanged, this, &ModelBinding::applyVisibility);
     connect(&m_model, &MainModel::itemsChanged, this, &ModelBinding::applyItems);
+    connect(&m_model, &MainModel::checkedRowsChanged, this, &ModelBinding::applyCheckedRows);
     connect(&m_model, &MainModel::toolTipChanged, this, &ModelBinding::applyToolTip);
     connect(&m_model, &MainModel::staleChanged, this, &ModelBinding::applyStale);
     connect(&m_model, &MainModel::commandEnabledChanged, this, &ModelBinding::applyCommandEnabled);
@@ -203,6 +204,16 @@ void ModelBinding::bindListWidget(QListWidget* list, FieldName field) {
         if (!m_applying)
             writeBack(name, [&] { m_model.setSelectedIndex(field, row); });
     });
+    connect(list, &QListWidget::itemChanged, this, [this, list, name, field] {
+        if (m_applying || !m_model.isCheckable(field))
+            return;
+        QList<int> rows;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->checkState() == Qt::Checked)
+                rows << row;
+        }
+        writeBack(name, [&] { m_model.setCheckedRows(field, rows); });
+    });
     connect(list, &QListWidget::itemActivated, this, [this, list, name, field](QListWidgetItem* item) {
         writeBack(name, [&] { m_model.setSelectedIndex(field, list->row(item)); });
         if (m_model.hasCommand(name))
@@ -211,14 +222,39 @@ void ModelBinding::bindListWidget(QListWidget* list, FieldName field) {
 }
 
 void ModelBinding::applyItems(const QString& name, const QStringList& items) {
+    const QScopedValueRollback applying(m_applying, true);
+    if (auto* combo = qobject_cast<QComboBox*>(m_fields.value(name))) {
+        combo->clear();
+        combo->addItems(items);
+        if (const auto field = FieldName::find(name)) {
+            combo->setCurrentIndex(m_model.selectedIndex(*field));
+            if (combo->isEditable())
+                combo->setEditText(m_model.text(*field));
+        }
+        return;
+    }
     auto* list = qobject_cast<QListWidget*>(m_fields.value(name));
     if (!list)
         return;
-    const QScopedValueRollback applying(m_applying, true);
     list->clear();
     list->addItems(items);
-    if (const auto field = FieldName::find(name))
+    if (const auto field = FieldName::find(name)) {
         list->setCurrentRow(m_model.selectedIndex(*field));
+        applyCheckedRows(name, m_model.checkedRows(*field));
+    }
+}
+
+void ModelBinding::applyCheckedRows(const QString& name, const QList<int>& rows) {
+    auto* list = qobject_cast<QListWidget*>(m_fields.value(name));
+    const auto field = FieldName::find(name);
+    if (!list || !field || !m_model.isCheckable(*field) || name == m_echo)
+        return;
+    const QScopedValueRollback applying(m_applying, true);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(rows.contains(row) ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 void ModelBinding::applyToolTip(const QString& name, const QString& text) {

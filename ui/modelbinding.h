@@ -66,6 +66,7 @@ private:
     void applyVisibility(const QString& name, bool visible);
     void applyIndicator(Indicator indicator);
     void applyItems(const QString& name, const QStringList& items);
+    void applyCheckedRows(const QString& name, const QList<int>& rows);
     void applyToolTip(const QString& name, const QString& text);
     void applyStale(const QString& name, bool stale);
     void applyCommandEnabled(const QString& name, bool enabled);

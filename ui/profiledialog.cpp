@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -97,6 +99,8 @@ ProfileDialog::ProfileDialog(ArchiveCommands& archive, const QString& recorder, 
     m_due = field(QStringLiteral("txtProfileDue"), tr("校准到期日期"), kDateFormat);
     m_validFrom = field(QStringLiteral("txtProfileValidFrom"), tr("生效时间"), tr("留空：对全部记录"));
     m_validFrom->setToolTip(tr("记录仪时间，如 2024-05-17 08:30；留空则对全部记录（包括以前的）生效"));
+    m_reason =
+        field(QStringLiteral("txtProfileReason"), tr("更改原因"), tr("更改已有的设置时必填，记入审计记录"));
     form->addRow(tr("测点"), m_place);
     form->addRow(tr("下限"), m_low);
     form->addRow(tr("上限"), m_high);
@@ -108,6 +112,7 @@ ProfileDialog::ProfileDialog(ArchiveCommands& archive, const QString& recorder, 
     form->addRow(tr("校准日期"), m_calibrated);
     form->addRow(tr("校准到期日期"), m_due);
     form->addRow(tr("生效时间"), m_validFrom);
+    form->addRow(tr("更改原因"), m_reason);
     layout->addLayout(form);
 
     m_history = new QTableWidget;
@@ -299,12 +304,22 @@ bool ProfileDialog::save() {
         m_state->setText(tr("未保存：%1").arg(refused));
         return false;
     }
-    ProfileStore stored = m_archive.storeProfile(recorder, channel(), *change);
+    // A change of a profile set before says why; the first one of a channel may.
+    const QString reason = m_reason->text().trimmed();
+    const bool changesEarlier =
+        std::any_of(m_profiles.history.cbegin(), m_profiles.history.cend(),
+                    [this](const ArchivedProfile& p) { return p.channel == channel(); });
+    if (changesEarlier && reason.isEmpty()) {
+        m_state->setText(tr("未保存：请填写更改原因"));
+        return false;
+    }
+    ProfileStore stored = m_archive.storeProfile(recorder, channel(), *change, reason);
     if (!stored.ok) {
         m_state->setText(tr("未保存：%1").arg(stored.error));
         return false;
     }
     m_profiles = std::move(stored.after);
+    m_reason->clear();
     fillHistory();
     m_state->setText(tr("已保存：“%1”通道 %2").arg(recorder).arg(channel() + 1));
     return true;

@@ -53,6 +53,7 @@ private:
     QLineEdit* m_calibrated = nullptr;
     QLineEdit* m_due = nullptr;
     QLineEdit* m_validFrom = nullptr;
+    QLineEdit* m_reason = nullptr;
     QTableWidget* m_history = nullptr;
     QLabel* m_state = nullptr;
 };

@@ -184,11 +184,11 @@ private slots:
         Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, reg::Interval, 1), 200, true};
         exchange.station = Station::of(2);
         exchange.endsWhenComplete = true;
-        exchange.pauseMs = 30;
+        exchange.pauseUs = 30000;
         const auto scope = rig.link.beginCommand(QStringLiteral("读参数"));
         const std::int64_t start = rig.clock.nowMs();
         const Link::Result result = rig.link.exchange(exchange);
-        const std::int64_t took = rig.clock.nowMs() - start - exchange.pauseMs;
+        const std::int64_t took = rig.clock.nowMs() - start - exchange.pauseUs / 1000;
         QVERIFY(result.sent());
         QCOMPARE(result.status, status);
         QVERIFY2(took >= shortestMs && took <= longestMs, qPrintable(QString::number(took)));

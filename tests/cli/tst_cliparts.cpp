@@ -1,3 +1,4 @@
+#include "cli/arguments.h"
 #include "cli/connection.h"
 #include "cli/download.h"
 #include "cli/recorderreads.h"
@@ -49,6 +50,25 @@ TEST(OffsetText, NamesWhichClockIsAhead) {
     EXPECT_EQ(offsetText(0), QStringLiteral("0 秒"));
     EXPECT_EQ(offsetText(3), QStringLiteral("+3 秒（记录仪快于本机）"));
     EXPECT_EQ(offsetText(-2), QStringLiteral("-2 秒（记录仪慢于本机）"));
+}
+
+// The commands that work on the archive alone neither list nor take the serial line's options.
+TEST(Help, ListsTheSerialOptionsOnlyForCommandsThatUseTheLine) {
+    for (const char* command : {"info", "download", "clock", "live", "scan"})
+        for (const char* option : {"--port <PORT>", "--baud <RATE>", "--station <N>"})
+            EXPECT_TRUE(helpText(QString::fromLatin1(command)).contains(QLatin1String(option)))
+                << command << " " << option;
+    for (const char* command : {"export", "analyse", "profile", "audit", "report"}) {
+        const QString help = helpText(QString::fromLatin1(command));
+        EXPECT_TRUE(help.contains(QLatin1String("--dir <DIR>"))) << command;
+        for (const char* option : {"--port", "--baud", "--station"})
+            EXPECT_FALSE(help.contains(QLatin1String(option))) << command << " " << option;
+    }
+    const ParsedArguments refused =
+        parseArguments({"kt3650ctl", "export", "--archive", "a.sqlite", "--recorder", "R", "--csv", "x.csv",
+                        "--port", "/dev/ttyUSB0"});
+    EXPECT_EQ(refused.kind, ParsedArguments::Kind::UsageError);
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("port"))) << refused.text.toStdString();
 }
 
 // A program folder with the settings files given.

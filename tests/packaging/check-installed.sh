@@ -5,9 +5,11 @@
 #                                      and the metadata name what is installed
 #   check-installed.sh ROOT desktop    desktop-file-validate passes on every desktop entry, without a word
 #   check-installed.sh ROOT metainfo   appstreamcli validate passes on every metainfo file
+#   check-installed.sh ROOT manpages   every program has a manual page that man formats without a warning,
+#                                      and kt3650ctl's names every subcommand its --help lists
 set -eu
-root=${1:?usage: $0 ROOT files|desktop|metainfo}
-what=${2:?usage: $0 ROOT files|desktop|metainfo}
+root=${1:?usage: $0 ROOT files|desktop|metainfo|manpages}
+what=${2:?usage: $0 ROOT files|desktop|metainfo|manpages}
 status=0
 fail() {
     echo "FAIL: $*" >&2
@@ -26,7 +28,8 @@ files)
     done
     for f in share/applications/kt3650.desktop share/icons/hicolor/scalable/apps/kt3650.svg \
         share/icons/hicolor/256x256/apps/kt3650.png share/doc/kt3650/README.md share/doc/kt3650/copyright \
-        share/doc/kt3650/changelog.Debian.gz share/man/man1/kt3650.1.gz share/man/man1/kt3650-sim.1.gz; do
+        share/doc/kt3650/changelog.Debian.gz share/man/man1/kt3650.1.gz share/man/man1/kt3650-sim.1.gz \
+        share/man/man1/kt3650ctl.1.gz; do
         [ -s "$root/$f" ] || fail "$f is missing or empty"
     done
     size=$(identify -format '%wx%h' "$root/share/icons/hicolor/256x256/apps/kt3650.png" 2>/dev/null || true)
@@ -58,6 +61,24 @@ metainfo)
     for m in $metainfos; do
         appstreamcli validate --no-net --explain "$m" || fail "appstreamcli validate $m"
     done
+    ;;
+manpages)
+    for p in ${KT_PROGRAMS:-kt3650 kt3650-sim}; do
+        page=$root/share/man/man1/$p.1.gz
+        [ -s "$page" ] || { fail "bin/$p has no manual page"; continue; }
+        # As lintian checks a page: man's own warnings, on a page formatted 80 columns wide.
+        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+            fail "man cannot format $page"
+        [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+    done
+    if [ -x "$root/bin/kt3650ctl" ]; then
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/share/man/man1/kt3650ctl.1.gz" 2>/dev/null)
+        subcommands=$("$root/bin/kt3650ctl" --help --lang en | sed -n '/^Subcommands:/,/^$/s/^  \([a-z-]*\) .*/\1/p')
+        [ -n "$subcommands" ] || fail "kt3650ctl --help lists no subcommands"
+        for s in $subcommands; do
+            echo "$text" | grep -q "^       $s\( \|$\)" || fail "the manual page of kt3650ctl does not describe $s"
+        done
+    fi
     ;;
 *)
     fail "unknown check $what"

@@ -195,6 +195,21 @@ TEST(SimulatorProcess, EndsWhenItsControlPipeCloses) {
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }
 
+TEST(SimulatorProcess, HelpNamesEveryOptionOnStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        QProcess process;
+        process.start(SimulatorProcess::executable(), {QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 0) << option;
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("usage: kt3650-sim")) << out.constData();
+        for (const char* name : {"--link", "--tcp", "--modbus-tcp", "--station", "--records", "--interval",
+                                 "--time", "--fault", "--baud", "--request-time"})
+            EXPECT_TRUE(out.contains(QByteArray("\n  ") + name + ' ')) << name;
+        EXPECT_TRUE(process.readAllStandardError().isEmpty());
+    }
+}
+
 TEST(SimulatorProcess, ABadCommandLineExitsWithUsage) {
     for (const QStringList& arguments :
          {QStringList{"--station", "2"}, QStringList{"--link", "/tmp/x", "--station", "0"},

@@ -437,7 +437,7 @@ void MainWindowTest::statusPanelLiesBelowTheTabs() {
         auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
         QVERIFY(area);
         QTRY_VERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(tabs->tabText(page)));
-        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(tabs->tabText(page)));
+        QTRY_VERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(tabs->tabText(page)));
         QVERIFY(tabBarInView());
     }
 
@@ -725,7 +725,7 @@ void MainWindowTest::secondListHasNoAction() {
 void MainWindowTest::buttonsTriggerTheirCommands() {
     QStringList triggered;
     const auto buttons = m_window->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 35); // 28 of the recorder, 6 of the archive panel, "保存场所"
+    QCOMPARE(buttons.size(), 38); // 28 of the recorder, 6 of the archive panel, "保存场所", 3 of the bus scan
     for (const QPushButton* button : buttons) {
         const QString name = button->objectName();
         m_model->setCommand(name, [&triggered, name] { triggered << name; });

@@ -133,7 +133,22 @@ private slots:
         QCOMPARE(child<QLineEdit>(again, "txtProfileHigh")->text(), QStringLiteral("8"));
         QCOMPARE(child<QLineEdit>(again, "txtProfileValidFrom")->text(), QString());
         setText(again, "txtProfileLow", QString());
+        // A change of a set profile asks why; the reason goes into its audit entry.
+        QVERIFY(!again.save());
+        QVERIFY(child<QLabel>(again, "lblProfileState")->text().contains(QStringLiteral("更改原因")));
+        QCOMPARE(rig.stored().history.size(), 1);
+        setText(again, "txtProfileReason", QStringLiteral("下限取消：只防过热"));
         QVERIFY(again.save());
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.archivePath()));
+            const ArchiveAuditEntries entries = archive.auditEntries({{}, {}, audit::kProfileSet, {}, {}});
+            QVERIFY(entries.ok);
+            QCOMPARE(entries.entries.size(), std::size_t(2));
+            QCOMPARE(entries.entries.at(0).event.reason, QString());
+            QCOMPARE(entries.entries.at(1).event.reason, QStringLiteral("下限取消：只防过热"));
+            QVERIFY(entries.entries.at(1).event.oldValue.contains(QStringLiteral("下限 2，上限 8")));
+            QVERIFY(entries.entries.at(1).event.newValue.contains(QStringLiteral("下限 不限，上限 8")));
+        }
         stored = rig.stored();
         QCOMPARE(stored.history.size(), 2);
         QCOMPARE(stored.history.at(1).profile.low, std::nullopt);
@@ -227,10 +242,23 @@ private slots:
         ArchivePanel panel(rig.model);
         QString opened;
         rig.controller.archive().setProfileEditor([&](const QString& recorder) { opened = recorder; });
-        rig.model.setText("txtArchiveRecorder", QStringLiteral("样品间"));
+        rig.model.setText("txtRecorderName", QStringLiteral("样品间"));
         QVERIFY(panel.findChild<QPushButton*>("cmdChannelSettings"));
-        rig.model.trigger("cmdChannelSettings");
+        rig.model.trigger("cmdChannelSettings"); // none chosen: the recorder in use
         QCOMPARE(opened, QStringLiteral("样品间"));
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.archivePath()));
+            RecordTable table;
+            table.channelTypes = {1, 2};
+            table.numbers = {1};
+            table.times = {QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC).toSecsSinceEpoch()};
+            table.values = {{2000}, {5000}};
+            QVERIFY(archive.import(QStringLiteral("冷库B"), table).ok);
+        }
+        rig.model.trigger("cboArchiveRecorder_DropDown");
+        rig.model.setSelectedIndex("cboArchiveRecorder", 0);
+        rig.model.trigger("cmdChannelSettings");
+        QCOMPARE(opened, QStringLiteral("冷库B"));
     }
 };
 

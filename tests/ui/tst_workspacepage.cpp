@@ -416,6 +416,7 @@ private slots:
         m_model->setText("txtStationID", QStringLiteral("5"));
         m_model->setText("txtRecorderName", QStringLiteral("冷库二号"));
         m_model->setText("lblClockOffset", QStringLiteral("仪器比电脑慢 12 秒"));
+        const QString offsetRead = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         m_model->setText("txtSite", QStringLiteral("华东冷链 3 号库"));
         m_model->trigger("cmdSaveSite");
         {
@@ -436,9 +437,9 @@ private slots:
         const QString port = QStringLiteral("COM%1").arg(m_port->portNumber());
         for (const QString& field :
              {QStringLiteral("华东冷链 3 号库"), QStringLiteral("冷库二号"), QStringLiteral("端口"), port,
-              QStringLiteral("站号"), QStringLiteral("仪器比电脑慢 12 秒"), QStringLiteral("缺 1 段"),
-              QStringLiteral("时间倒退 1 处"), QStringLiteral("300 条"), m_controller->archive().actor(),
-              QStringLiteral("曲线"), QStringLiteral("未签名")})
+              QStringLiteral("站号"), QStringLiteral("仪器比电脑慢 12 秒（") + offsetRead,
+              QStringLiteral("缺 1 段"), QStringLiteral("时间倒退 1 处"), QStringLiteral("300 条"),
+              m_controller->archive().actor(), QStringLiteral("曲线"), QStringLiteral("未签名")})
             QVERIFY2(text.contains(field), qPrintable(field + u'\n' + text));
         QVERIFY(!text.contains(QStringLiteral("从档案")));
 

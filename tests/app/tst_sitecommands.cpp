@@ -1,0 +1,206 @@
+// The site's recorders in the window against the simulator serving stations 1, 5 and 9 on a pty: "扫描站号"
+// with its progress, "停止" and "登记所选"; the register's lists setting port, speed, station and channel
+// types for the commands; "查看档案" offering the archived recorders with the span of their records.
+#include "archive/archive.h"
+#include "tests/support/programrig.h"
+
+#include <QtTest>
+
+using namespace kt;
+
+namespace {
+
+struct SiteRig : ProgramRig {
+    bool startStations() {
+        if (!start({"--station", "1,5,9", "--records", "12", "--interval", "60"}))
+            return false;
+        if (!sim.command("@5 records 7") || !sim.command("@9 records 3")) {
+            why = sim.lastAnswer();
+            return false;
+        }
+        controller->site().setScanRange(1, 12);
+        return true;
+    }
+    QList<RegisteredRecorder> registered() {
+        Archive archive(ArchiveLocation::sqlite(file("archive.sqlite")));
+        return archive.registeredRecorders().recorders;
+    }
+    bool registerRecorder(const RegisteredRecorder& recorder) {
+        Archive archive(ArchiveLocation::sqlite(file("archive.sqlite")));
+        return archive.registerRecorder(recorder, &why);
+    }
+    void pick(int list, const QString& name) {
+        const FieldName field = FieldArray("cboRecorder").at(std::size_t(list));
+        model.trigger("cboRecorder_DropDown");
+        const QStringList entries = model.items(field);
+        const auto at = std::find_if(entries.cbegin(), entries.cend(),
+                                     [&](const QString& e) { return e.startsWith(name + u'（'); });
+        QVERIFY2(at != entries.cend(), qPrintable(entries.join(u'|')));
+        model.setSelectedIndex(field, int(at - entries.cbegin()));
+        model.trigger(field.toString());
+    }
+};
+
+} // namespace
+
+class TestSiteCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void scanListsTheAnsweringStationsAndRegistersTheChecked() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        QStringList progress;
+        bool enabledMeanwhile = true;
+        QObject::connect(&rig.model, &MainModel::textChanged, [&](const QString& name, const QString& text) {
+            if (name == u"prgBusScan") {
+                progress << text;
+                enabledMeanwhile = enabledMeanwhile && rig.model.isCommandEnabled("cmdBusScan");
+            }
+        });
+        rig.model.trigger("cmdBusScan");
+        QCOMPARE(progress.first(), QStringLiteral("0/12"));
+        QCOMPARE(progress.last(), QStringLiteral("12/12"));
+        QVERIFY(!enabledMeanwhile);
+        QVERIFY(rig.model.isCommandEnabled("cmdBusScan"));
+        const QStringList found = rig.model.items("lstScanStations");
+        QCOMPARE(found.size(), 3);
+        QVERIFY2(found.at(0).startsWith(QStringLiteral("站号 1：记录 12 条，间隔 60 秒，")),
+                 qPrintable(found.at(0)));
+        QVERIFY2(found.at(1).startsWith(QStringLiteral("站号 5：记录 7 条，")), qPrintable(found.at(1)));
+        QVERIFY2(found.at(2).startsWith(QStringLiteral("站号 9：记录 3 条，")), qPrintable(found.at(2)));
+        QCOMPARE(rig.model.checkedRows("lstScanStations"), (QList<int>{0, 1, 2}));
+        QVERIFY2(rig.model.text("lblBusScan").startsWith(QStringLiteral("扫描站号 1 到 12：3 台应答")),
+                 qPrintable(rig.model.text("lblBusScan")));
+
+        rig.model.setCheckedRows("lstScanStations", {0, 2});
+        rig.model.trigger("cmdScanRegister");
+        const QList<RegisteredRecorder> entries = rig.registered();
+        QCOMPARE(entries.size(), 2);
+        const QString device = rig.port.deviceFor(1);
+        QCOMPARE(entries.at(0), (RegisteredRecorder{"COM1-1号站", device, 1, 9600, 1, 2, {}}));
+        QCOMPARE(entries.at(1), (RegisteredRecorder{"COM1-9号站", device, 9, 9600, 1, 2, {}}));
+        QCOMPARE(rig.model.text("lblBusScan"), QStringLiteral("已登记到档案：COM1-1号站、COM1-9号站"));
+
+        // Scanned again, the registered stations say so and only the new one is checked.
+        rig.model.trigger("cmdBusScan");
+        const QStringList again = rig.model.items("lstScanStations");
+        QVERIFY(again.at(0).endsWith(QStringLiteral("（已登记为“COM1-1号站”）")));
+        QVERIFY(!again.at(1).contains(QStringLiteral("已登记")));
+        QCOMPARE(rig.model.checkedRows("lstScanStations"), QList<int>{1});
+
+        // Nothing checked: nothing registered, and the operator told.
+        rig.model.setCheckedRows("lstScanStations", {});
+        rig.model.trigger("cmdScanRegister");
+        QCOMPARE(rig.registered().size(), 2);
+        QCOMPARE(rig.messages.last().text, QStringLiteral("请先在扫描结果中勾选要登记的站号"));
+    }
+
+    void stopEndsTheScanWhereItIs() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        rig.controller->site().setScanRange(1, 247);
+        QObject::connect(&rig.model, &MainModel::textChanged, [&](const QString& name, const QString& text) {
+            if (name == u"prgBusScan" && text == u"6/247")
+                rig.model.trigger("cmdStopScan");
+        });
+        QElapsedTimer clock;
+        clock.start();
+        rig.model.trigger("cmdBusScan");
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(rig.model.items("lstScanStations").size(), 2); // 1 and 5
+        QVERIFY2(rig.model.text("lblBusScan").contains(QStringLiteral("（已停止，扫描了 6 个站号）")),
+                 qPrintable(rig.model.text("lblBusScan")));
+        QVERIFY(!rig.model.isVisible("prgBusScan"));
+    }
+
+    void pickingARegisteredRecorderSetsWhatTheCommandsUse() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        const QString device = rig.port.deviceFor(1);
+        QVERIFY2(rig.registerRecorder({"冷库A", device, 5, 9600, 4, 7, {}}), qPrintable(rig.why));
+        QVERIFY2(rig.registerRecorder({"远端", "tcp://192.0.2.7:4001", 3, 9600, -1, -1, {}}),
+                 qPrintable(rig.why));
+        QVERIFY2(rig.registerRecorder({"按号", "com1", 9, 9600, -1, -1, {}}), qPrintable(rig.why));
+
+        rig.pick(1, QStringLiteral("冷库A"));
+        QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("5"));
+        QCOMPARE(rig.model.selectedIndex("Combo1"), 0);
+        QVERIFY(rig.port.isOpen());
+        QCOMPARE(rig.model.sensor1Type, 4.0);
+        QCOMPARE(rig.model.sensor2Type, qint16(7));
+        QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("冷库A"));
+        QCOMPARE(rig.model.selectedIndex("cboRecorder(0)"), rig.model.selectedIndex("cboRecorder(1)"));
+        rig.model.trigger("cmdPoint");
+        QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("7")); // station 5 answered
+
+        // A port no entry of the port list stands for: nothing changes, and the operator is told how.
+        rig.pick(0, QStringLiteral("远端"));
+        QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("5"));
+        QVERIFY(rig.messages.last().text.contains(QStringLiteral("tcp://192.0.2.7:4001")));
+        QVERIFY(rig.model.items("cboRecorder(0)")
+                    .at(rig.model.selectedIndex("cboRecorder(0)"))
+                    .startsWith("冷库A"));
+
+        // A port given by its number; the types it leaves open stay as they were.
+        rig.pick(0, QStringLiteral("按号"));
+        QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("9"));
+        QCOMPARE(rig.model.sensor1Type, 4.0);
+        rig.model.trigger("cmdPoint");
+        QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("3"));
+
+        // The station field keeps working: the lists show the recorder registered there, or none.
+        rig.model.setText("txtStationID", "1");
+        QCOMPARE(rig.model.selectedIndex("cboRecorder(0)"), -1);
+        QCOMPARE(rig.model.selectedIndex("cboRecorder(1)"), -1);
+        rig.model.trigger("cmdPoint");
+        QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("12"));
+        rig.model.setText("txtStationID", "5");
+        QVERIFY(rig.model.items("cboRecorder(1)")
+                    .at(rig.model.selectedIndex("cboRecorder(1)"))
+                    .startsWith("冷库A"));
+    }
+
+    void browseOffersTheArchivedRecordersWithTheirSpans() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        const auto at = [](int h, int m) {
+            return QDateTime(QDate(2026, 3, 2), QTime(h, m), Qt::UTC).toSecsSinceEpoch();
+        };
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.file("archive.sqlite")));
+            RecordTable table;
+            table.channelTypes = {1, 2};
+            table.numbers = {1, 2, 3};
+            table.times = {at(8, 0), at(8, 1), at(9, 30)};
+            table.values = {{2000, 2010, 2020}, {5000, 5010, 5020}};
+            QVERIFY(archive.import(QStringLiteral("冷库B"), table).ok);
+            table.times = {at(10, 0), at(10, 1), at(23, 59)};
+            QVERIFY(archive.import(QStringLiteral("冷库A"), table).ok);
+        }
+        QList<std::pair<RecordTable, QString>> shown;
+        rig.controller->archive().setBrowseHandler(
+            [&](const RecordTable& table, const QString& source, auto&&...) {
+                shown.append({table, source});
+            });
+        rig.model.trigger("cboArchiveRecorder_DropDown");
+        QCOMPARE(rig.model.items("cboArchiveRecorder"),
+                 (QStringList{"冷库A（2026-03-02 10:00 至 2026-03-02 23:59）",
+                              "冷库B（2026-03-02 08:00 至 2026-03-02 09:30）"}));
+        rig.model.setSelectedIndex("cboArchiveRecorder", 1);
+        rig.model.trigger("cmdArchiveBrowse");
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.last().first.times, (QVector<std::int64_t>{at(8, 0), at(8, 1), at(9, 30)}));
+        QCOMPARE(shown.last().second, QStringLiteral("档案“冷库B” 2026-03-02 08:00 至 2026-03-02 09:30"));
+
+        // Opened again, the list keeps the choice; a recorder picked in the register is chosen here too.
+        rig.model.trigger("cboArchiveRecorder_DropDown");
+        QCOMPARE(rig.model.selectedIndex("cboArchiveRecorder"), 1);
+        QVERIFY2(rig.registerRecorder({"冷库A", rig.port.deviceFor(1), 5, 9600, -1, -1, {}}),
+                 qPrintable(rig.why));
+        rig.pick(1, QStringLiteral("冷库A"));
+        QCOMPARE(rig.model.selectedIndex("cboArchiveRecorder"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSiteCommands)
+#include "tst_sitecommands.moc"
