@@ -1,7 +1,8 @@
 # Wraps CMake. `make run` starts the program against the recorder simulator, `make test` runs the suite.
+# The build's settings are a preset of CMakePresets.json: "default", or "ci" (warnings as errors) for CI.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PRESET ?= default
 
 .PHONY: deps build run test test-asan tidy fuzz soak screenshots package lint-package clean
 
@@ -9,7 +10,7 @@ deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --preset $(PRESET) -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build

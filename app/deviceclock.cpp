@@ -15,8 +15,8 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::DeviceClock)
 };
-QString timeField(int i) {
-    return QStringLiteral("txtTime(%1)").arg(i);
+FieldName timeField(int i) {
+    return FieldArray("txtTime").at(i);
 }
 
 // The unit label beside each field; the hidden weekday has none of its own.
@@ -56,7 +56,7 @@ void showClockReply(MainModel& model, const QByteArray& reply) {
 }
 
 namespace {
-const QString kOffsetField = QStringLiteral("lblClockOffset");
+constexpr FieldName kOffsetField{"lblClockOffset"};
 
 // While a command of several seconds runs, its button is disabled and the cursor busy.
 class LongCommand {
@@ -131,7 +131,7 @@ DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment&
     , m_env(env) {}
 
 Station DeviceClock::station() const {
-    return Station::fromText(m_model.text(QStringLiteral("txtStationID")));
+    return Station::fromText(m_model.text("txtStationID"));
 }
 
 void DeviceClock::wire() {
@@ -218,10 +218,10 @@ void DeviceClock::readClockBack() {
     // The offset line alone: the fields keep what was written, txtCommand and txtState the coil write and
     // its reply.
     const QString request = m_link.requestText();
-    const QString state = m_model.text(QStringLiteral("txtState"));
+    const QString state = m_model.text("txtState");
     readClock(Fields::Kept);
     m_link.restoreRequestText(request);
-    m_model.setText(QStringLiteral("txtState"), state);
+    m_model.setText("txtState", state);
 }
 
 } // namespace kt

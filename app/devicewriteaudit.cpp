@@ -8,13 +8,13 @@
 namespace kt {
 
 namespace {
-const QString kOffsetField = QStringLiteral("lblClockOffset");
-const QString kIntervalField = QStringLiteral("txtRecInt");
+constexpr FieldName kOffsetField{"lblClockOffset"};
+constexpr FieldName kIntervalField{"txtRecInt"};
 
 // The clock fields as "2024-05-17 08:30:05"; field 3 (the weekday) is left out.
 QString clockFieldsText(const MainModel& model) {
     const auto field = [&model](int i) {
-        return model.text(QStringLiteral("txtTime(%1)").arg(i)).trimmed().rightJustified(2, u'0');
+        return model.text(FieldArray("txtTime").at(i)).trimmed().rightJustified(2, u'0');
     };
     return QStringLiteral("20%1-%2-%3 %4:%5:%6")
         .arg(field(6), field(5), field(4), field(2), field(1), field(0));
@@ -36,7 +36,7 @@ void DeviceWriteAudit::wire() {
 }
 
 QString DeviceWriteAudit::recorderName() const {
-    return m_model.text(QStringLiteral("txtRecorderName"));
+    return m_model.text("txtRecorderName");
 }
 
 void DeviceWriteAudit::clockRead() {

@@ -40,8 +40,7 @@ void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
             return;
         const std::int32_t reading = signedReading(wordAt(reply, low - 1));
         if (k < 2 && model.channelDivisor[k] != 0)
-            model.setText(QStringLiteral("txtValue1(%1)").arg(k),
-                          formatQuotient(reading, model.channelDivisor[k]));
+            model.setText(FieldArray("txtValue1").at(k), formatQuotient(reading, model.channelDivisor[k]));
     }
 }
 
@@ -63,7 +62,7 @@ void LiveReading::wire() {
 
 std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* problem) {
     struct Entry {
-        const char* field;
+        FieldName field;
         QString label;
         std::int64_t lowest;
     };
@@ -77,7 +76,7 @@ std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* pr
     std::uint8_t bytes[4] = {};
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const Entry& e = entries[i];
-        const QString text = model.text(QString::fromLatin1(e.field));
+        const QString text = model.text(e.field);
         const auto v = wholePart(text);
         if (!v || *v < e.lowest || *v > 255) {
             if (problem)
@@ -98,7 +97,7 @@ std::optional<LiveRequest> LiveReading::requestFields(const QString& command) {
 }
 
 std::int64_t LiveReading::counterValue() const {
-    return wholePart(m_model.text(QStringLiteral("lblCounter"))).value_or(0);
+    return wholePart(m_model.text("lblCounter")).value_or(0);
 }
 
 void LiveReading::comDoOnce_Click() {
@@ -112,7 +111,7 @@ void LiveReading::comDoOnce_Click() {
 }
 
 void LiveReading::cmdOneM_Click() {
-    const QString text = m_model.text(QStringLiteral("txtTimerSet(0)"));
+    const QString text = m_model.text("txtTimerSet(0)");
     const auto v = parseNumber(text);
     if (!v || *v != std::floor(*v) || *v < 0 || *v > 65535) {
         m_model.note(Texts::tr("“%1”未启动：定时(ms)“%2”应为0到65535的整数").arg(cyclicName(), text));
@@ -121,7 +120,7 @@ void LiveReading::cmdOneM_Click() {
     // The cycle runs all the same: it reads once the port is opened.
     if (!m_link.port().isOpen())
         m_model.note(Texts::tr("串口未打开，“%1”在串口打开后才开始读取").arg(cyclicName()));
-    m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+    m_model.setText("lblCounter", QStringLiteral("0"));
     QTimer& timer = m_model.timer2();
     const int interval = int(*v);
     timer.setInterval(interval);
@@ -134,7 +133,7 @@ void LiveReading::cmdOneM_Click() {
 
 void LiveReading::cmdStopOnce_Click() {
     m_model.timer2().stop();
-    m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+    m_model.setText("lblCounter", QStringLiteral("0"));
 }
 
 void LiveReading::Timer2_Timer() {
@@ -143,14 +142,14 @@ void LiveReading::Timer2_Timer() {
     const auto scope = m_link.beginTick();
     if (!scope) {
         if (counterValue() > kCounterLimit)
-            m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+            m_model.setText("lblCounter", QStringLiteral("0"));
         return;
     }
     const auto request = requestFields(cyclicName());
     if (!request)
         return;
     if (counterValue() > kCounterLimit)
-        m_model.setText(QStringLiteral("lblCounter"), QStringLiteral("0"));
+        m_model.setText("lblCounter", QStringLiteral("0"));
     ReadModule(request->station, request->function, request->addressLow, request->count, 0);
 }
 
@@ -162,8 +161,8 @@ void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::u
                                       [this] { m_model.bringToFront(Indicator::Connected); });
     std::int64_t decoded = 0;
     if (live.status.replied()) {
-        m_model.setText(QStringLiteral("lblCounter"), QString::number(counterValue() + 1));
-        if (const auto n = roundedHalfEven(m_model.text(QStringLiteral("txtDataLength")))) {
+        m_model.setText("lblCounter", QString::number(counterValue() + 1));
+        if (const auto n = roundedHalfEven(m_model.text("txtDataLength"))) {
             DoData(m_model, live.reply, *n);
             decoded = *n;
         }
@@ -178,7 +177,7 @@ void LiveReading::showFreshness(const QByteArray& reply, std::int64_t count) {
     const QDateTime now = m_now();
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
     for (std::size_t k = 0; k < m_readAt.size(); ++k) {
-        const QString field = QStringLiteral("txtValue1(%1)").arg(k);
+        const FieldName field = FieldArray("txtValue1").at(k);
         // DoData's rule: a reply of 6 bytes or more, the value's bytes present, a channel with a divisor.
         const bool filled = reply.size() >= 6 && std::int64_t(k) < count &&
                             4 + 2 * qsizetype(k) < reply.size() && m_model.channelDivisor.at(k) != 0;

@@ -267,7 +267,7 @@ void MainController::cmdSaveSet_Click() {
     }
     // Below the 16-bit range a type can neither be saved nor read back.
     constexpr double lowest = -32768;
-    const auto belowRange = [&](const QString& channel, const QString& field) {
+    const auto belowRange = [&](const QString& channel, FieldName field) {
         refuse(Texts::tr("%1“%2”小于-32768，不是可保存的测点类型数， 请检查后再保存")
                    .arg(channel, trimSpaces(m_model.text(field))));
     };
@@ -276,7 +276,7 @@ void MainController::cmdSaveSet_Click() {
         return;
     }
     if (std::floor(*type1) < lowest) {
-        belowRange(Texts::tr("通道1类型"), QStringLiteral("txtSensor1type"));
+        belowRange(Texts::tr("通道1类型"), FieldName("txtSensor1type"));
         return;
     }
     if (std::floor(*type2) > 11) {
@@ -284,7 +284,7 @@ void MainController::cmdSaveSet_Click() {
         return;
     }
     if (std::floor(*type2) < lowest) {
-        belowRange(Texts::tr("通道2类型"), QStringLiteral("txtSensor2type"));
+        belowRange(Texts::tr("通道2类型"), FieldName("txtSensor2type"));
         return;
     }
     if (*station < 1 || *station > 250) {

@@ -12,7 +12,7 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::PortStatus)
 };
-const QString kPortList = QStringLiteral("Combo1");
+constexpr FieldName kPortList{"Combo1"};
 
 QString portAndDevice(int portNumber, const QString& device) {
     return QStringLiteral("COM%1 → %2").arg(portNumber).arg(device);
@@ -30,7 +30,7 @@ PortStatus::PortStatus(MainModel& model, Link& link, QObject* parent)
     , m_model(model)
     , m_link(link) {
     connect(&m_model, &MainModel::selectionChanged, this, [this](const QString& name) {
-        if (name == kPortList)
+        if (name == kPortList.toString())
             showSelectedDevice();
     });
     connect(&m_link, &Link::portLost, this, &PortStatus::update);
@@ -39,7 +39,7 @@ PortStatus::PortStatus(MainModel& model, Link& link, QObject* parent)
 
 void PortStatus::update() {
     const SerialPortService& port = m_link.port();
-    m_model.setText(QStringLiteral("lblPortState"),
+    m_model.setText("lblPortState",
                     portStateText(port.portNumber(), port.deviceName(), port.settings(), port.isOpen()));
     showSelectedDevice();
 }

@@ -52,7 +52,7 @@ RecordingInterval::RecordingInterval(MainModel& model, Link& link)
     , m_link(link) {}
 
 Station RecordingInterval::station() const {
-    return Station::fromText(m_model.text(QStringLiteral("txtStationID")));
+    return Station::fromText(m_model.text("txtStationID"));
 }
 
 void RecordingInterval::wire() {
@@ -67,11 +67,11 @@ void RecordingInterval::cmdReadInterv_Click() {
     m_link.clearTexts();
     const RecordingIntervalValue interval = DeviceService(m_link, station()).interval();
     if (interval.seconds)
-        m_model.setText(QStringLiteral("txtRecInt"), QString::number(*interval.seconds));
+        m_model.setText("txtRecInt", QString::number(*interval.seconds));
 }
 
 void RecordingInterval::cmdSetRecInt_Click() {
-    const QString text = m_model.text(QStringLiteral("txtRecInt"));
+    const QString text = m_model.text("txtRecInt");
     const IntervalWrite w = intervalWriteOf(text);
     if (w.refusal != IntervalWrite::Refusal::None) {
         const QString why = w.refusal == IntervalWrite::Refusal::NotANumber

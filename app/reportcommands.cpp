@@ -18,9 +18,9 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::ReportCommands)
 };
-const QString kSiteField = QStringLiteral("txtSite");
-const QString kRawField = QStringLiteral("txtReceive");
-const QString kOffsetField = QStringLiteral("lblClockOffset");
+constexpr FieldName kSiteField{"txtSite"};
+constexpr FieldName kRawField{"txtReceive"};
+constexpr FieldName kOffsetField{"lblClockOffset"};
 } // namespace
 
 ReportCommands::ReportCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
@@ -39,14 +39,14 @@ void ReportCommands::wire() {
     m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { cmdSaveSite_Click(); });
     QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
                      [this](const QString& name, const QString& text) {
-                         if (name == kRawField)
+                         if (name == kRawField.toString())
                              rawTextChanged();
-                         else if (name == kOffsetField)
+                         else if (name == kOffsetField.toString())
                              m_offsetReadAt = text.isEmpty() ? QDateTime() : m_env.now();
                      });
     QObject::connect(&m_model, &MainModel::textAppended, &m_receiver,
                      [this](const QString& name, const QString&) {
-                         if (name == kRawField)
+                         if (name == kRawField.toString())
                              rawTextChanged();
                      });
 }
@@ -72,7 +72,7 @@ void ReportCommands::rawTextChanged() {
     m_lastDownload.port = port.deviceName().isEmpty()
                               ? Texts::tr("COM%1").arg(port.portNumber())
                               : Texts::tr("COM%1（%2）").arg(port.portNumber()).arg(port.deviceName());
-    m_lastDownload.station = m_model.text(QStringLiteral("txtStationID")).trimmed();
+    m_lastDownload.station = m_model.text("txtStationID").trimmed();
     m_lastDownload.by = m_archive.actor();
     m_lastDownload.at = m_env.now();
     const QString offset = m_model.text(kOffsetField);

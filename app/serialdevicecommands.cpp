@@ -24,8 +24,8 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::SerialDeviceCommands)
 };
-const QString kList = QStringLiteral("lstSerialDevices");
-const QString kPortList = QStringLiteral("Combo1");
+constexpr FieldName kList{"lstSerialDevices"};
+constexpr FieldName kPortList{"Combo1"};
 
 // The list entry: the device with maker, product and serial number, then its stable name on a line of its
 // own.
@@ -45,7 +45,7 @@ SerialDeviceCommands::SerialDeviceCommands(MainModel& model, Link& link, const P
 void SerialDeviceCommands::wire() {
     m_model.setCommand(QStringLiteral("cmdDetectPorts"), [this] { cmdDetectPorts_Click(); });
     m_model.setCommand(QStringLiteral("cmdUseDevice"), [this] { cmdUseDevice_Click(); });
-    m_model.setCommand(kList, [this] { cmdUseDevice_Click(); });
+    m_model.setCommand(kList.toString(), [this] { cmdUseDevice_Click(); });
 }
 
 QList<SerialDevice> SerialDeviceCommands::networkPorts() const {
@@ -68,7 +68,7 @@ void SerialDeviceCommands::cmdDetectPorts_Click() {
         entries << entryText(device);
     m_model.setItems(kList, entries);
     m_model.setText(kList, {});
-    m_model.setVisible(QStringLiteral("FrameDevices"), true);
+    m_model.setVisible("FrameDevices", true);
     qCInfo(lcApp) << "serial devices found:" << entries.size();
     if (m_found.isEmpty()) {
         m_model.note(Texts::tr("未检测到串口设备"));

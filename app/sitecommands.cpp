@@ -21,14 +21,14 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::SiteCommands)
 };
 
-const QString kPortList = QStringLiteral("Combo1");
-const QString kRateList = QStringLiteral("Combo2");
-const QString kStation = QStringLiteral("txtStationID");
-const QString kFound = QStringLiteral("lstScanStations");
+constexpr FieldName kPortList{"Combo1"};
+constexpr FieldName kRateList{"Combo2"};
+constexpr FieldName kStation{"txtStationID"};
+constexpr FieldName kFound{"lstScanStations"};
 constexpr int kLists = 2;
 
-QString listName(int list) {
-    return QStringLiteral("cboRecorder(%1)").arg(list);
+FieldName listName(int list) {
+    return FieldArray("cboRecorder").at(std::size_t(list));
 }
 
 std::optional<int> portNumberOfEntry(const QString& entry) {
@@ -58,7 +58,7 @@ SiteCommands::SiteCommands(MainModel& model, Link& link, ArchiveCommands& archiv
 
 void SiteCommands::wire() {
     for (int list = 0; list < kLists; ++list)
-        m_model.setCommand(listName(list), [this, list] { pickRecorder(list); });
+        m_model.setCommand(listName(list).toString(), [this, list] { pickRecorder(list); });
     // The register is read as a list opens, so that it shows what other PCs registered meanwhile.
     m_model.setCommand("cboRecorder_DropDown", [this] { refreshRegister(); });
     m_model.setCommand("cmdBusScan", [this] { cmdBusScan_Click(); });
@@ -67,12 +67,12 @@ void SiteCommands::wire() {
     m_model.setVisible("prgBusScan", false);
 
     QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
-        if (name == kPortList && !m_picking)
+        if (name == kPortList.toString() && !m_picking)
             showRegisterSelection();
     });
     QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
                      [this](const QString& name, const QString&) {
-                         if (name == kStation && !m_picking)
+                         if (name == kStation.toString() && !m_picking)
                              showRegisterSelection();
                      });
 }

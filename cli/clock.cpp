@@ -35,7 +35,7 @@ StepResult writeClock(RecorderSession& session, QDateTime* written) {
         return {ExitStatus::Failure, Texts::tr("已中止")};
     const auto fields = clockFieldsOf(target);
     for (int i = 0; i < 7; ++i)
-        session.model().setText(QStringLiteral("txtTime(%1)").arg(i), fields[i]);
+        session.model().setText(FieldArray("txtTime").at(i), fields[i]);
     const QList<Exchange> exchanges = session.run("cmdTimeWrite");
     if (!exchanges.isEmpty())
         *written = target;

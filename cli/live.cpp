@@ -19,8 +19,8 @@ struct Texts {
 // Readings missed one after the other before the tool takes the recorder for gone.
 constexpr int kMissesInARow = 3;
 
-QString valueField(int k) {
-    return QStringLiteral("txtValue1(%1)").arg(k);
+FieldName valueField(int k) {
+    return FieldArray("txtValue1").at(k);
 }
 
 struct Channel {
@@ -39,8 +39,8 @@ QList<Channel> channelsOf(const MainModel& m, const QByteArray& reply) {
             std::uint16_t(std::uint8_t(reply.at(3 + 2 * k)) * 256 + std::uint8_t(reply.at(4 + 2 * k))));
         c.text = m.text(valueField(k));
         if (m.channelDivisor[k] != 0) {
-            c.caption = m.text(QStringLiteral("lblValue(%1)").arg(k));
-            c.unit = m.text(QStringLiteral("lblUnit(%1)").arg(k));
+            c.caption = m.text(FieldArray("lblValue").at(k));
+            c.unit = m.text(FieldArray("lblUnit").at(k));
         } else {
             c.caption = Texts::tr("通道%1").arg(k + 1);
         }

@@ -17,8 +17,8 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
-QString timeField(int i) {
-    return QStringLiteral("txtTime(%1)").arg(i);
+FieldName timeField(int i) {
+    return FieldArray("txtTime").at(i);
 }
 
 // One read of the device service in a command scope of its own, run until its replies are valid. The reads

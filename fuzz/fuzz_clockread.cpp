@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clock.cmdTimeRead_Click();
 
     require(bench.port->written().size() == 1, "one request sent");
-    require(model.text(QStringLiteral("txtState")) == ShowHex(reply), "txtState shows the reply");
+    require(model.text("txtState") == ShowHex(reply), "txtState shows the reply");
     for (int i = 0; i <= 6; ++i) {
-        const QString field = model.text(QStringLiteral("txtTime(%1)").arg(i));
+        const QString field = model.text(FieldArray("txtTime").at(i));
         require(field.size() <= 2, "a clock field holds at most two hexadecimal digits");
     }
     // The clock fields take what the write understands only when they are BCD; the write checks that.

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     interval.cmdReadInterv_Click();
 
     require(bench.port->written().size() == 1, "one request sent");
-    require(model.text(QStringLiteral("txtState")) == ShowHex(reply), "txtState shows the reply");
+    require(model.text("txtState") == ShowHex(reply), "txtState shows the reply");
     bool ok = false;
-    const int shown = model.text(QStringLiteral("txtRecInt")).toInt(&ok);
+    const int shown = model.text("txtRecInt").toInt(&ok);
     require(ok && shown >= 0 && shown <= 32767, "txtRecInt holds an interval of 0 to 32767");
     return 0;
 }

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainModel& model = *bench.model;
     model.channelDivisor[0] = input.PickValueInArray<qint16>({0, 1, 100, 1000, -1, 32767, -32768});
     model.channelDivisor[1] = input.ConsumeIntegral<qint16>();
-    model.setText(QStringLiteral("txtDataLength"),
-                  QString::fromStdString(input.ConsumeRandomLengthString(8)));
+    model.setText("txtDataLength", QString::fromStdString(input.ConsumeRandomLengthString(8)));
     const QByteArray reply = QByteArray::fromStdString(input.ConsumeRemainingBytesAsString());
 
     LiveReading live(model, *bench.link);
@@ -29,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     live.comDoOnce_Click();
 
     if (!bench.port->written().isEmpty()) {
-        require(model.text(QStringLiteral("txtState")) == ShowHex(reply), "txtState shows the reply");
-        require(model.text(QStringLiteral("lblCounter")) == QStringLiteral("1"), "one request counted");
+        require(model.text("txtState") == ShowHex(reply), "txtState shows the reply");
+        require(model.text("lblCounter") == QStringLiteral("1"), "one request counted");
     }
     return 0;
 }

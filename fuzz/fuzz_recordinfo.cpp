@@ -41,12 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     records.cmdPoint_Click();
 
     require(bench.port->written().size() == 2, "two requests sent");
-    require(model.text(QStringLiteral("txtState")) == ShowHex(pointerReply),
-            "txtState shows the second reply");
-    require(isRegisterText(model.text(QStringLiteral("txtRecord"))), "txtRecord holds a register value");
-    const QString pointer = model.text(QStringLiteral("txtRecPoint"));
+    require(model.text("txtState") == ShowHex(pointerReply), "txtState shows the second reply");
+    require(isRegisterText(model.text("txtRecord")), "txtRecord holds a register value");
+    const QString pointer = model.text("txtRecPoint");
     require(isRegisterText(pointer), "txtRecPoint holds a register value");
-    const QString pages = model.text(QStringLiteral("txtRecPages"));
+    const QString pages = model.text("txtRecPages");
     if (pointer.isEmpty())
         require(pages == QStringLiteral("0"), "no pointer leaves the page count");
     else

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (byPages) {
         bool ok = false;
-        const std::int64_t pages = model.text(QStringLiteral("txtRecPages")).toLongLong(&ok);
+        const std::int64_t pages = model.text("txtRecPages").toLongLong(&ok);
         require(ok, "txtRecPages holds a number after 读记录信息");
         const std::int64_t readable = kHighestAddress / RecordCommands::kBlockBytes + 1;
         for (std::int64_t i = 0; i < std::min(pages, readable); ++i)
@@ -68,14 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         records.CmdReadByPage_Click();
         const std::int64_t reads = bench.port->written().size() - sentBefore;
         require(reads == std::min(pages, readable), "one read per block, up to the last address");
-        require(!model.isVisible(QStringLiteral("PicCounter")), "the strip is hidden at the end");
+        require(!model.isVisible("PicCounter"), "the strip is hidden at the end");
     } else {
         bool ok = false;
-        const std::int64_t count = model.text(QStringLiteral("txtRecord")).toLongLong(&ok);
+        const std::int64_t count = model.text("txtRecord").toLongLong(&ok);
         if (!ok)
             return 0; // no count: the ticks do nothing, as the download waits for one
         const std::int64_t first = std::max<std::int64_t>(1, count - before);
-        model.setText(QStringLiteral("txtRecCount"), QString::number(first));
+        model.setText("txtRecCount", QString::number(first));
         records.cmdRedall_Click();
         const std::int64_t lastReadable = kHighestAddress / kRecordBytes + 1;
         const std::int64_t expected = std::max<std::int64_t>(0, std::min(count, lastReadable) - first + 1);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainModel& model = *bench.model;
     RecordCommands records(model, *bench.link, env);
     const QString before = QStringLiteral("earlier reply");
-    model.setText(QStringLiteral("txtState"), before);
+    model.setText("txtState", before);
     bench.port->queueReply(reply);
     QString page;
     {
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(page == ShowModbusDateHex(reply), "page text is the reply's data text");
-    require(model.text(QStringLiteral("txtState")) == (hasValidCrc(reply) ? ShowHex(reply) : before),
+    require(model.text("txtState") == (hasValidCrc(reply) ? ShowHex(reply) : before),
             "txtState shows the reply only when its CRC matches");
     QFile file(pageFile);
     require(file.open(QIODevice::ReadOnly), "page.txt written");

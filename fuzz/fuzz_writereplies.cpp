@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         clock.cmdTimeWrite_Click();
         break;
     case 1:
-        model.setText(QStringLiteral("txtRecInt"), interval);
+        model.setText("txtRecInt", interval);
         recording.cmdSetRecInt_Click();
         break;
     case 2:

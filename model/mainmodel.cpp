@@ -11,95 +11,71 @@ Q_LOGGING_CATEGORY(lcModel, "kt.model")
 MainModel::MainModel(QObject* parent)
     : QObject(parent) {
     // Page "实时采集"
-    addField("txtStationID", "2");
-    addField("txtStartID", "1");
-    addField("txtFunID", "3");
-    addField("txtDataLength", "2");
-    addField("lblCounter", "0");
-    addField("lblCicle", "0");
+    field("txtStationID").text = "2";
+    field("txtStartID").text = "1";
+    field("txtFunID").text = "3";
+    field("txtDataLength").text = "2";
+    field("lblCounter").text = "0";
+    field("lblCicle").text = "0";
     // The channels' start captions, shown through shownCaption() as the types' are.
-    addField("lblValue(0)", QT_TRANSLATE_NOOP("kt::MeasurementType", "温度"));
-    addField("lblValue(1)", QT_TRANSLATE_NOOP("kt::MeasurementType", "湿度"));
-    addField("txtValue1(0)", "0");
-    addField("txtValue1(1)", "0");
-    addField("lblUnit(0)", "℃");
-    addField("lblUnit(1)", "℃");
-    addField("txtTimerSet(0)", "1000");
+    field("lblValue(0)").text = QT_TRANSLATE_NOOP("kt::MeasurementType", "温度");
+    field("lblValue(1)").text = QT_TRANSLATE_NOOP("kt::MeasurementType", "湿度");
+    field("txtValue1(0)").text = "0";
+    field("txtValue1(1)").text = "0";
+    field("lblUnit(0)").text = "℃";
+    field("lblUnit(1)").text = "℃";
+    field("txtTimerSet(0)").text = "1000";
 
     // Page "仪器设置"
-    addField("Combo1", "COM4");
+    field("Combo1").text = "COM4";
     for (int n = 1; n <= 25; ++n)
         field("Combo1").items << QStringLiteral("COM%1").arg(n);
-    addField("Combo2", "9600");
+    field("Combo2").text = "9600";
     field("Combo2").items = {"9600", "19200", "38400"};
-    addField("txtRecInt", "1");
-    for (int i = 0; i <= 6; ++i)
-        addField(QStringLiteral("txtTime(%1)").arg(i));
+    field("txtRecInt").text = "1";
     field("txtTime(3)").visible = false;
-    addField("txtDoADDress", "1");
-    addField("txtSensor1type", "3");
-    addField("txtSensor2type", "2");
-    // The recorder's clock against this computer's, after a clock read.
-    addField("lblClockOffset");
-    // Serial devices found by "检测串口", in a frame hidden until the first detection.
-    // The register's recorders, on the settings page and on the records page: picking one sets the port,
-    // the station and the channel types.
-    addField("cboRecorder(0)");
-    addField("cboRecorder(1)");
+    field("txtDoADDress").text = "1";
+    field("txtSensor1type").text = "3";
+    field("txtSensor2type").text = "2";
+    // "lblClockOffset": the recorder's clock against this computer's, after a clock read.
+    // "cboRecorder(0)", "cboRecorder(1)": the register's recorders, on the settings page and on the records
+    // page: picking one sets the port, the station and the channel types.
     // "扫描站号": its progress ("asked/total"), its outcome, and the stations that answered, each checked to
     // be registered or not.
-    addField("prgBusScan", "0/0");
-    addField("lblBusScan");
-    addField("lstScanStations");
+    field("prgBusScan").text = "0/0";
     field("lstScanStations").checkable = true;
-    addField("FrameDevices");
+    // "FrameDevices", "lstSerialDevices": serial devices found by "检测串口", in a frame hidden until the
+    // first detection.
     field("FrameDevices").visible = false;
-    addField("lstSerialDevices");
-    // The site named in the reports (site.set).
-    addField("txtSite");
-    addField("Label10",
-             tr("测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
-                "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100"));
+    // "txtSite": the site named in the reports (site.set).
+    field("Label10").text =
+        tr("测点类型： 0-土壤温度 1-环境温度 2-环境湿度 3-土壤水分 4-光照度 5-二氧化碳 6-电压 7-电流 "
+           "8-酸碱度 9-氨气 10-硫化氢 11-氧气 12-pm2.5 13-土壤温度PT100");
 
     // Page "记录操作"
-    addField("txtRecord", "0");
-    addField("txtRecPoint", "0");
-    addField("txtRecPages", "0");
-    addField("lblSearchAdd", "0");
-    addField("txtRecCount", "1");
-    addField("txtReceive");
-    addField("txtHaveDone");
-    addField("PicCounter");
+    field("txtRecord").text = "0";
+    field("txtRecPoint").text = "0";
+    field("txtRecPages").text = "0";
+    field("lblSearchAdd").text = "0";
+    field("txtRecCount").text = "1";
     field("PicCounter").visible = false;
-    addField("Label5(0)", tr("已处理"));
-    addField("Label4(3)", " ");
-    addField("lblCountIC", "0");
-    // The time the page or item download still needs, beside the bar.
-    addField("lblTimeLeft");
-    addField("Label21", tr("系统正在读取并转换数据，请耐心等待..."));
-    // The fast download's progress bar ("done/total" blocks) and its line of figures.
-    addField("prgFastRead", "0/0");
+    field("Label5(0)").text = tr("已处理");
+    field("Label4(3)").text = " ";
+    field("lblCountIC").text = "0";
+    // "lblTimeLeft": the time the page or item download still needs, beside the bar.
+    field("Label21").text = tr("系统正在读取并转换数据，请耐心等待...");
+    // The fast download's progress bar ("done/total" blocks) and, in "lblFastRead", its line of figures.
+    field("prgFastRead").text = "0/0";
     field("prgFastRead").visible = false;
-    addField("lblFastRead");
 
     // Panel "档案": the recorder's name for the port and station in use, storing after every pass, and
     // the archive range to browse.
-    addField("txtRecorderName");
-    addField("chkArchiveAfterPass", "0");
-    // The archived recorders to browse, each with its first and last record time.
-    addField("cboArchiveRecorder");
-    addField("txtArchiveFrom");
-    addField("txtArchiveTo");
-    addField("lblArchiveState");
-    addField("txtArchivePassword");
+    field("chkArchiveAfterPass").text = "0";
+    // "cboArchiveRecorder": the archived recorders to browse, each with its first and last record time.
     field("txtArchivePassword").visible = false;
 
-    // Panel "命令状态"
-    addField("txtCommand");
-    addField("txtState");
-
     // Status bar: the serial port, its device and speed, and whether it is open.
-    addField("lblPortState", tr("串口未打开"));
+    field("lblPortState").text = tr("串口未打开");
 
     m_timer2.setObjectName("Timer2");
     m_timer2.setInterval(3000);
@@ -107,105 +83,73 @@ MainModel::MainModel(QObject* parent)
     m_timer3.setInterval(300);
 }
 
-void MainModel::addField(const QString& name, const QString& text) {
-    Field f;
-    f.text = text;
-    m_fields.insert(name, f);
-    m_order << name;
-}
-
-bool MainModel::hasField(const QString& name) const {
-    return m_fields.contains(name);
-}
-
-MainModel::Field& MainModel::field(const QString& name) {
-    auto it = m_fields.find(name);
-    Q_ASSERT_X(it != m_fields.end(), "MainModel::field", qPrintable(name));
-    if (it == m_fields.end()) {
-        qCCritical(lcModel) << "no such field" << name;
-        it = m_fields.insert(name, Field());
-    }
-    return *it;
-}
-
-const MainModel::Field& MainModel::field(const QString& name) const {
-    static const Field none;
-    const auto it = m_fields.constFind(name);
-    Q_ASSERT_X(it != m_fields.constEnd(), "MainModel::field", qPrintable(name));
-    return it == m_fields.constEnd() ? none : *it;
-}
-
-QString MainModel::text(const QString& name) const {
+QString MainModel::text(FieldName name) const {
     return field(name).text;
 }
 
-void MainModel::setText(const QString& name, const QString& value) {
+void MainModel::setText(FieldName name, const QString& value) {
     Field& f = field(name);
     if (f.text == value)
         return;
     f.text = value;
-    emit textChanged(name, f.text);
+    emit textChanged(name.toString(), f.text);
 }
 
-void MainModel::appendText(const QString& name, const QString& chunk) {
+void MainModel::appendText(FieldName name, const QString& chunk) {
     if (chunk.isEmpty())
         return;
     field(name).text.append(chunk);
-    emit textAppended(name, chunk);
+    emit textAppended(name.toString(), chunk);
 }
 
-bool MainModel::isVisible(const QString& name) const {
+bool MainModel::isVisible(FieldName name) const {
     return field(name).visible;
 }
 
-void MainModel::setVisible(const QString& name, bool visible) {
+void MainModel::setVisible(FieldName name, bool visible) {
     Field& f = field(name);
     if (f.visible == visible)
         return;
     f.visible = visible;
-    emit visibilityChanged(name, visible);
+    emit visibilityChanged(name.toString(), visible);
 }
 
-QStringList MainModel::fieldNames() const {
-    return m_order;
-}
-
-QStringList MainModel::items(const QString& name) const {
+QStringList MainModel::items(FieldName name) const {
     return field(name).items;
 }
 
-int MainModel::selectedIndex(const QString& name) const {
+int MainModel::selectedIndex(FieldName name) const {
     return field(name).selected;
 }
 
-void MainModel::setSelectedIndex(const QString& name, int index) {
+void MainModel::setSelectedIndex(FieldName name, int index) {
     Field& f = field(name);
     if (index < 0 || index >= f.items.size())
         index = -1;
     f.selected = index;
     if (index >= 0)
         f.text = f.items.at(index);
-    emit selectionChanged(name, index);
-    emit textChanged(name, f.text);
+    emit selectionChanged(name.toString(), index);
+    emit textChanged(name.toString(), f.text);
 }
 
-void MainModel::setItems(const QString& name, const QStringList& items) {
+void MainModel::setItems(FieldName name, const QStringList& items) {
     Field& f = field(name);
     f.items = items;
     f.selected = -1;
     f.checked.clear();
-    emit itemsChanged(name, items);
+    emit itemsChanged(name.toString(), items);
 }
 
-bool MainModel::isCheckable(const QString& name) const {
+bool MainModel::isCheckable(FieldName name) const {
     return field(name).checkable;
 }
 
-QList<int> MainModel::checkedRows(const QString& name) const {
+QList<int> MainModel::checkedRows(FieldName name) const {
     return field(name).checked;
 }
 
-void MainModel::setCheckedRows(const QString& name, QList<int> rows) {
+void MainModel::setCheckedRows(FieldName name, QList<int> rows) {
     Field& f = field(name);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -213,31 +157,31 @@ void MainModel::setCheckedRows(const QString& name, QList<int> rows) {
     if (f.checked == rows)
         return;
     f.checked = rows;
-    emit checkedRowsChanged(name, f.checked);
+    emit checkedRowsChanged(name.toString(), f.checked);
 }
 
-QString MainModel::toolTip(const QString& name) const {
+QString MainModel::toolTip(FieldName name) const {
     return field(name).toolTip;
 }
 
-void MainModel::setToolTip(const QString& name, const QString& text) {
+void MainModel::setToolTip(FieldName name, const QString& text) {
     Field& f = field(name);
     if (f.toolTip == text)
         return;
     f.toolTip = text;
-    emit toolTipChanged(name, text);
+    emit toolTipChanged(name.toString(), text);
 }
 
-bool MainModel::isStale(const QString& name) const {
+bool MainModel::isStale(FieldName name) const {
     return field(name).stale;
 }
 
-void MainModel::setStale(const QString& name, bool stale) {
+void MainModel::setStale(FieldName name, bool stale) {
     Field& f = field(name);
     if (f.stale == stale)
         return;
     f.stale = stale;
-    emit staleChanged(name, stale);
+    emit staleChanged(name.toString(), stale);
 }
 
 void MainModel::setCommandEnabled(const QString& name, bool enabled) {

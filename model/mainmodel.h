@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fieldname.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -40,40 +42,39 @@ enum class Indicator { NotConnected, Yellow, Connected };
 // their visibility, the selected pages, the two timers, the window-level values and the operator
 // messages. Commands change the model; the UI only binds widgets to it by name.
 //
-// Fields are addressed by the control's name, array controls with their index: "txtTime(3)".
+// Fields are addressed by their FieldName: the control's name, array controls with their index
+// ("txtTime(3)"), checked while compiling. The signals name the field by its text, as the widgets are named.
 class MainModel : public QObject {
     Q_OBJECT
 public:
     explicit MainModel(QObject* parent = nullptr);
 
-    // Fields. Asking for a name the window does not have is a programming error (asserted).
-    bool hasField(const QString& name) const;
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
+    // Fields.
+    QString text(FieldName name) const;
+    void setText(FieldName name, const QString& value);
     // Appends without rebuilding: the UI appends to its widget, so growing data areas stay linear.
-    void appendText(const QString& name, const QString& chunk);
-    bool isVisible(const QString& name) const;
-    void setVisible(const QString& name, bool visible);
-    QStringList fieldNames() const;
+    void appendText(FieldName name, const QString& chunk);
+    bool isVisible(FieldName name) const;
+    void setVisible(FieldName name, bool visible);
 
     // Drop-down lists: their entries and the selected entry (-1: none, the typed text stands).
-    QStringList items(const QString& name) const;
-    int selectedIndex(const QString& name) const;
+    QStringList items(FieldName name) const;
+    int selectedIndex(FieldName name) const;
     // Selects the entry and sets the list's text to it; does not run any command.
-    void setSelectedIndex(const QString& name, int index);
+    void setSelectedIndex(FieldName name, int index);
     // Replaces the entries; the selection and the checked entries are cleared.
-    void setItems(const QString& name, const QStringList& items);
+    void setItems(FieldName name, const QStringList& items);
     // Lists whose entries carry a check box: the rows checked, ascending.
-    bool isCheckable(const QString& name) const;
-    QList<int> checkedRows(const QString& name) const;
-    void setCheckedRows(const QString& name, QList<int> rows);
+    bool isCheckable(FieldName name) const;
+    QList<int> checkedRows(FieldName name) const;
+    void setCheckedRows(FieldName name, QList<int> rows);
 
     // A field's tool tip (empty: none).
-    QString toolTip(const QString& name) const;
-    void setToolTip(const QString& name, const QString& text);
+    QString toolTip(FieldName name) const;
+    void setToolTip(FieldName name, const QString& text);
     // A field whose text did not come from the latest reading: the UI shows it greyed.
-    bool isStale(const QString& name) const;
-    void setStale(const QString& name, bool stale);
+    bool isStale(FieldName name) const;
+    void setStale(FieldName name, bool stale);
 
     // Commands that must not start again while they run: their buttons are disabled meanwhile.
     bool isCommandEnabled(const QString& name) const { return !m_disabledCommands.contains(name); }
@@ -166,12 +167,10 @@ private:
         QString toolTip;
         bool stale = false;
     };
-    Field& field(const QString& name);
-    const Field& field(const QString& name) const;
-    void addField(const QString& name, const QString& text = {});
+    Field& field(FieldName name) { return m_fields[name.index()]; }
+    const Field& field(FieldName name) const { return m_fields[name.index()]; }
 
-    QHash<QString, Field> m_fields;
-    QStringList m_order;
+    std::array<Field, FieldName::count()> m_fields{};
     QHash<QString, std::function<void()>> m_commands;
     int m_page = 2;
     int m_innerPage = 1;

@@ -47,8 +47,8 @@ void applyChannel(MainModel& model, double code, int channel) {
     const auto type = measurementType(code);
     if (!type)
         return;
-    model.setText(QStringLiteral("lblValue(%1)").arg(channel), type->caption);
-    model.setText(QStringLiteral("lblUnit(%1)").arg(channel), type->unit);
+    model.setText(FieldArray("lblValue").at(channel), type->caption);
+    model.setText(FieldArray("lblUnit").at(channel), type->unit);
     model.channelDivisor[channel] = static_cast<qint16>(type->divisor);
 }
 } // namespace

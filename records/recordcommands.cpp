@@ -404,7 +404,7 @@ void RecordCommands::endItemDownload() {
     m_itemRun = {};
 }
 
-std::optional<std::int64_t> RecordCommands::numberIn(const QString& field, const QString& label,
+std::optional<std::int64_t> RecordCommands::numberIn(FieldName field, const QString& label,
                                                      const QString& command) {
     const QString text = m_model.text(field);
     const auto value = wholePart(text);

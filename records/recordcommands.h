@@ -3,6 +3,7 @@
 #include "device/deviceservice.h"
 #include "link/request.h"
 #include "link/station.h"
+#include "model/fieldname.h"
 
 #include <QObject>
 #include <QSet>
@@ -84,7 +85,7 @@ private:
     void beginReports() { m_reportedFiles.clear(); }
     void endItemDownload();
     Station station() const;
-    std::optional<std::int64_t> numberIn(const QString& field, const QString& label, const QString& command);
+    std::optional<std::int64_t> numberIn(FieldName field, const QString& label, const QString& command);
 
     MainModel& m_model;
     Link& m_link;

@@ -96,23 +96,23 @@ ArchivePanel::ArchivePanel(MainModel& model, QWidget* parent)
         passwordCaption->setVisible(visible);
         savePassword->setVisible(visible);
     };
-    followPassword(m_model.isVisible(QStringLiteral("txtArchivePassword")));
+    followPassword(m_model.isVisible("txtArchivePassword"));
     connect(&m_model, &MainModel::visibilityChanged, this,
             [followPassword](const QString& field, bool visible) {
                 if (field == u"txtArchivePassword")
                     followPassword(visible);
             });
 
-    m_afterPass->setChecked(m_model.text(QStringLiteral("chkArchiveAfterPass")) == u"1");
+    m_afterPass->setChecked(m_model.text("chkArchiveAfterPass") == u"1");
     connect(&m_model, &MainModel::textChanged, this, [this](const QString& field, const QString& text) {
         if (field == u"chkArchiveAfterPass")
             m_afterPass->setChecked(text == u"1");
     });
     connect(m_afterPass, &QCheckBox::toggled, this, [this](bool checked) {
         const QString text = checked ? QStringLiteral("1") : QStringLiteral("0");
-        if (m_model.text(QStringLiteral("chkArchiveAfterPass")) == text)
+        if (m_model.text("chkArchiveAfterPass") == text)
             return;
-        m_model.setText(QStringLiteral("chkArchiveAfterPass"), text);
+        m_model.setText("chkArchiveAfterPass", text);
         m_model.trigger(QStringLiteral("chkArchiveAfterPass"));
     });
 }

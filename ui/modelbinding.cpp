@@ -96,8 +96,8 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
         const QString name = widget->objectName();
         if (name.isEmpty())
             continue;
-        if (m_model.hasField(name)) {
-            bindField(widget);
+        if (const auto field = FieldName::find(name)) {
+            bindField(widget, *field);
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             m_buttons.insert(name, button);
             button->setEnabled(m_model.isCommandEnabled(name));
@@ -134,50 +134,50 @@ ModelBinding::~ModelBinding() {
     applyBusy(false);
 }
 
-void ModelBinding::bindField(QWidget* widget) {
-    const QString name = widget->objectName();
+void ModelBinding::bindField(QWidget* widget, FieldName field) {
+    const QString name = field.toString();
     m_fields.insert(name, widget);
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        bindLineEdit(edit);
+        bindLineEdit(edit, field);
     else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
-        bindPlainTextEdit(area);
+        bindPlainTextEdit(area, field);
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
-        bindComboBox(combo);
+        bindComboBox(combo, field);
     else if (auto* list = qobject_cast<QListWidget*>(widget))
-        bindListWidget(list);
+        bindListWidget(list, field);
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setTextFormat(Qt::PlainText);
-    applyText(name, m_model.text(name));
-    applyVisibility(name, m_model.isVisible(name));
-    applyToolTip(name, m_model.toolTip(name));
-    if (m_model.isStale(name))
+    applyText(name, m_model.text(field));
+    applyVisibility(name, m_model.isVisible(field));
+    applyToolTip(name, m_model.toolTip(field));
+    if (m_model.isStale(field))
         applyStale(name, true);
 }
 
-void ModelBinding::bindLineEdit(QLineEdit* edit) {
-    const QString name = edit->objectName();
+void ModelBinding::bindLineEdit(QLineEdit* edit, FieldName field) {
+    const QString name = field.toString();
     // textChanged, not textEdited: a text set by program (an accessibility client calls setText) counts too.
-    connect(edit, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+    connect(edit, &QLineEdit::textChanged, this, [this, name, field](const QString& text) {
         if (!m_applying)
-            writeBack(name, [&] { m_model.setText(name, text); });
+            writeBack(name, [&] { m_model.setText(field, text); });
     });
 }
 
-void ModelBinding::bindPlainTextEdit(QPlainTextEdit* edit) {
-    const QString name = edit->objectName();
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, name] {
+void ModelBinding::bindPlainTextEdit(QPlainTextEdit* edit, FieldName field) {
+    const QString name = field.toString();
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, name, field] {
         if (!m_applying)
-            writeBack(name, [&] { m_model.setText(name, textOf(edit)); });
+            writeBack(name, [&] { m_model.setText(field, textOf(edit)); });
     });
 }
 
-void ModelBinding::bindComboBox(QComboBox* combo) {
-    const QString name = combo->objectName();
-    combo->addItems(m_model.items(name));
-    applySelection(name, m_model.selectedIndex(name));
+void ModelBinding::bindComboBox(QComboBox* combo, FieldName field) {
+    const QString name = field.toString();
+    combo->addItems(m_model.items(field));
+    applySelection(name, m_model.selectedIndex(field));
 
-    connect(combo, &QComboBox::activated, this, [this, name](int index) {
-        writeBack(name, [&] { m_model.setSelectedIndex(name, index); });
+    connect(combo, &QComboBox::activated, this, [this, name, field](int index) {
+        writeBack(name, [&] { m_model.setSelectedIndex(field, index); });
         if (m_model.hasCommand(name))
             m_model.trigger(name);
     });
@@ -186,36 +186,36 @@ void ModelBinding::bindComboBox(QComboBox* combo) {
     if (QLineEdit* line = combo->lineEdit()) {
         line->installEventFilter(this);
         // Picking an entry changes the text first; the pick (activated) then selects the entry.
-        connect(line, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+        connect(line, &QLineEdit::textChanged, this, [this, name, field](const QString& text) {
             if (m_applying)
                 return;
             writeBack(name, [&] {
-                m_model.setSelectedIndex(name, -1);
-                m_model.setText(name, text);
+                m_model.setSelectedIndex(field, -1);
+                m_model.setText(field, text);
             });
         });
     }
 }
 
-void ModelBinding::bindListWidget(QListWidget* list) {
-    const QString name = list->objectName();
-    applyItems(name, m_model.items(name));
-    connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
+void ModelBinding::bindListWidget(QListWidget* list, FieldName field) {
+    const QString name = field.toString();
+    applyItems(name, m_model.items(field));
+    connect(list, &QListWidget::currentRowChanged, this, [this, name, field](int row) {
         if (!m_applying)
-            writeBack(name, [&] { m_model.setSelectedIndex(name, row); });
+            writeBack(name, [&] { m_model.setSelectedIndex(field, row); });
     });
-    connect(list, &QListWidget::itemChanged, this, [this, list, name] {
-        if (m_applying || !m_model.isCheckable(name))
+    connect(list, &QListWidget::itemChanged, this, [this, list, name, field] {
+        if (m_applying || !m_model.isCheckable(field))
             return;
         QList<int> rows;
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->checkState() == Qt::Checked)
                 rows << row;
         }
-        writeBack(name, [&] { m_model.setCheckedRows(name, rows); });
+        writeBack(name, [&] { m_model.setCheckedRows(field, rows); });
     });
-    connect(list, &QListWidget::itemActivated, this, [this, list, name](QListWidgetItem* item) {
-        writeBack(name, [&] { m_model.setSelectedIndex(name, list->row(item)); });
+    connect(list, &QListWidget::itemActivated, this, [this, list, name, field](QListWidgetItem* item) {
+        writeBack(name, [&] { m_model.setSelectedIndex(field, list->row(item)); });
         if (m_model.hasCommand(name))
             m_model.trigger(name);
     });
@@ -226,9 +226,11 @@ void ModelBinding::applyItems(const QString& name, const QStringList& items) {
     if (auto* combo = qobject_cast<QComboBox*>(m_fields.value(name))) {
         combo->clear();
         combo->addItems(items);
-        combo->setCurrentIndex(m_model.selectedIndex(name));
-        if (combo->isEditable())
-            combo->setEditText(m_model.text(name));
+        if (const auto field = FieldName::find(name)) {
+            combo->setCurrentIndex(m_model.selectedIndex(*field));
+            if (combo->isEditable())
+                combo->setEditText(m_model.text(*field));
+        }
         return;
     }
     auto* list = qobject_cast<QListWidget*>(m_fields.value(name));
@@ -236,13 +238,16 @@ void ModelBinding::applyItems(const QString& name, const QStringList& items) {
         return;
     list->clear();
     list->addItems(items);
-    list->setCurrentRow(m_model.selectedIndex(name));
-    applyCheckedRows(name, m_model.checkedRows(name));
+    if (const auto field = FieldName::find(name)) {
+        list->setCurrentRow(m_model.selectedIndex(*field));
+        applyCheckedRows(name, m_model.checkedRows(*field));
+    }
 }
 
 void ModelBinding::applyCheckedRows(const QString& name, const QList<int>& rows) {
     auto* list = qobject_cast<QListWidget*>(m_fields.value(name));
-    if (!list || !m_model.isCheckable(name) || name == m_echo)
+    const auto field = FieldName::find(name);
+    if (!list || !field || !m_model.isCheckable(*field) || name == m_echo)
         return;
     const QScopedValueRollback applying(m_applying, true);
     for (int row = 0; row < list->count(); ++row) {
@@ -367,7 +372,8 @@ void ModelBinding::applyAppend(const QString& name, const QString& chunk) {
         return;
     auto* area = qobject_cast<QPlainTextEdit*>(widget);
     if (!area) {
-        applyText(name, m_model.text(name));
+        if (const auto field = FieldName::find(name))
+            applyText(name, m_model.text(*field));
         return;
     }
     // The raw data area is one paragraph: every insertion lays it out whole. Appends are therefore

@@ -51,11 +51,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void bindField(QWidget* widget);
-    void bindLineEdit(QLineEdit* edit);
-    void bindPlainTextEdit(QPlainTextEdit* edit);
-    void bindComboBox(QComboBox* combo);
-    void bindListWidget(QListWidget* list);
+    void bindField(QWidget* widget, FieldName field);
+    void bindLineEdit(QLineEdit* edit, FieldName field);
+    void bindPlainTextEdit(QPlainTextEdit* edit, FieldName field);
+    void bindComboBox(QComboBox* combo, FieldName field);
+    void bindListWidget(QListWidget* list, FieldName field);
     void bindTabs(QTabWidget* tabs, int page, void (MainModel::*setPage)(int),
                   void (MainModel::*pageChanged)(int));
     void bindIndicator(QWidget& root);

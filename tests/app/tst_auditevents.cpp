@@ -19,7 +19,7 @@ struct AuditRig : ProgramRig {
     }
     void setClockFields(const QStringList& secondToYear) {
         for (int i = 0; i < 7; ++i)
-            model.setText(QStringLiteral("txtTime(%1)").arg(i), secondToYear.at(i));
+            model.setText(FieldArray("txtTime").at(i), secondToYear.at(i));
     }
 };
 } // namespace

@@ -100,7 +100,7 @@ private slots:
         const QString value0 = rig.model.text("txtValue1(0)");
         const QString value1 = rig.model.text("txtValue1(1)");
         QVERIFY(value0 != u"0");
-        for (const char* field : {"txtValue1(0)", "txtValue1(1)"}) {
+        for (const FieldName field : std::initializer_list<FieldName>{"txtValue1(0)", "txtValue1(1)"}) {
             QVERIFY(!rig.model.isStale(field));
             QCOMPARE(rig.model.toolTip(field), QStringLiteral("读取于 08:00:00"));
         }
@@ -110,7 +110,7 @@ private slots:
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.model.text("txtValue1(0)"), value0);
         QCOMPARE(rig.model.text("txtValue1(1)"), value1);
-        for (const char* field : {"txtValue1(0)", "txtValue1(1)"}) {
+        for (const FieldName field : std::initializer_list<FieldName>{"txtValue1(0)", "txtValue1(1)"}) {
             QVERIFY(rig.model.isStale(field));
             QCOMPARE(rig.model.toolTip(field),
                      QStringLiteral("此值读取于 08:00:00，最近一次读取（08:01:10）未得到新值"));

@@ -30,14 +30,14 @@ struct SiteRig : ProgramRig {
         return archive.registerRecorder(recorder, &why);
     }
     void pick(int list, const QString& name) {
-        const QString field = QStringLiteral("cboRecorder(%1)").arg(list);
+        const FieldName field = FieldArray("cboRecorder").at(std::size_t(list));
         model.trigger("cboRecorder_DropDown");
         const QStringList entries = model.items(field);
         const auto at = std::find_if(entries.cbegin(), entries.cend(),
                                      [&](const QString& e) { return e.startsWith(name + u'（'); });
         QVERIFY2(at != entries.cend(), qPrintable(entries.join(u'|')));
         model.setSelectedIndex(field, int(at - entries.cbegin()));
-        model.trigger(field);
+        model.trigger(field.toString());
     }
 };
 

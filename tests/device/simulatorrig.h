@@ -17,7 +17,7 @@ struct SimulatorRig : ProgramRig {
 
     DeviceCommands& commands() { return controller->deviceCommands(); }
 
-    QString timeField(int i) const { return model.text(QStringLiteral("txtTime(%1)").arg(i)); }
+    QString timeField(int i) const { return model.text(FieldArray("txtTime").at(i)); }
     QStringList clockFields() const {
         QStringList f;
         for (int i = 0; i < 7; ++i)
@@ -26,7 +26,7 @@ struct SimulatorRig : ProgramRig {
     }
     void setClockFields(const QStringList& fields) {
         for (int i = 0; i < 7; ++i)
-            model.setText(QStringLiteral("txtTime(%1)").arg(i), fields.value(i));
+            model.setText(FieldArray("txtTime").at(i), fields.value(i));
     }
 };
 

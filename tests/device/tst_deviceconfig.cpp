@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, named);
         START_RIG_ON(rig, Line::Virtual, );
         rig.model.trigger("cmdCurrent");
-        rig.model.setText(QStringLiteral("txtTime(%1)").arg(field), text);
+        rig.model.setText(FieldArray("txtTime").at(field), text);
         rig.model.setText("txtState", "kept");
         // The refusal box is modal: while the operator reads it the port stays free for the cyclic reading.
         bool busyWhileTold = true;

@@ -37,8 +37,8 @@ QByteArray readReply(const std::vector<std::uint16_t>& values) {
 
 QHash<QString, QString> snapshot(const MainModel& model) {
     QHash<QString, QString> texts;
-    for (const QString& name : model.fieldNames())
-        texts.insert(name, model.text(name));
+    for (const FieldName name : FieldName::all())
+        texts.insert(name.toString(), model.text(name));
     return texts;
 }
 
@@ -162,7 +162,7 @@ class LiveRequestFields : public ::testing::TestWithParam<RequestCase> {};
 TEST_P(LiveRequestFields, GiveWholeBytes) {
     const RequestCase& c = GetParam();
     MainModel model;
-    const char* names[] = {"txtStationID", "txtFunID", "txtStartID", "txtDataLength"};
+    const FieldName names[] = {"txtStationID", "txtFunID", "txtStartID", "txtDataLength"};
     for (int i = 0; i < 4; ++i)
         model.setText(names[i], QString::fromUtf8(c.fields[i]));
     QString problem;
@@ -204,13 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
 std::array<QString, 7> clockFields(const MainModel& model) {
     std::array<QString, 7> f;
     for (int i = 0; i < 7; ++i)
-        f[i] = model.text(QStringLiteral("txtTime(%1)").arg(i));
+        f[i] = model.text(FieldArray("txtTime").at(i));
     return f;
 }
 
 void setClockFields(MainModel& model, const std::array<QString, 7>& f) {
     for (int i = 0; i < 7; ++i)
-        model.setText(QStringLiteral("txtTime(%1)").arg(i), f[i]);
+        model.setText(FieldArray("txtTime").at(i), f[i]);
 }
 
 using Fields = std::array<QString, 7>;

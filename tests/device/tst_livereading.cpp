@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, label);
         START_RIG_ON(rig, Line::Virtual, );
         rig.model.setText("txtState", "kept");
-        rig.model.setText(field, text);
+        rig.model.setText(FieldName::find(field).value(), text);
         rig.model.trigger("comDoOnce");
         QVERIFY(!rig.sim.waitForFrames(1, 300));
         QCOMPARE(rig.model.text("lblCounter"), QString("0"));

@@ -39,8 +39,8 @@ TEST_P(EveryType, bothChannelsShowCaptionUnitAndDivisor) {
     SetChannelLabels(model);
     for (int channel = 0; channel < 2; ++channel) {
         SCOPED_TRACE(channel);
-        EXPECT_EQ(model.text(QStringLiteral("lblValue(%1)").arg(channel)), QString::fromUtf8(row.caption));
-        EXPECT_EQ(model.text(QStringLiteral("lblUnit(%1)").arg(channel)), QString::fromUtf8(row.unit));
+        EXPECT_EQ(model.text(FieldArray("lblValue").at(channel)), QString::fromUtf8(row.caption));
+        EXPECT_EQ(model.text(FieldArray("lblUnit").at(channel)), QString::fromUtf8(row.unit));
         EXPECT_EQ(model.channelDivisor[channel], row.divisor);
     }
     EXPECT_EQ(model.channelDivisor[2], 0);

@@ -142,7 +142,7 @@ private slots:
         rig.model.setText("txtRecPages", "2");
         rig.model.setText("txtReceive", "kept");
         rig.model.setText("txtHaveDone", "kept too");
-        rig.model.setText(field, value);
+        rig.model.setText(FieldName::find(field).value(), value);
         rig.model.trigger(command);
         QVERIFY(rig.port.written().isEmpty());
         QCOMPARE(rig.model.text("txtReceive"), QString("kept"));

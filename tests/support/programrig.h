@@ -77,7 +77,7 @@ public:
             why = sim.lastAnswer();
             return false;
         }
-        model.setSelectedIndex(QStringLiteral("Combo1"), 0);
+        model.setSelectedIndex("Combo1", 0);
         model.trigger(QStringLiteral("Combo1"));
         if (!port.isOpen()) {
             why = QStringLiteral("COM1 did not open again");

@@ -382,7 +382,8 @@ void MainWindowTest::fixedCaptions() {
 }
 
 void MainWindowTest::everyFieldHasOneWidget() {
-    for (const QString& name : m_model->fieldNames()) {
+    for (const FieldName field : FieldName::all()) {
+        const QString name = field.toString();
         if (m_window->findChildren<QWidget*>(name).size() != 1)
             QFAIL(qPrintable(name + " has no widget of its own"));
     }
@@ -682,26 +683,27 @@ void MainWindowTest::typedPortTextSelectsNothing_data() {
 void MainWindowTest::typedPortTextSelectsNothing() {
     QFETCH(QString, list);
     QFETCH(QString, typed);
+    const FieldName field = FieldName::find(list).value();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_model->setCurrentPage(1);
     int runs = 0;
     if (m_model->hasCommand(list))
         m_model->setCommand(list, [&] { ++runs; });
-    m_model->setSelectedIndex(list, 0);
+    m_model->setSelectedIndex(field, 0);
     auto* combo = find<QComboBox>(list);
     const int entries = combo->count();
     combo->setFocus();
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), typed);
-    QCOMPARE(m_model->text(list), typed);
-    QCOMPARE(m_model->selectedIndex(list), -1);
+    QCOMPARE(m_model->text(field), typed);
+    QCOMPARE(m_model->selectedIndex(field), -1);
     QCOMPARE(combo->currentText(), typed);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Enter);
     QCOMPARE(combo->count(), entries);
-    QCOMPARE(m_model->text(list), typed);
-    QCOMPARE(m_model->selectedIndex(list), -1);
+    QCOMPARE(m_model->text(field), typed);
+    QCOMPARE(m_model->selectedIndex(field), -1);
     QCOMPARE(runs, 0);
 }
 

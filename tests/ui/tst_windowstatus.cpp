@@ -95,10 +95,10 @@ private slots:
         connect(m_model.get(), &MainModel::textChanged, this,
                 [&](const QString& name) { changes += name == field; });
         edit->setText(QStringLiteral("12"));
-        QCOMPARE(m_model->text(field), QStringLiteral("12"));
+        QCOMPARE(m_model->text(FieldName::find(field).value()), QStringLiteral("12"));
         QCOMPARE(changes, 1); // no echo back and forth
         QCOMPARE(edit->text(), QStringLiteral("12"));
-        m_model->setText(field, QStringLiteral("7"));
+        m_model->setText(FieldName::find(field).value(), QStringLiteral("7"));
         QCOMPARE(edit->text(), QStringLiteral("7"));
         QCOMPARE(changes, 2);
     }
