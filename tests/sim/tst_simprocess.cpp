@@ -177,9 +177,13 @@ TEST(SimulatorProcess, EndingTakesTheLinkAwayButAKillLeavesItDangling) {
 
     SimulatorProcess killed;
     ASSERT_TRUE(killed.start());
+    const QString device = QFileInfo(killed.linkPath()).symLinkTarget();
+    ASSERT_FALSE(device.isEmpty());
     killed.kill();
+    // The link stays, still naming the simulator's device. Whether that device node is gone cannot be
+    // asked: the kernel hands its number to the next pseudo-terminal, often another test's at once.
     EXPECT_TRUE(QFileInfo(killed.linkPath()).isSymLink());
-    EXPECT_FALSE(QFileInfo(killed.linkPath()).exists()) << "the device vanished";
+    EXPECT_EQ(QFileInfo(killed.linkPath()).symLinkTarget(), device);
 }
 
 TEST(SimulatorProcess, EndsWhenItsControlPipeCloses) {
