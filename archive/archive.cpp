@@ -227,6 +227,8 @@ ArchiveLocation ArchiveLocation::fromSettings(const ArchiveSettings& settings, c
     location.database = settings.database;
     location.user = settings.user;
     location.password = password;
+    location.busyTimeoutMs = settings.lockWaitSeconds * 1000;
+    location.lockTimeoutMs = settings.lockWaitSeconds * 1000;
     return location;
 }
 

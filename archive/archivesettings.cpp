@@ -110,6 +110,12 @@ std::optional<ArchiveSettings> parseArchiveSet(const QByteArray& content, QStrin
             settings.user = value;
         } else if (key == u"importAfterPass") {
             settings.importAfterPass = value == u"1";
+        } else if (key == u"lockWait") {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 1 || seconds > 3600)
+                return fail(Texts::tr("等待时间 \"%1\" 不在 1 到 3600 秒之间").arg(value));
+            settings.lockWaitSeconds = seconds;
         } else {
             return fail(Texts::tr("未知的设置项 \"%1\"").arg(key));
         }
@@ -126,6 +132,9 @@ QByteArray archiveSetText(const ArchiveSettings& settings) {
     text += entry(QStringLiteral("database"), settings.database);
     text += entry(QStringLiteral("user"), settings.user);
     text += entry(QStringLiteral("importAfterPass"), settings.importAfterPass ? 1 : 0);
+    // Written only when chosen, so that a file without it reads back as it was.
+    if (settings.lockWaitSeconds != ArchiveSettings::kDefaultLockWaitSeconds)
+        text += entry(QStringLiteral("lockWait"), settings.lockWaitSeconds);
     return text;
 }
 

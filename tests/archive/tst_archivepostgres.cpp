@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace kt;
 
@@ -188,6 +189,34 @@ TEST_F(PostgresArchive, ATableLockedByAnotherSessionEndsTheImportWithAReason) {
     const ArchiveImport later = archive.import(kRecorder, makeTable(30, kMay));
     ASSERT_TRUE(later.ok) << later.error.toStdString();
     EXPECT_EQ(later.added, 30);
+}
+
+// As the window and the tool open the server's archive (from archive.set): a statement waits ten seconds for
+// another session's lock, or what archive.set chose, and none runs over five minutes; read back from the
+// archive's own session.
+TEST_F(PostgresArchive, WaitsTenSecondsForAnotherSessionsLockAndFiveMinutesForAStatement) {
+    ArchiveSettings settings;
+    settings.backend = ArchiveSettings::Backend::PostgreSql;
+    settings.host = server->socketDir();
+    settings.port = PostgresServer::kPort;
+    settings.database = QString::fromLatin1(PostgresServer::kDatabase);
+    settings.user = QString::fromLatin1(PostgresServer::kUser);
+    const QString password = QString::fromLatin1(PostgresServer::kPassword);
+    for (const auto& [seconds, lockTimeout] : {std::pair{10, "10s"}, std::pair{3, "3s"}}) {
+        settings.lockWaitSeconds = seconds;
+        Archive archive(ArchiveLocation::fromSettings(settings, {}, password));
+        QString error;
+        ASSERT_TRUE(archive.open(&error)) << error.toStdString();
+        QStringList names = QSqlDatabase::connectionNames();
+        names.removeIf([](const QString& name) { return !name.startsWith(QStringLiteral("kt_archive_")); });
+        ASSERT_EQ(names.size(), 1);
+        QSqlQuery query(QSqlDatabase::database(names.constFirst(), false));
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT current_setting('lock_timeout'), "
+                                              "current_setting('statement_timeout')")) &&
+                    query.next());
+        EXPECT_EQ(query.value(0).toString(), QString::fromLatin1(lockTimeout));
+        EXPECT_EQ(query.value(1).toString(), QStringLiteral("5min"));
+    }
 }
 
 TEST_F(PostgresArchive, TwoProcessesImportingOverlappingDownloadsStoreEveryRecordOnce) {
