@@ -45,15 +45,19 @@ protected:
         withServer([](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records, profiles")); });
     }
 
+    // archive.set naming the test's server.
+    static ArchiveSettings settings() {
+        ArchiveSettings s;
+        s.backend = ArchiveSettings::Backend::PostgreSql;
+        s.host = server->socketDir();
+        s.port = PostgresServer::kPort;
+        s.database = QString::fromLatin1(PostgresServer::kDatabase);
+        s.user = QString::fromLatin1(PostgresServer::kUser);
+        return s;
+    }
     static ArchiveLocation
     location(const QString& password = QString::fromLatin1(PostgresServer::kPassword)) {
-        ArchiveLocation l;
-        l.backend = ArchiveSettings::Backend::PostgreSql;
-        l.host = server->socketDir();
-        l.port = PostgresServer::kPort;
-        l.database = QString::fromLatin1(PostgresServer::kDatabase);
-        l.user = QString::fromLatin1(PostgresServer::kUser);
-        l.password = password;
+        ArchiveLocation l = ArchiveLocation::fromSettings(settings(), {}, password);
         l.connectTimeoutSeconds = 3;
         return l;
     }
@@ -195,16 +199,11 @@ TEST_F(PostgresArchive, ATableLockedByAnotherSessionEndsTheImportWithAReason) {
 // another session's lock, or what archive.set chose, and none runs over five minutes; read back from the
 // archive's own session.
 TEST_F(PostgresArchive, WaitsTenSecondsForAnotherSessionsLockAndFiveMinutesForAStatement) {
-    ArchiveSettings settings;
-    settings.backend = ArchiveSettings::Backend::PostgreSql;
-    settings.host = server->socketDir();
-    settings.port = PostgresServer::kPort;
-    settings.database = QString::fromLatin1(PostgresServer::kDatabase);
-    settings.user = QString::fromLatin1(PostgresServer::kUser);
-    const QString password = QString::fromLatin1(PostgresServer::kPassword);
+    ArchiveSettings chosen = settings();
     for (const auto& [seconds, lockTimeout] : {std::pair{10, "10s"}, std::pair{3, "3s"}}) {
-        settings.lockWaitSeconds = seconds;
-        Archive archive(ArchiveLocation::fromSettings(settings, {}, password));
+        chosen.lockWaitSeconds = seconds;
+        Archive archive(
+            ArchiveLocation::fromSettings(chosen, {}, QString::fromLatin1(PostgresServer::kPassword)));
         QString error;
         ASSERT_TRUE(archive.open(&error)) << error.toStdString();
         QStringList names = QSqlDatabase::connectionNames();

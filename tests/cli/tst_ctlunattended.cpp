@@ -1,6 +1,5 @@
 // kt3650ctl as a timer runs it, with nobody watching: the files it writes, the archive it is given and what
 // its result lines say, each against the simulator on a pty.
-#include "tests/archive/postgresserver.h"
 #include "tests/cli/ctlsite.h"
 
 #include <QProcess>
@@ -205,20 +204,9 @@ private slots:
 
     // The same with a PostgreSQL archive whose records table another session has locked.
     void aLockedPostgresTableIsReportedAndTheCsvStillWritten() {
-        PostgresServer server;
-        if (!server.start()) {
-            if (server.binariesMissing())
-                QSKIP(qPrintable(server.why()));
-            QFAIL(qPrintable(server.why()));
-        }
+        START_POSTGRES(server);
         START_SITE(site, {"--records", "10"});
-        QVERIFY(site.write("archive.set",
-                           QStringLiteral("\"backend\",\"postgresql\"\r\n\"host\",\"%1\"\r\n\"port\",%2\r\n"
-                                          "\"database\",\"%3\"\r\n\"user\",\"%4\"\r\n\"lockWait\",1\r\n")
-                               .arg(server.socketDir())
-                               .arg(PostgresServer::kPort)
-                               .arg(PostgresServer::kDatabase, PostgresServer::kUser)
-                               .toUtf8()));
+        QVERIFY(site.write("archive.set", postgresArchiveSet(server, "\"lockWait\",1\r\n")));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PGPASSWORD", PostgresServer::kPassword);
         VERIFY_EXIT(site.run({"download", "--archive-set"}, 60000, environment), 0);
