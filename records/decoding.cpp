@@ -232,7 +232,7 @@ public:
         const std::int64_t at = time.value_or(RecordTable::kNoTime);
         m_result.rows.push_back({k, int(m_values.size()), at});
         if (m_callbacks.recordDecoded)
-            m_callbacks.recordDecoded({k, QStringView(m_line).first(m_timeLength), at,
+            m_callbacks.recordDecoded({k, QStringView(m_line).first(m_timeLength),
                                        std::span<const float>(m_values), QStringView(m_line)});
     }
 

@@ -32,8 +32,7 @@ enum class DecodingEnd {
 // call.
 struct DecodedRecord {
     int chunk = 0;
-    QStringView timeText;                     // without the space that follows it in the line
-    std::int64_t time = RecordTable::kNoTime; // as RecordTable holds it
+    QStringView timeText; // without the space that follows it in the line
     std::span<const float>
         values;       // stored readings, value index 0 upward; fewer when the rest was unreadable
     QStringView line; // the whole line, CR LF included
