@@ -265,6 +265,14 @@
         <source>读取签名</source>
         <translation>reading the signatures</translation>
     </message>
+    <message>
+        <source>读取时钟设置</source>
+        <translation>reading the clock settings</translation>
+    </message>
+    <message>
+        <source>存入时钟设置</source>
+        <translation>storing the clock setting</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -437,6 +445,10 @@ Do you really want to run &quot;%1&quot;?</numerusform>
     <message>
         <source>通道设置无法读取，记录不按限值判断：%1</source>
         <translation>The channel settings cannot be read; the records are not judged by limits: %1</translation>
+    </message>
+    <message>
+        <source>时钟设置（UTC%1）未能记入记录仪登记：%2</source>
+        <translation>The clock setting (UTC%1) could not be kept in the recorder register: %2</translation>
     </message>
 </context>
 <context>
@@ -2208,6 +2220,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>报告 %1 与档案不符：%2</source>
         <translation>Report %1 does not match the archive: %2</translation>
+    </message>
+    <message>
+        <source>时钟已写入，但未能记入记录仪登记：%1</source>
+        <translation>The clock was written, but its setting could not be kept in the recorder register: %1</translation>
     </message>
 </context>
 <context>
