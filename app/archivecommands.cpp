@@ -2,6 +2,7 @@
 
 #include "app/replytally.h"
 
+#include "app/recordcommands.h"
 #include "link/link.h"
 #include "link/recordercodec.h"
 #include "link/registermap.h"
@@ -11,7 +12,6 @@
 #include "model/textfiles.h"
 #include "records/decodedtable.h"
 #include "records/decoding.h"
-#include "records/recordcommands.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -322,6 +322,13 @@ ArchiveWrite ArchiveCommands::keepReport(const ReportRow& report) {
     Archive& kept = archive();
     kept.setActor(m_actor);
     return kept.addReport(report);
+}
+
+void ArchiveCommands::withArchive(const std::function<void(Archive&)>& act) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    Archive& opened = archive();
+    opened.setActor(m_actor);
+    act(opened);
 }
 
 QStringList ArchiveCommands::archivedRecorders() {

@@ -7,17 +7,17 @@
 // consecutive blocks less 1100 ms (mean, min, max) and the whole run less BLOCKS × 1100 ms.
 
 #include "app/linkpresenter.h"
+#include "app/recordcommands.h"
+#include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/recordcommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,21 +29,6 @@ using namespace kt;
 
 namespace {
 constexpr double kFixedWaitsMs = 500 + 600;
-
-bool startSimulator(QProcess& sim, const QString& linkPath, int records) {
-    sim.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kt3650-sim"));
-    sim.setArguments({"--link", linkPath, "--records", QString::number(records)});
-    sim.start();
-    if (!sim.waitForStarted(5000))
-        return false;
-    while (sim.waitForReadyRead(5000)) {
-        while (sim.canReadLine()) {
-            if (sim.readLine().startsWith("READY"))
-                return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,13 +37,11 @@ int main(int argc, char** argv) {
     const int blocks = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 6;
 
     QTemporaryDir dir;
-    QProcess sim;
+    BenchSimulator sim;
     const QString linkPath = dir.filePath(QStringLiteral("recorder"));
     // Enough records to fill every block with record bytes.
-    if (!startSimulator(sim, linkPath, blocks * 200 / 12 + 1)) {
-        std::fprintf(stderr, "cannot start the simulator: %s\n", qPrintable(sim.errorString()));
+    if (!sim.start(linkPath, blocks * 200 / 12 + 1))
         return 1;
-    }
 
     MainModel model;
     QtSerialPortService port(PortMap({{1, linkPath}}));
@@ -102,7 +85,5 @@ int main(int argc, char** argv) {
                 (totalMs - blocks * kFixedWaitsMs) / blocks);
 
     port.close();
-    sim.kill();
-    sim.waitForFinished(2000);
     return 0;
 }

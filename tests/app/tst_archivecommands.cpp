@@ -5,8 +5,8 @@
 #include "archive/archive.h"
 #include "login/credentialstore.h"
 #include "records/decodedtable.h"
+#include "tests/app/recordframes.h"
 #include "tests/archive/postgresserver.h"
-#include "tests/records/recordframes.h"
 #include "tests/support/programrig.h"
 
 #include <QDir>
