@@ -6,8 +6,6 @@
 
 namespace kt {
 
-class MainModel;
-
 // One entry of the recorder's measurement type table.
 struct MeasurementType {
     int code;
@@ -24,9 +22,5 @@ std::optional<MeasurementType> measurementType(double code);
 // back as they are.
 QString shownCaption(const QString& caption);
 QString shownUnit(const QString& unit);
-
-// Puts caption, unit and divisor of each channel's type in place; a channel whose code matches no
-// entry keeps what it shows.
-void SetChannelLabels(MainModel& model);
 
 } // namespace kt

@@ -1,5 +1,5 @@
 #include "link/hextext.h"
-#include "model/measurementtypes.h"
+#include "model/channellabels.h"
 #include "tests/device/simulatorrig.h"
 
 #include <QSignalSpy>
