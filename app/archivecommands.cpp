@@ -1,5 +1,6 @@
 #include "app/archivecommands.h"
 
+#include "app/lastpass.h"
 #include "app/replytally.h"
 
 #include "link/link.h"
@@ -59,11 +60,12 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 }
 
 ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                                 RecordCommands& records)
+                                 RecordCommands& records, const LastPass& lastPass)
     : m_model(model)
     , m_link(link)
     , m_env(env)
     , m_records(records)
+    , m_lastPass(lastPass)
     , m_actor(systemUserName()) {}
 
 ArchiveCommands::~ArchiveCommands() = default;
@@ -127,8 +129,7 @@ void ArchiveCommands::wire() {
                      });
 }
 
-void ArchiveCommands::passDecoded(RecordTable table) {
-    m_lastPass = std::move(table);
+void ArchiveCommands::passDecoded() {
     if (m_settings.importAfterPass)
         importLastPass(true);
 }
@@ -411,7 +412,7 @@ void ArchiveCommands::cmdArchiveImport_Click() {
 
 void ArchiveCommands::importLastPass(bool afterPass) {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
-    const RecordTable& table = m_lastPass;
+    const RecordTable& table = m_lastPass.table();
     if (table.rowCount() == 0) {
         if (!afterPass)
             tell(Texts::tr("没有可存入档案的记录，请先读取记录并处理数据"), Message::Icon::Information);

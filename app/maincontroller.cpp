@@ -57,18 +57,18 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     : m_model(model)
     , m_link(link)
     , m_env(std::move(env))
-    , m_device(model, link, m_env)
+    , m_device(model, link, m_env, m_channels)
     , m_records(model, link, m_env)
     , m_decoding(model, link, m_env)
     , m_fastDownload(model, link, m_env, m_records)
     , m_workspace(model)
     , m_rawData(model, link, m_env)
-    , m_archive(model, link, m_env, m_records)
+    , m_archive(model, link, m_env, m_records, m_lastPass)
     , m_deviceAudit(model, link, m_device, m_archive)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); })
-    , m_site(model, link, m_archive, [this] { Combo1_Click(); })
+    , m_site(model, link, m_archive, m_channels, [this] { Combo1_Click(); })
     , m_reports(model, link, m_env, m_workspace, m_archive) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
@@ -80,14 +80,14 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_rawData.wire();
     m_archive.wire();     // after the record commands: it guards their clear commands
     m_deviceAudit.wire(); // after the device commands: it records their writes
-    // One table per pass: the workspace shows it (an empty raw text leaves the workspace as it was), the
-    // archive keeps it for "存入档案".
+    // One table per pass, the last pass: the workspace shows it (an empty raw text leaves the workspace as
+    // it was), the archive stores it for "存入档案".
     m_decoding.setPassFinished([this](const DecodingResult& result) {
-        RecordTable table = passTable(m_model, result);
-        m_archive.passDecoded(table);
+        m_lastPass.set(passTable(m_model, m_channels, result));
+        m_archive.passDecoded();
         if (result.end != DecodingEnd::EmptySource) {
             m_reports.originOfPass();
-            showDecodingPass(m_workspace, m_model, std::move(table),
+            showDecodingPass(m_workspace, m_model, m_lastPass.sharedTable(),
                              m_archive.passProfiles(m_model.text("txtRecorderName")));
         }
     });
@@ -133,15 +133,14 @@ void MainController::Form_Load() {
             noteGarbled(m_model, modPath);
     }
     if (defaults) {
-        m_model.sensor1Type = defaults->sensor1Type;
-        m_model.sensor2Type = defaults->sensor2Type;
-        m_model.stationAddress = defaults->stationAddress;
-        SetChannelLabels(m_model);
-        m_model.setText("txtStationID", QString::number(m_model.stationAddress));
+        m_channels.typeCodes = {defaults->sensor1Type, double(defaults->sensor2Type)};
+        SetChannelLabels(m_model, m_channels);
+        // The station the commands address is the one txtStationID shows, which the operator may change.
+        m_model.setText("txtStationID", QString::number(defaults->stationAddress));
         // The defaults panel shows what ModSet.set holds, so that saving it unedited keeps the saved values.
-        m_model.setText("txtSensor1type", QString::number(m_model.sensor1Type, 'g', 15));
-        m_model.setText("txtSensor2type", QString::number(m_model.sensor2Type));
-        m_model.setText("txtDoADDress", QString::number(m_model.stationAddress));
+        m_model.setText("txtSensor1type", QString::number(defaults->sensor1Type, 'g', 15));
+        m_model.setText("txtSensor2type", QString::number(defaults->sensor2Type));
+        m_model.setText("txtDoADDress", QString::number(defaults->stationAddress));
     }
 
     m_model.channelCount = 2;
@@ -303,10 +302,9 @@ void MainController::cmdSaveSet_Click() {
                              QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
         return;
     }
-    m_model.sensor1Type = double(whole1);
-    m_model.sensor2Type = qint16(whole2);
+    m_channels.typeCodes = {double(whole1), double(qint16(whole2))};
     m_model.setText("txtStationID", QString::number(wholeStation));
-    SetChannelLabels(m_model);
+    SetChannelLabels(m_model, m_channels);
     m_model.showMessage({Texts::tr("系统提示"), Texts::tr("设备初始设置保存成功"), Message::Icon::None, {}});
 }
 

@@ -3,12 +3,14 @@
 #include "app/archivecommands.h"
 #include "app/devicecommands.h"
 #include "app/devicewriteaudit.h"
+#include "app/lastpass.h"
 #include "app/portstatus.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
 #include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
 #include "app/sitecommands.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "records/decodingcommands.h"
 #include "records/fastdownload.h"
@@ -45,6 +47,10 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    // The channels' types and divisors: from ModSet.set, "保存设置" and a registered recorder.
+    ChannelSetup& channels() { return m_channels; }
+    // The records of the last decoding pass, which the workspace shows and "存入档案" stores.
+    const LastPass& lastPass() const { return m_lastPass; }
     DeviceCommands& deviceCommands() { return m_device; }
     RecordCommands& recordCommands() { return m_records; }
     // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
@@ -69,6 +75,8 @@ private:
     MainModel& m_model;
     Link& m_link;
     ProgramEnvironment m_env;
+    ChannelSetup m_channels;
+    LastPass m_lastPass;
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;

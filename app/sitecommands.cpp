@@ -49,9 +49,10 @@ QString foundLine(const FoundStation& f) {
 
 } // namespace
 
-SiteCommands::SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive,
+SiteCommands::SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive, ChannelSetup& channels,
                            std::function<void()> selectPort)
     : m_model(model)
+    , m_channels(channels)
     , m_link(link)
     , m_archive(archive)
     , m_selectPort(std::move(selectPort)) {}
@@ -160,10 +161,10 @@ void SiteCommands::pickRecorder(int list) {
     }
     m_model.setText(kStation, QString::number(recorder.station));
     if (recorder.type0 >= 0)
-        m_model.sensor1Type = recorder.type0;
+        m_channels.typeCodes[0] = recorder.type0;
     if (recorder.type1 >= 0)
-        m_model.sensor2Type = qint16(recorder.type1);
-    SetChannelLabels(m_model);
+        m_channels.typeCodes[1] = qint16(recorder.type1);
+    SetChannelLabels(m_model, m_channels);
     m_model.setText("txtRecorderName", recorder.name);
     m_archive.chooseArchivedRecorder(recorder.name);
     m_picking = false;
@@ -268,8 +269,8 @@ void SiteCommands::cmdScanRegister_Click() {
         recorder.port = m_link.port().deviceFor(m_foundPort);
         recorder.station = f.station;
         recorder.baud = m_foundBaud;
-        recorder.type0 = int(m_model.sensor1Type);
-        recorder.type1 = m_model.sensor2Type;
+        recorder.type0 = int(m_channels.typeCodes[0]);
+        recorder.type1 = int(m_channels.typeCodes[1]);
         // A recorder registered again keeps the limits profile it was given.
         for (const RegisteredRecorder& known : m_register) {
             if (known.name == recorder.name)

@@ -3,6 +3,7 @@
 #include "app/recordsworkspace.h"
 #include "bench/recordmemory.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "records/chartdata.h"
 #include "records/csvexport.h"
 #include "records/decoding.h"
@@ -49,13 +50,13 @@ const DecodingResult& fullMemoryPass() {
 // The page on its own, at the size of a maximised window.
 struct Page {
     MainModel model;
+    ChannelSetup channels;
     RecordsWorkspace workspace{model};
     RecordsWorkspacePage page{workspace, QString()};
     Page() {
         model.setText("txtRecInt", QStringLiteral("60"));
         model.setText("txtRecord", QString::number(kRecords));
-        model.sensor1Type = 3;
-        model.sensor2Type = 2;
+        channels.typeCodes = {3, 2};
         page.resize(1280, 900);
         page.show();
         QApplication::processEvents();
@@ -65,7 +66,9 @@ struct Page {
 void BM_PassEndToPageShown(benchmark::State& state) {
     Page p;
     for (auto _ : state) {
-        showDecodingPass(p.workspace, p.model, passTable(p.model, fullMemoryPass()));
+        showDecodingPass(
+            p.workspace, p.model,
+            std::make_shared<const RecordTable>(passTable(p.model, p.channels, fullMemoryPass())));
         benchmark::DoNotOptimize(p.page.grab()); // lays out and paints table, chart and statistics
     }
     state.counters["records"] = p.workspace.table().rowCount();

@@ -31,14 +31,14 @@ struct Channel {
 };
 
 // The channels of a valid reply to the live request of two registers.
-QList<Channel> channelsOf(const MainModel& m, const QByteArray& reply) {
+QList<Channel> channelsOf(const MainModel& m, const ChannelSetup& setup, const QByteArray& reply) {
     QList<Channel> channels;
     for (int k = 0; k < 2; ++k) {
         Channel c;
         c.raw = signedReading(
             std::uint16_t(std::uint8_t(reply.at(3 + 2 * k)) * 256 + std::uint8_t(reply.at(4 + 2 * k))));
         c.text = m.text(valueField(k));
-        if (m.channelDivisor[k] != 0) {
+        if (setup.divisors.at(std::size_t(k)) != 0) {
             c.caption = m.text(FieldArray("lblValue").at(k));
             c.unit = m.text(FieldArray("lblUnit").at(k));
         } else {
@@ -113,7 +113,7 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
         if (e.complete()) {
             missed = 0;
             ++good;
-            printReading(out, e.sentAt, channelsOf(m, e.reply), {});
+            printReading(out, e.sentAt, channelsOf(m, session.channels(), e.reply), {});
             continue;
         }
         lastProblem = e.problem();

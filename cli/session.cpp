@@ -31,9 +31,8 @@ RecorderSession::RecorderSession(Connection connection)
     m_model.setText("txtStationID", QString::number(m_connection.station));
     m_model.setText("txtDataLength", QStringLiteral("2"));
     m_model.channelCount = kChannels;
-    m_model.sensor1Type = m_connection.sensor1Type;
-    m_model.sensor2Type = m_connection.sensor2Type;
-    SetChannelLabels(m_model);
+    m_channels.typeCodes = {m_connection.sensor1Type, double(m_connection.sensor2Type)};
+    SetChannelLabels(m_model, m_channels);
 
     // The status line's notes say how commands went; what needs a look is also a warning of its category.
     const auto log = [](const QString& text) { qCInfo(lcCli).noquote() << text; };

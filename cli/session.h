@@ -7,6 +7,7 @@
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 
 #include <QEventLoop>
@@ -41,6 +42,7 @@ public:
 
     const Connection& connection() const { return m_connection; }
     MainModel& model() { return m_model; }
+    const ChannelSetup& channels() const { return m_channels; }
     Link& link() { return m_link; }
     TappedPort& port() { return m_tap; }
 
@@ -74,8 +76,9 @@ private:
     QtSerialPortService m_serial;
     TappedPort m_tap{m_serial};
     MainModel m_model;
+    ChannelSetup m_channels;
     Link m_link{m_tap};
-    DeviceCommands m_device{m_model, m_link, m_env};
+    DeviceCommands m_device{m_model, m_link, m_env, m_channels};
     QList<Exchange> m_last;
     bool m_stopRequested = false;
     QEventLoop* m_pause = nullptr;

@@ -125,11 +125,7 @@ public:
     // Window-level values.
     qint16 commPortNumber = 0;
     qint32 baudRate = 0;
-    double sensor1Type = 0;
-    qint16 sensor2Type = 0;
-    qint16 stationAddress = 0;
     qint16 channelCount = 2;
-    std::array<qint16, 3> channelDivisor{0, 0, 0};
     bool keepReading = false;
 
     // Decoded tables of the last decoding pass.

@@ -43,13 +43,14 @@ const std::array<MeasurementType, 12>& table() {
     return types;
 }
 
-void applyChannel(MainModel& model, double code, int channel) {
+void applyChannel(MainModel& model, ChannelSetup& channels, int channel) {
+    const double code = channels.typeCodes.at(std::size_t(channel));
     const auto type = measurementType(code);
     if (!type)
         return;
     model.setText(FieldArray("lblValue").at(channel), type->caption);
     model.setText(FieldArray("lblUnit").at(channel), type->unit);
-    model.channelDivisor[channel] = static_cast<qint16>(type->divisor);
+    channels.divisors.at(std::size_t(channel)) = static_cast<qint16>(type->divisor);
 }
 } // namespace
 
@@ -67,9 +68,9 @@ QString shownUnit(const QString& unit) {
     return QCoreApplication::translate("kt::MeasurementType", unit.toUtf8().constData());
 }
 
-void SetChannelLabels(MainModel& model) {
-    applyChannel(model, model.sensor1Type, 0);
-    applyChannel(model, model.sensor2Type, 1);
+void SetChannelLabels(MainModel& model, ChannelSetup& channels) {
+    applyChannel(model, channels, 0);
+    applyChannel(model, channels, 1);
 }
 
 } // namespace kt

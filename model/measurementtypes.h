@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace kt {
@@ -25,8 +26,17 @@ std::optional<MeasurementType> measurementType(double code);
 QString shownCaption(const QString& caption);
 QString shownUnit(const QString& unit);
 
-// Puts caption, unit and divisor of each channel's type in place; a channel whose code matches no
-// entry keeps what it shows.
-void SetChannelLabels(MainModel& model);
+// The recorder's channels as the program serves them: the measurement type code each channel was given
+// (ModSet.set, "保存设置", a registered recorder) and the divisor of each channel's live readings, set from
+// its type's entry. Channel 1's code is kept as read, so a fraction stays a fraction and names no type;
+// channel 2's is always whole.
+struct ChannelSetup {
+    std::array<double, 2> typeCodes{0, 0};
+    std::array<qint16, 3> divisors{0, 0, 0}; // 0: the channel's live value is not shown
+};
+
+// Puts each channel's caption and unit in the window and its divisor in the setup; a channel whose code
+// matches no entry keeps what it shows and its divisor.
+void SetChannelLabels(MainModel& model, ChannelSetup& channels);
 
 } // namespace kt

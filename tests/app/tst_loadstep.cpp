@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(rig.model.text("lblUnit(0)"), QString("%"));
         QCOMPARE(rig.model.text("lblValue(1)"), QString("环境湿度"));
         QCOMPARE(rig.model.text("lblUnit(1)"), QString("%RH"));
-        QCOMPARE(rig.model.channelDivisor[0], qint16(100));
-        QCOMPARE(rig.model.channelDivisor[1], qint16(100));
+        QCOMPARE(rig.controller->channels().divisors[0], qint16(100));
+        QCOMPARE(rig.controller->channels().divisors[1], qint16(100));
         QCOMPARE(rig.model.text("txtDataLength"), QString("2"));
         QCOMPARE(rig.model.channelCount, qint16(2));
     }

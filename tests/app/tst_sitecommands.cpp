@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("5"));
         QCOMPARE(rig.model.selectedIndex("Combo1"), 0);
         QVERIFY(rig.port.isOpen());
-        QCOMPARE(rig.model.sensor1Type, 4.0);
-        QCOMPARE(rig.model.sensor2Type, qint16(7));
+        QCOMPARE(rig.controller->channels().typeCodes[0], 4.0);
+        QCOMPARE(rig.controller->channels().typeCodes[1], 7.0);
         QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("冷库A"));
         QCOMPARE(rig.model.selectedIndex("cboRecorder(0)"), rig.model.selectedIndex("cboRecorder(1)"));
         rig.model.trigger("cmdPoint");
@@ -144,7 +144,7 @@ private slots:
         // A port given by its number; the types it leaves open stay as they were.
         rig.pick(0, QStringLiteral("按号"));
         QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("9"));
-        QCOMPARE(rig.model.sensor1Type, 4.0);
+        QCOMPARE(rig.controller->channels().typeCodes[0], 4.0);
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("3"));
 
