@@ -3,6 +3,7 @@
 #include "app/lastpass.h"
 #include "app/replytally.h"
 
+#include "app/recordcommands.h"
 #include "link/link.h"
 #include "link/recordercodec.h"
 #include "link/registermap.h"
@@ -11,7 +12,6 @@
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
 #include "records/decoding.h"
-#include "records/recordcommands.h"
 
 #include <QDateTime>
 #include <QDir>

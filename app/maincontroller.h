@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/archivecommands.h"
+#include "app/decodingcommands.h"
 #include "app/devicecommands.h"
 #include "app/devicewriteaudit.h"
+#include "app/fastdownload.h"
 #include "app/lastpass.h"
 #include "app/portstatus.h"
+#include "app/rawdatacommands.h"
+#include "app/recordcommands.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
 #include "app/reportcommands.h"
@@ -12,10 +16,6 @@
 #include "app/sitecommands.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
-#include "records/decodingcommands.h"
-#include "records/fastdownload.h"
-#include "records/rawdatafiles.h"
-#include "records/recordcommands.h"
 
 namespace kt {
 

@@ -7,13 +7,13 @@
 //
 // The simulator is taken from the folder of this program.
 
-#include "records/fastdownload.h"
+#include "app/fastdownload.h"
 #include "app/linkpresenter.h"
+#include "app/recordcommands.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/recordcommands.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 // consecutive blocks less 1100 ms (mean, min, max) and the whole run less BLOCKS × 1100 ms.
 
 #include "app/linkpresenter.h"
+#include "app/recordcommands.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/recordcommands.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // The decoding pass, the workbook writer and the two commands that run them ("处理数据",
 // "处理并导出EXCEL") on a full record memory: 65,600 bytes, 5,466 records of 12 bytes, about 197,000
 // characters of raw text.
+#include "app/decodingcommands.h"
 #include "app/linkpresenter.h"
 #include "bench/recordmemory.h"
 #include "link/link.h"
@@ -8,7 +9,6 @@
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "records/decoding.h"
-#include "records/decodingcommands.h"
 #include "records/exportfiles.h"
 #include "tests/support/fakeserialport.h"
 

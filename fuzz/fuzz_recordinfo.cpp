@@ -1,10 +1,10 @@
 // The two replies of "读记录信息": the record count (register 0x26) and the record pointer (0x27), from which
 // the page count follows.
+#include "app/recordcommands.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/recordcommands.h"
 #include "tests/support/fakeserialport.h"
 
 using namespace kt;

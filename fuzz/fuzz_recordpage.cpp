@@ -1,12 +1,12 @@
 // ReadRecordPage: a reply to a record-memory read (function 04) becomes page text, the reply is shown only
 // when its CRC checks, and page.txt receives one whole line.
+#include "app/recordcommands.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/crc16.h"
 #include "link/hextext.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/recordcommands.h"
 #include "tests/support/fakeserialport.h"
 
 #include <QFile>

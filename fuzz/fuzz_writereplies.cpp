@@ -2,12 +2,12 @@
 // "清条数" and "手动记录". The replies are shown and never examined; whatever comes back, each command sends
 // its requests, ends, and leaves the port free.
 #include "app/deviceclock.h"
+#include "app/recordcommands.h"
 #include "app/recordinginterval.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/recordcommands.h"
 #include "tests/support/fakeserialport.h"
 
 using namespace kt;

@@ -1,57 +1,13 @@
 #pragma once
 
-#include "model/mainmodel.h"
-
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 namespace kt {
-
-class Link;
-struct ProgramEnvironment;
 
 // A saved download as raw data text: page.txt holds one quoted page text per read ("" for an empty one),
 // which the download joined without separators; a raw text saved by "保存原始数据" is the raw data area as
 // it stood. Anything else is taken as raw text too; a byte order mark is dropped.
 QString rawTextOfFile(const QByteArray& content);
-
-// What a command asks of the window for a file: the UI shows a file dialog; an empty answer cancels.
-struct PathRequest {
-    bool save = false;
-    QString caption;
-    QString suggestedPath;
-    QString filter;
-};
-using PathChooser = std::function<QString(const PathRequest&)>;
-
-// "保存原始数据" writes the raw data area to a file (atomically); "打开原始数据" loads a page.txt or a saved
-// raw text into the raw data area and runs "处理数据" on it, without the recorder. Neither touches the
-// recorder's fields: the pass still stops at the number in "条数".
-class RawDataCommands {
-public:
-    RawDataCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
-    void wire();
-    void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
-
-    void cmdSaveRaw_Click();
-    void cmdOpenRaw_Click();
-
-    // The two commands with the path given; false when refused or failed (the operator was told).
-    bool saveRawData(const QString& path);
-    bool reopen(const QString& path);
-
-    // Larger files are refused: a page.txt that has grown over years of downloads.
-    static constexpr qint64 kLargestFile = qint64(64) << 20;
-
-private:
-    void tell(const QString& text, const QString& informative);
-
-    MainModel& m_model;
-    Link& m_link;
-    const ProgramEnvironment& m_env;
-    PathChooser m_chooser;
-};
 
 } // namespace kt

@@ -6,8 +6,8 @@
 #include "login/credentialstore.h"
 #include "model/measurementtypes.h"
 #include "records/decodedtable.h"
+#include "tests/app/recordframes.h"
 #include "tests/archive/postgresserver.h"
-#include "tests/records/recordframes.h"
 #include "tests/support/programrig.h"
 
 #include <QDir>

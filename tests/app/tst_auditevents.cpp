@@ -1,7 +1,7 @@
 // The audit entries the window's commands leave against the recorder simulator: "写时钟", "写参数" and
 // "清条数" with the value before and the one written, and none for a write that sent nothing.
 #include "archive/archive.h"
-#include "tests/records/recordframes.h"
+#include "tests/app/recordframes.h"
 #include "tests/support/programrig.h"
 
 #include <QtTest>

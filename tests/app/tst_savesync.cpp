@@ -1,7 +1,7 @@
 // A safe save puts its bytes on the disk before the rename makes them the file: after a crash or a power
 // cut the file holds either its old content or the whole new one. The test binary stands between the
 // program and the C library's fsync, fdatasync and rename, and records the order of the calls.
-#include "records/rawdatafiles.h"
+#include "app/rawdatacommands.h"
 #include "tests/support/programrig.h"
 
 #include <QFileInfo>

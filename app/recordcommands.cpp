@@ -1,4 +1,4 @@
-#include "records/recordcommands.h"
+#include "app/recordcommands.h"
 
 #include "device/deviceservice.h"
 #include "link/hextext.h"

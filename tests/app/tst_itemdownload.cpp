@@ -1,7 +1,7 @@
 #include "model/numbertext.h"
 #include "records/itemline.h"
-#include "tests/records/recordframes.h"
-#include "tests/records/simrig.h"
+#include "tests/app/recordframes.h"
+#include "tests/app/simrig.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/recordcommands.h"
+#include "app/recordcommands.h"
 #include "tests/support/programrig.h"
 
 #include <QByteArray>

@@ -1,12 +1,12 @@
-#include "records/fastdownload.h"
+#include "app/fastdownload.h"
 
+#include "app/recordcommands.h"
 #include "link/hextext.h"
 #include "link/registermap.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
-#include "records/recordcommands.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
+#include "app/fastdownload.h"
 #include "link/hextext.h"
-#include "records/fastdownload.h"
-#include "tests/records/recordfiles.h"
+#include "tests/app/recordfiles.h"
 #include "tests/support/programrig.h"
 
 #include <QFile>

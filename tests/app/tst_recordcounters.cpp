@@ -1,6 +1,6 @@
 #include "link/hextext.h"
-#include "tests/records/recordframes.h"
-#include "tests/records/simrig.h"
+#include "tests/app/recordframes.h"
+#include "tests/app/simrig.h"
 
 #include <QTest>
 

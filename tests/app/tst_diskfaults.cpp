@@ -1,6 +1,6 @@
 #include "link/hextext.h"
 #include "records/itemline.h"
-#include "tests/records/recordfiles.h"
+#include "tests/app/recordfiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/programrig.h"
 

@@ -1,9 +1,9 @@
+#include "app/recordcommands.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
 #include "records/itemline.h"
-#include "records/recordcommands.h"
-#include "tests/records/recordframes.h"
+#include "tests/app/recordframes.h"
 #include "tests/support/programrig.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
+#include "app/decodingcommands.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/decodingcommands.h"
 #include "tests/support/programrig.h"
 
 #include <QFileInfo>

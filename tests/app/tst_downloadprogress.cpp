@@ -1,5 +1,5 @@
 #include "records/timeleft.h"
-#include "tests/records/simrig.h"
+#include "tests/app/simrig.h"
 
 #include <QTest>
 #include <QTimer>

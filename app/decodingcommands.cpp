@@ -1,4 +1,4 @@
-#include "records/decodingcommands.h"
+#include "app/decodingcommands.h"
 
 #include "link/link.h"
 #include "model/mainmodel.h"

@@ -1,7 +1,7 @@
+#include "app/decodingcommands.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/programenvironment.h"
-#include "records/decodingcommands.h"
 #include "records/exportfiles.h"
 #include "tests/support/officereadback.h"
 #include "tests/support/programrig.h"

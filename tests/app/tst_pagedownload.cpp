@@ -1,8 +1,8 @@
 #include "link/hextext.h"
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
-#include "tests/records/recordframes.h"
-#include "tests/records/simrig.h"
+#include "tests/app/recordframes.h"
+#include "tests/app/simrig.h"
 
 #include <QDir>
 #include <QTest>
