@@ -8,6 +8,7 @@
 #include "link/recordercodec.h"
 #include "link/registermap.h"
 #include "login/credentialstore.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
@@ -60,12 +61,14 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 }
 
 ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                                 RecordCommands& records, const LastPass& lastPass)
+                                 RecordCommands& records, const LastPass& lastPass,
+                                 const ChannelSetup& channels)
     : m_model(model)
     , m_link(link)
     , m_env(env)
     , m_records(records)
     , m_lastPass(lastPass)
+    , m_channels(channels)
     , m_actor(systemUserName()) {}
 
 ArchiveCommands::~ArchiveCommands() = default;
@@ -585,7 +588,7 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
     // The records lie one after the other from address 0; the first and the last readable one bound
     // their times. Records beyond the highest address a request can carry count as not archived.
     const std::int64_t readable =
-        std::min<std::int64_t>(*count, kHighestByteAddress / recordBytes(m_model.channelCount) + 1);
+        std::min<std::int64_t>(*count, kHighestByteAddress / recordBytes(m_channels.channelCount) + 1);
     std::optional<std::int64_t> first;
     std::optional<std::int64_t> last;
     {
@@ -611,7 +614,7 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
 }
 
 std::optional<std::int64_t> ArchiveCommands::readRecordTime(std::int64_t record) {
-    const int bytesPerRecord = recordBytes(m_model.channelCount);
+    const int bytesPerRecord = recordBytes(m_channels.channelCount);
     const QString text =
         m_records.ReadRecordPage(std::int32_t((record - 1) * bytesPerRecord), bytesPerRecord / 2);
     const QByteArray bytes = QByteArray::fromHex(text.toLatin1());

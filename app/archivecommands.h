@@ -22,6 +22,7 @@ class CredentialStore;
 class LastPass;
 class Link;
 class RecordCommands;
+struct ChannelSetup;
 struct ProgramEnvironment;
 
 // The operator's "2024-05-17 08:30" (or only the date) as a recorder time; endOfDay reaches the end of the
@@ -47,8 +48,9 @@ public:
     using ProfilesHandler =
         std::function<void(const QString& recorder, const QVector<ProfileTimeline>& profiles)>;
 
+    // The records' size in memory, for the guarded clears, follows the channel setup.
     ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records,
-                    const LastPass& lastPass);
+                    const LastPass& lastPass, const ChannelSetup& channels);
     ~ArchiveCommands();
 
     // Reads archive.set and recorders.set and attaches the commands. After RecordCommands::wire(): it
@@ -159,6 +161,7 @@ private:
     const ProgramEnvironment& m_env;
     RecordCommands& m_records;
     const LastPass& m_lastPass;
+    const ChannelSetup& m_channels;
     QStringList m_archivedNames; // the names of cboArchiveRecorder's entries, in their order
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;

@@ -58,17 +58,17 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     , m_link(link)
     , m_env(std::move(env))
     , m_device(model, link, m_env, m_channels)
-    , m_records(model, link, m_env)
-    , m_decoding(model, link, m_env)
-    , m_fastDownload(model, link, m_env, m_records)
+    , m_records(model, link, m_env, m_channels)
+    , m_decoding(model, link, m_env, m_channels)
+    , m_fastDownload(model, link, m_env, m_records, m_channels, m_line)
     , m_workspace(model)
-    , m_rawData(model, link, m_env)
-    , m_archive(model, link, m_env, m_records, m_lastPass)
+    , m_rawData(model, link, m_env, m_records)
+    , m_archive(model, link, m_env, m_records, m_lastPass, m_channels)
     , m_deviceAudit(model, link, m_device, m_archive)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); })
-    , m_site(model, link, m_archive, m_channels, [this] { Combo1_Click(); })
+    , m_site(model, link, m_archive, m_channels, m_line, [this] { Combo1_Click(); })
     , m_reports(model, link, m_env, m_workspace, m_archive) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
@@ -83,7 +83,7 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     // One table per pass, the last pass: the workspace shows it (an empty raw text leaves the workspace as
     // it was), the archive stores it for "存入档案".
     m_decoding.setPassFinished([this](const DecodingResult& result) {
-        m_lastPass.set(passTable(m_model, m_channels, result));
+        m_lastPass.set(passTable(m_channels, result));
         m_archive.passDecoded();
         if (result.end != DecodingEnd::EmptySource) {
             m_reports.originOfPass();
@@ -120,10 +120,8 @@ void MainController::Form_Load() {
         if (!comm)
             noteGarbled(m_model, commPath);
     }
-    if (comm) {
-        m_model.commPortNumber = comm->commPortNumber;
-        m_model.baudRate = comm->baudRate;
-    }
+    if (comm)
+        m_line = *comm;
 
     const QString modPath = m_env.filePath("ModSet.set");
     std::optional<DeviceDefaults> defaults;
@@ -143,7 +141,7 @@ void MainController::Form_Load() {
         m_model.setText("txtDoADDress", QString::number(defaults->stationAddress));
     }
 
-    m_model.channelCount = 2;
+    m_channels.channelCount = 2;
     m_model.setText("txtDataLength", "2");
 
     m_model.setCurrentPage(2);
@@ -155,22 +153,21 @@ void MainController::Form_Load() {
     if (!comm)
         return;
 
-    port.setPortNumber(m_model.commPortNumber);
+    port.setPortNumber(m_line.commPortNumber);
     port.discardInput();
     port.discardOutput();
     port.setReceiveThreshold(1);
-    port.setSettings(QString::number(m_model.baudRate) + QStringLiteral(",N,8,1"));
+    port.setSettings(QString::number(m_line.baudRate) + QStringLiteral(",N,8,1"));
 
     const QStringList rates = m_model.items("Combo2");
     for (int i = 0; i < rates.size(); ++i) {
-        if (rates.at(i).toInt() == m_model.baudRate) {
+        if (rates.at(i).toInt() == m_line.baudRate) {
             m_model.setSelectedIndex("Combo2", i);
             break;
         }
     }
 
-    const int portIndex =
-        m_model.items("Combo1").indexOf(QStringLiteral("COM%1").arg(m_model.commPortNumber));
+    const int portIndex = m_model.items("Combo1").indexOf(QStringLiteral("COM%1").arg(m_line.commPortNumber));
     if (portIndex >= 0) {
         m_model.setSelectedIndex("Combo1", portIndex);
         Combo1_Click();
@@ -232,16 +229,16 @@ void MainController::cmdCom_Click() {
     const int portIndex = m_model.selectedIndex("Combo1");
     if (portIndex >= 0)
         port.setPortNumber(portIndex + 1);
-    m_model.commPortNumber = qint16(port.portNumber());
+    m_line.commPortNumber = qint16(port.portNumber());
     const int rateIndex = m_model.selectedIndex("Combo2");
-    m_model.baudRate = rateIndex >= 0 ? m_model.items("Combo2").at(rateIndex).toInt() : 9600;
-    port.setSettings(QString::number(m_model.baudRate) + QStringLiteral(",N,8,1"));
+    m_line.baudRate = rateIndex >= 0 ? m_model.items("Combo2").at(rateIndex).toInt() : 9600;
+    port.setSettings(QString::number(m_line.baudRate) + QStringLiteral(",N,8,1"));
     if (!openPort())
         return;
 
     const QString path = m_env.filePath("comm.set");
     QString error;
-    if (!writeFileAtomically(path, commSetLine({m_model.commPortNumber, m_model.baudRate}), &error)) {
+    if (!writeFileAtomically(path, commSetLine(m_line), &error)) {
         qCWarning(lcApp) << "cannot write" << path << error;
         m_model.showMessage({Texts::tr("System Information"),
                              Texts::tr("The serial settings could not be saved."), Message::Icon::Warning,
@@ -309,7 +306,7 @@ void MainController::cmdSaveSet_Click() {
 }
 
 void MainController::shutdown() {
-    m_model.keepReading = false;
+    m_records.stopReading();
     m_model.timer2().stop();
     m_model.timer3().stop();
     m_link.waiter().shutdown();

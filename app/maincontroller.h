@@ -16,6 +16,7 @@
 #include "app/sitecommands.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
+#include "model/settingsfiles.h"
 
 namespace kt {
 
@@ -49,6 +50,8 @@ public:
     const ProgramEnvironment& environment() const { return m_env; }
     // The channels' types and divisors: from ModSet.set, "保存设置" and a registered recorder.
     ChannelSetup& channels() { return m_channels; }
+    // The port and speed in use: from comm.set, "保存" and a registered recorder.
+    const CommSettings& line() const { return m_line; }
     // The records of the last decoding pass, which the workspace shows and "存入档案" stores.
     const LastPass& lastPass() const { return m_lastPass; }
     DeviceCommands& deviceCommands() { return m_device; }
@@ -76,6 +79,7 @@ private:
     Link& m_link;
     ProgramEnvironment m_env;
     ChannelSetup m_channels;
+    CommSettings m_line{0, 0};
     LastPass m_lastPass;
     DeviceCommands m_device;
     RecordCommands m_records;

@@ -152,9 +152,9 @@ bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString*
     return true;
 }
 
-RecordTable passTable(const MainModel& model, const ChannelSetup& channels, const DecodingResult& result) {
+RecordTable passTable(const ChannelSetup& channels, const DecodingResult& result) {
     QVector<int> types;
-    for (int c = 0; c < model.channelCount; ++c) {
+    for (int c = 0; c < channels.channelCount; ++c) {
         const double code = c < int(channels.typeCodes.size()) ? channels.typeCodes.at(std::size_t(c)) : -1;
         types.append(std::floor(code) == code && std::fabs(code) < 1e9 ? int(code) : -1);
     }

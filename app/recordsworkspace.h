@@ -113,9 +113,9 @@ private:
     TableAnalysis m_visibleAnalysis;
 };
 
-// A decoding pass's records: one channel per channel of the model (channelCount), typed by the channel
-// setup's codes as they stand when the pass ends.
-RecordTable passTable(const MainModel& model, const ChannelSetup& channels, const DecodingResult& result);
+// A decoding pass's records: one channel per channel of the setup (channelCount), typed by its codes as
+// they stand when the pass ends.
+RecordTable passTable(const ChannelSetup& channels, const DecodingResult& result);
 // The records of a pass (the last pass's table) on the workspace, judged by the profiles given (those of the
 // recorder named in txtRecorderName); the expected count is the number in "条数" when it is above 0.
 void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model,

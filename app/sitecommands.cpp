@@ -6,6 +6,7 @@
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
+#include "model/settingsfiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,9 +51,10 @@ QString foundLine(const FoundStation& f) {
 } // namespace
 
 SiteCommands::SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive, ChannelSetup& channels,
-                           std::function<void()> selectPort)
+                           CommSettings& line, std::function<void()> selectPort)
     : m_model(model)
     , m_channels(channels)
+    , m_line(line)
     , m_link(link)
     , m_archive(archive)
     , m_selectPort(std::move(selectPort)) {}
@@ -152,7 +154,7 @@ void SiteCommands::pickRecorder(int list) {
     const qsizetype rate = m_model.items(kRateList).indexOf(QString::number(recorder.baud));
     if (rate >= 0)
         m_model.setSelectedIndex(kRateList, int(rate));
-    m_model.baudRate = recorder.baud;
+    m_line.baudRate = recorder.baud;
     service.setSettings(QString::number(recorder.baud) + QStringLiteral(",N,8,1"));
     const int portIndex = int(m_model.items(kPortList).indexOf(QStringLiteral("COM%1").arg(*port)));
     if (m_model.selectedIndex(kPortList) != portIndex || service.portNumber() != *port || !service.isOpen()) {
@@ -179,7 +181,7 @@ int SiteCommands::baudInUse() const {
     const int rate = m_model.selectedIndex(kRateList);
     if (rate >= 0)
         return m_model.items(kRateList).at(rate).toInt();
-    return m_model.baudRate > 0 ? int(m_model.baudRate) : 9600;
+    return m_line.baudRate > 0 ? int(m_line.baudRate) : 9600;
 }
 
 void SiteCommands::cmdStopScan_Click() {

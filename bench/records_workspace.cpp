@@ -66,9 +66,8 @@ struct Page {
 void BM_PassEndToPageShown(benchmark::State& state) {
     Page p;
     for (auto _ : state) {
-        showDecodingPass(
-            p.workspace, p.model,
-            std::make_shared<const RecordTable>(passTable(p.model, p.channels, fullMemoryPass())));
+        showDecodingPass(p.workspace, p.model,
+                         std::make_shared<const RecordTable>(passTable(p.channels, fullMemoryPass())));
         benchmark::DoNotOptimize(p.page.grab()); // lays out and paints table, chart and statistics
     }
     state.counters["records"] = p.workspace.table().rowCount();

@@ -30,7 +30,7 @@ RecorderSession::RecorderSession(Connection connection)
     // The start values of the load step: station, register count, the channels' types.
     m_model.setText("txtStationID", QString::number(m_connection.station));
     m_model.setText("txtDataLength", QStringLiteral("2"));
-    m_model.channelCount = kChannels;
+    m_channels.channelCount = kChannels;
     m_channels.typeCodes = {m_connection.sensor1Type, double(m_connection.sensor2Type)};
     SetChannelLabels(m_model, m_channels);
 

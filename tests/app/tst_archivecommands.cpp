@@ -109,7 +109,6 @@ private slots:
 
     // Skipped chunks leave no row; the rows keep their chunk numbers, types and rounded readings.
     void lastPassAsATable() {
-        MainModel model;
         ChannelSetup channels;
         channels.typeCodes = {4, 7};
         DecodingResult pass;
@@ -119,7 +118,7 @@ private slots:
                             QStringLiteral("2099年13月01日00时00分00秒")};
         pass.recordValues = {{0, 25.9f, 0, -0.01f}, {0, 60.0f, 0, 125.43f}, {0, 0, 0, -0.01f}};
         pass.rows = {{1, 2}, {3, 3}};
-        const RecordTable table = passTable(model, channels, pass);
+        const RecordTable table = passTable(channels, pass);
         QCOMPARE(table.numbers, (QVector<int>{1, 3}));
         QCOMPARE(table.channelTypes, (QVector<int>{4, 7}));
         QCOMPARE(table.channelCount(), 2);

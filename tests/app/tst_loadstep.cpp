@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(rig.controller->channels().divisors[0], qint16(100));
         QCOMPARE(rig.controller->channels().divisors[1], qint16(100));
         QCOMPARE(rig.model.text("txtDataLength"), QString("2"));
-        QCOMPARE(rig.model.channelCount, qint16(2));
+        QCOMPARE(rig.controller->channels().channelCount, 2);
     }
 
     void opensOnRecordPageWithItemTimerRunning() {

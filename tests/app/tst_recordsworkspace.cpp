@@ -208,7 +208,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\" 5B 5D 24 05 17 08 30 00 0A 1E 17 70\"\r\n");
         f.close();
-        rig.model.keepReading = true;
+        rig.controller.recordCommands().startReading();
         rig.model.timer3().start(500); // an item download between two records
         QVERIFY(!rig.controller.rawData().reopen(rig.file("page.txt")));
         QCOMPARE(rig.model.text("txtReceive"), QString());
