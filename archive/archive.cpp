@@ -227,6 +227,8 @@ ArchiveLocation ArchiveLocation::fromSettings(const ArchiveSettings& settings, c
     location.database = settings.database;
     location.user = settings.user;
     location.password = password;
+    location.busyTimeoutMs = settings.lockWaitSeconds * 1000;
+    location.lockTimeoutMs = settings.lockWaitSeconds * 1000;
     return location;
 }
 
@@ -637,6 +639,12 @@ public:
         }
         m_first = false;
     }
+    // A row of kRangeSql whose columns `column(i)` reads, nothing for NULL.
+    template <typename Column> void addRow(std::int64_t time, const Column& column) {
+        const std::optional<qint64> types[Archive::kChannels] = {column(1), column(3)};
+        const std::optional<qint64> values[Archive::kChannels] = {column(2), column(4)};
+        add(time, types, values);
+    }
     // Each time after the one before, as the key and the ORDER BY promise; a damaged tree breaks it.
     bool inOrder() const { return m_inOrder; }
     void finish() {
@@ -680,16 +688,30 @@ QString sqliteRange(sqlite3* db, const QString& recorder, std::int64_t from, std
         return sqlite3_column_int64(statement, i);
     };
     int status = SQLITE_ROW;
-    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
-        const std::optional<qint64> types[Archive::kChannels] = {column(1), column(3)};
-        const std::optional<qint64> values[Archive::kChannels] = {column(2), column(4)};
-        builder.add(sqlite3_column_int64(statement, 0), types, values);
-    }
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW)
+        builder.addRow(sqlite3_column_int64(statement, 0), column);
     QString error;
     if (status != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(statement);
     return error;
+}
+
+// The same rows through Qt's driver. Empty on success, else the reason.
+QString driverRange(const QSqlDatabase& db, const QString& recorder, std::int64_t from, std::int64_t to,
+                    RangeBuilder& builder) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QString::fromLatin1(kRangeSql));
+    query.addBindValue(recorder);
+    query.addBindValue(qint64(from));
+    query.addBindValue(qint64(to));
+    if (!query.exec())
+        return sqlErrorText(query.lastError());
+    const auto column = [&query](int i) { return intAt(query, i); };
+    while (query.next())
+        builder.addRow(query.value(0).toLongLong(), column);
+    return query.lastError().isValid() ? sqlErrorText(query.lastError()) : QString();
 }
 } // namespace
 
@@ -702,43 +724,20 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
     }
     RangeBuilder builder(result);
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString reason;
     if (isSqlite()) {
         const QVariant handle = db.driver()->handle();
         sqlite3* native = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
-        if (!native) {
-            result.error = failure(Texts::tr("读取"), QStringLiteral("no SQLite handle"));
-            return result;
-        }
-        QString reason = sqliteRange(native, recorder, from, to, builder);
-        if (reason.isEmpty() && !builder.inOrder())
-            reason = outOfOrder();
-        if (!reason.isEmpty()) {
-            result.table = {};
-            result.error = failure(Texts::tr("读取"), reason);
-            return result;
-        }
-        builder.finish();
-        return result;
+        reason =
+            native ? sqliteRange(native, recorder, from, to, builder) : QStringLiteral("no SQLite handle");
+    } else {
+        reason = driverRange(db, recorder, from, to, builder);
     }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QString::fromLatin1(kRangeSql));
-    query.addBindValue(recorder);
-    query.addBindValue(qint64(from));
-    query.addBindValue(qint64(to));
-    if (!query.exec()) {
-        result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
-        return result;
-    }
-    while (query.next()) {
-        const std::optional<qint64> types[Archive::kChannels] = {intAt(query, 1), intAt(query, 3)};
-        const std::optional<qint64> values[Archive::kChannels] = {intAt(query, 2), intAt(query, 4)};
-        builder.add(query.value(0).toLongLong(), types, values);
-    }
-    if (query.lastError().isValid() || !builder.inOrder()) {
+    if (reason.isEmpty() && !builder.inOrder())
+        reason = outOfOrder();
+    if (!reason.isEmpty()) {
         result.table = {};
-        result.error =
-            failure(Texts::tr("读取"), builder.inOrder() ? sqlErrorText(query.lastError()) : outOfOrder());
+        result.error = failure(Texts::tr("读取"), reason);
         return result;
     }
     builder.finish();

@@ -28,11 +28,12 @@ struct ArchiveLocation {
     QString database;
     QString user;
     QString password;
-    int busyTimeoutMs = 2000;      // SQLite: how long to wait for another program's write lock
+    // SQLite: how long to wait for another program's write lock before "database is locked".
+    int busyTimeoutMs = ArchiveSettings::kDefaultLockWaitSeconds * 1000;
     int connectTimeoutSeconds = 5; // PostgreSQL: how long to wait for the server
     // PostgreSQL: how long a statement waits for a lock another session holds, and how long any statement
     // may run, so that an unattended import ends with a reason instead of waiting for ever.
-    int lockTimeoutMs = 10000;
+    int lockTimeoutMs = ArchiveSettings::kDefaultLockWaitSeconds * 1000;
     int statementTimeoutMs = 300000;
 
     static ArchiveLocation sqlite(const QString& path) {

@@ -53,6 +53,15 @@ std::optional<QStringList> entryFields(const QString& line) {
     }
 }
 
+// A whole number from low to high; nothing for another text.
+std::optional<int> numberFrom(const QString& value, int low, int high) {
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
 QStringList lines(const QByteArray& content) {
     QStringList result;
     for (QString line : QString::fromUtf8(content).split(u'\n')) {
@@ -99,17 +108,21 @@ std::optional<ArchiveSettings> parseArchiveSet(const QByteArray& content, QStrin
         } else if (key == u"host") {
             settings.host = value;
         } else if (key == u"port") {
-            bool ok = false;
-            const int port = value.toInt(&ok);
-            if (!ok || port < 1 || port > 65535)
+            const auto port = numberFrom(value, 1, 65535);
+            if (!port)
                 return fail(Texts::tr("端口 \"%1\" 不在 1 到 65535 之间").arg(value));
-            settings.port = port;
+            settings.port = *port;
         } else if (key == u"database") {
             settings.database = value;
         } else if (key == u"user") {
             settings.user = value;
         } else if (key == u"importAfterPass") {
             settings.importAfterPass = value == u"1";
+        } else if (key == u"lockWait") {
+            const auto seconds = numberFrom(value, 1, 3600);
+            if (!seconds)
+                return fail(Texts::tr("等待时间 \"%1\" 不在 1 到 3600 秒之间").arg(value));
+            settings.lockWaitSeconds = *seconds;
         } else {
             return fail(Texts::tr("未知的设置项 \"%1\"").arg(key));
         }
@@ -126,6 +139,9 @@ QByteArray archiveSetText(const ArchiveSettings& settings) {
     text += entry(QStringLiteral("database"), settings.database);
     text += entry(QStringLiteral("user"), settings.user);
     text += entry(QStringLiteral("importAfterPass"), settings.importAfterPass ? 1 : 0);
+    // Written only when chosen, so that a file without it reads back as it was.
+    if (settings.lockWaitSeconds != ArchiveSettings::kDefaultLockWaitSeconds)
+        text += entry(QStringLiteral("lockWait"), settings.lockWaitSeconds);
     return text;
 }
 

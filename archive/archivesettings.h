@@ -16,6 +16,7 @@ namespace kt {
 //   "database","kt3650"
 //   "user","kt"
 //   "importAfterPass",1
+//   "lockWait",10              (seconds an import waits for another program's lock: 1 to 3600; default 10)
 // The password is never in the file: it lives in the desktop keyring (see archivePasswordKey).
 struct ArchiveSettings {
     enum class Backend { Sqlite, PostgreSql };
@@ -25,6 +26,9 @@ struct ArchiveSettings {
     QString database;
     QString user;
     bool importAfterPass = false;
+    int lockWaitSeconds = kDefaultLockWaitSeconds;
+
+    static constexpr int kDefaultLockWaitSeconds = 10;
 };
 
 // Nothing with *error set when an entry is not of the form above or names an unknown backend or key.

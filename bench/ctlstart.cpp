@@ -8,6 +8,7 @@
 //
 // The simulator is taken from the folder of this program.
 
+#include "bench/benchsimulator.h"
 #include "cli/download.h"
 #include "cli/output.h"
 #include "cli/recorderreads.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -28,22 +28,6 @@ using namespace kt;
 
 namespace {
 constexpr int kRecords = 65535 / 12;
-
-bool startSimulator(QProcess& sim, const QString& linkPath, int baud) {
-    sim.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kt3650-sim"));
-    sim.setArguments({"--link", linkPath, "--records", QString::number(kRecords), "--baud",
-                      QString::number(baud), "--request-time", "on"});
-    sim.start();
-    if (!sim.waitForStarted(5000))
-        return false;
-    while (sim.waitForReadyRead(5000)) {
-        while (sim.canReadLine()) {
-            if (sim.readLine().startsWith("READY"))
-                return true;
-        }
-    }
-    return false;
-}
 
 double msOf(const std::function<bool()>& step) {
     QElapsedTimer clock;
@@ -55,12 +39,10 @@ double msOf(const std::function<bool()>& step) {
 
 int run(int baud) {
     QTemporaryDir dir;
-    QProcess sim;
+    BenchSimulator sim;
     const QString linkPath = dir.filePath(QStringLiteral("recorder"));
-    if (!startSimulator(sim, linkPath, baud)) {
-        std::fprintf(stderr, "cannot start the simulator: %s\n", qPrintable(sim.errorString()));
+    if (!sim.start(linkPath, kRecords, BenchSimulator::pacedAt(baud)))
         return 1;
-    }
     Connection c;
     c.programDir = dir.path();
     c.portNumber = 1;
@@ -106,8 +88,6 @@ int run(int baud) {
                 100 * (memoryMs / memoryLineMs - 1), totalMs / 1000, (memoryLineMs + startLineMs) / 1000,
                 100 * (totalMs / (memoryLineMs + startLineMs) - 1),
                 static_cast<long long>(read.failedBlocks.size()));
-    sim.kill();
-    sim.waitForFinished(2000);
     return 0;
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/fastdownload.h"
 #include "app/linkpresenter.h"
 #include "app/recordcommands.h"
+#include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,34 +39,18 @@ struct Run {
     QString note;
 };
 
-bool startSimulator(QProcess& sim, const QString& linkPath, int records, int baud) {
-    sim.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kt3650-sim"));
-    sim.setArguments({"--link", linkPath, "--records", QString::number(records), "--baud",
-                      QString::number(baud), "--request-time", "on"});
-    sim.start();
-    if (!sim.waitForStarted(5000))
-        return false;
-    while (sim.waitForReadyRead(5000)) {
-        while (sim.canReadLine()) {
-            if (sim.readLine().startsWith("READY"))
-                return true;
-        }
-    }
-    return false;
-}
-
 // One fast download of `blocks` blocks at the line speed; lostAt >= 0 loses the reply at that address once.
 std::optional<Run> download(int baud, int blocks, int lostAt = -1) {
     QTemporaryDir dir;
-    QProcess sim;
+    BenchSimulator sim;
     const QString linkPath = dir.filePath(QStringLiteral("recorder"));
-    const int records = std::min(65535 / kRecordBytes, blocks * 200 / kRecordBytes + 1);
-    if (!startSimulator(sim, linkPath, records, baud)) {
-        std::fprintf(stderr, "cannot start the simulator: %s\n", qPrintable(sim.errorString()));
+    // The download reads as far as the recorder's pointer: the records of `blocks` blocks, the last one
+    // filled but for its last few bytes.
+    const int records = std::min(65535 / kRecordBytes, blocks * 200 / kRecordBytes);
+    if (!sim.start(linkPath, records, BenchSimulator::pacedAt(baud)))
         return std::nullopt;
-    }
     if (lostAt >= 0)
-        sim.write(QStringLiteral("faultat %1 1 silent\n").arg(lostAt).toUtf8());
+        sim.command(QStringLiteral("faultat %1 1 silent").arg(lostAt));
 
     MainModel model;
     QtSerialPortService port(PortMap({{1, linkPath}}));
@@ -100,8 +84,6 @@ std::optional<Run> download(int baud, int blocks, int lostAt = -1) {
     run.totalMs = double(clock.nsecsElapsed()) / 1e6;
     run.bytes = model.text("txtReceive").size() / 3;
     port.close();
-    sim.kill();
-    sim.waitForFinished(2000);
     if (int(run.blockMs.size()) != blocks) {
         std::fprintf(stderr, "the download read %zu of %d blocks: %s\n", run.blockMs.size(), blocks,
                      qPrintable(run.note));

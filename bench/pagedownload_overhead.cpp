@@ -8,6 +8,7 @@
 
 #include "app/linkpresenter.h"
 #include "app/recordcommands.h"
+#include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,21 +30,6 @@ using namespace kt;
 
 namespace {
 constexpr double kFixedWaitsMs = 500 + 600;
-
-bool startSimulator(QProcess& sim, const QString& linkPath, int records) {
-    sim.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/kt3650-sim"));
-    sim.setArguments({"--link", linkPath, "--records", QString::number(records)});
-    sim.start();
-    if (!sim.waitForStarted(5000))
-        return false;
-    while (sim.waitForReadyRead(5000)) {
-        while (sim.canReadLine()) {
-            if (sim.readLine().startsWith("READY"))
-                return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,13 +38,11 @@ int main(int argc, char** argv) {
     const int blocks = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 6;
 
     QTemporaryDir dir;
-    QProcess sim;
+    BenchSimulator sim;
     const QString linkPath = dir.filePath(QStringLiteral("recorder"));
     // Enough records to fill every block with record bytes.
-    if (!startSimulator(sim, linkPath, blocks * 200 / 12 + 1)) {
-        std::fprintf(stderr, "cannot start the simulator: %s\n", qPrintable(sim.errorString()));
+    if (!sim.start(linkPath, blocks * 200 / 12 + 1))
         return 1;
-    }
 
     MainModel model;
     QtSerialPortService port(PortMap({{1, linkPath}}));
@@ -104,7 +87,5 @@ int main(int argc, char** argv) {
                 (totalMs - blocks * kFixedWaitsMs) / blocks);
 
     port.close();
-    sim.kill();
-    sim.waitForFinished(2000);
     return 0;
 }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = parseArchiveSet(archiveSetText(*settings), &error);
         require(again && again->backend == settings->backend && again->host == settings->host &&
                     again->port == settings->port && again->database == settings->database &&
-                    again->user == settings->user && again->importAfterPass == settings->importAfterPass,
+                    again->user == settings->user && again->importAfterPass == settings->importAfterPass &&
+                    again->lockWaitSeconds == settings->lockWaitSeconds,
                 "archive.set round trip");
     }
 

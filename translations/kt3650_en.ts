@@ -532,6 +532,10 @@ Do you really want to run &quot;%1&quot;?</numerusform>
         <source>未知的设置项 &quot;%1&quot;</source>
         <translation>unknown setting &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>等待时间 &quot;%1&quot; 不在 1 到 3600 秒之间</source>
+        <translation>lock wait &quot;%1&quot; is not between 1 and 3600 seconds</translation>
+    </message>
 </context>
 <context>
     <name>kt::AuditDialog</name>

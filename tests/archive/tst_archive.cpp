@@ -400,6 +400,39 @@ TEST_F(SqliteArchive, AReadOnlyFolderGivesAReasonNamingTheArchive) {
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+// The first column of the first row of a statement on the one archive the test has open, through the
+// archive's own connection: what it set on opening.
+QVariant onOpenArchive(const QString& statement) {
+    QStringList names = QSqlDatabase::connectionNames();
+    names.removeIf([](const QString& name) { return !name.startsWith(QStringLiteral("kt_archive_")); });
+    if (names.size() != 1)
+        return {};
+    QSqlQuery query(QSqlDatabase::database(names.constFirst(), false));
+    return query.exec(statement) && query.next() ? query.value(0) : QVariant();
+}
+
+// An import waits ten seconds for another program's lock, as the window and the tool open the archive,
+// unless archive.set chooses another wait.
+TEST_F(SqliteArchive, WaitsTenSecondsForAnotherProgramsLockUnlessArchiveSetSaysOtherwise) {
+    ArchiveSettings chosen;
+    chosen.lockWaitSeconds = 3;
+    const struct {
+        const char* name;
+        ArchiveLocation location;
+        int waitMs;
+    } cases[] = {
+        {"a file named on the command line", ArchiveLocation::sqlite(path()), 10000},
+        {"archive.set without a wait", ArchiveLocation::fromSettings({}, path(), {}), 10000},
+        {"archive.set with \"lockWait\",3", ArchiveLocation::fromSettings(chosen, path(), {}), 3000},
+    };
+    for (const auto& c : cases) {
+        Archive archive(c.location);
+        QString error;
+        ASSERT_TRUE(archive.open(&error)) << error.toStdString();
+        EXPECT_EQ(onOpenArchive(QStringLiteral("PRAGMA busy_timeout")), QVariant(c.waitMs)) << c.name;
+    }
+}
+
 TEST_F(SqliteArchive, ADatabaseLockedByAnotherProgramGivesAReasonAndTheNextImportWorks) {
     {
         Archive archive(ArchiveLocation::sqlite(path()));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace kt;
 
@@ -44,15 +45,19 @@ protected:
         withServer([](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records, profiles")); });
     }
 
+    // archive.set naming the test's server.
+    static ArchiveSettings settings() {
+        ArchiveSettings s;
+        s.backend = ArchiveSettings::Backend::PostgreSql;
+        s.host = server->socketDir();
+        s.port = PostgresServer::kPort;
+        s.database = QString::fromLatin1(PostgresServer::kDatabase);
+        s.user = QString::fromLatin1(PostgresServer::kUser);
+        return s;
+    }
     static ArchiveLocation
     location(const QString& password = QString::fromLatin1(PostgresServer::kPassword)) {
-        ArchiveLocation l;
-        l.backend = ArchiveSettings::Backend::PostgreSql;
-        l.host = server->socketDir();
-        l.port = PostgresServer::kPort;
-        l.database = QString::fromLatin1(PostgresServer::kDatabase);
-        l.user = QString::fromLatin1(PostgresServer::kUser);
-        l.password = password;
+        ArchiveLocation l = ArchiveLocation::fromSettings(settings(), {}, password);
         l.connectTimeoutSeconds = 3;
         return l;
     }
@@ -188,6 +193,29 @@ TEST_F(PostgresArchive, ATableLockedByAnotherSessionEndsTheImportWithAReason) {
     const ArchiveImport later = archive.import(kRecorder, makeTable(30, kMay));
     ASSERT_TRUE(later.ok) << later.error.toStdString();
     EXPECT_EQ(later.added, 30);
+}
+
+// As the window and the tool open the server's archive (from archive.set): a statement waits ten seconds for
+// another session's lock, or what archive.set chose, and none runs over five minutes; read back from the
+// archive's own session.
+TEST_F(PostgresArchive, WaitsTenSecondsForAnotherSessionsLockAndFiveMinutesForAStatement) {
+    ArchiveSettings chosen = settings();
+    for (const auto& [seconds, lockTimeout] : {std::pair{10, "10s"}, std::pair{3, "3s"}}) {
+        chosen.lockWaitSeconds = seconds;
+        Archive archive(
+            ArchiveLocation::fromSettings(chosen, {}, QString::fromLatin1(PostgresServer::kPassword)));
+        QString error;
+        ASSERT_TRUE(archive.open(&error)) << error.toStdString();
+        QStringList names = QSqlDatabase::connectionNames();
+        names.removeIf([](const QString& name) { return !name.startsWith(QStringLiteral("kt_archive_")); });
+        ASSERT_EQ(names.size(), 1);
+        QSqlQuery query(QSqlDatabase::database(names.constFirst(), false));
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT current_setting('lock_timeout'), "
+                                              "current_setting('statement_timeout')")) &&
+                    query.next());
+        EXPECT_EQ(query.value(0).toString(), QString::fromLatin1(lockTimeout));
+        EXPECT_EQ(query.value(1).toString(), QStringLiteral("5min"));
+    }
 }
 
 TEST_F(PostgresArchive, TwoProcessesImportingOverlappingDownloadsStoreEveryRecordOnce) {

@@ -29,6 +29,24 @@ TEST(ArchiveSet, PostgresEntriesAreRead) {
     EXPECT_EQ(archivePasswordKey(*settings), QStringLiteral("操作员@10.0.0.5:5433/kt3650"));
 }
 
+// How long an import waits for another program's lock: ten seconds unless the file says otherwise, and
+// written back only when it does.
+TEST(ArchiveSet, TheLockWaitIsTenSecondsUnlessChosen) {
+    QString error;
+    const auto unset = parseArchiveSet("\"backend\",\"sqlite\"\r\n", &error);
+    ASSERT_TRUE(unset) << error.toStdString();
+    EXPECT_EQ(unset->lockWaitSeconds, 10);
+    EXPECT_FALSE(archiveSetText(*unset).contains("lockWait"));
+
+    const QByteArray text =
+        "\"backend\",\"sqlite\"\r\n\"host\",\"\"\r\n\"port\",5432\r\n\"database\",\"\"\r\n"
+        "\"user\",\"\"\r\n\"importAfterPass\",0\r\n\"lockWait\",3600\r\n";
+    const auto chosen = parseArchiveSet(text, &error);
+    ASSERT_TRUE(chosen) << error.toStdString();
+    EXPECT_EQ(chosen->lockWaitSeconds, 3600);
+    EXPECT_EQ(archiveSetText(*chosen), text);
+}
+
 struct RefusedCase {
     const char* name;
     const char* text;
@@ -46,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArchiveSetRefused,
                                            RefusedCase{"UnknownKey", "\"password\",\"secret\"\r\n"},
                                            RefusedCase{"PortOutOfRange", "\"port\",70000\r\n"},
                                            RefusedCase{"PortNotANumber", "\"port\",\"x\"\r\n"},
+                                           RefusedCase{"NoLockWait", "\"lockWait\",0\r\n"},
+                                           RefusedCase{"LockWaitOverAnHour", "\"lockWait\",3601\r\n"},
+                                           RefusedCase{"LockWaitNotANumber", "\"lockWait\",\"10s\"\r\n"},
                                            RefusedCase{"OneField", "\"backend\"\r\n"},
                                            RefusedCase{"UnclosedQuote", "\"backend\",\"sqlite\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });

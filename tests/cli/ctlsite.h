@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/archive/postgresserver.h"
 #include "tests/cli/ctlprocess.h"
 #include "tests/support/simulatorprocess.h"
 
@@ -53,6 +54,26 @@ struct Site {
 #define START_SITE(site, ...)                                                                                \
     Site site;                                                                                               \
     QVERIFY2(site.start(__VA_ARGS__), qPrintable(site.why))
+
+// A PostgreSQL server of the test's own; the test is skipped on a machine without the server.
+#define START_POSTGRES(server)                                                                               \
+    PostgresServer server;                                                                                   \
+    if (!server.start()) {                                                                                   \
+        if (server.binariesMissing())                                                                        \
+            QSKIP(qPrintable(server.why()));                                                                 \
+        QFAIL(qPrintable(server.why()));                                                                     \
+    }
+
+// archive.set naming that server's database and user, then the further entries.
+inline QByteArray postgresArchiveSet(const PostgresServer& server, const QByteArray& more = {}) {
+    return QStringLiteral("\"backend\",\"postgresql\"\r\n\"host\",\"%1\"\r\n\"port\",%2\r\n"
+                          "\"database\",\"%3\"\r\n\"user\",\"%4\"\r\n")
+               .arg(server.socketDir())
+               .arg(PostgresServer::kPort)
+               .arg(PostgresServer::kDatabase, PostgresServer::kUser)
+               .toUtf8() +
+           more;
+}
 
 inline QString describe(const CtlRun& r) {
     return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.exitCode).arg(r.out, r.err);

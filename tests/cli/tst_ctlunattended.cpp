@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <sys/stat.h>
@@ -26,6 +27,16 @@ void onSqlite(const QString& path, const QStringList& statements) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+}
+
+// A download whose import failed for `reason`: exit 1 naming it, the records not stored, and the CSV of
+// all ten records written.
+void expectNotStoredButWritten(const Site& site, const CtlRun& r, const QString& reason) {
+    VERIFY_EXIT(r, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("未能存入档案：")) && r.err.contains(reason),
+             qPrintable(describe(r)));
+    QVERIFY2(r.out.contains(QStringLiteral("记录仪“COM1-2号站”：记录未存入")), qPrintable(describe(r)));
+    QCOMPARE(csvRows(site.path("kept.csv")).size(), 1 + 10);
 }
 } // namespace
 
@@ -168,6 +179,55 @@ private slots:
         VERIFY_EXIT(json, 1);
         QCOMPARE(json.json().value("stored").toBool(true), false);
         QVERIFY(!json.json().contains("added"));
+    }
+
+    // Another program holds the archive's write lock: the import gives up after the wait archive.set gives
+    // (one second here) with the database's reason, and the CSV asked for is written all the same.
+    void aLockedSqliteArchiveIsReportedAndTheCsvStillWritten() {
+        START_SITE(site, {"--records", "10"});
+        QVERIFY(site.write("archive.set", "\"lockWait\",1\r\n"));
+        VERIFY_EXIT(site.run({"download", "--archive-set"}), 0);
+        CtlRun r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            db.setDatabaseName(site.path("archive.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery writer(db);
+            QVERIFY(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            r = site.run({"download", "--archive-set", "--csv", site.path("kept.csv")});
+            writer.exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        expectNotStoredButWritten(site, r, QStringLiteral("database is locked"));
+    }
+
+    // The same with a PostgreSQL archive whose records table another session has locked.
+    void aLockedPostgresTableIsReportedAndTheCsvStillWritten() {
+        START_POSTGRES(server);
+        START_SITE(site, {"--records", "10"});
+        QVERIFY(site.write("archive.set", postgresArchiveSet(server, "\"lockWait\",1\r\n")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PGPASSWORD", PostgresServer::kPassword);
+        VERIFY_EXIT(site.run({"download", "--archive-set"}, 60000, environment), 0);
+        CtlRun r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
+            db.setHostName(server.socketDir());
+            db.setPort(PostgresServer::kPort);
+            db.setDatabaseName(PostgresServer::kDatabase);
+            db.setUserName(PostgresServer::kUser);
+            db.setPassword(PostgresServer::kPassword);
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery locker(db);
+            QVERIFY(locker.exec(QStringLiteral("BEGIN")));
+            QVERIFY(locker.exec(QStringLiteral("LOCK TABLE records IN SHARE ROW EXCLUSIVE MODE")));
+            r = site.run({"download", "--archive-set", "--csv", site.path("kept.csv")}, 60000, environment);
+            locker.exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+        expectNotStoredButWritten(site, r, QStringLiteral("lock timeout"));
     }
 
     void aBlockThatDidNotComeIsNotCountedAsRead() {

@@ -1,7 +1,6 @@
 #include "link/hextext.h"
 #include "link/request.h"
 #include "records/decoding.h"
-#include "tests/archive/postgresserver.h"
 #include "tests/cli/ctlsite.h"
 
 #include <QFile>
@@ -622,20 +621,9 @@ private slots:
     // archive.set names a PostgreSQL server; the timer's user logs in with a password file of its own, as
     // libpq reads it (PGPASSFILE, else ~/.pgpass), never with one on the command line.
     void downloadIntoThePostgresArchiveOfArchiveSet() {
-        PostgresServer server;
-        if (!server.start()) {
-            if (server.binariesMissing())
-                QSKIP(qPrintable(server.why()));
-            QFAIL(qPrintable(server.why()));
-        }
+        START_POSTGRES(server);
         START_SITE(site, {"--records", "30"});
-        QVERIFY(site.write("archive.set",
-                           QStringLiteral("\"backend\",\"postgresql\"\r\n\"host\",\"%1\"\r\n"
-                                          "\"port\",%2\r\n\"database\",\"%3\"\r\n\"user\",\"%4\"\r\n")
-                               .arg(server.socketDir())
-                               .arg(PostgresServer::kPort)
-                               .arg(PostgresServer::kDatabase, PostgresServer::kUser)
-                               .toUtf8()));
+        QVERIFY(site.write("archive.set", postgresArchiveSet(server)));
         QVERIFY(site.write(
             "pgpass",
             QStringLiteral("*:*:*:%1:%2\n").arg(PostgresServer::kUser, PostgresServer::kPassword).toUtf8()));

@@ -5,8 +5,10 @@
 #                                      and the metadata name what is installed
 #   check-installed.sh ROOT desktop    desktop-file-validate passes on every desktop entry, without a word
 #   check-installed.sh ROOT metainfo   appstreamcli validate passes on every metainfo file
-#   check-installed.sh ROOT manpages   every program has a manual page that man formats without a warning,
-#                                      and kt3650ctl's names every subcommand its --help lists
+#   check-installed.sh ROOT manpages   every program has a manual page that man formats without a warning
+#                                      and that describes every option its --help lists (for kt3650ctl,
+#                                      also those of each subcommand), and kt3650ctl's names every
+#                                      subcommand its --help lists
 set -eu
 root=${1:?usage: $0 ROOT files|desktop|metainfo|manpages}
 what=${2:?usage: $0 ROOT files|desktop|metainfo|manpages}
@@ -70,6 +72,22 @@ manpages)
         warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
             fail "man cannot format $page"
         [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+        [ -x "$root/bin/$p" ] || continue
+        # An option is described when a paragraph of the page starts with it ("       --tcp PORT").
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+        helps=$(QT_QPA_PLATFORM=offscreen "$root/bin/$p" --help 2>/dev/null || true)
+        if [ "$p" = kt3650ctl ]; then
+            for s in $(echo "$helps" | sed -n '/^Subcommands:/,/^$/s/^  \([a-z-]*\) .*/\1/p'); do
+                helps="$helps
+$("$root/bin/$p" "$s" --help --lang en 2>/dev/null)"
+            done
+        fi
+        options=$(echo "$helps" | sed -n 's/^  \(-[a-z], \)\{0,1\}\(--[a-z-]*\).*/\2/p' | sort -u)
+        [ -n "$options" ] || fail "bin/$p --help lists no options"
+        for o in $options; do
+            echo "$text" | grep -q -- "^       \(-[a-z], \)\{0,1\}$o\( \|$\)" ||
+                fail "the manual page of $p does not describe $o"
+        done
     done
     if [ -x "$root/bin/kt3650ctl" ]; then
         text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/share/man/man1/kt3650ctl.1.gz" 2>/dev/null)
