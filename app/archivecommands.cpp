@@ -312,6 +312,13 @@ ArchiveWrite ArchiveCommands::keepReport(const ReportRow& report) {
     return kept.addReport(report);
 }
 
+void ArchiveCommands::withArchive(const std::function<void(Archive&)>& act) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    Archive& opened = archive();
+    opened.setActor(m_actor);
+    act(opened);
+}
+
 QStringList ArchiveCommands::archivedRecorders() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const ArchiveRecorders names = archive().recorders();

@@ -130,6 +130,8 @@ public:
     [[nodiscard]] bool registerRecorders(const QList<RegisteredRecorder>& recorders, QString* error);
     // Keeps a report's row and its "report made" entry (named after the actor) in the archive.
     ArchiveWrite keepReport(const ReportRow& report);
+    // Runs an act on the archive, opened for it (naming the actor) and closed after it.
+    void withArchive(const std::function<void(Archive&)>& act);
 
 private:
     struct ClearCheck {

@@ -2,6 +2,7 @@
 
 #include "app/archivecommands.h"
 #include "app/recordsworkspace.h"
+#include "archive/audittrail.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/sitesetting.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace kt {
@@ -148,6 +150,7 @@ ReportOutcome ReportCommands::writeReport(const QString& path, bool appendix) {
     if (pdf.isEmpty() || !writeFileAtomically(path, pdf, &outcome.error))
         return outcome;
     outcome.written = true;
+    m_lastReport = MadeReport{path, content};
     outcome.reportId = content.reportId;
     outcome.digest = content.digest;
     outcome.records = content.analysis.records;
@@ -156,6 +159,62 @@ ReportOutcome ReportCommands::writeReport(const QString& path, bool appendix) {
                               content.digest, content.made.toUTC()});
     if (!kept.ok)
         outcome.keptError = kept.error;
+    return outcome;
+}
+
+QString ReportCommands::signer() const {
+    return m_archive.actor();
+}
+
+QString ReportCommands::listedSignerName(QString* error) const {
+    QString name;
+    if (!listedFullName(m_env.programDir, signer(), &name, error))
+        return {};
+    return name;
+}
+
+SignedReport ReportCommands::signLastReport(const QString& meaning, const QString& givenName,
+                                            const QString& password) {
+    SignedReport outcome;
+    if (!m_lastReport) {
+        outcome.step = {SigningStep::End::NoReport, Texts::tr("还没有生成报告：请先“生成报告”")};
+        return outcome;
+    }
+    ReportContent& content = m_lastReport->content;
+    m_archive.withArchive([&](Archive& archive) {
+        ReportSigning signing(archive, m_env.programDir);
+        outcome.step = signing.prepare(content.reportId, signer(), givenName);
+        if (outcome.step.ok())
+            outcome.step = signing.sign(meaning, password, QStringLiteral("kt3650 窗口"));
+        if (!outcome.step.ok())
+            return;
+        const ArchiveSignatures kept = archive.signatures(content.reportId);
+        if (!kept.ok) {
+            outcome.rewriteError = Texts::tr("无法读取签名：%1").arg(kept.error);
+            return;
+        }
+        content.signatures.clear();
+        for (const SignatureRow& s : kept.signatures) {
+            if (s.digest == content.digest)
+                content.signatures.append({s.meaning, s.account, s.fullName,
+                                           QDateTime::fromMSecsSinceEpoch(s.utcMs, QTimeZone::utc())});
+        }
+        content.made = m_env.now();
+        content.madeBy = signer();
+        outcome.signatures = int(content.signatures.size());
+        const QByteArray pdf = reportPdf(content, &outcome.rewriteError);
+        if (pdf.isEmpty() || !writeFileAtomically(m_lastReport->path, pdf, &outcome.rewriteError))
+            return;
+        const ArchiveAuditAppend made = archive.appendAudit(
+            {audit::kReportMade,
+             content.recorder,
+             {},
+             QStringLiteral("报告 %1 签署后再次生成，%2 个签名，摘要 %3")
+                 .arg(content.reportId, QString::number(outcome.signatures), content.digest),
+             {}});
+        if (!made.ok)
+            outcome.auditError = made.error;
+    });
     return outcome;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/reportsigning.h"
 #include "app/reportwriter.h"
 #include "archive/archive.h"
 #include "model/programenvironment.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace kt {
 
@@ -25,12 +28,28 @@ struct ReportOutcome {
     QString keptError;
 };
 
+// The report "生成报告" wrote last: its file and what it shows.
+struct MadeReport {
+    QString path;
+    ReportContent content;
+};
+
+// What "签署" on "签署报告" did: how far the signing got and, once signed, the PDF written again with every
+// signature the report has (or why it was not).
+struct SignedReport {
+    SigningStep step;
+    int signatures = 0;
+    QString rewriteError; // the PDF was not written again
+    QString auditError;   // written, but its entry is not in the audit trail
+};
+
 // The reports of the window:
 // - the site (txtSite on "仪器设置", "保存场所"), kept in site.set and named in every report's header;
 // - where the records of a decoding pass came from: a raw text that a download filled (the link busy)
 //   names the port, the station, the logged-in account, the time and the clock offset last read (with the
 //   time of that read); a raw text opened from a file or typed names none of them;
-// - "生成报告": the PDF of the records on "记录分析", of the range on screen when it is zoomed.
+// - "生成报告": the PDF of the records on "记录分析", of the range on screen when it is zoomed;
+// - "签署报告": the last report signed by the logged-in account, and its PDF made again with its signatures.
 class ReportCommands {
 public:
     ReportCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordsWorkspace& workspace,
@@ -48,6 +67,18 @@ public:
     // Writes the report of the records shown to path (atomically) and keeps its row in the archive.
     ReportOutcome writeReport(const QString& path, bool appendix);
 
+    // The report writeReport() wrote last; nothing before the first.
+    const std::optional<MadeReport>& lastReport() const { return m_lastReport; }
+    // The account that signs (the logged-in one) and the name fullnames.set gives it (empty: none; *error
+    // set when the file cannot be read).
+    QString signer() const;
+    QString listedSignerName(QString* error) const;
+    // Signs the last report as the signer with the meaning, checking the password as a login does (see
+    // ReportSigning); givenName is the name to sign with where fullnames.set lists none. Signed, the PDF is
+    // written again at its path (atomically) with all its signatures on the first page, and the trail gains
+    // a "生成报告" entry saying so.
+    SignedReport signLastReport(const QString& meaning, const QString& givenName, const QString& password);
+
 private:
     void rawTextChanged();
 
@@ -57,8 +88,9 @@ private:
     RecordsWorkspace& m_workspace;
     ArchiveCommands& m_archive;
     ReportDownload m_lastDownload; // of the raw text as it stands
-    QDateTime m_offsetReadAt;      // when lblClockOffset was last filled
-    QObject m_receiver;            // context of the model connections
+    std::optional<MadeReport> m_lastReport;
+    QDateTime m_offsetReadAt; // when lblClockOffset was last filled
+    QObject m_receiver;       // context of the model connections
 };
 
 // The rows of the table with a date in [from, to], in table order, with their values.

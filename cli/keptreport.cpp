@@ -1,7 +1,6 @@
 #include "cli/keptreport.h"
 
 #include "cli/archivetarget.h"
-#include "records/recorddigest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,34 +12,43 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
+
+StepResult archiveFileExists(const ArchiveLocation& location) {
+    if (location.backend == ArchiveSettings::Backend::Sqlite && !QFileInfo::exists(location.sqlitePath))
+        return {ExitStatus::Failure,
+                Texts::tr("档案文件 %1 不存在").arg(QDir::toNativeSeparators(location.sqlitePath))};
+    return {};
+}
 } // namespace
 
 StepResult readKeptReport(const ArchiveLocation& location, Archive& archive, const QString& id,
                           KeptReport* kept) {
-    if (location.backend == ArchiveSettings::Backend::Sqlite && !QFileInfo::exists(location.sqlitePath))
-        return {ExitStatus::Failure,
-                Texts::tr("档案文件 %1 不存在").arg(QDir::toNativeSeparators(location.sqlitePath))};
-    const ArchiveReport found = archive.report(id);
-    if (!found.ok)
-        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(found.error)};
-    kept->row = found.report;
-    if (!kept->row)
-        return {};
-    kept->range = archive.range(kept->row->recorder, kept->row->from, kept->row->to);
-    if (!kept->range.ok)
-        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(kept->range.error)};
-    kept->digestNow = recordsDigest(kept->row->recorder, kept->range.table);
+    if (StepResult r = archiveFileExists(location); !r.ok())
+        return r;
+    QString error;
+    if (!kt::readKeptReport(archive, id, kept, &error))
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(error)};
+    return {};
+}
+
+StepResult openReportArchive(const CliArguments& arguments, const QString& programDir,
+                             std::unique_ptr<Archive>* archive) {
+    std::optional<ArchiveLocation> location;
+    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+        return r;
+    if (StepResult r = archiveFileExists(*location); !r.ok())
+        return r;
+    *archive = std::make_unique<Archive>(*location);
     return {};
 }
 
 StepResult readUnchangedReport(const CliArguments& arguments, const QString& programDir,
                                std::unique_ptr<Archive>* archive, KeptReport* kept, const QString& refused) {
-    std::optional<ArchiveLocation> location;
-    if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
+    if (StepResult r = openReportArchive(arguments, programDir, archive); !r.ok())
         return r;
-    *archive = std::make_unique<Archive>(*location);
-    if (StepResult r = readKeptReport(*location, **archive, arguments.reportId, kept); !r.ok())
-        return r;
+    QString error;
+    if (!kt::readKeptReport(**archive, arguments.reportId, kept, &error))
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(error)};
     if (!kept->row)
         return {ExitStatus::Failure,
                 Texts::tr("档案 %1 中没有报告 %2").arg((*archive)->name(), arguments.reportId)};

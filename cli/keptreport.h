@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/reportsigning.h"
 #include "archive/archive.h"
 #include "cli/arguments.h"
 #include "cli/session.h"
@@ -9,21 +10,18 @@
 
 namespace kt {
 
-// A report the archive keeps, and its records as the archive holds them now.
-struct KeptReport {
-    std::optional<ReportRow> row; // nothing when the archive holds no report of the id
-    ArchiveRange range;           // the report's range read again
-    QString digestNow;            // recordsDigest of that range
-    bool unchanged() const { return row && digestNow == row->digest; }
-};
-
 // Looks the report up and reads its range again. A SQLite file that is missing is named rather than created
 // empty. Fails only when the archive cannot be read; an unknown id leaves kept->row empty.
 StepResult readKeptReport(const ArchiveLocation& location, Archive& archive, const QString& id,
                           KeptReport* kept);
 
+// The archive the command line names, for a report kept in it: a SQLite file that is missing is named rather
+// than created empty.
+StepResult openReportArchive(const CliArguments& arguments, const QString& programDir,
+                             std::unique_ptr<Archive>* archive);
+
 // The report --report names in the archive the command line names, for an act that belongs to the records
-// it showed (signing it, making it again): an unknown id fails, records changed since end as Tampered, the
+// it showed (making it again): an unknown id fails, records changed since end as Tampered, the
 // reason closing with `refused` ("未签署").
 StepResult readUnchangedReport(const CliArguments& arguments, const QString& programDir,
                                std::unique_ptr<Archive>* archive, KeptReport* kept, const QString& refused);

@@ -1,10 +1,9 @@
+#include "app/reportsigning.h"
 #include "archive/audittrail.h"
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/passwordinput.h"
 #include "cli/subcommands.h"
-#include "login/accountcheck.h"
-#include "login/loginfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,96 +21,55 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
 
-// As many entries and as much hash work as one login attempt checks.
-constexpr qsizetype kAccountEntries = 101;
-constexpr quint64 kMaxHashWork = 2ULL * 256 * 1024 * 4;
 constexpr int kPdfTextWaitMs = 60000;
 
-// A file of the program folder; an absent one reads as empty, one that cannot be read names its reason.
-bool readFolderFile(const QString& programDir, const char* name, QByteArray* content, QString* error) {
-    QFile file(QDir(programDir).filePath(QLatin1String(name)));
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error =
-            Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-        return false;
+// The exit status of a signing that ended before its signature was kept.
+ExitStatus refusedStatus(SigningStep::End end) {
+    switch (end) {
+    case SigningStep::End::NameMissing:
+    case SigningStep::End::NameDiffers:
+        return ExitStatus::Usage;
+    case SigningStep::End::RecordsChanged:
+        return ExitStatus::Tampered;
+    default:
+        return ExitStatus::Failure;
     }
-    *content = file.readAll();
-    return true;
-}
-
-// The signer's name: fullnames.set's, or --full-name where the file names none; the two must agree.
-StepResult signerName(const CliArguments& a, const QString& programDir, QString* name) {
-    QByteArray names;
-    QString error;
-    if (!readFolderFile(programDir, kFullNamesFileName, &names, &error))
-        return {ExitStatus::Failure, error};
-    const QString listed = accountFullName(names, a.user);
-    if (!listed.isEmpty() && !a.fullName.isEmpty() && listed != a.fullName)
-        return {
-            ExitStatus::Usage,
-            Texts::tr("账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”").arg(a.user, listed, a.fullName)};
-    *name = listed.isEmpty() ? a.fullName : listed;
-    if (name->isEmpty())
-        return {
-            ExitStatus::Usage,
-            Texts::tr("fullnames.set 中没有账户“%1”的姓名：请用 --full-name 给出签名上的姓名").arg(a.user)};
-    return {};
 }
 } // namespace
 
 StepResult runSign(const CliArguments& arguments, const QString& programDir, Output& out) {
     std::unique_ptr<Archive> opened;
-    KeptReport kept;
-    // A signature is given to the records the report showed; records changed since cannot be signed for it.
-    if (StepResult r = readUnchangedReport(arguments, programDir, &opened, &kept, Texts::tr("未签署"));
-        !r.ok())
+    if (StepResult r = openReportArchive(arguments, programDir, &opened); !r.ok())
         return r;
     Archive& archive = *opened;
-    QString fullName;
-    if (StepResult r = signerName(arguments, programDir, &fullName); !r.ok())
-        return r;
-    QByteArray accounts;
-    QString error;
-    if (!readFolderFile(programDir, kAccountFileName, &accounts, &error))
-        return {ExitStatus::Failure, error};
-
+    ReportSigning signing(archive, programDir);
+    if (const SigningStep ready = signing.prepare(arguments.reportId, arguments.user, arguments.fullName);
+        !ready.ok()) {
+        if (ready.end == SigningStep::End::NameMissing)
+            return {ExitStatus::Usage, ready.reason + Texts::tr("：请用 --full-name 给出签名上的姓名")};
+        return {refusedStatus(ready.end), ready.reason};
+    }
     const std::optional<QString> password =
         readPassword(Texts::tr("账户“%1”的密码（签署报告 %2，%3）：")
                          .arg(arguments.user, arguments.reportId, arguments.meaning));
     if (!password)
         return {ExitStatus::Failure, Texts::tr("没有读到密码：未签署")};
-    archive.setActor(arguments.user);
-    const QString what = QStringLiteral("报告 %1，含义“%2”，kt3650ctl（系统用户 %3）")
-                             .arg(arguments.reportId, arguments.meaning, systemUserName());
-    if (!accountPasswordMatches(accounts, arguments.user, *password, kAccountEntries, kMaxHashWork)) {
-        const ArchiveAuditAppend refused =
-            archive.appendAudit({audit::kSignRefused, kept.row->recorder, {}, what, {}});
-        if (!refused.ok)
-            return {ExitStatus::Failure,
-                    Texts::tr("用户名或密码不对：未签署；且未能记入审计记录：%1").arg(refused.error)};
-        return {ExitStatus::Failure, Texts::tr("用户名或密码不对：未签署")};
-    }
-    SignatureRow signature;
-    signature.reportId = arguments.reportId;
-    signature.account = arguments.user;
-    signature.fullName = fullName;
-    signature.meaning = arguments.meaning;
-    signature.digest = kept.row->digest;
-    if (const ArchiveWrite signed_ = archive.addSignature(signature); !signed_.ok)
-        return {ExitStatus::Failure, Texts::tr("未能存入签名：%1").arg(signed_.error)};
+    const SigningStep signed_ = signing.sign(
+        arguments.meaning, *password, QStringLiteral("kt3650ctl（系统用户 %1）").arg(systemUserName()));
+    if (!signed_.ok())
+        return {refusedStatus(signed_.end), signed_.reason};
+    const SignatureRow& signature = signing.signature();
     if (out.json()) {
         out.object({{"archive", archive.name()},
                     {"report", arguments.reportId},
                     {"account", arguments.user},
-                    {"fullName", fullName},
+                    {"fullName", signature.fullName},
                     {"meaning", arguments.meaning},
                     {"digest", signature.digest}});
         return {};
     }
     out.line(Texts::tr("报告 %1 已由 %2（%3）签署：%4")
-                 .arg(arguments.reportId, fullName, arguments.user, arguments.meaning));
+                 .arg(arguments.reportId, signature.fullName, arguments.user, arguments.meaning));
     out.line(Texts::tr("记录摘要：%1").arg(signature.digest));
     return {};
 }

@@ -19,6 +19,16 @@ QString spacedBefore(QByteArrayView bytes) {
     }
     return out;
 }
+
+// The value of an upper-case hexadecimal digit, or -1.
+int digitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
 } // namespace
 
 QString FormatHex(std::uint8_t bb) {
@@ -35,6 +45,31 @@ QString ShowModbusDateHex(QByteArrayView inx) {
     if (inx.size() < 6)
         return {};
     return spacedBefore(inx.sliced(3, inx.size() - 5));
+}
+
+std::optional<QByteArray> bytesOfHexText(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    if (at == text.size())
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve((text.size() - at + 1) / 3);
+    while (true) {
+        if (at + 2 > text.size())
+            return std::nullopt;
+        const int hi = digitValue(text[at]);
+        const int lo = digitValue(text[at + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        bytes.append(char(hi * 16 + lo));
+        at += 2;
+        if (at == text.size())
+            return bytes;
+        if (text[at] != u' ' || at + 1 == text.size())
+            return std::nullopt;
+        ++at;
+    }
 }
 
 QString requestTextOf(QByteArrayView frame) {

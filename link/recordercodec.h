@@ -44,6 +44,13 @@ constexpr std::int32_t signedReading(std::uint16_t raw) {
     return raw;
 }
 
+// A stored record's value from its high and low byte (high byte first), in hundredths: a high byte above 48
+// makes it negative (word − 65536), so FF FF reads as −1. The "bytes" of a typed raw text may exceed 255.
+constexpr double recordHundredths(std::uint64_t high, std::uint64_t low) {
+    const double word = double(high) * 256.0 + double(low);
+    return high > 48 ? word - 65536.0 : word;
+}
+
 // The recording interval register: seconds, or nothing for 32768 and more, which is no interval.
 constexpr std::optional<int> intervalOf(std::uint16_t raw) {
     if (raw >= 0x8000)

@@ -3,49 +3,12 @@
 #include "model/measurementtypes.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDateTime>
 
 #include <cmath>
 #include <limits>
 
 namespace kt {
-
-namespace {
-constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr qint64 kUnixEpochJulianDay = 2440588;
-
-// A run of two decimal digits at `at`, followed by `unit`; the position after the unit.
-bool readPair(QStringView text, qsizetype& at, char16_t unit, int& out) {
-    if (at + 3 > text.size())
-        return false;
-    const char16_t hi = text[at].unicode();
-    const char16_t lo = text[at + 1].unicode();
-    if (hi < u'0' || hi > u'9' || lo < u'0' || lo > u'9' || text[at + 2] != QChar(unit))
-        return false;
-    out = (hi - u'0') * 10 + (lo - u'0');
-    at += 3;
-    return true;
-}
-} // namespace
-
-std::int64_t recorderTime(QStringView timeText) {
-    // "20" YY "年" MM "月" DD "日" hh "时" mm "分" ss "秒": exactly 20 characters for a date.
-    if (timeText.size() != 20 || !timeText.startsWith(u"20"))
-        return RecordTable::kNoTime;
-    static constexpr char16_t units[] = u"年月日时分秒";
-    int parts[6];
-    qsizetype at = 2;
-    for (int i = 0; i < 6; ++i) {
-        if (!readPair(timeText, at, units[i], parts[i]))
-            return RecordTable::kNoTime;
-    }
-    const QDate date(2000 + parts[0], parts[1], parts[2]);
-    if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
-        return RecordTable::kNoTime;
-    return (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + qint64(parts[3]) * 3600 +
-           qint64(parts[4]) * 60 + parts[5];
-}
 
 RecordTable decodedTable(const DecodingResult& result, const QVector<int>& channelTypes) {
     RecordTable table;
@@ -61,7 +24,7 @@ RecordTable decodedTable(const DecodingResult& result, const QVector<int>& chann
     for (const DecodedRow& row : result.rows) {
         const QString& time = result.recordTimes.at(row.chunk);
         table.numbers.append(row.chunk);
-        table.times.append(recorderTime(time));
+        table.times.append(row.time);
         table.timeTexts.append(time);
         for (int c = 0; c < channels; ++c) {
             const bool decoded = c < row.valueCount && c < result.recordValues.size();

@@ -13,10 +13,6 @@ namespace kt {
 
 // A decoding pass's results as a RecordTable, and the names and texts its columns show.
 
-// The recorder's time in a time text of the pass ("2024年05月17日08时30分00秒"), as RecordTable holds it;
-// RecordTable::kNoTime when the text is not a date (a byte that is not BCD, month 13, 30 February).
-std::int64_t recorderTime(QStringView timeText);
-
 // One row per decoded line, in the order of the pass: its chunk number, its time and one value per channel
 // (channelTypes.size() channels). A line with fewer values than channels gets NaN for the missing ones; a
 // value beyond the channels (the bytes after the last record of a whole-memory download) is no channel's

@@ -1,5 +1,8 @@
 #include "records/decoding.h"
 
+#include "link/hextext.h"
+#include "link/recordercodec.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,6 +12,7 @@ namespace kt {
 namespace {
 
 constexpr QStringView kMarker = u"5B 5D ";
+constexpr std::uint8_t kMarkerBytes[] = {0x5B, 0x5D};
 
 // Readings beyond this many hundredths (only from text typed into the raw area) are written by QString.
 constexpr double kIntegerHundredths = 1e15;
@@ -134,15 +138,40 @@ QString withoutCarriageReturns(QStringView word) {
     return out;
 }
 
+// The value of a time word: a BCD byte's two digits taken as a decimal number, as appendTimeWord writes
+// them; nothing for a word that does not make two digits there.
+std::optional<std::uint8_t> timeWordByte(QStringView word) {
+    if (!isDecimal(word))
+        return std::nullopt;
+    while (word.size() > 2 && word.front() == u'0')
+        word = word.sliced(1);
+    if (word.size() > 2)
+        return std::nullopt;
+    const int tens = word.size() == 2 ? word[0].unicode() - u'0' : 0;
+    const int ones = word.back().unicode() - u'0';
+    return std::uint8_t(tens << 4 | ones);
+}
+
+void appendByteText(QString& out, std::uint8_t byte) {
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    out += QChar(digits[byte >> 4]);
+    out += QChar(digits[byte & 0x0F]);
+}
+
+constexpr int kTimeWords = 6;
+constexpr std::size_t kFirstValueWord = 6;
+constexpr std::size_t kShortestRecord = 9; // words: the chunks of 8 or fewer write no line
+
+// What both passes share: the chunk loop with its callbacks and limit, the tables and the lines. A source
+// decodes chunk k by startLine(), six timeWord()s, value()s while valueWanted(), and endLine().
 class Pass {
 public:
-    Pass(QStringView raw, int channelCount, const DecodingCallbacks& callbacks)
-        : m_raw(raw)
-        , m_channelCount(channelCount)
+    Pass(int channelCount, const DecodingCallbacks& callbacks)
+        : m_channelCount(channelCount)
         , m_callbacks(callbacks) {}
 
-    DecodingResult run() {
-        m_result.rawRecordCount = countRecordMarkers(m_raw);
+    DecodingResult run(int rawRecordCount, const std::function<void(int chunk)>& decodeChunk) {
+        m_result.rawRecordCount = rawRecordCount;
         if (m_callbacks.chunksCut)
             m_callbacks.chunksCut(m_result.rawRecordCount);
         if (m_result.rawRecordCount < 0) {
@@ -151,11 +180,7 @@ public:
         }
         makeTables();
         m_result.end = DecodingEnd::Normal;
-        qsizetype next = m_raw.indexOf(kMarker);
         for (int k = 1; k <= m_result.rawRecordCount; ++k) {
-            const qsizetype begin = next + kMarker.size();
-            next = m_raw.indexOf(kMarker, begin);
-            const qsizetype end = next < 0 ? m_raw.size() : next;
             if (m_callbacks.chunkStarted)
                 m_callbacks.chunkStarted(k);
             if (m_callbacks.recordLimit) {
@@ -168,9 +193,47 @@ public:
                 if (r > 0 && k > r)
                     break;
             }
-            decodeChunk(k, m_raw.sliced(begin, end - begin));
+            decodeChunk(k);
         }
         return std::move(m_result);
+    }
+
+    void startLine() {
+        m_line.clear();
+        m_line.reserve(40 + 7 * (m_channelCount + 1));
+        m_line += u"20";
+        m_values.clear();
+    }
+    // After the time word w (0 to 5) was appended to line().
+    void timeWord(int w) {
+        static constexpr char16_t units[] = u"年月日时分秒";
+        m_line += QChar(units[w]);
+        if (w == kTimeWords - 1) {
+            m_timeLength = m_line.size();
+            m_line += u' ';
+        }
+    }
+    QString& line() { return m_line; }
+    [[nodiscard]] bool valueWanted(int i) const { return i <= m_channelCount; }
+    void value(int k, int i, float reading) {
+        m_result.recordValues[i][k] = reading;
+        m_values.push_back(reading);
+        appendReading(m_line, reading);
+        m_line += u' ';
+    }
+    // The record's time: seconds on the recorder's clock, or nothing when its time bytes are not a date.
+    void endLine(int k, std::optional<std::int64_t> time) {
+        m_result.recordTimes[k] = m_line.first(m_timeLength);
+        m_line += u'@';
+        appendUnsigned(m_line, std::uint64_t(k), 1);
+        m_line += u"\r\n";
+
+        m_result.lines += m_line;
+        const std::int64_t at = time.value_or(RecordTable::kNoTime);
+        m_result.rows.push_back({k, int(m_values.size()), at});
+        if (m_callbacks.recordDecoded)
+            m_callbacks.recordDecoded({k, QStringView(m_line).first(m_timeLength), at,
+                                       std::span<const float>(m_values), QStringView(m_line)});
     }
 
 private:
@@ -182,47 +245,54 @@ private:
         m_result.lines.reserve(qsizetype(m_result.rawRecordCount) * 40);
     }
 
-    void decodeChunk(int k, QStringView chunk) {
+    const int m_channelCount;
+    const DecodingCallbacks& m_callbacks;
+    DecodingResult m_result;
+    QString m_line;
+    qsizetype m_timeLength = 0;
+    std::vector<float> m_values;
+};
+
+// The pass over a typed raw text, which need not be the downloads' byte text: its words are read as they
+// stand (see decodeRecords).
+class TextPass {
+public:
+    TextPass(QStringView raw, Pass& pass)
+        : m_raw(raw)
+        , m_pass(pass) {}
+
+    void decodeChunk(int k) {
+        const qsizetype begin = (k == 1 ? m_raw.indexOf(kMarker) : m_next) + kMarker.size();
+        m_next = m_raw.indexOf(kMarker, begin);
+        const qsizetype end = m_next < 0 ? m_raw.size() : m_next;
+        decode(k, m_raw.sliced(begin, end - begin));
+    }
+
+private:
+    void decode(int k, QStringView chunk) {
         if (chunk.contains(u"0D0A"))
             return;
         splitWords(chunk, m_words);
-        if (m_words.size() <= 8)
+        if (m_words.size() < kShortestRecord)
             return;
-
-        QString line;
-        line.reserve(40 + 7 * (m_channelCount + 1));
-        line += u"20";
-        static constexpr char16_t units[] = u"年月日时分秒";
-        for (int w = 0; w < 6; ++w) {
-            appendTimeWord(line, m_words[w]);
-            line += QChar(units[w]);
+        m_pass.startLine();
+        QByteArray timeBytes;
+        for (int w = 0; w < kTimeWords; ++w) {
+            appendTimeWord(m_pass.line(), m_words[w]);
+            m_pass.timeWord(w);
+            if (const auto byte = timeWordByte(m_words[w]))
+                timeBytes.append(char(*byte));
         }
-        const qsizetype timeLength = line.size();
-        m_result.recordTimes[k] = line;
-        line += u' ';
-
-        m_values.clear();
         for (int i = 0;; ++i) {
-            const std::size_t j = 6 + 2 * std::size_t(i);
-            if (j + 1 >= m_words.size() || i > m_channelCount)
+            const std::size_t j = kFirstValueWord + 2 * std::size_t(i);
+            if (j + 1 >= m_words.size() || !m_pass.valueWanted(i))
                 break;
             const auto reading = readValue(m_words[j], m_words[j + 1]);
             if (!reading)
                 break;
-            m_result.recordValues[i][k] = *reading;
-            m_values.push_back(*reading);
-            appendReading(line, *reading);
-            line += u' ';
+            m_pass.value(k, i, *reading);
         }
-        line += u'@';
-        appendUnsigned(line, std::uint64_t(k), 1);
-        line += u"\r\n";
-
-        m_result.lines += line;
-        m_result.rows.push_back({k, int(m_values.size())});
-        if (m_callbacks.recordDecoded)
-            m_callbacks.recordDecoded({k, QStringView(line).first(timeLength),
-                                       std::span<const float>(m_values), QStringView(line)});
+        m_pass.endLine(k, timeBytes.size() == kTimeWords ? recordTimeOf(timeBytes) : std::nullopt);
     }
 
     // The stored reading of one pair of words; nothing when a word cannot be read.
@@ -241,17 +311,70 @@ private:
         const auto lo = parseHex(loWord);
         if (!hi || !lo)
             return std::nullopt;
-        const double word = double(*hi) * 256.0 + double(*lo);
-        const double reading = *hi > 48 ? (word - 65536.0) / 100.0 : word / 100.0;
-        return float(reading);
+        return float(recordHundredths(*hi, *lo) / 100.0);
     }
 
     const QStringView m_raw;
-    const int m_channelCount;
-    const DecodingCallbacks& m_callbacks;
-    DecodingResult m_result;
+    Pass& m_pass;
+    qsizetype m_next = -1;
     std::vector<QStringView> m_words;
-    std::vector<float> m_values;
+};
+
+// A record marker at or after `from` with at least one byte after it, as the byte text has "5B 5D " only
+// there; -1 when there is none.
+qsizetype markerAt(QByteArrayView memory, qsizetype from) {
+    for (qsizetype i = from; i + 2 < memory.size(); ++i) {
+        if (std::uint8_t(memory[i]) == kMarkerBytes[0] && std::uint8_t(memory[i + 1]) == kMarkerBytes[1])
+            return i;
+    }
+    return -1;
+}
+
+int countMarkers(QByteArrayView memory) {
+    if (memory.isEmpty())
+        return -1;
+    int count = 0;
+    for (qsizetype at = markerAt(memory, 0); at >= 0; at = markerAt(memory, at + 2))
+        ++count;
+    return count;
+}
+
+// The pass over the record memory's bytes.
+class MemoryPass {
+public:
+    MemoryPass(QByteArrayView memory, Pass& pass)
+        : m_memory(memory)
+        , m_pass(pass) {}
+
+    void decodeChunk(int k) {
+        const qsizetype begin = (k == 1 ? markerAt(m_memory, 0) : m_next) + 2;
+        m_next = markerAt(m_memory, begin);
+        const qsizetype end = m_next < 0 ? m_memory.size() : m_next;
+        decode(k, m_memory.sliced(begin, end - begin));
+    }
+
+private:
+    void decode(int k, QByteArrayView chunk) {
+        if (std::size_t(chunk.size()) < kShortestRecord)
+            return;
+        m_pass.startLine();
+        for (int w = 0; w < kTimeWords; ++w) {
+            appendByteText(m_pass.line(), std::uint8_t(chunk[w]));
+            m_pass.timeWord(w);
+        }
+        for (int i = 0;; ++i) {
+            const qsizetype j = qsizetype(kFirstValueWord) + 2 * qsizetype(i);
+            if (j + 1 >= chunk.size() || !m_pass.valueWanted(i))
+                break;
+            m_pass.value(k, i,
+                         float(recordHundredths(std::uint8_t(chunk[j]), std::uint8_t(chunk[j + 1])) / 100.0));
+        }
+        m_pass.endLine(k, recordTimeOf(chunk.first(kTimeWords)));
+    }
+
+    const QByteArrayView m_memory;
+    Pass& m_pass;
+    qsizetype m_next = -1;
 };
 
 } // namespace
@@ -262,8 +385,18 @@ int countRecordMarkers(QStringView rawText) {
     return int(rawText.count(kMarker));
 }
 
+DecodingResult decodeMemory(QByteArrayView memory, int channelCount, const DecodingCallbacks& callbacks) {
+    Pass pass(channelCount, callbacks);
+    MemoryPass source(memory, pass);
+    return pass.run(countMarkers(memory), [&source](int k) { source.decodeChunk(k); });
+}
+
 DecodingResult decodeRecords(const QString& rawText, int channelCount, const DecodingCallbacks& callbacks) {
-    return Pass(rawText, channelCount, callbacks).run();
+    if (const auto memory = bytesOfHexText(rawText))
+        return decodeMemory(*memory, channelCount, callbacks);
+    Pass pass(channelCount, callbacks);
+    TextPass source(rawText, pass);
+    return pass.run(countRecordMarkers(rawText), [&source](int k) { source.decodeChunk(k); });
 }
 
 QString readingText(float reading) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "records/recordtable.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -28,7 +32,8 @@ enum class DecodingEnd {
 // call.
 struct DecodedRecord {
     int chunk = 0;
-    QStringView timeText; // without the space that follows it in the line
+    QStringView timeText;                     // without the space that follows it in the line
+    std::int64_t time = RecordTable::kNoTime; // as RecordTable holds it
     std::span<const float>
         values;       // stored readings, value index 0 upward; fewer when the rest was unreadable
     QStringView line; // the whole line, CR LF included
@@ -51,6 +56,7 @@ struct DecodingCallbacks {
 struct DecodedRow {
     int chunk = 0;
     int valueCount = 0;
+    std::int64_t time = RecordTable::kNoTime; // the record's time bytes as RecordTable holds them
 };
 
 struct DecodingResult {
@@ -65,11 +71,19 @@ struct DecodingResult {
 // The number of record markers in a raw text: the chunk count less one; -1 for an empty text.
 int countRecordMarkers(QStringView rawText);
 
-// The pass. Values per chunk: pairs of words from word 6 on, value index 0..channelCount at most (one more
-// than the channels, for bytes after the last record), while both words of the pair exist. Reading: word =
-// hi × 256 + lo, (word − 65536) / 100 when hi > 48, else word / 100; computed in double, stored in float.
-// A high word above 0xFF loses every "0D" (0D17 reads as 17, 0D0D as an empty word giving 0); a word that
-// cannot be read as hex (an empty one included) ends the chunk's values and closes its line. Never fails.
+// The pass over the record memory. Its bytes are cut at every record marker 5B 5D that has a byte after it;
+// chunk k holds record k from its six time bytes on (year, month, day, hour, minute, second, BCD), then a
+// value per pair of bytes, high byte first (see recordHundredths). Chunks of 8 bytes or fewer write no line;
+// a time byte that is not BCD is written as its byte text ("20FF年…") and gives no time.
+DecodingResult decodeMemory(QByteArrayView memory, int channelCount, const DecodingCallbacks& callbacks = {});
+
+// The pass over a raw text. The downloads' byte text (see bytesOfHexText) is read into bytes once and
+// decoded by decodeMemory; any other text is decoded word by word as it stands. Values per chunk: pairs of
+// words from word 6 on, value index 0..channelCount at most (one more than the channels, for bytes after the
+// last record), while both words of the pair exist. Reading: word = hi × 256 + lo, (word − 65536) / 100 when
+// hi > 48, else word / 100; computed in double, stored in float. A high word above 0xFF loses every "0D"
+// (0D17 reads as 17, 0D0D as an empty word giving 0); a word that cannot be read as hex (an empty one
+// included) ends the chunk's values and closes its line. Never fails.
 DecodingResult decodeRecords(const QString& rawText, int channelCount,
                              const DecodingCallbacks& callbacks = {});
 

@@ -2134,36 +2134,12 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>The report was written to %1, but could not be recorded in the audit trail: %2</translation>
     </message>
     <message>
-        <source>账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”</source>
-        <translation>The name of account “%1” in fullnames.set is “%2”, not “%3”</translation>
-    </message>
-    <message>
-        <source>fullnames.set 中没有账户“%1”的姓名：请用 --full-name 给出签名上的姓名</source>
-        <translation>fullnames.set holds no name for account “%1”: give the name on the signature with --full-name</translation>
-    </message>
-    <message>
-        <source>未签署</source>
-        <translation>not signed</translation>
-    </message>
-    <message>
         <source>账户“%1”的密码（签署报告 %2，%3）：</source>
         <translation>Password of account “%1” (signing report %2, %3): </translation>
     </message>
     <message>
         <source>没有读到密码：未签署</source>
         <translation>No password was read: not signed</translation>
-    </message>
-    <message>
-        <source>用户名或密码不对：未签署；且未能记入审计记录：%1</source>
-        <translation>Wrong user name or password: not signed; and it could not be recorded in the audit trail: %1</translation>
-    </message>
-    <message>
-        <source>用户名或密码不对：未签署</source>
-        <translation>Wrong user name or password: not signed</translation>
-    </message>
-    <message>
-        <source>未能存入签名：%1</source>
-        <translation>Could not store the signature: %1</translation>
     </message>
     <message>
         <source>报告 %1 已由 %2（%3）签署：%4</source>
@@ -2212,6 +2188,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>报告 %1 与档案不符：%2</source>
         <translation>Report %1 does not match the archive: %2</translation>
+    </message>
+    <message>
+        <source>：请用 --full-name 给出签名上的姓名</source>
+        <translation>: give the name for the signature with --full-name</translation>
     </message>
 </context>
 <context>
@@ -3873,6 +3853,14 @@ Records digest: %3</translation>
         <source>把显示的记录（放大时为屏幕范围）写成报告文件：页眉、统计、曲线与限值、超限、每日数据</source>
         <translation>Write the records shown (the visible range when zoomed) as a PDF report: header, statistics, charts with limits, excursions, daily figures</translation>
     </message>
+    <message>
+        <source>签署报告</source>
+        <translation>Sign report</translation>
+    </message>
+    <message>
+        <source>以登录的账户签署最后生成的报告（编写、审核或批准），并把签名写入报告</source>
+        <translation>Sign the report made last as the logged-in account (prepared, reviewed or approved) and write the signature into the report</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReplyNotes</name>
@@ -3918,6 +3906,57 @@ Records digest: %3</translation>
     <message>
         <source>%1（%2 读时钟）</source>
         <translation>%1 (clock read %2)</translation>
+    </message>
+    <message>
+        <source>还没有生成报告：请先“生成报告”</source>
+        <translation>No report has been made yet: use &quot;Make report&quot; first</translation>
+    </message>
+    <message>
+        <source>无法读取签名：%1</source>
+        <translation>Cannot read the signatures: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::ReportSigning</name>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取档案：%1</source>
+        <translation>cannot read the archive: %1</translation>
+    </message>
+    <message>
+        <source>档案 %1 中没有报告 %2</source>
+        <translation>The archive %1 holds no report %2</translation>
+    </message>
+    <message>
+        <source>档案中没有报告 %1 的记录（未存入档案或已被删除）：未签署</source>
+        <translation>The archive holds no records of report %1 (not stored in the archive, or deleted): not signed</translation>
+    </message>
+    <message>
+        <source>报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：未签署</source>
+        <translation>The records of report %1 were changed in the archive (digest %2, now %3): not signed</translation>
+    </message>
+    <message>
+        <source>账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”</source>
+        <translation>The name of account “%1” in fullnames.set is “%2”, not “%3”</translation>
+    </message>
+    <message>
+        <source>fullnames.set 中没有账户“%1”的姓名</source>
+        <translation>fullnames.set gives no name for account “%1”</translation>
+    </message>
+    <message>
+        <source>用户名或密码不对：未签署；且未能记入审计记录：%1</source>
+        <translation>Wrong user name or password: not signed; and the refusal could not be written to the audit trail: %1</translation>
+    </message>
+    <message>
+        <source>用户名或密码不对：未签署</source>
+        <translation>Wrong user name or password: not signed</translation>
+    </message>
+    <message>
+        <source>未能存入签名：%1</source>
+        <translation>Could not store the signature: %1</translation>
     </message>
 </context>
 <context>
@@ -4339,6 +4378,100 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>序列号 %1</source>
         <translation>serial number %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::SignDialog</name>
+    <message>
+        <source>编写</source>
+        <translation>Prepared</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Reviewed</translation>
+    </message>
+    <message>
+        <source>批准</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>签署报告</source>
+        <translation>Sign report</translation>
+    </message>
+    <message>
+        <source>（还没有生成报告）</source>
+        <translation>(no report made yet)</translation>
+    </message>
+    <message>
+        <source>报告编号</source>
+        <translation>Report id</translation>
+    </message>
+    <message>
+        <source>记录摘要</source>
+        <translation>Records digest</translation>
+    </message>
+    <message>
+        <source>报告文件</source>
+        <translation>Report file</translation>
+    </message>
+    <message>
+        <source>签署账户</source>
+        <translation>Signing account</translation>
+    </message>
+    <message>
+        <source>签名姓名</source>
+        <translation>Name on the signature</translation>
+    </message>
+    <message>
+        <source>fullnames.set 中没有该账户的姓名，请填写签名上的姓名</source>
+        <translation>fullnames.set gives no name for this account; type the name for the signature</translation>
+    </message>
+    <message>
+        <source>取自 fullnames.set</source>
+        <translation>From fullnames.set</translation>
+    </message>
+    <message>
+        <source>签名含义</source>
+        <translation>Meaning of the signature</translation>
+    </message>
+    <message>
+        <source>登录密码</source>
+        <translation>Login password</translation>
+    </message>
+    <message>
+        <source>每次签署都要再输入一次登录密码</source>
+        <translation>Every signing asks for the login password again</translation>
+    </message>
+    <message>
+        <source>签署状态</source>
+        <translation>Signing state</translation>
+    </message>
+    <message>
+        <source>签署</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>：请填写签名姓名</source>
+        <translation>: type the name for the signature</translation>
+    </message>
+    <message>
+        <source>已签署：%1（%2），%3</source>
+        <translation>Signed: %1 (%2), %3</translation>
+    </message>
+    <message>
+        <source>报告未能重新写入 %1：%2</source>
+        <translation>The report could not be written again to %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>报告已重新写入 %1，首页列出 %n 个签名</source>
+        <translation>
+            <numerusform>The report was written again to %1; its first page lists %n signature</numerusform>
+            <numerusform>The report was written again to %1; its first page lists %n signatures</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>重新写入未能记入审计记录：%1</source>
+        <translation>Writing it again could not be recorded in the audit trail: %1</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "ui/overlaydialog.h"
 #include "ui/profiledialog.h"
 #include "ui/recordchartview.h"
+#include "ui/signdialog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -220,8 +221,14 @@ QWidget* RecordsWorkspacePage::buildToolRow() {
     m_appendix = new QCheckBox(tr("附全部读数"), row);
     m_appendix->setObjectName(QStringLiteral("chkReportAppendix"));
     m_appendix->setAccessibleName(m_appendix->text());
+    m_sign = button(tr("签署报告"), row);
+    m_sign->setObjectName(QStringLiteral("cmdSignReport"));
+    m_sign->setToolTip(tr("以登录的账户签署最后生成的报告（编写、审核或批准），并把签名写入报告"));
+    m_sign->setEnabled(false);
+    connect(m_sign, &QPushButton::clicked, this, &RecordsWorkspacePage::signingRequested);
     layout->addWidget(report);
     layout->addWidget(m_appendix);
+    layout->addWidget(m_sign);
     layout->addStretch(1);
     return row;
 }
@@ -484,6 +491,7 @@ void RecordsWorkspacePage::makeReport() {
         tell(true, tr("报告未能生成，文件位置为") + where, r.error);
         return;
     }
+    m_sign->setEnabled(true);
     QString detail = tr("%1 条记录\n报告编号：%2\n记录摘要：%3").arg(r.records).arg(r.reportId, r.digest);
     if (!r.keptError.isEmpty())
         detail += u'\n' + tr("报告未能记入档案：%1").arg(r.keptError);
@@ -510,6 +518,10 @@ RecordsWorkspacePage* addRecordsWorkspace(MainWindow& window, MainController& co
     });
     QObject::connect(page, &RecordsWorkspacePage::channelSettingsRequested, page, [&controller] {
         controller.archive().openProfileEditor(controller.workspace().recorder());
+    });
+    QObject::connect(page, &RecordsWorkspacePage::signingRequested, page, [&window, &controller] {
+        SignDialog dialog(controller.reports(), &window);
+        dialog.exec();
     });
     QObject::connect(page, &RecordsWorkspacePage::overlayRequested, page, [&window, &controller] {
         OverlayDialog dialog(controller.archive(), controller.workspace(), controller.workspace().recorder(),

@@ -45,6 +45,8 @@ signals:
     void channelSettingsRequested();
     // "叠加对比" was clicked: a range of the archive is to be chosen and laid over the chart.
     void overlayRequested();
+    // "签署报告" was clicked: the report made last is to be signed.
+    void signingRequested();
 
 private:
     QWidget* buildToolRow();
@@ -76,6 +78,7 @@ private:
     QCheckBox* m_derived = nullptr;
     QPushButton* m_clearOverlay = nullptr;
     QCheckBox* m_appendix = nullptr;
+    QPushButton* m_sign = nullptr; // enabled once a report was made
     ReportCommands* m_reports = nullptr;
     RecordChartView* m_chart = nullptr;
     QTableView* m_table = nullptr;

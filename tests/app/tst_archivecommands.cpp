@@ -85,26 +85,31 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("kt.link.hex.debug=false\nkt.archive.info=false"));
     }
 
-    void timeTexts_data() {
-        QTest::addColumn<QString>("text");
+    // The time of a record in a raw text, on the recorder's clock: from its bytes in the downloads' byte
+    // text, from its words as they stand in a typed text ("5", "0024", "165", "3a").
+    void timeWords_data() {
+        QTest::addColumn<QString>("words");
         QTest::addColumn<qint64>("time"); // -1: not a date
         const auto at = [](int y, int mo, int d, int h, int mi, int s) {
             return qint64(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
         };
-        QTest::newRow("aRecordTime") << "2024年05月17日08时30分00秒" << at(2024, 5, 17, 8, 30, 0);
-        QTest::newRow("leapDay") << "2024年02月29日23时59分59秒" << at(2024, 2, 29, 23, 59, 59);
-        QTest::newRow("noLeapDay") << "2023年02月29日00时00分00秒" << qint64(-1);
-        QTest::newRow("monthZero") << "2024年00月17日08时30分00秒" << qint64(-1);
-        QTest::newRow("hour24") << "2024年05月17日24时00分00秒" << qint64(-1);
-        QTest::newRow("erasedMemory") << "20165年165月165日165时165分165秒" << qint64(-1);
-        QTest::newRow("notATimeText") << "2024-05-17 08:30:00" << qint64(-1);
+        QTest::newRow("aRecordTime") << "24 05 17 08 30 00" << at(2024, 5, 17, 8, 30, 0);
+        QTest::newRow("leapDay") << "24 02 29 23 59 59" << at(2024, 2, 29, 23, 59, 59);
+        QTest::newRow("oneDigitAndLeadingZeros") << "24 5 0017 08 30 0" << at(2024, 5, 17, 8, 30, 0);
+        QTest::newRow("noLeapDay") << "23 02 29 00 00 00" << qint64(-1);
+        QTest::newRow("monthZero") << "24 00 17 08 30 00" << qint64(-1);
+        QTest::newRow("hour24") << "24 05 17 24 00 00" << qint64(-1);
+        QTest::newRow("threeDigits") << "165 165 165 165 165 165" << qint64(-1);
+        QTest::newRow("notDecimal") << "24 05 17 08 3a 00" << qint64(-1);
     }
 
-    void timeTexts() {
-        QFETCH(QString, text);
+    void timeWords() {
+        QFETCH(QString, words);
         QFETCH(qint64, time);
-        const std::int64_t parsed = recorderTime(text);
-        QCOMPARE(parsed != RecordTable::kNoTime ? qint64(parsed) : qint64(-1), time);
+        const DecodingResult result = decodeRecords(QStringLiteral("5B 5D %1 0A 1E 17 70").arg(words), 2);
+        const RecordTable table = decodedTable(result, {3, 2});
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.times[0] != RecordTable::kNoTime ? qint64(table.times[0]) : qint64(-1), time);
     }
 
     // Skipped chunks leave no row; the rows keep their chunk numbers, types and rounded readings.

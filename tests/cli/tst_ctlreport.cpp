@@ -72,8 +72,7 @@ private slots:
         table.values = {{}, {}};
         for (int i = 0; i < kTemperatures.size(); ++i) {
             table.numbers << i + 1;
-            table.times << recorderTime(
-                kStart.addSecs(60 * i).toString(QStringLiteral("yyyy年MM月dd日HH时mm分ss秒")));
+            table.times << kStart.addSecs(60 * i).toSecsSinceEpoch();
             table.values[0] << kTemperatures.at(i);
             table.values[1] << 50.0 + i;
         }

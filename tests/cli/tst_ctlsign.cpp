@@ -97,8 +97,7 @@ private slots:
         table.values = {{}, {}};
         for (int i = 0; i < 10; ++i) {
             table.numbers << i + 1;
-            table.times << recorderTime(
-                kStart.addSecs(60 * i).toString(QStringLiteral("yyyy年MM月dd日HH时mm分ss秒")));
+            table.times << kStart.addSecs(60 * i).toSecsSinceEpoch();
             table.values[0] << 20.0 + i;
             table.values[1] << 50.0 + i;
         }
@@ -232,8 +231,7 @@ private slots:
         const QString changed = m_dir.filePath("changed.sqlite");
         QVERIFY(QFile::copy(m_archive, changed));
         execOn(changed, QStringLiteral("UPDATE records SET value0 = value0 + 1 WHERE time = %1")
-                            .arg(recorderTime(
-                                kStart.addSecs(300).toString(QStringLiteral("yyyy年MM月dd日HH时mm分ss秒")))));
+                            .arg(kStart.addSecs(300).toSecsSinceEpoch()));
         const CtlRun tampered = run({"verify-report", "--archive", changed, pdf});
         QCOMPARE(tampered.exitCode, 7);
         QVERIFY2(tampered.out.contains(QStringLiteral("已被改动")), qPrintable(tampered.out));

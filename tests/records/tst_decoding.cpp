@@ -1,4 +1,8 @@
+#include "link/hextext.h"
+#include "records/decodedtable.h"
 #include "records/decoding.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,114 @@ TEST(RecordMarkers, CountedInTheRawText) {
     EXPECT_EQ(countRecordMarkers(u" "), 0);
     EXPECT_EQ(countRecordMarkers(raw(kTwoRecords)), 2);
     EXPECT_EQ(countRecordMarkers(u" 5B 5D"), 0); // the marker includes the space after 5D
+}
+
+// --- From the record memory's bytes ---
+
+std::int64_t utc(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
+}
+
+// Two bytes before the first marker; a leap day with a negative reading; the last second of 2099 with the
+// sign's edge (30 FF is positive, 31 00 negative); the first second of 2000 with the bytes after the last
+// record as a third value, and a marker with no byte after it, which is none.
+const char* const kMemory = "0011"
+                            "5B5D 240229235959 0A1E FF9C"
+                            "5B5D 991231235959 30FF 3100"
+                            "5B5D 000101000000 0005 8000 FFFF 5B5D";
+
+QByteArray memoryBytes(const char* hex) {
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+TEST(DecodingMemory, GivesTheTableAndTheLines) {
+    const DecodingResult result = decodeMemory(memoryBytes(kMemory), 2);
+    EXPECT_EQ(result.end, DecodingEnd::Normal);
+    EXPECT_EQ(result.rawRecordCount, 3);
+    EXPECT_EQ(result.lines.toStdString(), lines({"2024年02月29日23时59分59秒 25.90 -01.00 @1\r\n",
+                                                 "2099年12月31日23时59分59秒 125.43 -529.92 @2\r\n",
+                                                 "2000年01月01日00时00分00秒 00.05 -327.68 -00.01 @3\r\n"})
+                                              .toStdString());
+    const RecordTable table = decodedTable(result, {1, 2});
+    EXPECT_EQ(table.numbers, (QVector<int>{1, 2, 3}));
+    EXPECT_EQ(table.times, (QVector<std::int64_t>{utc(2024, 2, 29, 23, 59, 59), utc(2099, 12, 31, 23, 59, 59),
+                                                  utc(2000, 1, 1, 0, 0, 0)}));
+    EXPECT_EQ(table.values[0], (QVector<double>{25.90, 125.43, 0.05}));
+    EXPECT_EQ(table.values[1], (QVector<double>{-1.00, -529.92, -327.68}));
+    EXPECT_EQ(table.timeTexts.at(1), QStringLiteral("2099年12月31日23时59分59秒"));
+}
+
+TEST(DecodingMemory, TimeBytesThatAreNoDateShowAsTheyStand) {
+    const DecodingResult result = decodeMemory(memoryBytes("5B5D 2413FF083000 0A1E 1770"), 2);
+    EXPECT_EQ(result.lines.toStdString(), "2024年13月FF日08时30分00秒 25.90 60.00 @1\r\n");
+    ASSERT_EQ(result.rows.size(), 1);
+    EXPECT_EQ(result.rows[0].time, RecordTable::kNoTime);
+    EXPECT_EQ(decodeMemory({}, 2).end, DecodingEnd::EmptySource);
+}
+
+struct HexTextCase {
+    const char* name;
+    const char* text;
+    std::optional<QByteArray> bytes;
+};
+class HexTextBytes : public ::testing::TestWithParam<HexTextCase> {};
+TEST_P(HexTextBytes, OnlyTheDownloadsForm) {
+    EXPECT_EQ(bytesOfHexText(QString::fromUtf8(GetParam().text)), GetParam().bytes);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HexTextBytes,
+    ::testing::Values(HexTextCase{"pageText", " 5B 5D 0A", QByteArray("\x5B\x5D\x0A", 3)},
+                      HexTextCase{"itemText", "5B 5D 0A FF", QByteArray("\x5B\x5D\x0A\xFF", 4)},
+                      HexTextCase{"leadingSpaces", "   00", QByteArray(1, '\0')},
+                      HexTextCase{"trailingSpace", " 5B 5D ", std::nullopt},
+                      HexTextCase{"twoSpaces", " 5B  5D", std::nullopt},
+                      HexTextCase{"lowerCase", " 5b", std::nullopt},
+                      HexTextCase{"oneDigit", " 5 0A", std::nullopt},
+                      HexTextCase{"threeDigits", " 0A0", std::nullopt},
+                      HexTextCase{"onlySpaces", "  ", std::nullopt}, HexTextCase{"empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The downloads' byte text decodes from its bytes; the same text with two spaces before its first marker is
+// decoded word by word. Both give the same results, on memories with markers, short records, erased bytes
+// and bytes that are not BCD.
+TEST(DecodingMemory, BytesAndWordsAgree) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return std::uint8_t(seed >> 16);
+    };
+    qsizetype decodedRows = 0;
+    for (int round = 0; round < 40; ++round) {
+        QByteArray memory;
+        const int records = next() % 12;
+        for (int r = 0; r < records; ++r) {
+            memory += "\x5B\x5D";
+            const int length = next() % 24;
+            for (int b = 0; b < length; ++b) {
+                const std::uint8_t pick = next();
+                memory += char(pick < 200 ? std::uint8_t(((pick % 10) << 4) | (next() % 10)) : next());
+            }
+        }
+        const int channels = round % 4;
+        const DecodingResult fromBytes = decodeMemory(memory, channels);
+        const DecodingResult fromWords = decodeRecords(QStringLiteral(" 00  00") + ShowHex(memory), channels);
+        if (memory.isEmpty()) {
+            EXPECT_EQ(fromBytes.end, DecodingEnd::EmptySource);
+            continue;
+        }
+        ASSERT_EQ(fromBytes.lines.toStdString(), fromWords.lines.toStdString()) << round;
+        EXPECT_EQ(fromBytes.rawRecordCount, fromWords.rawRecordCount) << round;
+        EXPECT_EQ(fromBytes.recordTimes.mid(1), fromWords.recordTimes.mid(1)) << round;
+        ASSERT_EQ(fromBytes.rows.size(), fromWords.rows.size()) << round;
+        decodedRows += fromBytes.rows.size();
+        for (qsizetype i = 0; i < fromBytes.rows.size(); ++i) {
+            EXPECT_EQ(fromBytes.rows[i].chunk, fromWords.rows[i].chunk);
+            EXPECT_EQ(fromBytes.rows[i].valueCount, fromWords.rows[i].valueCount);
+            EXPECT_EQ(fromBytes.rows[i].time, fromWords.rows[i].time);
+        }
+        EXPECT_EQ(fromBytes.recordValues, fromWords.recordValues) << round;
+    }
+    EXPECT_GT(decodedRows, 50); // the memories hold records, not only skipped chunks
 }
 
 struct ReadingCase {

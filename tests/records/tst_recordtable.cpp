@@ -94,25 +94,32 @@ TEST(DecodedTable, SkippedChunksKeepTheirNumbersAndShortRecordsMissValues) {
     EXPECT_TRUE(std::isnan(t.values[1][1]));
 }
 
+// The time of a record decoded from memory: its six BCD time bytes, two-digit years in 2000 to 2099.
 struct TimeCase {
     const char* name;
-    const char* text;
+    const char* timeBytes;
     std::int64_t expected;
 };
-class RecorderTime : public ::testing::TestWithParam<TimeCase> {};
-TEST_P(RecorderTime, Parses) {
-    EXPECT_EQ(recorderTime(QString::fromUtf8(GetParam().text)), GetParam().expected);
+class RecordTime : public ::testing::TestWithParam<TimeCase> {};
+TEST_P(RecordTime, OfTheTimeBytes) {
+    const QByteArray memory = QByteArray::fromHex(QByteArray("5B5D") + GetParam().timeBytes + "0A1E1770");
+    const RecordTable t = decodedTable(decodeMemory(memory, 2), {3, 2});
+    ASSERT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t.times[0], GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Texts, RecorderTime,
-    ::testing::Values(TimeCase{"plain", "2024年05月17日08时30分00秒", utc(2024, 5, 17, 8, 30, 0)},
-                      TimeCase{"leapDay", "2024年02月29日23时59分59秒", utc(2024, 2, 29, 23, 59, 59)},
-                      TimeCase{"notBcdMonth", "2024年1A月17日08时30分00秒", RecordTable::kNoTime},
-                      TimeCase{"monthThirteen", "2024年13月17日08时30分00秒", RecordTable::kNoTime},
-                      TimeCase{"thirtiethFebruary", "2023年02月30日08时30分00秒", RecordTable::kNoTime},
-                      TimeCase{"hour24", "2024年05月17日24时00分00秒", RecordTable::kNoTime},
-                      TimeCase{"erasedBytes", "20FF年FF月FF日FF时FF分FF秒", RecordTable::kNoTime},
-                      TimeCase{"empty", "", RecordTable::kNoTime}),
+    Bytes, RecordTime,
+    ::testing::Values(TimeCase{"plain", "240517083000", utc(2024, 5, 17, 8, 30, 0)},
+                      TimeCase{"leapDay", "240229235959", utc(2024, 2, 29, 23, 59, 59)},
+                      TimeCase{"leapDayOf2000", "000229120000", utc(2000, 2, 29, 12, 0, 0)},
+                      TimeCase{"noLeapDay", "230229000000", RecordTable::kNoTime},
+                      TimeCase{"firstOfTheCentury", "000101000000", utc(2000, 1, 1, 0, 0, 0)},
+                      TimeCase{"lastOfTheCentury", "991231235959", utc(2099, 12, 31, 23, 59, 59)},
+                      TimeCase{"notBcdMonth", "241A17083000", RecordTable::kNoTime},
+                      TimeCase{"monthThirteen", "241317083000", RecordTable::kNoTime},
+                      TimeCase{"thirtiethFebruary", "230230083000", RecordTable::kNoTime},
+                      TimeCase{"hour24", "240517240000", RecordTable::kNoTime},
+                      TimeCase{"erasedBytes", "FFFFFFFFFFFF", RecordTable::kNoTime}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Statistics ---

@@ -3,12 +3,15 @@
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
 #include "app/recordsworkspace.h"
+#include "archive/archive.h"
 #include "link/link.h"
+#include "login/passwordhash.h"
 #include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"
 #include "ui/recordchartview.h"
 #include "ui/recordsworkspacepage.h"
+#include "ui/signdialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,12 +19,15 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -117,6 +123,31 @@ class WorkspacePageTest : public QObject {
         });
         report->click();
         return seen;
+    }
+
+    // Clicks "签署报告" and signs in its dialog with the meaning and the password typed; the dialog's state
+    // line afterwards, and whether the password field was emptied.
+    QString signInDialog(const QString& meaning, const QString& password, bool* emptied) {
+        auto* open = m_page->findChild<QPushButton*>(QStringLiteral("cmdSignReport"));
+        QString state;
+        if (!open)
+            return state;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SignDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* meanings = dialog->findChild<QComboBox*>(QStringLiteral("cboSignMeaning"));
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("txtSignPassword"));
+            QVERIFY(meanings && field && field->echoMode() == QLineEdit::Password);
+            meanings->setCurrentIndex(meanings->findData(meaning));
+            for (const QChar c : password) // typed key by key; keyClicks takes Latin-1 only
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdSign")), Qt::LeftButton);
+            state = dialog->findChild<QLabel*>(QStringLiteral("lblSignState"))->text();
+            *emptied = field->text().isEmpty();
+            dialog->reject();
+        });
+        open->click();
+        return state;
     }
 
 private slots:
@@ -595,6 +626,100 @@ private slots:
             QVERIFY2(openedText.contains(QString::fromUtf8(field)),
                      qPrintable(QString::fromUtf8(field) + u'\n' + openedText));
         QVERIFY(!openedText.contains(QStringLiteral("仪器比电脑慢")));
+    }
+
+    // "签署报告" signs the report made last as the logged-in account with a meaning, asking for the password
+    // at every signing: a wrong one signs nothing, leaves a refusal in the audit trail and the PDF as it
+    // was; the right one keeps the signature and writes the PDF again with every signature on its first
+    // page. A report whose records the archive does not hold is not signed.
+    void signingInTheWindow() {
+        const QString recorder = QStringLiteral("冷库四号");
+        const QString password = QStringLiteral("冷链-2025!");
+        const RecordTable records = minuteRecords(30);
+        const ArchiveLocation location =
+            ArchiveLocation::sqlite(m_dir.filePath(QStringLiteral("archive.sqlite")));
+        {
+            Archive archive(location);
+            const ArchiveImport imported = archive.import(recorder, records);
+            QVERIFY2(imported.ok, qPrintable(imported.error));
+        }
+        QFile accounts(m_dir.filePath(QStringLiteral("login.set")));
+        QVERIFY(accounts.open(QIODevice::WriteOnly));
+        accounts.write("\"wang\",\"" + hashPassword(password).toUtf8() + "\"\r\n");
+        accounts.close();
+        QFile names(m_dir.filePath(QStringLiteral("fullnames.set")));
+        QVERIFY(names.open(QIODevice::WriteOnly));
+        names.write("\"wang\",\"王小明\"\r\n");
+        names.close();
+        m_controller->archive().setActor(QStringLiteral("wang"));
+        m_model->setCurrentPage(3);
+        auto* open = m_page->findChild<QPushButton*>(QStringLiteral("cmdSignReport"));
+        QVERIFY(open && !open->isEnabled());
+
+        m_controller->reports().originOfArchive(location.sqlitePath);
+        workspace().show(records, QStringLiteral("档案“冷库四号”"), std::nullopt, {}, recorder);
+        const QString pdf = m_dir.filePath(QStringLiteral("待签.pdf"));
+        QCOMPARE(makeReport(pdf).icon, QMessageBox::Information);
+        QVERIFY(open->isEnabled());
+        const QString id = m_controller->reports().lastReport()->content.reportId;
+
+        const struct {
+            const char* meaning;
+            QString password;
+            const char* shown; // in the state line
+            int signatures;    // kept after the attempt
+        } attempts[] = {
+            {"审核", QStringLiteral("冷链-2025"), "用户名或密码不对：未签署", 0},
+            {"审核", QString(), "用户名或密码不对：未签署", 0},
+            {"编写", password, "首页列出 1 个签名", 1},
+            {"批准", QStringLiteral("冷链-2025!!"), "用户名或密码不对：未签署", 1},
+            {"批准", password, "首页列出 2 个签名", 2},
+        };
+        for (const auto& a : attempts) {
+            bool emptied = false;
+            const QString state = signInDialog(QString::fromUtf8(a.meaning), a.password, &emptied);
+            QVERIFY2(state.contains(QString::fromUtf8(a.shown)), qPrintable(state));
+            QVERIFY(emptied);
+            Archive archive(location);
+            const ArchiveSignatures kept = archive.signatures(id);
+            QVERIFY(kept.ok);
+            QCOMPARE(int(kept.signatures.size()), a.signatures);
+            if (a.signatures == 0)
+                QVERIFY(pdfText(pdf).contains(QStringLiteral("未签名")));
+        }
+        Archive archive(location);
+        const ArchiveSignatures kept = archive.signatures(id);
+        QCOMPARE(kept.signatures.at(0).meaning, QStringLiteral("编写"));
+        QCOMPARE(kept.signatures.at(1).meaning, QStringLiteral("批准"));
+        for (const SignatureRow& s : kept.signatures) {
+            QCOMPARE(s.account, QStringLiteral("wang"));
+            QCOMPARE(s.fullName, QStringLiteral("王小明"));
+            QCOMPARE(s.digest, m_controller->reports().lastReport()->content.digest);
+        }
+        const ArchiveAuditEntries refused =
+            archive.auditEntries({{}, {}, QStringLiteral("report.signRefused"), {}, {}});
+        QVERIFY(refused.ok);
+        QCOMPARE(int(refused.entries.size()), 3);
+        QVERIFY(archive.verifyAudit().check.whole());
+
+        const QStringList pages = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY(!pages.isEmpty());
+        const QString page1 = pages.constFirst();
+        for (const char* shown : {"签名", "编写", "批准", "王小明", "wang"})
+            QVERIFY2(page1.contains(QString::fromUtf8(shown)),
+                     qPrintable(QString::fromUtf8(shown) + u'\n' + page1));
+        QVERIFY(!page1.contains(QStringLiteral("未签名")));
+        QVERIFY(page1.contains(QStringLiteral("报告编号 ") + id));
+
+        // Records the archive does not hold: the report is written, its signing refused.
+        workspace().show(minuteRecords(10), QStringLiteral("数据源"), std::nullopt, {},
+                         QStringLiteral("冷库五号"));
+        const QString unkept = m_dir.filePath(QStringLiteral("未存档.pdf"));
+        QCOMPARE(makeReport(unkept).icon, QMessageBox::Information);
+        bool emptied = false;
+        const QString state = signInDialog(QStringLiteral("编写"), password, &emptied);
+        QVERIFY2(state.contains(QStringLiteral("未存入档案")), qPrintable(state));
+        QVERIFY(pdfText(unkept).contains(QStringLiteral("未签名")));
     }
 
     // An archive range says so; nothing with a date to report is refused with a warning and no file.
