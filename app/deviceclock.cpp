@@ -28,9 +28,6 @@ const std::array<QString, 7>& fieldNames() {
     return names;
 }
 
-// Reply byte of each field: registers 28 to 31 hold minute|second, day|hour, weekday|month, century|year.
-constexpr std::array<int, 7> kReplyByte{4, 3, 6, 7, 5, 8, 10};
-
 constexpr int kWeekday = 3;
 
 // One or two decimal digits: read as hexadecimal they are the BCD byte the recorder expects.
@@ -47,11 +44,10 @@ std::optional<std::uint8_t> bcdByte(const QString& text) {
 } // namespace
 
 void showClockReply(MainModel& model, const QByteArray& reply) {
-    if (reply.size() < 2 || reply.at(1) != 3)
-        return;
+    const auto bytes = clockReplyBytes(reply);
     for (int i = 0; i < 7; ++i) {
-        if (kReplyByte[i] < reply.size())
-            model.setText(timeField(i), QString::number(std::uint8_t(reply.at(kReplyByte[i])), 16).toUpper());
+        if (const auto b = bytes.at(i))
+            model.setText(timeField(i), QString::number(*b, 16).toUpper());
     }
 }
 
@@ -100,8 +96,7 @@ QString clockOffsetText(qint64 seconds) {
 std::array<QString, 7> clockFieldsOf(const QDateTime& time) {
     const QDate d = time.date();
     const QTime t = time.time();
-    // Qt counts Monday as 1 and Sunday as 7; the recorder counts Sunday as 1 and Saturday as 7.
-    const int weekday = d.dayOfWeek() % 7 + 1;
+    const int weekday = recorderWeekday(d);
     return {QString::number(t.second()),     QString::number(t.minute()), QString::number(t.hour()),
             QString::number(weekday),        QString::number(d.day()),    QString::number(d.month()),
             QString::number(d.year() - 2000)};
@@ -116,13 +111,6 @@ ClockBytes clockBytesOf(const std::array<QString, 7>& fields) {
             out.wrongFields << fieldNames()[i];
     }
     return out;
-}
-
-ClockSync clockSyncFor(const QDateTime& now) {
-    const QDateTime due = now.addMSecs(kClockCoilLeadMs);
-    const int msec = due.time().msec();
-    const QDateTime target = msec == 0 ? due : due.addMSecs(1000 - msec);
-    return {target, now.msecsTo(target) - kClockCoilLeadMs};
 }
 
 DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/clockfields.h"
 #include "device/deviceservice.h"
 
 #include <QByteArray>
@@ -35,16 +36,6 @@ struct ClockBytes {
     QStringList wrongFields;
 };
 [[nodiscard]] ClockBytes clockBytesOf(const std::array<QString, 7>& fields);
-
-// "同步时钟": the four register writes of "写时钟" take 4 s (each waits 500 ms for its reply, then 500 ms
-// more) before the coil makes the recorder take the time written. The time to write is the first whole
-// second at least that far ahead, and the write starts `pauseMs` from now so that its coil goes out on it.
-struct ClockSync {
-    QDateTime target;
-    qint64 pauseMs = 0;
-};
-constexpr qint64 kClockCoilLeadMs = 4000;
-[[nodiscard]] ClockSync clockSyncFor(const QDateTime& now);
 
 // "仪器比电脑慢 12 秒", "仪器比电脑快 1 小时 2 分 5 秒", "仪器与电脑时间一致": the recorder's clock minus
 // this computer's, in seconds.

@@ -2,8 +2,8 @@
 
 #include "app/portadvice.h"
 #include "link/link.h"
+#include "model/channellabels.h"
 #include "model/mainmodel.h"
-#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programtitle.h"
 #include "model/settingsfiles.h"

@@ -3,6 +3,7 @@
 #include "app/archivecommands.h"
 #include "app/deviceclock.h"
 #include "link/link.h"
+#include "model/channellabels.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"

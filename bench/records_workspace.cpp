@@ -1,5 +1,6 @@
 // The page "记录分析": from the end of a decoding pass over a full record memory to table, chart and
-// statistics shown; a zoom or pan redraw of the chart with 5,466 and with 500,000 records; the CSV of both.
+// statistics shown; a zoom or pan redraw of the chart with 5,466 and with 500,000 records; both again with
+// limits, their excursions shaded and a second range laid over ("叠加对比"); the CSV of both sizes.
 #include "app/recordsworkspace.h"
 #include "bench/recordmemory.h"
 #include "model/mainmodel.h"
@@ -22,8 +23,9 @@ using namespace kt;
 
 namespace {
 
-// Minute records, both channels moving, as an archive range would give them.
-RecordTable minuteRecords(int count) {
+// Minute records, both channels moving, as an archive range would give them; phase starts the waves
+// further on (another period to compare with).
+RecordTable minuteRecords(int count, int phase = 0) {
     RecordTable t;
     t.channelTypes = {3, 2};
     t.values = {{}, {}};
@@ -36,15 +38,35 @@ RecordTable minuteRecords(int count) {
         t.numbers << i + 1;
         t.times << start + 60 * i;
         t.timeTexts << QString();
-        t.values[0] << 20 + (i * 7 % 2000) / 100.0;
-        t.values[1] << 60 - (i * 13 % 4000) / 100.0;
+        t.values[0] << 20 + ((i + phase) * 7 % 2000) / 100.0;
+        t.values[1] << 60 - ((i + phase) * 13 % 4000) / 100.0;
     }
     return t;
+}
+
+// Limits on both channels that the records leave every few hundred readings, for some tens of readings
+// each time: channel 1 between low1 and high1 (a single alarm after 30 min), channel 2 between low2 and
+// high2 (cumulative).
+QVector<ProfileTimeline> limits(double low1, double high1, double low2, double high2) {
+    ChannelProfile first;
+    first.low = low1;
+    first.high = high1;
+    first.alarmDelayMinutes = 30;
+    ChannelProfile second;
+    second.low = low2;
+    second.high = high2;
+    second.cumulative = true;
+    return {{first}, {second}};
 }
 
 const DecodingResult& fullMemoryPass() {
     static const DecodingResult result = decodeRecords(fullMemory(), 2);
     return result;
+}
+
+// The full memory's records as the last pass holds them.
+std::shared_ptr<const RecordTable> fullMemoryTable(const ChannelSetup& channels) {
+    return std::make_shared<const RecordTable>(passTable(channels, fullMemoryPass()));
 }
 
 // The page on its own, at the size of a maximised window.
@@ -66,18 +88,43 @@ struct Page {
 void BM_PassEndToPageShown(benchmark::State& state) {
     Page p;
     for (auto _ : state) {
-        showDecodingPass(p.workspace, p.model,
-                         std::make_shared<const RecordTable>(passTable(p.channels, fullMemoryPass())));
+        showDecodingPass(p.workspace, p.model, fullMemoryTable(p.channels));
         benchmark::DoNotOptimize(p.page.grab()); // lays out and paints table, chart and statistics
     }
     state.counters["records"] = p.workspace.table().rowCount();
 }
 BENCHMARK(BM_PassEndToPageShown)->Unit(benchmark::kMillisecond);
 
+// The same with the full memory judged (channel 1 at 12 to 32 against 13 to 30, channel 2 at 20 to 60
+// against 22 to 55: 74 excursions) and another week laid over the chart.
+void BM_PassEndToPageShownJudgedAndCompared(benchmark::State& state) {
+    Page p;
+    const QVector<ProfileTimeline> judged = limits(13, 30, 22, 55);
+    showDecodingPass(p.workspace, p.model, fullMemoryTable(p.channels), judged);
+    p.workspace.setOverlay(minuteRecords(kRecords, 977), QStringLiteral("上周"));
+    for (auto _ : state) {
+        showDecodingPass(p.workspace, p.model, fullMemoryTable(p.channels), judged);
+        benchmark::DoNotOptimize(p.page.grab());
+    }
+    state.counters["records"] = p.workspace.table().rowCount();
+    state.counters["excursions"] = double(p.workspace.analysis().channels.value(0).excursions.size() +
+                                          p.workspace.analysis().channels.value(1).excursions.size());
+    state.counters["overlaid"] = p.workspace.overlay() ? double(kRecords) : 0;
+}
+BENCHMARK(BM_PassEndToPageShownJudgedAndCompared)->Unit(benchmark::kMillisecond);
+
 // One redraw after a zoom or pan: the axes move, the traces are computed anew and the chart paints.
+// Arguments: records; 1 for limits with their excursions shaded; 1 for a second range of as many records
+// laid over.
 void BM_ChartRedraw(benchmark::State& state) {
     Page p;
-    p.workspace.show(minuteRecords(int(state.range(0))), QStringLiteral("bench"));
+    const int count = int(state.range(0));
+    const bool judged = state.range(1) != 0;
+    const bool compared = state.range(2) != 0;
+    p.workspace.show(minuteRecords(count), QStringLiteral("bench"), std::nullopt,
+                     judged ? limits(22, 37, 25, 55) : QVector<ProfileTimeline>{});
+    if (compared)
+        p.workspace.setOverlay(minuteRecords(count, 977), QStringLiteral("上周"));
     RecordChartView& chart = p.page.chart();
     const double from = chart.visibleFrom();
     const double span = chart.visibleTo() - from;
@@ -88,11 +135,12 @@ void BM_ChartRedraw(benchmark::State& state) {
         chart.centreOn(from + span / 2 + shift);
         benchmark::DoNotOptimize(chart.grab());
     }
-    state.counters["points"] = double(state.range(0));
+    state.counters["points"] = double(count);
+    state.counters["excursions"] = double(p.workspace.analysis().channels.value(0).excursions.size() +
+                                          p.workspace.analysis().channels.value(1).excursions.size());
 }
 BENCHMARK(BM_ChartRedraw)
-    ->Arg(kRecords)
-    ->Arg(500000)
+    ->ArgsProduct({{kRecords, 500000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,13 +1,13 @@
-#include "app/deviceclock.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/recorderreads.h"
 #include "cli/subcommands.h"
+#include "device/clockfields.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 #include <cstdlib>
-#include <QCoreApplication>
 
 namespace kt {
 
@@ -18,7 +18,7 @@ struct Texts {
 };
 // "写时钟" sends its four register writes 1 s apart (each waits 500 ms for its reply, then 500 ms more) and
 // the coil that makes the recorder take the new time after the last of them: the time written must be the
-// time at which the coil goes out. Then it reads the clock back.
+// time at which the coil goes out. Then it reads the clock back, as the window's "写时钟" does.
 constexpr qsizetype kClockWriteExchanges = 6;
 constexpr qsizetype kCoilExchange = 4;
 
@@ -31,12 +31,23 @@ bool beyond(const ClockReading& clock, int maxOffsetSeconds) {
 StepResult writeClock(RecorderSession& session, QDateTime* written) {
     const ClockSync sync = clockSyncFor(QDateTime::currentDateTime());
     const QDateTime& target = sync.target;
+    const auto bytes = clockBytesFor(target);
+    if (!bytes)
+        return {ExitStatus::Failure, Texts::tr("本机时间 %1 不在 2000 到 2099 年之间，时钟未写入")
+                                         .arg(target.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))};
     if (!session.pause(int(sync.pauseMs)))
         return {ExitStatus::Failure, Texts::tr("已中止")};
-    const auto fields = clockFieldsOf(target);
-    for (int i = 0; i < 7; ++i)
-        session.model().setText(FieldArray("txtTime").at(i), fields[i]);
-    const QList<Exchange> exchanges = session.run("cmdTimeWrite");
+    const QList<Exchange> exchanges = session.run([&] {
+        Link& link = session.link();
+        const auto scope = link.beginCommand(Texts::tr("写时钟"));
+        if (!scope)
+            return;
+        DeviceService device = session.device();
+        device.setClock(*bytes);
+        // A port lost during the write leaves nothing to read back.
+        if (link.port().isOpen())
+            device.clock();
+    });
     if (!exchanges.isEmpty())
         *written = target;
     if (session.portLost())

@@ -7,6 +7,7 @@
 #include "cli/subcommands.h"
 #include "link/hextext.h"
 #include "link/registermap.h"
+#include "model/programenvironment.h"
 #include "model/textfiles.h"
 #include "records/csvexport.h"
 #include "records/decodedtable.h"

@@ -1,6 +1,7 @@
-#include "app/livereading.h"
 #include "cli/subcommands.h"
+#include "device/deviceservice.h"
 #include "link/recordercodec.h"
+#include "link/registermap.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 
@@ -18,10 +19,9 @@ struct Texts {
 };
 // Readings missed one after the other before the tool takes the recorder for gone.
 constexpr int kMissesInARow = 3;
-
-FieldName valueField(int k) {
-    return FieldArray("txtValue1").at(k);
-}
+// The live request: the two channels' registers from the first.
+constexpr std::uint16_t kFirstRegister = 0;
+constexpr std::uint8_t kChannelRegisters = 2;
 
 struct Channel {
     QString caption;
@@ -30,17 +30,17 @@ struct Channel {
     std::int32_t raw = 0;
 };
 
-// The channels of a valid reply to the live request of two registers.
-QList<Channel> channelsOf(const MainModel& m, const ChannelSetup& setup, const QByteArray& reply) {
+// The channels of a valid reply to the live request of two registers, each by its measurement type.
+QList<Channel> channelsOf(const Connection& connection, const QByteArray& reply) {
+    const double codes[] = {connection.sensor1Type, double(connection.sensor2Type)};
     QList<Channel> channels;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kChannelRegisters; ++k) {
         Channel c;
-        c.raw = signedReading(
-            std::uint16_t(std::uint8_t(reply.at(3 + 2 * k)) * 256 + std::uint8_t(reply.at(4 + 2 * k))));
-        c.text = m.text(valueField(k));
-        if (setup.divisors.at(std::size_t(k)) != 0) {
-            c.caption = m.text(FieldArray("lblValue").at(k));
-            c.unit = m.text(FieldArray("lblUnit").at(k));
+        c.raw = signedReading(wordAt(reply, 3 + 2 * qsizetype(k)));
+        if (const auto type = measurementType(codes[k])) {
+            c.caption = type->caption;
+            c.text = formatQuotient(c.raw, type->divisor);
+            c.unit = type->unit;
         } else {
             c.caption = Texts::tr("通道%1").arg(k + 1);
         }
@@ -88,7 +88,6 @@ void printReading(Output& out, const QDateTime& at, const QList<Channel>& channe
 } // namespace
 
 StepResult runLive(RecorderSession& session, const CliArguments& arguments, Output& out) {
-    MainModel& m = session.model();
     int missed = 0;
     int good = 0;
     QString lastProblem;
@@ -99,10 +98,11 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
         // One reading starts every interval, counted from the first; a late one starts at once.
         if (n > 0 && !session.pause(int(std::max<qint64>(0, n * arguments.intervalMs - clock.elapsed()))))
             break;
-        // The value fields keep their text when no reply comes: emptied first, they show only this reading.
-        m.setText(valueField(0), {});
-        m.setText(valueField(1), {});
-        const QList<Exchange> exchanges = session.run("comDoOnce");
+        const QList<Exchange> exchanges = session.run([&session] {
+            const auto scope = session.link().beginCommand(Texts::tr("单次"));
+            if (scope)
+                session.device().live(function::ReadHoldingRegisters, kFirstRegister, kChannelRegisters);
+        });
         if (session.portLost())
             return {ExitStatus::PortNotOpened,
                     Texts::tr("串口 %1 已断开：%2")
@@ -113,7 +113,7 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
         if (e.complete()) {
             missed = 0;
             ++good;
-            printReading(out, e.sentAt, channelsOf(m, session.channels(), e.reply), {});
+            printReading(out, e.sentAt, channelsOf(session.connection(), e.reply), {});
             continue;
         }
         lastProblem = e.problem();

@@ -1,10 +1,8 @@
 #include "cli/recorderreads.h"
 
-#include "app/deviceclock.h"
+#include "device/clockfields.h"
 #include "device/deviceservice.h"
 #include "link/registermap.h"
-#include "link/station.h"
-#include "model/numbertext.h"
 
 #include <QCoreApplication>
 
@@ -17,22 +15,16 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
-FieldName timeField(int i) {
-    return FieldArray("txtTime").at(i);
-}
-
-// One read of the device service in a command scope of its own, run until its replies are valid. The reads
-// end as soon as their replies are whole; their fixed waits are only the time-outs.
+// One read of the device service in a command scope of its own, run until its replies are valid.
 StepResult readThroughService(RecorderSession& session, const QString& what,
-                              const std::function<void(DeviceService&, const Station&)>& read) {
-    const Station station = Station::fromText(QString::number(session.connection().station));
+                              const std::function<void(DeviceService&)>& read) {
     return session.runChecked(
         [&] {
             const auto scope = session.link().beginCommand(what);
             if (!scope)
                 return;
-            DeviceService device(session.link(), station, DeviceService::Reads::EndWhenWhole);
-            read(device, station);
+            DeviceService device = session.device();
+            read(device);
         },
         what);
 }
@@ -40,9 +32,8 @@ StepResult readThroughService(RecorderSession& session, const QString& what,
 
 StepResult readCounters(RecorderSession& session, Counters* counters) {
     RecordCounters read;
-    StepResult result =
-        readThroughService(session, Texts::tr("读记录信息"),
-                           [&](DeviceService& device, const Station&) { read = device.counters(); });
+    StepResult result = readThroughService(session, Texts::tr("读记录信息"),
+                                           [&](DeviceService& device) { read = device.counters(); });
     if (!result.ok())
         return result;
     if (!read.records || !read.pointer)
@@ -55,9 +46,8 @@ StepResult readCounters(RecorderSession& session, Counters* counters) {
 
 StepResult readInterval(RecorderSession& session, std::optional<int>* seconds) {
     RecordingIntervalValue read;
-    StepResult result =
-        readThroughService(session, Texts::tr("读参数"),
-                           [&](DeviceService& device, const Station&) { read = device.interval(); });
+    StepResult result = readThroughService(session, Texts::tr("读参数"),
+                                           [&](DeviceService& device) { read = device.interval(); });
     if (!result.ok())
         return result;
     *seconds = read.seconds;
@@ -65,17 +55,15 @@ StepResult readInterval(RecorderSession& session, std::optional<int>* seconds) {
 }
 
 StepResult readClock(RecorderSession& session, ClockReading* clock) {
-    MainModel& m = session.model();
-    for (int i = 0; i < 7; ++i)
-        m.setText(timeField(i), {});
-    StepResult result = session.runChecked("cmdTimeRead", Texts::tr("读时钟"));
+    RecorderClock read;
+    StepResult result = readThroughService(session, Texts::tr("读时钟"),
+                                           [&](DeviceService& device) { read = device.clock(); });
     if (!result.ok())
         return result;
-    for (int i = 0; i < 7; ++i)
-        clock->fields[i] = m.text(timeField(i));
-    const Exchange& read = session.lastExchanges().constLast();
-    clock->time = recorderTimeOf(read.reply).value_or(QDateTime());
-    clock->readAt = read.sentAt;
+    clock->bytes = clockReplyBytes(read.reply);
+    clock->time = read.time.value_or(QDateTime());
+    // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
+    clock->readAt = session.lastExchanges().constLast().sentAt;
     return {};
 }
 
@@ -89,8 +77,11 @@ std::int64_t ClockReading::offsetSeconds() const {
 QString ClockReading::text() const {
     if (time.isValid())
         return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto hex = [this](std::size_t i) {
+        return bytes.at(i) ? QString::number(*bytes.at(i), 16).toUpper() : QString();
+    };
     return Texts::tr("无效（年%1 月%2 日%3 时%4 分%5 秒%6）")
-        .arg(fields[6], fields[5], fields[4], fields[2], fields[1], fields[0]);
+        .arg(hex(6), hex(5), hex(4), hex(2), hex(1), hex(0));
 }
 
 QJsonValue ClockReading::json() const {

@@ -1,13 +1,12 @@
 #include "cli/session.h"
 
 #include "cli/clilog.h"
-#include "model/measurementtypes.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
-#include <QCoreApplication>
 
 namespace kt {
 
@@ -21,25 +20,12 @@ Q_LOGGING_CATEGORY(lcCli, "kt.cli", QtWarningMsg)
 
 RecorderSession::RecorderSession(Connection connection)
     : m_connection(std::move(connection))
-    , m_env{m_connection.programDir}
     , m_serial(PortMap({{std::max(1, m_connection.portNumber), m_connection.device}})) {
     m_serial.setPortNumber(std::max(1, m_connection.portNumber));
     m_serial.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
-    m_device.wire();
 
-    // The start values of the load step: station, register count, the channels' types.
-    m_model.setText("txtStationID", QString::number(m_connection.station));
-    m_model.setText("txtDataLength", QStringLiteral("2"));
-    m_channels.channelCount = kChannels;
-    m_channels.typeCodes = {m_connection.sensor1Type, double(m_connection.sensor2Type)};
-    SetChannelLabels(m_model, m_channels);
-
-    // The status line's notes say how commands went; what needs a look is also a warning of its category.
-    const auto log = [](const QString& text) { qCInfo(lcCli).noquote() << text; };
-    QObject::connect(&m_model, &MainModel::noted, log);
-    QObject::connect(&m_link, &Link::noted, log);
-    QObject::connect(&m_model, &MainModel::messageRaised,
-                     [](const Message& m) { qCWarning(lcCli).noquote() << m.text << m.informative; });
+    // The link's notes say how commands went.
+    QObject::connect(&m_link, &Link::noted, [](const QString& text) { qCInfo(lcCli).noquote() << text; });
     QObject::connect(&m_link, &Link::replied,
                      [this](std::uint8_t, std::uint8_t, ReplyStatus status) { m_tap.judgeLast(status); });
     QObject::connect(&m_link, &Link::portLost, [this](const QString& reason) {
@@ -61,18 +47,10 @@ StepResult RecorderSession::open() {
             Texts::tr("无法打开串口 %1：%2").arg(m_connection.portLabel(), reason)};
 }
 
-QList<Exchange> RecorderSession::run(const QString& command) {
-    return run([&] { m_model.trigger(command); });
-}
-
 QList<Exchange> RecorderSession::run(const std::function<void()>& step) {
     m_tap.clearExchanges();
     step();
     return m_tap.exchanges();
-}
-
-StepResult RecorderSession::runChecked(const QString& command, const QString& what, int attempts) {
-    return runChecked([&] { m_model.trigger(command); }, what, attempts);
 }
 
 StepResult RecorderSession::runChecked(const std::function<void()>& step, const QString& what, int attempts) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "app/devicecommands.h"
 #include "cli/connection.h"
 #include "cli/exitstatus.h"
 #include "cli/tappedport.h"
+#include "device/deviceservice.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
-#include "model/mainmodel.h"
-#include "model/measurementtypes.h"
-#include "model/programenvironment.h"
+#include "link/station.h"
 
 #include <QEventLoop>
 #include <QList>
@@ -25,9 +23,8 @@ struct StepResult {
     bool ok() const { return status == ExitStatus::Ok; }
 };
 
-// The window's model, link and commands without a window, on the serial line of a Connection. The tool
-// drives the same commands the window's buttons start (by control name) and reads their fields; a tap on
-// the port keeps each exchange so that the replies can be judged.
+// The link to the recorder on the serial line of a Connection, for the device and record memory services.
+// A tap on the port keeps each exchange, so that the replies can be judged, retried and named.
 class RecorderSession {
 public:
     explicit RecorderSession(Connection connection);
@@ -41,20 +38,19 @@ public:
     StepResult open();
 
     const Connection& connection() const { return m_connection; }
-    MainModel& model() { return m_model; }
-    const ChannelSetup& channels() const { return m_channels; }
     Link& link() { return m_link; }
     TappedPort& port() { return m_tap; }
+    Station station() const { return Station::of(std::uint8_t(m_connection.station)); }
+    // The device service of the connection's station; its reads end as soon as the reply is whole.
+    DeviceService device() { return {m_link, station(), DeviceService::Reads::EndWhenWhole}; }
 
-    // Runs the window command of that control name once and returns the exchanges it made.
-    QList<Exchange> run(const QString& command);
+    // Runs a step that talks to the recorder (a service's operations in a command scope) once and returns
+    // the exchanges it made.
     QList<Exchange> run(const std::function<void()>& step);
 
-    // Runs the command until every exchange it made got a valid reply, at most `attempts` times. `what`
-    // names the command in the reason ("读记录信息"). NoAnswer when the replies stayed missing or invalid,
-    // PortNotOpened when the port was lost, Failure when the command sent nothing.
-    StepResult runChecked(const QString& command, const QString& what, int attempts = 3);
-    // The same for any step that talks to the recorder (a service's operation) instead of a window command.
+    // Runs the step until every exchange it made got a valid reply, at most `attempts` times. `what` names
+    // the command in the reason ("读记录信息"). NoAnswer when the replies stayed missing or invalid,
+    // PortNotOpened when the port was lost, Failure when the step sent nothing.
     StepResult runChecked(const std::function<void()>& step, const QString& what, int attempts = 3);
     // The exchanges of the last runChecked attempt.
     const QList<Exchange>& lastExchanges() const { return m_last; }
@@ -72,13 +68,9 @@ public:
 
 private:
     Connection m_connection;
-    ProgramEnvironment m_env;
     QtSerialPortService m_serial;
     TappedPort m_tap{m_serial};
-    MainModel m_model;
-    ChannelSetup m_channels;
     Link m_link{m_tap};
-    DeviceCommands m_device{m_model, m_link, m_env, m_channels};
     QList<Exchange> m_last;
     bool m_stopRequested = false;
     QEventLoop* m_pause = nullptr;

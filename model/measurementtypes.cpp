@@ -1,7 +1,5 @@
 #include "model/measurementtypes.h"
 
-#include "model/mainmodel.h"
-
 #include <QCoreApplication>
 
 #include <array>
@@ -43,15 +41,6 @@ const std::array<MeasurementType, 12>& table() {
     return types;
 }
 
-void applyChannel(MainModel& model, ChannelSetup& channels, int channel) {
-    const double code = channels.typeCodes.at(std::size_t(channel));
-    const auto type = measurementType(code);
-    if (!type)
-        return;
-    model.setText(FieldArray("lblValue").at(channel), type->caption);
-    model.setText(FieldArray("lblUnit").at(channel), type->unit);
-    channels.divisors.at(std::size_t(channel)) = static_cast<qint16>(type->divisor);
-}
 } // namespace
 
 std::optional<MeasurementType> measurementType(double code) {
@@ -66,11 +55,6 @@ QString shownCaption(const QString& caption) {
 
 QString shownUnit(const QString& unit) {
     return QCoreApplication::translate("kt::MeasurementType", unit.toUtf8().constData());
-}
-
-void SetChannelLabels(MainModel& model, ChannelSetup& channels) {
-    applyChannel(model, channels, 0);
-    applyChannel(model, channels, 1);
 }
 
 } // namespace kt

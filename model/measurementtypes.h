@@ -7,8 +7,6 @@
 
 namespace kt {
 
-class MainModel;
-
 // One entry of the recorder's measurement type table.
 struct MeasurementType {
     int code;
@@ -35,9 +33,5 @@ struct ChannelSetup {
     std::array<qint16, 3> divisors{0, 0, 0}; // 0: the channel's live value is not shown
     int channelCount = 2;
 };
-
-// Puts each channel's caption and unit in the window and its divisor in the setup; a channel whose code
-// matches no entry keeps what it shows and its divisor.
-void SetChannelLabels(MainModel& model, ChannelSetup& channels);
 
 } // namespace kt

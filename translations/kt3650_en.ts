@@ -2190,6 +2190,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Report %1 does not match the archive: %2</translation>
     </message>
     <message>
+        <source>本机时间 %1 不在 2000 到 2099 年之间，时钟未写入</source>
+        <translation>this computer&apos;s time %1 is not within the years 2000 to 2099; the clock was not written</translation>
+    </message>
+    <message>
+        <source>写时钟</source>
+        <translation>Write clock</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>Once</translation>
+    </message>
+    <message>
         <source>：请用 --full-name 给出签名上的姓名</source>
         <translation>: give the name for the signature with --full-name</translation>
     </message>

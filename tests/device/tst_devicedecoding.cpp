@@ -3,6 +3,7 @@
 #include "app/recordinginterval.h"
 #include "link/crc16.h"
 #include "link/recordercodec.h"
+#include "model/channellabels.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "tests/support/testbytes.h"

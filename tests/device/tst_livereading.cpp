@@ -1,4 +1,5 @@
 #include "link/hextext.h"
+#include "model/channellabels.h"
 #include "model/measurementtypes.h"
 #include "tests/device/simulatorrig.h"
 

@@ -1,5 +1,6 @@
 // The measurement type table as the live channels show it: caption, unit and divisor of every code, and the
 // channels that keep what they show when a code matches nothing.
+#include "model/channellabels.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 
