@@ -1,5 +1,7 @@
 #include "app/reportwriter.h"
 
+#include "app/pdfpages.h"
+
 #include "model/measurementtypes.h"
 #include "records/chartdata.h"
 #include "records/decodedtable.h"
@@ -9,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextCursor>
@@ -26,16 +27,11 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::ReportWriter)
 };
 
-constexpr int kResolution = 300;       // dots per inch of the PDF's layout
 constexpr double kFooterHeightMm = 14; // the strip below the text that holds the page's footer
 constexpr double kMarginMm = 15;
 constexpr double kChartHeightMm = 62;
 constexpr int kChartObject = QTextFormat::UserObject + 1;
 constexpr int kChartChannel = QTextFormat::UserProperty + 1;
-
-double mmToPixels(double mm) {
-    return mm / 25.4 * kResolution;
-}
 
 QString esc(const QString& s) {
     return s.toHtmlEscaped();
@@ -515,31 +511,20 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
         return {};
     }
     QPdfWriter writer(&buffer);
-    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    writer.setResolution(kResolution);
-    writer.setTitle(Texts::tr("记录报告 %1").arg(content.reportId));
-    writer.setCreator(QStringLiteral("%1 %2").arg(content.program, content.version));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                     QPageLayout::Millimeter));
-
-    const QRect page = writer.pageLayout().paintRectPixels(kResolution);
-    const int footer = int(mmToPixels(kFooterHeightMm));
+    setUpPdfWriter(writer, Texts::tr("记录报告 %1").arg(content.reportId),
+                   QStringLiteral("%1 %2").arg(content.program, content.version), QPageLayout::Portrait,
+                   kMarginMm);
+    const QRect page = writer.pageLayout().paintRectPixels(kPdfResolution);
+    const int footer = int(mmToPdfPixels(kFooterHeightMm));
     const QSizeF body(page.width(), page.height() - footer);
-    // Latin text and symbols from DejaVu Sans, Chinese from WenQuanYi: the subset of WenQuanYi's "℃" that
-    // the PDF embeds draws nothing.
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPointSizeF(9);
-    // No ligatures: DejaVu Sans joins "ff" of an id or a digest into one glyph that reads back as "ﬀ".
-    font.setStyleStrategy(QFont::PreferNoShaping);
+    const QFont font = pdfFont(9);
 
     const TableAnalysis& analysis = content.analysis;
     const bool charts = content.table && !analysis.channels.isEmpty();
     ChartData data = charts ? chartData(*content.table, analysis.interval) : ChartData{};
     const auto [x0, x1] = chartSpan(content, data);
     ReportChartObject chartObject(analysis, std::move(data), x0, x1,
-                                  QSizeF(body.width(), mmToPixels(kChartHeightMm)));
+                                  QSizeF(body.width(), mmToPdfPixels(kChartHeightMm)));
 
     QTextDocument document;
     document.setDocumentMargin(0);

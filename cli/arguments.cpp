@@ -180,6 +180,10 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             {"from", Texts::tr("起始时间（UTC）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"。"), "TIME"},
             {"to", Texts::tr("结束时间（UTC），含；只给日期时到当天结束。"), "TIME"},
             {"verify", Texts::tr("核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。")},
+            {"pdf",
+             Texts::tr(
+                 "把列出的条目写入该 PDF 文件，连同整个摘要链的核对结果；摘要链断开时仍写入，退出码 7。"),
+             "FILE"},
         };
     case CliArguments::Command::Analyse:
         return {
@@ -672,8 +676,13 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.user = parser.value("user").trimmed();
         a.kind = parser.value("kind").trimmed();
         a.verify = parser.isSet("verify");
+        a.pdfFile = parser.value("pdf");
         if (parser.isSet("archive") && parser.isSet("archive-set"))
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
+        if (parser.isSet("pdf") && (a.pdfFile.isEmpty() || a.pdfFile == u"-"))
+            return usageError(Texts::tr("--pdf 需要文件名（不能写到标准输出）"));
+        if (a.verify && !a.pdfFile.isEmpty())
+            return usageError(Texts::tr("--pdf 不与 --verify 同用：PDF 中已有摘要链的核对结果"));
         break;
     case CliArguments::Command::Info:
         break;

@@ -1,4 +1,6 @@
+#include "app/auditpdf.h"
 #include "cli/archivetarget.h"
+#include "cli/output.h"
 #include "cli/subcommands.h"
 
 #include <QDateTime>
@@ -71,6 +73,53 @@ StepResult verify(Archive& archive, Output& out) {
                 Texts::tr("审计记录第%1条断开：%2").arg(*check.broken).arg(check.reason)};
     return {};
 }
+
+// The listed entries into a PDF with the whole chain's state; written also when the chain is broken, which
+// then ends as Tampered.
+StepResult writePdf(Archive& archive, const AuditFilter& filter, std::vector<AuditEntry> entries,
+                    const QString& path, Output& out) {
+    AuditReport report;
+    report.archive = archive.name();
+    report.selection = auditSelectionText(filter);
+    report.entries = std::move(entries);
+    const ArchiveAuditCheck checked = archive.verifyAudit();
+    if (checked.ok)
+        report.chain = checked.check;
+    else
+        report.chainError = checked.error;
+    report.program = QCoreApplication::applicationName();
+    report.version = QCoreApplication::applicationVersion();
+    report.made = QDateTime::currentDateTime();
+    report.madeBy = systemUserName();
+    QString error;
+    const QByteArray pdf = auditPdf(report, &error);
+    const QString name = outputName(path);
+    if (pdf.isEmpty())
+        return {ExitStatus::Failure, Texts::tr("无法生成审计记录 PDF：%1").arg(error)};
+    if (!writeOutputFile(path, pdf, &error))
+        return {ExitStatus::Failure, Texts::tr("无法写入 PDF 文件 %1：%2").arg(name, error)};
+    const int count = int(report.entries.size());
+    if (out.json()) {
+        QJsonObject o{{"archive", report.archive}, {"pdf", name}, {"entries", count}};
+        if (report.chain) {
+            o.insert("whole", report.chain->whole());
+            if (!report.chain->whole())
+                o.insert("broken", qint64(*report.chain->broken));
+        }
+        out.object(o);
+    } else {
+        out.line(Texts::tr("审计记录：%1，%n 条（%2）", nullptr, count).arg(name, report.selection));
+    }
+    if (!checked.ok)
+        return {ExitStatus::Failure,
+                Texts::tr("PDF 已写入 %1，但摘要链无法核对：%2").arg(name, checked.error)};
+    if (!report.chain->whole())
+        return {ExitStatus::Tampered, Texts::tr("PDF 已写入 %1；审计记录第%2条断开：%3")
+                                          .arg(name)
+                                          .arg(*report.chain->broken)
+                                          .arg(report.chain->reason)};
+    return {};
+}
 } // namespace
 
 StepResult runAudit(const CliArguments& arguments, const QString& programDir, Output& out) {
@@ -88,6 +137,8 @@ StepResult runAudit(const CliArguments& arguments, const QString& programDir, Ou
     const ArchiveAuditEntries list = archive.auditEntries(filter);
     if (!list.ok)
         return {ExitStatus::Failure, Texts::tr("无法读取审计记录：%1").arg(list.error)};
+    if (!arguments.pdfFile.isEmpty())
+        return writePdf(archive, filter, list.entries, arguments.pdfFile, out);
     for (const AuditEntry& e : list.entries) {
         if (out.json())
             out.object(entryObject(e));

@@ -61,8 +61,7 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
             return {ExitStatus::Failure, Texts::tr("“快速读取全部记录”未发送请求")};
         clock.start();
         out.progress(memoryProgressText(plan, {}, 0));
-        memory = RecordMemory(session.link(), Station::of(std::uint8_t(session.connection().station)))
-                     .readMemory(plan, options);
+        memory = RecordMemory(session.link(), session.station()).readMemory(plan, options);
     }
     out.endProgress();
     if (session.portLost() || memory.end == MemoryDownload::End::PortLost)

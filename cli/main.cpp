@@ -54,9 +54,12 @@ int main(int argc, char* argv[]) {
     // Past a file size limit (ulimit -f) a write fails with its reason instead of ending the tool without a
     // word; the files' own checks then leave no partial line behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    // A report lays out text, which needs the fonts of a QGuiApplication; on no screen at all.
-    const bool report =
-        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "report") == 0; });
+    // A report, and the audit trail as PDF, lay out text, which needs the fonts of a QGuiApplication; on no
+    // screen at all.
+    const auto given = [argc, argv](auto matches) { return std::any_of(argv + 1, argv + argc, matches); };
+    const bool report = given([](const char* a) { return std::strcmp(a, "report") == 0; }) ||
+                        (given([](const char* a) { return std::strcmp(a, "audit") == 0; }) &&
+                         given([](const char* a) { return std::strncmp(a, "--pdf", 5) == 0; }));
     if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app = report ? std::make_unique<QGuiApplication>(argc, argv)

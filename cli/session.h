@@ -39,7 +39,6 @@ public:
 
     const Connection& connection() const { return m_connection; }
     Link& link() { return m_link; }
-    TappedPort& port() { return m_tap; }
     Station station() const { return Station::of(std::uint8_t(m_connection.station)); }
     // The device service of the connection's station; its reads end as soon as the reply is whole.
     DeviceService device() { return {m_link, station(), DeviceService::Reads::EndWhenWhole}; }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,14 +53,14 @@ PtyLine::PtyLine(int baud, QObject* parent)
     // 3.5 byte times, and 1.75 ms at the least as on fast lines.
     m_silenceTimer.setInterval(std::max<int>(2, int((35'000 + m_baud - 1) / m_baud)));
     connect(&m_silenceTimer, &QTimer::timeout, this, &PtyLine::fellSilent);
-    m_writeTimer.setSingleShot(true);
-    m_writeTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_writeTimer, &QTimer::timeout, this, &PtyLine::writeDue);
 }
 
 PtyLine::~PtyLine() {
     removeLink();
     m_readNotifier.reset();
+    m_writeNotifier.reset();
+    if (m_writeTimer >= 0)
+        ::close(m_writeTimer);
     if (m_master >= 0)
         ::close(m_master);
     if (m_slave >= 0)
@@ -99,6 +100,15 @@ bool PtyLine::open(const QString& linkPath, QString* why) {
         return fail(QStringLiteral("cannot link %1 to %2: %3").arg(linkPath, m_slaveName, systemError()));
     m_link = linkPath;
 
+    m_writeTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_writeTimer < 0)
+        return fail(QStringLiteral("cannot create the line's timer: ") + systemError());
+    m_writeNotifier = std::make_unique<QSocketNotifier>(m_writeTimer, QSocketNotifier::Read);
+    connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, [this] {
+        std::uint64_t expirations = 0;
+        if (::read(m_writeTimer, &expirations, sizeof expirations) == sizeof expirations)
+            writeDue();
+    });
     m_readNotifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &PtyLine::readMaster);
     qCInfo(lcSim) << "line" << m_link << "->" << m_slaveName << "at" << m_baud << "bit/s";
@@ -120,7 +130,9 @@ void PtyLine::readMaster() {
     for (;;) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
-            if (!m_silenceTimer.isActive())
+            // A request starts after a silence, or after the reply to the one before: a program may send
+            // its next request sooner than 3.5 byte times after the last.
+            if (!m_silenceTimer.isActive() || m_requestStartNs < 0)
                 m_requestStartNs = m_clock.nsecsElapsed();
             m_silenceTimer.start();
             emit received(QByteArray(buffer, n));
@@ -167,10 +179,23 @@ void PtyLine::writeDue() {
         if (n != chunk.size())
             qCWarning(lcSim) << "the line took" << n << "of" << chunk.size() << "bytes:" << systemError();
     }
-    if (!m_pending.empty()) {
-        const qint64 waitNs = m_pending.front().dueNs - now;
-        m_writeTimer.start(int(std::max<qint64>(0, (waitNs + 999'999) / 1'000'000)));
-    }
+    if (m_pending.empty())
+        return;
+    // Bytes due in a row go out together about once a millisecond; the first byte after a pause and the
+    // last byte of all at their own time.
+    constexpr qint64 kChunkNs = 1'000'000;
+    const qint64 wakeNs = std::max(m_pending.front().dueNs, std::min(now + kChunkNs, m_pending.back().dueNs));
+    wakeIn(wakeNs - m_clock.nsecsElapsed());
+}
+
+void PtyLine::wakeIn(qint64 waitNs) {
+    // A zero time disarms a timerfd: the shortest wait is one nanosecond.
+    const qint64 ns = std::max<qint64>(1, waitNs);
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(ns / 1'000'000'000);
+    when.it_value.tv_nsec = long(ns % 1'000'000'000);
+    if (::timerfd_settime(m_writeTimer, 0, &when, nullptr) != 0)
+        qCWarning(lcSim) << "the line's timer failed:" << systemError();
 }
 
 } // namespace kt

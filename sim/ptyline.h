@@ -17,8 +17,9 @@ class QSocketNotifier;
 namespace kt {
 
 // The recorder's end of the serial line: the master side of a pseudo-terminal whose slave is reached
-// through a symlink. Replies go out at the pace of the line (10 bits per byte at the baud rate); the end of
-// a request is also told by the line falling silent for 3.5 byte times.
+// through a symlink. Replies go out at the pace of the line (10 bits per byte at the baud rate): no byte
+// before its time, and the last byte of a reply at its time to within the system's timer latency, not on a
+// millisecond tick. The end of a request is also told by the line falling silent for 3.5 byte times.
 class PtyLine : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +48,8 @@ signals:
 private:
     void readMaster();
     void writeDue();
+    // The next writeDue() in waitNs nanoseconds (at once for 0 or less).
+    void wakeIn(qint64 waitNs);
     qint64 byteTimeNs() const;
 
     int m_baud;
@@ -58,7 +61,9 @@ private:
     QString m_link;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     QTimer m_silenceTimer;
-    QTimer m_writeTimer;
+    // A timer of nanoseconds in the event loop: a QTimer counts whole milliseconds.
+    int m_writeTimer = -1;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier;
     QElapsedTimer m_clock;
     struct Pending {
         qint64 dueNs;

@@ -653,6 +653,167 @@ Do you really want to run &quot;%1&quot;?</numerusform>
             <numerusform>Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         </translation>
     </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>把列出的条目连同摘要链的核对结果写成 PDF 文件</source>
+        <translation>Write the entries listed, with the check of the hash chain, as a PDF file</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>kt::AuditPdf</name>
+    <message>
+        <source>无法核对：%1</source>
+        <translation>cannot be checked: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>完整：%n 条，摘要链无断开</source>
+        <translation>
+            <numerusform>whole: %n entry, the hash chain is unbroken</numerusform>
+            <numerusform>whole: %n entries, the hash chain is unbroken</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>在第 %1 条断开：%2</source>
+        <translation>broken at entry %1: %2</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间（UTC）</source>
+        <translation>Time (UTC)</translation>
+    </message>
+    <message>
+        <source>本地时间</source>
+        <translation>Local time</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>记录仪</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>原值</source>
+        <translation>Old value</translation>
+    </message>
+    <message>
+        <source>新值</source>
+        <translation>New value</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>档案：%1</source>
+        <translation>Archive: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>条目：%1；共 %n 条</source>
+        <translation>
+            <numerusform>Entries: %1; %n entry</numerusform>
+            <numerusform>Entries: %1; %n entries</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>序号 %1 至 %2</source>
+        <translation>Nos. %1 to %2</translation>
+    </message>
+    <message>
+        <source>最后一条的摘要 SHA-256 %1</source>
+        <translation>Hash of the last entry SHA-256 %1</translation>
+    </message>
+    <message>
+        <source>摘要链（整个审计记录，生成时核对）：%1</source>
+        <translation>Hash chain (the whole audit trail, checked when this was made): %1</translation>
+    </message>
+    <message>
+        <source>生成：%1，%2</source>
+        <translation>Made: %1, %2</translation>
+    </message>
+    <message>
+        <source>摘要链未核对</source>
+        <translation>hash chain not checked</translation>
+    </message>
+    <message>
+        <source>摘要链完整</source>
+        <translation>hash chain whole</translation>
+    </message>
+    <message>
+        <source>摘要链在第 %1 条断开</source>
+        <translation>hash chain broken at entry %1</translation>
+    </message>
+    <message>
+        <source>第 %1 页 共 %2 页    %3 %4    审计记录 %5    %6</source>
+        <translation>Page %1 of %2    %3 %4    Audit trail %5    %6</translation>
+    </message>
+    <message>
+        <source>记录仪“%1”</source>
+        <translation>recorder “%1”</translation>
+    </message>
+    <message>
+        <source>用户“%1”</source>
+        <translation>user “%1”</translation>
+    </message>
+    <message>
+        <source>事件“%1”</source>
+        <translation>event “%1”</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 起</source>
+        <translation>from %1</translation>
+    </message>
+    <message>
+        <source>至 %1</source>
+        <translation>up to %1</translation>
+    </message>
+    <message>
+        <source>全部条目</source>
+        <translation>all entries</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>审计记录 %1</source>
+        <translation>Audit trail %1</translation>
+    </message>
+    <message>
+        <source>无法开始写 PDF</source>
+        <translation>The PDF could not be started</translation>
+    </message>
+    <message>
+        <source>审计记录</source>
+        <translation>Audit trail</translation>
+    </message>
+    <message>
+        <source>没有条目</source>
+        <translation>No entries</translation>
+    </message>
+    <message>
+        <source>无法写完 PDF</source>
+        <translation>The PDF could not be finished</translation>
+    </message>
 </context>
 <context>
     <name>kt::CliArguments</name>
@@ -1117,6 +1278,18 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>--report 不与 --recorder、--from、--to 同用：报告已定下它的记录</source>
         <translation>--report does not go with --recorder, --from or --to: the report fixes its records</translation>
+    </message>
+    <message>
+        <source>把列出的条目写入该 PDF 文件，连同整个摘要链的核对结果；摘要链断开时仍写入，退出码 7。</source>
+        <translation>Write the entries listed to this PDF file, with the check of the whole hash chain; a broken chain is still written, with exit status 7.</translation>
+    </message>
+    <message>
+        <source>--pdf 需要文件名（不能写到标准输出）</source>
+        <translation>--pdf needs a file name (it cannot write to standard output)</translation>
+    </message>
+    <message>
+        <source>--pdf 不与 --verify 同用：PDF 中已有摘要链的核对结果</source>
+        <translation>--pdf does not go with --verify: the PDF holds the check of the hash chain</translation>
     </message>
 </context>
 <context>
@@ -2204,6 +2377,25 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>：请用 --full-name 给出签名上的姓名</source>
         <translation>: give the name for the signature with --full-name</translation>
+    </message>
+    <message>
+        <source>无法生成审计记录 PDF：%1</source>
+        <translation>Cannot make the audit trail PDF: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>审计记录：%1，%n 条（%2）</source>
+        <translation>
+            <numerusform>Audit trail: %1, %n entry (%2)</numerusform>
+            <numerusform>Audit trail: %1, %n entries (%2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PDF 已写入 %1，但摘要链无法核对：%2</source>
+        <translation>The PDF was written to %1, but the hash chain cannot be checked: %2</translation>
+    </message>
+    <message>
+        <source>PDF 已写入 %1；审计记录第%2条断开：%3</source>
+        <translation>The PDF was written to %1; the audit trail is broken at entry %2: %3</translation>
     </message>
 </context>
 <context>

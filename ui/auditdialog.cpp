@@ -1,9 +1,11 @@
 #include "ui/auditdialog.h"
 
 #include "app/archivecommands.h"
+#include "app/auditpdf.h"
 #include "model/textfiles.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -119,15 +121,19 @@ AuditDialog::AuditDialog(ArchiveCommands& archive, QWidget* parent)
     bottom->addWidget(m_state, 1);
     QPushButton* check = button(QStringLiteral("cmdAuditVerify"), tr("核对摘要链"));
     QPushButton* csv = button(QStringLiteral("cmdAuditCsv"), tr("导出CSV"));
+    QPushButton* pdf = button(QStringLiteral("cmdAuditPdf"), tr("导出PDF"));
+    pdf->setToolTip(tr("把列出的条目连同摘要链的核对结果写成 PDF 文件"));
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
     bottom->addWidget(check);
     bottom->addWidget(csv);
+    bottom->addWidget(pdf);
     bottom->addWidget(close);
     rows->addLayout(bottom);
 
     connect(search, &QPushButton::clicked, this, [this] { query(); });
     connect(check, &QPushButton::clicked, this, [this] { verify(); });
     connect(csv, &QPushButton::clicked, this, [this] { chooseCsvFile(); });
+    connect(pdf, &QPushButton::clicked, this, [this] { choosePdfFile(); });
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     query();
 }
@@ -143,6 +149,7 @@ bool AuditDialog::query() {
     }
     QString error;
     m_entries = m_archive.auditEntries(filter, &error);
+    m_filter = filter;
     fillTable();
     if (!error.isEmpty()) {
         m_state->setText(tr("审计记录无法读取：%1").arg(error));
@@ -195,6 +202,38 @@ void AuditDialog::verify() {
         m_state->setText(tr("审计记录完整：%n条，摘要链无断开", nullptr, int(result.check.checked)));
     else
         m_state->setText(tr("审计记录在第%1条断开：%2").arg(*result.check.broken).arg(result.check.reason));
+}
+
+bool AuditDialog::exportPdf(const QString& path, QString* error) {
+    AuditReport report;
+    report.archive = m_archive.archiveName();
+    report.selection = auditSelectionText(m_filter);
+    report.entries = m_entries;
+    const ArchiveAuditCheck checked = m_archive.verifyAudit();
+    if (checked.ok)
+        report.chain = checked.check;
+    else
+        report.chainError = checked.error;
+    report.program = QCoreApplication::applicationName();
+    report.version = QCoreApplication::applicationVersion();
+    report.made = QDateTime::currentDateTime();
+    report.madeBy = m_archive.actor();
+    const QByteArray pdf = auditPdf(report, error);
+    return !pdf.isEmpty() && writeFileAtomically(path, pdf, error);
+}
+
+void AuditDialog::choosePdfFile() {
+    const QString path = QFileDialog::getSaveFileName(this, tr("导出审计记录"),
+                                                      QStringLiteral("审计记录.pdf"), tr("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportPdf(path, &error)) {
+        m_state->setText(tr("未能导出到 %1：%2").arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    m_state->setText(
+        tr("已导出%n条到 %1", nullptr, int(m_entries.size())).arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace kt

@@ -16,7 +16,7 @@ namespace kt {
 class ArchiveCommands;
 
 // "审计记录": the archive's audit entries with a filter by recorder, user, kind and local time, the chain
-// check and the entries shown as CSV.
+// check and the entries shown as CSV or PDF.
 class AuditDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +26,9 @@ public:
     bool query();
     // "导出CSV": the entries shown into the file, atomically.
     [[nodiscard]] bool exportCsv(const QString& path, QString* error) const;
+    // "导出PDF": the entries shown, which ones they are and the whole chain as checked now, into the file
+    // atomically.
+    [[nodiscard]] bool exportPdf(const QString& path, QString* error);
     // "核对": the chain of the whole trail; its outcome on lblAuditState.
     void verify();
 
@@ -33,6 +36,7 @@ public:
 
 private:
     void chooseCsvFile();
+    void choosePdfFile();
     void fillTable();
 
     ArchiveCommands& m_archive;
@@ -44,6 +48,7 @@ private:
     QTableWidget* m_table = nullptr;
     QLabel* m_state = nullptr;
     std::vector<AuditEntry> m_entries;
+    AuditFilter m_filter; // the one m_entries were read with
 };
 
 } // namespace kt

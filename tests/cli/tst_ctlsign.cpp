@@ -2,6 +2,7 @@
 // the PDF made after signing, and a report's records checked against the archive after a change behind the
 // program's back.
 #include "archive/archive.h"
+#include "archive/audittrail.h"
 #include "login/passwordhash.h"
 #include "records/decodedtable.h"
 #include "tests/cli/ctlprocess.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <ctime>
 
 using namespace kt;
 
@@ -191,6 +194,72 @@ private slots:
         QCOMPARE(second.value("old").toString(), first.value("new").toString());
         QVERIFY2(second.value("new").toString().contains(QStringLiteral("下限 2，上限 6")),
                  qPrintable(listed.out));
+    }
+
+    // audit --pdf: the listed entries with their number, UTC and local time, user, event, old and new value
+    // and reason, page n of m on every page, and the whole chain's state; a broken chain is still written,
+    // shown and ends with 7.
+    void auditEntriesGoIntoAPdf() {
+        const QString copy = m_dir.filePath("audit-pdf.sqlite");
+        QVERIFY(QFile::copy(m_archive, copy));
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        {
+            Archive archive(ArchiveLocation::sqlite(copy));
+            archive.setActor(QStringLiteral("审计员"));
+            for (int i = 1; i <= 120; ++i) {
+                const ArchiveAuditAppend added = archive.appendAudit(
+                    {audit::kIntervalWrite, QStringLiteral("冷库二号"), QStringLiteral("旧值-%1").arg(i),
+                     QStringLiteral("新值-%1").arg(i), QStringLiteral("原因-%1").arg(i)});
+                QVERIFY2(added.ok, qPrintable(added.error));
+            }
+        }
+        qputenv("TZ", zone);
+        tzset();
+
+        const QString pdf = m_dir.filePath("audit.pdf");
+        const CtlRun made = run({"audit", "--archive", copy, "--recorder", "冷库二号", "--pdf", pdf});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const CtlRun listed = run({"audit", "--archive", copy, "--recorder", "冷库二号", "--json"});
+        const QStringList lines = listed.lines();
+        QCOMPARE(lines.size(), 120);
+        const QString text = pdfText(pdf);
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() > 1, qPrintable(text));
+        // pdftotext may leave out the spaces between Chinese and digits.
+        const auto shows = [](const QString& text, const QString& pattern) {
+            return text.contains(QRegularExpression(pattern));
+        };
+        for (int p = 0; p < pages.size(); ++p)
+            QVERIFY2(shows(pages[p], QStringLiteral("第 ?%1 ?页 ?共 ?%2 ?页").arg(p + 1).arg(pages.size())),
+                     qPrintable(pages[p].right(300)));
+        QVERIFY2(pages[0].contains(QStringLiteral("完整")) &&
+                     pages[0].contains(QStringLiteral("记录仪“冷库二号”")),
+                 qPrintable(pages[0]));
+        for (const QString& line : lines) {
+            const QJsonObject e = QJsonDocument::fromJson(line.toUtf8()).object();
+            const QString utc = e.value("utc").toString().left(19).replace(u'T', u' ');
+            const QString stored = e.value("local").toString();
+            QVERIFY2(stored.endsWith(QStringLiteral("+08:00")), qPrintable(stored));
+            const QString local = stored.left(19).replace(u'T', u' ') + QStringLiteral(" +08:00");
+            for (const QString& shown : {utc, local, e.value("old").toString(), e.value("new").toString(),
+                                         e.value("reason").toString(), QStringLiteral("审计员")})
+                QVERIFY2(text.contains(shown), qPrintable(shown));
+        }
+        QVERIFY(text.contains(QStringLiteral("写记录间隔")) &&
+                text.contains(QStringLiteral("interval.write")));
+        QVERIFY(!text.contains(QStringLiteral("report.sign")));
+
+        // An entry changed behind the program's back: the PDF says where the chain breaks.
+        execOn(copy, "DROP TRIGGER IF EXISTS audit_no_update");
+        execOn(copy, "UPDATE audit SET new_value = '新值-x' WHERE seq = 5");
+        const CtlRun broken = run({"audit", "--archive", copy, "--pdf", pdf});
+        QCOMPARE(broken.exitCode, 7);
+        QVERIFY2(broken.err.contains(QStringLiteral("第5条")), qPrintable(broken.err));
+        const QString brokenText = pdfText(pdf);
+        QVERIFY2(shows(brokenText, QStringLiteral("：在第 ?5 ?条断开")), qPrintable(brokenText.left(2000)));
+        QVERIFY(shows(brokenText, QStringLiteral("摘要链在第 ?5 ?条断开")));
     }
 
     // What the command line refuses before asking for a password.

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -150,6 +151,25 @@ TEST(SimulatorProcess, TheBaudRateIsTheLineSpeedOfTheSlave) {
     termios tio{};
     ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
     EXPECT_EQ(::cfgetospeed(&tio), speed_t(B19200));
+}
+
+// With request pacing, each exchange takes at least the line time of its request and its reply, also when
+// the next request follows a reply at once (sooner than the 3.5 byte times that end a request).
+TEST(SimulatorProcess, BackToBackExchangesEachTakeTheirLineTime) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--baud", "115200", "--request-time", "on", "--interval", "60"}));
+    LineEnd line(sim.linkPath());
+    ASSERT_TRUE(line.isOpen());
+    constexpr int kExchanges = 20;
+    // 8 request and 7 reply bytes of 10 bits at 115200 bit/s: 1302 us each.
+    constexpr std::int64_t kLineNs = 15LL * 10 * 1'000'000'000 / 115200;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kExchanges; ++i) {
+        line.send(kIntervalRead);
+        ASSERT_EQ(spaced(line.receive(2000, 7)), spaced(kIntervalReply)) << i;
+    }
+    EXPECT_GE(clock.nsecsElapsed(), kExchanges * kLineNs);
 }
 
 TEST(SimulatorProcess, ReplacesAStaleLinkAndLeavesOtherFilesAlone) {

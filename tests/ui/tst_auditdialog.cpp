@@ -1,5 +1,5 @@
 // "审计记录" on an archive in the program folder: the entries with their filters, the chain check after a
-// change behind the program's back, and the CSV of what is shown.
+// change behind the program's back, and the CSV and the PDF of what is shown.
 #include "app/maincontroller.h"
 #include "archive/archive.h"
 #include "link/link.h"
@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -18,6 +19,18 @@
 #include <QtTest>
 
 using namespace kt;
+
+namespace {
+// The PDF's text as pdftotext reads it, with the spaces it may leave out between Chinese and digits gone.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+}
+} // namespace
 
 class TestAuditDialog : public QObject {
     Q_OBJECT
@@ -84,6 +97,14 @@ private slots:
         QCOMPARE(content.count("\r\n"), 4);
         QVERIFY(content.contains("写记录间隔"));
 
+        const QString pdf = dir.filePath(QStringLiteral("audit.pdf"));
+        QVERIFY2(dialog.exportPdf(pdf, &error), qPrintable(error));
+        const QString text = pdfText(pdf);
+        for (const char* shown : {"张三", "李四", "写时钟", "写记录间隔", "60秒", "120秒", "冷库一号",
+                                  "样品间", "全部条目；共3条", "完整：3条", "第1页共1页"})
+            QVERIFY2(text.contains(QString::fromUtf8(shown)),
+                     qPrintable(QString::fromUtf8(shown) + u'\n' + text));
+
         dialog.verify();
         QCOMPARE(state->text(), QStringLiteral("审计记录完整：3条，摘要链无断开"));
         {
@@ -99,6 +120,8 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
         dialog.verify();
         QVERIFY2(state->text().startsWith(QStringLiteral("审计记录在第3条断开")), qPrintable(state->text()));
+        QVERIFY(dialog.exportPdf(pdf, &error));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("摘要链在第3条断开")));
     }
 };
 
