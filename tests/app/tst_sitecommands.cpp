@@ -133,7 +133,7 @@ private slots:
             QVERIFY2(rig.registerRecorder({c.name, device, 5, c.baud, -1, -1, {}}), qPrintable(rig.why));
             rig.pick(0, QString::fromUtf8(c.name));
             QCOMPARE(rig.model.items("Combo2"), c.rates);
-            QCOMPARE(rig.model.baudRate, c.baud);
+            QCOMPARE(rig.controller->line().baudRate, c.baud);
             const int selected = rig.model.selectedIndex("Combo2");
             // A speed no serial port offers is not listed: the list shows none chosen.
             QCOMPARE(selected < 0 ? QString() : c.rates.at(selected),
