@@ -4,6 +4,7 @@
 #include "app/decodingcommands.h"
 #include "app/linkpresenter.h"
 #include "bench/recordmemory.h"
+#include "link/hextext.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
 #include "model/numbertext.h"
@@ -39,6 +40,17 @@ void BM_DecodingPass(benchmark::State& state) {
     state.counters["records"] = kRecords;
 }
 BENCHMARK(BM_DecodingPass)->Unit(benchmark::kMillisecond);
+
+// The same memory from its bytes, as a download holds it.
+void BM_DecodingMemory(benchmark::State& state) {
+    const QByteArray memory = *bytesOfHexText(memoryText());
+    for (auto _ : state) {
+        DecodingResult result = decodeMemory(memory, 2);
+        benchmark::DoNotOptimize(result.lines.data());
+    }
+    state.counters["bytes"] = double(memory.size());
+}
+BENCHMARK(BM_DecodingMemory)->Unit(benchmark::kMillisecond);
 
 void BM_WorkbookWriter(benchmark::State& state) {
     const DecodingResult records = decodeRecords(memoryText(), 2);

@@ -1,6 +1,9 @@
 // The decoding pass ("处理数据") over any text the raw data area can hold, with a record limit that changes
-// while the pass runs (the operator may edit txtRecord in the middle).
+// while the pass runs (the operator may edit txtRecord in the middle). A text in the downloads' byte form is
+// decoded from its bytes; the same text with two spaces before it is decoded word by word, and the two must
+// agree.
 #include "fuzz/fuzzsupport.h"
+#include "link/hextext.h"
 #include "records/decoding.h"
 
 #include <cmath>
@@ -87,6 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& column : result.recordValues) {
         for (const float v : column)
             readingText(v);
+    }
+
+    if (bytesOfHexText(raw)) {
+        const DecodingResult fromBytes = decodeRecords(raw, channelCount);
+        const DecodingResult fromWords =
+            decodeRecords(QStringLiteral(" 00  00 ") + raw.trimmed(), channelCount);
+        require(fromBytes.lines == fromWords.lines, "bytes and words give the same lines");
+        require(fromBytes.rawRecordCount == fromWords.rawRecordCount,
+                "bytes and words count the same markers");
+        require(fromBytes.recordTimes.mid(1) == fromWords.recordTimes.mid(1), "the same time texts");
+        require(fromBytes.recordValues == fromWords.recordValues, "the same values");
+        require(fromBytes.rows.size() == fromWords.rows.size(), "the same rows");
+        for (qsizetype i = 0; i < fromBytes.rows.size(); ++i) {
+            const DecodedRow& a = fromBytes.rows[i];
+            const DecodedRow& b = fromWords.rows[i];
+            require(a.chunk == b.chunk && a.valueCount == b.valueCount && a.time == b.time, "the same row");
+        }
     }
     return 0;
 }

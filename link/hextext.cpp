@@ -53,8 +53,8 @@ std::optional<QByteArray> bytesOfHexText(QStringView text) {
         ++at;
     if (at == text.size())
         return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve((text.size() - at + 1) / 3);
+    QByteArray bytes((text.size() - at + 1) / 3, Qt::Uninitialized);
+    char* out = bytes.data();
     while (true) {
         if (at + 2 > text.size())
             return std::nullopt;
@@ -62,10 +62,12 @@ std::optional<QByteArray> bytesOfHexText(QStringView text) {
         const int lo = digitValue(text[at + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
-        bytes.append(char(hi * 16 + lo));
+        *out++ = char(hi * 16 + lo);
         at += 2;
-        if (at == text.size())
+        if (at == text.size()) {
+            bytes.truncate(out - bytes.data());
             return bytes;
+        }
         if (text[at] != u' ' || at + 1 == text.size())
             return std::nullopt;
         ++at;
