@@ -98,9 +98,7 @@ bool Link::send(const QByteArray& frame) {
 }
 
 QByteArray Link::takeReply() {
-    QByteArray reply = m_port.readAll();
-    qCDebug(lcLinkHex).noquote() << "RX" << ShowHex(reply);
-    return reply;
+    return m_port.readAll();
 }
 
 bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArray* early) {
@@ -161,6 +159,8 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
     if (exchange.secondWaitMs > 0 && !WaitMs(exchange.secondWaitMs))
         return result;
     result.reply += takeReply();
+    // One line per exchange with all that came, however many reads of the wait it took.
+    qCDebug(lcLinkHex).noquote() << "RX" << ShowHex(result.reply);
     QElapsedTimer sinceReply;
     sinceReply.start();
     result.outcome = Outcome::Replied;
