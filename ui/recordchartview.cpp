@@ -472,10 +472,19 @@ void RecordChartView::refreshTraces() {
     for (const Channel& channel : std::as_const(m_channels)) {
         QColor shade = channel.colour;
         shade.setAlpha(45);
+        // In whole pixel columns, at least one wide, so that no excursion vanishes on a wide range; the
+        // excursions come in time order, and those that share a column make one band, so that a column is
+        // shaded once however many fall into it (thousands do on a year of records).
+        const qsizetype first = bands.size();
         for (const Shade& s : std::as_const(m_shades)) {
-            if (s.channel == channel.index && s.to >= x0 && s.from <= x1)
-                bands.append(
-                    {QRectF(QPointF(xAt(s.from), area.top()), QPointF(xAt(s.to), area.bottom())), shade});
+            if (s.channel != channel.index || s.to < x0 || s.from > x1)
+                continue;
+            const double left = std::floor(xAt(s.from));
+            const double right = std::max(left + 1, std::ceil(xAt(s.to)));
+            if (bands.size() > first && left <= bands.back().rect.right())
+                bands.back().rect.setRight(std::max(right, bands.back().rect.right()));
+            else
+                bands.append({QRectF(QPointF(left, area.top()), QPointF(right, area.bottom())), shade});
         }
         const double y0 = channel.axis->min();
         const double y1 = channel.axis->max();

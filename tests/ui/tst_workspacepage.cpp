@@ -562,6 +562,53 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("报警（2024-05-17 00:48:00）")));
     }
 
+    // 100,000 minute records of 20.0 with a reading of 30.0 now and then over a high limit of 25: on the
+    // whole range each excursion is about a hundredth of a pixel wide. Each is still shaded, and two that
+    // fall into one column shade it as one does.
+    void excursionsNarrowerThanAPixelAreShadedAlike() {
+        m_model->setCurrentPage(3);
+        const QList<int> singles{20000, 40000, 60000, 80000};
+        const int pair = 50000; // and the reading two after it
+        RecordTable table;
+        table.channelTypes = {1, 2};
+        table.values = {{}, {}};
+        const std::int64_t start = QDateTime(QDate(2024, 5, 17), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        for (int i = 0; i < 100000; ++i) {
+            table.numbers << i + 1;
+            table.times << start + 60 * i;
+            table.timeTexts << QString();
+            table.values[0] << (singles.contains(i) || i == pair || i == pair + 2 ? 30.0 : 20.0);
+            table.values[1] << 60.0;
+        }
+        ChannelProfile profile;
+        profile.high = 25;
+        workspace().show(table, QStringLiteral("档案"), std::nullopt, {{profile}});
+        QCOMPARE(workspace().analysis().channels.at(0).excursions.size(), singles.size() + 2);
+
+        RecordChartView& chart = m_page->chart();
+        const QRect plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+        const QImage image = chart.grab().toImage();
+        const double from = chart.visibleFrom();
+        const double to = chart.visibleTo();
+        const int y = plot.top() + 3; // above the line's highest point (30 and the axis margin)
+        const auto columnOf = [&](int i) {
+            return plot.left() + int((double(table.times.at(i)) - from) / (to - from) * plot.width());
+        };
+        // The darkest pixel of the row within a pixel of a column.
+        const auto darkest = [&](int x) {
+            QColor dark = image.pixelColor(x - 1, y);
+            for (int dx = 0; dx <= 1; ++dx) {
+                const QColor c = image.pixelColor(x + dx, y);
+                dark = c.lightness() < dark.lightness() ? c : dark;
+            }
+            return dark;
+        };
+        const QColor unshaded = image.pixelColor(columnOf(30000), y);
+        for (const int i : singles)
+            QVERIFY2(darkest(columnOf(i)) != unshaded, qPrintable(QString::number(i)));
+        QCOMPARE(darkest(columnOf(pair)), darkest(columnOf(singles.first())));
+    }
+
     void copyGivesTabSeparatedText() {
         m_model->setCurrentPage(3);
         workspace().show(minuteRecords(3), QStringLiteral("数据源"));
