@@ -10,6 +10,7 @@
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
+#include "records/decodedtable.h"
 #include "records/decoding.h"
 
 #include <QDateTime>
@@ -170,6 +171,21 @@ bool ArchiveCommands::record(const AuditEvent& event, const QString& user) {
         m_model.note(Texts::tr("“%1”未能记入审计记录：%2").arg(auditKindText(event.kind), appended.error));
     }
     return appended.ok;
+}
+
+bool ArchiveCommands::recordClockSetting(const QString& recorder, const ClockSetting& setting) {
+    const bool hadArchive = m_archive != nullptr;
+    const auto closeAfter = qScopeGuard([this, hadArchive] {
+        if (!hadArchive)
+            closeArchive();
+    });
+    const ArchiveWrite written = archive().addClockSetting(recorder, setting);
+    if (!written.ok) {
+        qCWarning(lcArchiveCommands).noquote() << "clock setting not stored:" << recorder << written.error;
+        m_model.note(Texts::tr("时钟设置（UTC%1）未能记入记录仪登记：%2")
+                         .arg(utcOffsetText(setting.offsetSeconds), written.error));
+    }
+    return written.ok;
 }
 
 std::vector<AuditEntry> ArchiveCommands::auditEntries(const AuditFilter& filter, QString* error) {

@@ -63,6 +63,9 @@ public:
     // Appends an entry to the archive's audit trail, naming `user` or else the actor. A failure is noted
     // on the status line and logged; the command that caused the event is not undone.
     bool record(const AuditEvent& event, const QString& user = {});
+    // Keeps a setting of the recorder's clock in the register ("写时钟", "同步时钟"); a failure is noted and
+    // logged as for record().
+    bool recordClockSetting(const QString& recorder, const ClockSetting& setting);
     // The trail's entries that match the filter, in seq order; *error set when the archive cannot be read.
     std::vector<AuditEntry> auditEntries(const AuditFilter& filter, QString* error);
     ArchiveAuditCheck verifyAudit();

@@ -5,6 +5,9 @@
 #include "app/replytally.h"
 #include "model/mainmodel.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 namespace kt {
 
 namespace {
@@ -30,7 +33,8 @@ DeviceWriteAudit::DeviceWriteAudit(MainModel& model, Link& link, DeviceCommands&
 
 void DeviceWriteAudit::wire() {
     m_model.setCommand(QStringLiteral("cmdTimeRead"), [this] { clockRead(); });
-    m_model.setCommand(QStringLiteral("cmdTimeWrite"), [this] { clockWrite(); });
+    m_model.setCommand(QStringLiteral("cmdTimeWrite"), [this] { clockWrite(ClockCommand::Write); });
+    m_model.setCommand(QStringLiteral("cmdTimeSync"), [this] { clockWrite(ClockCommand::Sync); });
     m_model.setCommand(QStringLiteral("cmdReadInterv"), [this] { intervalRead(); });
     m_model.setCommand(QStringLiteral("cmdSetRecInt"), [this] { intervalWrite(); });
 }
@@ -46,12 +50,27 @@ void DeviceWriteAudit::clockRead() {
         m_lastClock = QStringLiteral("%1（%2）").arg(clockFieldsText(m_model), offset);
 }
 
-void DeviceWriteAudit::clockWrite() {
-    const QString written = clockFieldsText(m_model);
+void DeviceWriteAudit::clockWrite(ClockCommand command) {
+    QString written = clockFieldsText(m_model);
     const ReplyTally tally(m_link);
-    m_device.deviceClock().cmdTimeWrite_Click();
+    if (command == ClockCommand::Write) {
+        m_device.deviceClock().cmdTimeWrite_Click();
+    } else {
+        m_device.deviceClock().cmdTimeSync_Click();
+        // "同步时钟" fills the fields with the time it writes.
+        written = clockFieldsText(m_model);
+    }
     if (tally.sent() == 0)
         return;
+    const QDateTime clockTime = QDateTime::fromString(written, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (tally.confirmed() == tally.sent() && clockTime.isValid()) {
+        ClockSetting setting = Archive::computerSetting(
+            QDateTime::currentDateTimeUtc(),
+            command == ClockCommand::Write ? QStringLiteral("写时钟") : QStringLiteral("同步时钟"));
+        setting.clockTime =
+            QDateTime(clockTime.date(), clockTime.time(), QTimeZone::utc()).toSecsSinceEpoch();
+        m_archive.recordClockSetting(recorderName(), setting);
+    }
     QString after = written + u'；' + tally.outcomeText();
     if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
         after += QStringLiteral("；读回：") + offset;

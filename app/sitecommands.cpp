@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 
 #include <algorithm>
 
@@ -148,9 +149,7 @@ void SiteCommands::pickRecorder(int list) {
     }
     m_picking = true;
     SerialPortService& service = m_link.port();
-    const qsizetype rate = m_model.items(kRateList).indexOf(QString::number(recorder.baud));
-    if (rate >= 0)
-        m_model.setSelectedIndex(kRateList, int(rate));
+    showRate(recorder.baud);
     m_model.baudRate = recorder.baud;
     service.setSettings(QString::number(recorder.baud) + QStringLiteral(",N,8,1"));
     const int portIndex = int(m_model.items(kPortList).indexOf(QStringLiteral("COM%1").arg(*port)));
@@ -172,6 +171,19 @@ void SiteCommands::pickRecorder(int list) {
     m_model.note(Texts::tr("已选登记的记录仪“%1”：COM%2，%3号站，%4 bit/s")
                      .arg(recorder.name, QString::number(*port), QString::number(recorder.station),
                           QString::number(recorder.baud)));
+}
+
+void SiteCommands::showRate(int baud) {
+    QStringList rates = m_model.items(kRateList);
+    const QString text = QString::number(baud);
+    if (!rates.contains(text) && QSerialPortInfo::standardBaudRates().contains(baud)) {
+        const auto at =
+            std::find_if(rates.cbegin(), rates.cend(), [baud](const QString& r) { return r.toInt() > baud; });
+        rates.insert(at - rates.cbegin(), text);
+        m_model.setItems(kRateList, rates);
+    }
+    // A speed no serial port offers shows none chosen rather than another speed.
+    m_model.setSelectedIndex(kRateList, int(rates.indexOf(text)));
 }
 
 int SiteCommands::baudInUse() const {

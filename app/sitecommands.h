@@ -52,6 +52,9 @@ private:
     int registeredIndexInUse() const;
     void showRegisterSelection();
     int baudInUse() const;
+    // Selects the speed in the speed list; a standard speed the list lacks (the list offers 9600, 19200
+    // and 38400) joins it in order first, and any other leaves none selected.
+    void showRate(int baud);
     QString portInUse() const;
     void tell(const QString& text, const QString& informative = {});
     // The lines of lstScanStations, each registered station with its name; *unregistered gets the other rows.

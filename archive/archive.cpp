@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <QCoreApplication>
 #include <vector>
 
@@ -40,7 +41,7 @@ Q_LOGGING_CATEGORY(lcArchive, "kt.archive")
 // cost grows with the square of its parameters; many for PostgreSQL, where each statement is a round trip.
 constexpr int kSqliteRowsPerStatement = 32;
 constexpr int kPostgresRowsPerStatement = 500;
-constexpr int kColumnsPerRow = 2 + 2 * Archive::kChannels;
+constexpr int kColumnsPerRow = 3 + 2 * Archive::kChannels;
 // Serialises schema changes of processes sharing one PostgreSQL database.
 constexpr qint64 kMigrationLock = 0x4B543336;
 // Serialises appends to the audit trail: each reads the last entry's hash and adds the next.
@@ -59,6 +60,13 @@ QString sqlErrorText(const QSqlError& error) {
         text = driver + QStringLiteral(": ") + text;
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
+
+// Every recorder of the archive and of the register, each with a setting of its clock at the upgrade.
+constexpr char kFirstSettingsSql[] =
+    "INSERT INTO clock_settings (recorder, set_utc, clock_time, offset_seconds, how) "
+    "SELECT name, {now}, {now} + {offset}, {offset}, '升级档案' FROM "
+    "(SELECT DISTINCT recorder AS name FROM records UNION SELECT name FROM recorder_register) AS known "
+    "ORDER BY name";
 
 // The schema steps; step n brings version n-1 to n. SQLite keeps records clustered by their key.
 struct Migration {
@@ -128,14 +136,51 @@ const std::vector<Migration>& migrations() {
          {QStringLiteral("CREATE TABLE recorder_register (name TEXT PRIMARY KEY, port TEXT NOT NULL, "
                          "station INTEGER NOT NULL, baud INTEGER NOT NULL, type0 INTEGER, type1 INTEGER, "
                          "profile TEXT NOT NULL DEFAULT '')")}},
+        // 5: each record's UTC instant beside its recorder time, the instant its key, so that the hour a
+        // clock set back repeats is kept twice; the settings of each recorder's clock. The records of before
+        // are taken to have been made with this computer's offset at the upgrade ({offset} seconds, {now} the
+        // upgrade's UTC second), and each recorder known then gets that as its first setting.
+        {{QStringLiteral(
+              "CREATE TABLE records_by_instant (recorder TEXT NOT NULL, utc INTEGER NOT NULL, "
+              "time INTEGER NOT NULL, type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
+              "PRIMARY KEY (recorder, utc)) WITHOUT ROWID"),
+          QStringLiteral("INSERT INTO records_by_instant (recorder, utc, time, type0, value0, type1, value1) "
+                         "SELECT recorder, time - {offset}, time, type0, value0, type1, value1 FROM records"),
+          QStringLiteral("DROP TABLE records"),
+          QStringLiteral("ALTER TABLE records_by_instant RENAME TO records"),
+          QStringLiteral("CREATE INDEX records_time ON records (recorder, time)"),
+          QStringLiteral("CREATE TABLE clock_settings (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                         "recorder TEXT NOT NULL, set_utc INTEGER NOT NULL, clock_time INTEGER NOT NULL, "
+                         "offset_seconds INTEGER NOT NULL, how TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX clock_settings_recorder ON clock_settings (recorder, id)"),
+          QString::fromUtf8(kFirstSettingsSql)},
+         {QStringLiteral("ALTER TABLE records ADD COLUMN utc BIGINT"),
+          QStringLiteral("UPDATE records SET utc = time - {offset}"),
+          QStringLiteral("ALTER TABLE records ALTER COLUMN utc SET NOT NULL"),
+          QStringLiteral("ALTER TABLE records DROP CONSTRAINT records_pkey"),
+          QStringLiteral("ALTER TABLE records ADD PRIMARY KEY (recorder, utc)"),
+          QStringLiteral("CREATE INDEX records_time ON records (recorder, time)"),
+          QStringLiteral(
+              "CREATE TABLE clock_settings (id BIGSERIAL PRIMARY KEY, recorder TEXT NOT NULL, "
+              "set_utc BIGINT NOT NULL, clock_time BIGINT NOT NULL, offset_seconds INTEGER NOT NULL, "
+              "how TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX clock_settings_recorder ON clock_settings (recorder, id)"),
+          QString::fromUtf8(kFirstSettingsSql)}},
     };
     return steps;
 }
 
+// A migration's statement with this computer's offset and the UTC second of the upgrade in place.
+QString withUpgradeTime(const QString& sql, const QDateTime& now) {
+    return QString(sql)
+        .replace(QStringLiteral("{offset}"), QString::number(now.toLocalTime().offsetFromUtc()))
+        .replace(QStringLiteral("{now}"), QString::number(now.toSecsSinceEpoch()));
+}
+
 QString insertStatement(int rows) {
     QString sql =
-        QStringLiteral("INSERT INTO records (recorder, time, type0, value0, type1, value1) VALUES ");
-    const QString row = QStringLiteral("(?,?,?,?,?,?)");
+        QStringLiteral("INSERT INTO records (recorder, utc, time, type0, value0, type1, value1) VALUES ");
+    const QString row = QStringLiteral("(?,?,?,?,?,?,?)");
     for (int i = 0; i < rows; ++i) {
         if (i > 0)
             sql += u',';
@@ -388,10 +433,11 @@ bool Archive::migrate(QString* error) {
                         .arg(version)
                         .arg(kSchemaVersion));
     }
+    const QDateTime upgradeTime = QDateTime::currentDateTimeUtc();
     for (qint64 step = version; step < kSchemaVersion; ++step) {
         const Migration& migration = migrations().at(std::size_t(step));
         for (const QString& sql : isSqlite() ? migration.sqlite : migration.postgres) {
-            if (!query.exec(sql))
+            if (!query.exec(withUpgradeTime(sql, upgradeTime)))
                 return fail(sqlErrorText(query.lastError()));
         }
     }
@@ -423,8 +469,8 @@ namespace {
 // Every table the schema steps create, quoted for an SQL list.
 QString programTables() {
     QStringList quoted;
-    for (const char* table :
-         {"archive_schema", "records", "profiles", "audit", "reports", "signatures", "recorder_register"})
+    for (const char* table : {"archive_schema", "records", "profiles", "audit", "reports", "signatures",
+                              "recorder_register", "clock_settings"})
         quoted << u'\'' + QLatin1String(table) + u'\'';
     return quoted.join(u", ");
 }
@@ -466,14 +512,45 @@ bool Archive::refuseForeignObjects(QString* error) {
     return false;
 }
 
-std::optional<std::int64_t> Archive::storedBetween(const QString& recorder, std::int64_t from,
-                                                   std::int64_t to, QString* reason) {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM records WHERE recorder = ? AND time >= ? AND time <= ?"));
+namespace {
+// A recorder time lies within a day of its instant (offsets run from -12 to +14 hours): a range of recorder
+// times reads the records of the instants around it along the key, and keeps those of its times.
+constexpr std::int64_t kInstantMargin = 86400;
+
+std::int64_t widened(std::int64_t t, std::int64_t by) {
+    constexpr std::int64_t low = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int64_t>::max();
+    if (by < 0)
+        return t < low - by ? low : t + by;
+    return t > high - by ? high : t + by;
+}
+
+// The records of a recorder with from <= time <= to; the unary plus keeps SQLite on the key.
+const char* const kRecordsBetween = "recorder = ? AND utc >= ? AND utc <= ? AND +time >= ? AND +time <= ?";
+
+void bindBetween(QSqlQuery& query, const QString& recorder, std::int64_t from, std::int64_t to) {
     query.addBindValue(recorder);
+    query.addBindValue(qint64(widened(from, -kInstantMargin)));
+    query.addBindValue(qint64(widened(to, kInstantMargin)));
     query.addBindValue(qint64(from));
     query.addBindValue(qint64(to));
+}
+} // namespace
+
+std::optional<std::int64_t> Archive::storedBetween(const QString& recorder, std::int64_t from,
+                                                   std::int64_t to, Between between, QString* reason) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (between == Between::Instants) {
+        query.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM records WHERE recorder = ? AND utc >= ? AND utc <= ?"));
+        query.addBindValue(recorder);
+        query.addBindValue(qint64(from));
+        query.addBindValue(qint64(to));
+    } else {
+        query.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM records WHERE %1").arg(QLatin1String(kRecordsBetween)));
+        bindBetween(query, recorder, from, to);
+    }
     if (!query.exec() || !query.next()) {
         *reason = sqlErrorText(query.lastError());
         return std::nullopt;
@@ -503,19 +580,6 @@ QString Archive::outOfOrder() {
 
 ArchiveImport Archive::import(const QString& recorder, const RecordTable& table) {
     ArchiveImport result;
-    // Readable rows in time order: two importers of overlapping downloads then take their row locks in
-    // the same order and wait for each other instead of deadlocking.
-    std::vector<int> rows;
-    rows.reserve(std::size_t(table.rowCount()));
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (row < table.times.size() && table.times.at(row) != RecordTable::kNoTime)
-            rows.push_back(row);
-        else
-            ++result.unreadable;
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](int a, int b) { return table.times.at(a) < table.times.at(b); });
-
     QString error;
     if (!open(&error)) {
         result.error = error;
@@ -532,18 +596,45 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
                     damaged.isEmpty() ? reason : Texts::tr("%1（档案文件已损坏：%2）").arg(reason, damaged));
         result.added = 0;
         result.present = 0;
+        result.instants.clear();
         return result;
     };
     if (!query.exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return fail(sqlErrorText(query.lastError()));
+    // The instants come from the recorder's clock settings; a recorder without one gets this computer's
+    // offset now, kept, so that a later import places the same records at the same instants.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::vector<ClockSetting> settings;
+    if (QString reason = readClockSettings(recorder, &settings); !reason.isEmpty())
+        return fail(reason);
+    if (settings.empty()) {
+        const ClockSetting first = computerSetting(now, QStringLiteral("首次存入"));
+        if (QString reason = insertClockSetting(recorder, first); !reason.isEmpty())
+            return fail(reason);
+        settings.push_back(first);
+    }
+    result.instants = recordInstants(table.times, settings, now.toSecsSinceEpoch());
+
+    // Readable rows in the order of their instants: two importers of overlapping downloads then take their
+    // row locks in the same order and wait for each other instead of deadlocking.
+    std::vector<int> rows;
+    rows.reserve(std::size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (row < table.times.size() && table.times.at(row) != RecordTable::kNoTime)
+            rows.push_back(row);
+        else
+            ++result.unreadable;
+    }
+    const QVector<std::int64_t>& instants = result.instants;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return instants.at(a) < instants.at(b); });
     // What the import stored is what the archive holds afterwards in the span of its records, counted in
     // the same transaction; the driver's count of affected rows is only checked against it.
-    const std::int64_t firstTime = rows.empty() ? 0 : table.times.at(rows.front());
-    const std::int64_t lastTime = rows.empty() ? 0 : table.times.at(rows.back());
+    const std::int64_t first = rows.empty() ? 0 : instants.at(rows.front());
+    const std::int64_t last = rows.empty() ? 0 : instants.at(rows.back());
     QString countError;
     const std::optional<std::int64_t> before =
         rows.empty() ? std::optional<std::int64_t>(0)
-                     : storedBetween(recorder, firstTime, lastTime, &countError);
+                     : storedBetween(recorder, first, last, Between::Instants, &countError);
     if (!before)
         return fail(countError);
     int affected = 0;
@@ -567,11 +658,12 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
             const int row = rows[done + std::size_t(i)];
             const int base = i * kColumnsPerRow;
             insert.bindValue(base, recorderValue);
-            insert.bindValue(base + 1, QVariant(qint64(table.times.at(row))));
+            insert.bindValue(base + 1, QVariant(qint64(instants.at(row))));
+            insert.bindValue(base + 2, QVariant(qint64(table.times.at(row))));
             for (int c = 0; c < Archive::kChannels; ++c) {
                 const bool has = c < table.channelCount() && row < table.values.at(c).size();
-                insert.bindValue(base + 2 + 2 * c, types[c]);
-                insert.bindValue(base + 3 + 2 * c,
+                insert.bindValue(base + 3 + 2 * c, types[c]);
+                insert.bindValue(base + 4 + 2 * c,
                                  has ? hundredths(table.values.at(c).at(row)) : hundredths(std::nan("")));
             }
         }
@@ -580,9 +672,9 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
         affected += insert.numRowsAffected();
         done += std::size_t(batch);
     }
-    const std::optional<std::int64_t> after = rows.empty()
-                                                  ? std::optional<std::int64_t>(0)
-                                                  : storedBetween(recorder, firstTime, lastTime, &countError);
+    const std::optional<std::int64_t> after =
+        rows.empty() ? std::optional<std::int64_t>(0)
+                     : storedBetween(recorder, first, last, Between::Instants, &countError);
     if (!after)
         return fail(countError);
     if (*after - *before != affected)
@@ -596,12 +688,8 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
                      QStringLiteral("新存%1条").arg(result.added),
                      {}};
     if (!rows.empty()) {
-        const auto shown = [](std::int64_t t) {
-            return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc())
-                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        };
-        event.newValue += QStringLiteral("，范围 %1 至 %2")
-                              .arg(shown(table.times.at(rows.front())), shown(table.times.at(rows.back())));
+        const auto shown = [&](int row) { return timeText(table.times.at(row)); };
+        event.newValue += QStringLiteral("，范围 %1 至 %2").arg(shown(rows.front()), shown(rows.back()));
     }
     if (result.unreadable > 0)
         event.newValue += QStringLiteral("，%1条无有效时间未存").arg(result.unreadable);
@@ -617,19 +705,20 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
 }
 
 namespace {
-// Collects rows of (time, type0, value0, type1, value1) into a table.
+// Collects rows of (time, utc, type0, value0, type1, value1) into a table.
 class RangeBuilder {
 public:
     explicit RangeBuilder(ArchiveRange& result)
         : m_result(result) {
         m_result.table.values.resize(Archive::kChannels);
     }
-    void add(std::int64_t time, const std::optional<qint64> (&types)[Archive::kChannels],
+    void add(std::int64_t time, std::int64_t utc, const std::optional<qint64> (&types)[Archive::kChannels],
              const std::optional<qint64> (&values)[Archive::kChannels]) {
         RecordTable& table = m_result.table;
-        if (!m_first && time <= table.times.constLast())
+        if (!m_first && utc <= table.instants.constLast())
             m_inOrder = false;
         table.times.push_back(time);
+        table.instants.push_back(utc);
         for (int c = 0; c < Archive::kChannels; ++c) {
             if (m_first)
                 m_types[c] = types[c];
@@ -640,12 +729,12 @@ public:
         m_first = false;
     }
     // A row of kRangeSql whose columns `column(i)` reads, nothing for NULL.
-    template <typename Column> void addRow(std::int64_t time, const Column& column) {
-        const std::optional<qint64> types[Archive::kChannels] = {column(1), column(3)};
-        const std::optional<qint64> values[Archive::kChannels] = {column(2), column(4)};
-        add(time, types, values);
+    template <typename Column> void addRow(std::int64_t time, std::int64_t utc, const Column& column) {
+        const std::optional<qint64> types[Archive::kChannels] = {column(2), column(4)};
+        const std::optional<qint64> values[Archive::kChannels] = {column(3), column(5)};
+        add(time, utc, types, values);
     }
-    // Each time after the one before, as the key and the ORDER BY promise; a damaged tree breaks it.
+    // Each instant after the one before, as the key and the ORDER BY promise; a damaged tree breaks it.
     bool inOrder() const { return m_inOrder; }
     void finish() {
         RecordTable& table = m_result.table;
@@ -668,8 +757,9 @@ private:
     bool m_inOrder = true;
 };
 
-const char* const kRangeSql = "SELECT time, type0, value0, type1, value1 FROM records "
-                              "WHERE recorder = ? AND time >= ? AND time <= ? ORDER BY time";
+const char* const kRangeSql =
+    "SELECT time, utc, type0, value0, type1, value1 FROM records WHERE recorder = ? "
+    "AND utc >= ? AND utc <= ? AND +time >= ? AND +time <= ? ORDER BY utc";
 
 // SQLite straight through its own interface: a year of records is half a million rows, and Qt's
 // driver builds a QVariant per cell. Empty on success, else the reason.
@@ -680,8 +770,10 @@ QString sqliteRange(sqlite3* db, const QString& recorder, std::int64_t from, std
         return QString::fromUtf8(sqlite3_errmsg(db));
     const QByteArray name = recorder.toUtf8();
     sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(statement, 2, from);
-    sqlite3_bind_int64(statement, 3, to);
+    sqlite3_bind_int64(statement, 2, widened(from, -kInstantMargin));
+    sqlite3_bind_int64(statement, 3, widened(to, kInstantMargin));
+    sqlite3_bind_int64(statement, 4, from);
+    sqlite3_bind_int64(statement, 5, to);
     const auto column = [statement](int i) -> std::optional<qint64> {
         if (sqlite3_column_type(statement, i) == SQLITE_NULL)
             return std::nullopt;
@@ -689,7 +781,7 @@ QString sqliteRange(sqlite3* db, const QString& recorder, std::int64_t from, std
     };
     int status = SQLITE_ROW;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW)
-        builder.addRow(sqlite3_column_int64(statement, 0), column);
+        builder.addRow(sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1), column);
     QString error;
     if (status != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -703,14 +795,12 @@ QString driverRange(const QSqlDatabase& db, const QString& recorder, std::int64_
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QString::fromLatin1(kRangeSql));
-    query.addBindValue(recorder);
-    query.addBindValue(qint64(from));
-    query.addBindValue(qint64(to));
+    bindBetween(query, recorder, from, to);
     if (!query.exec())
         return sqlErrorText(query.lastError());
     const auto column = [&query](int i) { return intAt(query, i); };
     while (query.next())
-        builder.addRow(query.value(0).toLongLong(), column);
+        builder.addRow(query.value(0).toLongLong(), query.value(1).toLongLong(), column);
     return query.lastError().isValid() ? sqlErrorText(query.lastError()) : QString();
 }
 } // namespace
@@ -752,7 +842,8 @@ ArchiveCount Archive::count(const QString& recorder, std::int64_t from, std::int
         return result;
     }
     QString reason;
-    const std::optional<std::int64_t> stored = storedBetween(recorder, from, to, &reason);
+    const std::optional<std::int64_t> stored =
+        storedBetween(recorder, from, to, Between::RecorderTimes, &reason);
     if (!stored) {
         result.error = failure(Texts::tr("读取"), reason);
         return result;
@@ -1231,27 +1322,88 @@ ArchiveRegister Archive::registeredRecorders() {
 }
 
 bool Archive::registerRecorder(const RegisteredRecorder& recorder, QString* error) {
-    if (!open(error))
-        return false;
+    const ClockSetting first = computerSetting(QDateTime::currentDateTimeUtc(), QStringLiteral("登记"));
+    const ArchiveWrite written = inTransaction(QStringLiteral("登记记录仪"), [&](QSqlQuery& query) {
+        query.prepare(QStringLiteral(
+            "INSERT INTO recorder_register (name, port, station, baud, type0, type1, profile) "
+            "VALUES (?,?,?,?,?,?,?) "
+            "ON CONFLICT (name) DO UPDATE SET port = excluded.port, station = excluded.station, "
+            "baud = excluded.baud, "
+            "type0 = excluded.type0, type1 = excluded.type1, profile = excluded.profile"));
+        const auto type = [](int code) {
+            return code < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(code);
+        };
+        for (const QVariant& v :
+             {QVariant(recorder.name), QVariant(recorder.port), QVariant(recorder.station),
+              QVariant(recorder.baud), type(recorder.type0), type(recorder.type1),
+              QVariant(recorder.profile.isNull() ? QStringLiteral("") : recorder.profile)})
+            query.addBindValue(v);
+        if (!query.exec())
+            return sqlErrorText(query.lastError());
+        query.finish();
+        std::vector<ClockSetting> settings;
+        if (QString reason = readClockSettings(recorder.name, &settings); !reason.isEmpty())
+            return reason;
+        return settings.empty() ? insertClockSetting(recorder.name, first) : QString();
+    });
+    if (!written.ok)
+        *error = written.error;
+    return written.ok;
+}
+
+ClockSetting Archive::computerSetting(const QDateTime& when, const QString& how) {
+    const int offset = when.toLocalTime().offsetFromUtc();
+    return {when.toSecsSinceEpoch(), when.toSecsSinceEpoch() + offset, offset, how};
+}
+
+QString Archive::readClockSettings(const QString& recorder, std::vector<ClockSetting>* settings) {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(
-        QStringLiteral("INSERT INTO recorder_register (name, port, station, baud, type0, type1, profile) "
-                       "VALUES (?,?,?,?,?,?,?) "
-                       "ON CONFLICT (name) DO UPDATE SET port = excluded.port, station = excluded.station, "
-                       "baud = excluded.baud, "
-                       "type0 = excluded.type0, type1 = excluded.type1, profile = excluded.profile"));
-    const auto type = [](int code) {
-        return code < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(code);
-    };
-    for (const QVariant& v : {QVariant(recorder.name), QVariant(recorder.port), QVariant(recorder.station),
-                              QVariant(recorder.baud), type(recorder.type0), type(recorder.type1),
-                              QVariant(recorder.profile.isNull() ? QStringLiteral("") : recorder.profile)})
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT set_utc, clock_time, offset_seconds, how FROM clock_settings "
+                                 "WHERE recorder = ? ORDER BY id"));
+    query.addBindValue(recorder);
+    if (!query.exec())
+        return sqlErrorText(query.lastError());
+    while (query.next())
+        settings->push_back({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toInt(),
+                             query.value(3).toString()});
+    return query.lastError().isValid() ? sqlErrorText(query.lastError()) : QString();
+}
+
+QString Archive::insertClockSetting(const QString& recorder, const ClockSetting& setting) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO clock_settings (recorder, set_utc, clock_time, offset_seconds, "
+                                 "how) VALUES (?,?,?,?,?)"));
+    for (const QVariant& v :
+         {QVariant(recorder), QVariant(qint64(setting.setUtc)), QVariant(qint64(setting.clockTime)),
+          QVariant(setting.offsetSeconds), textValue(setting.how)})
         query.addBindValue(v);
-    if (!query.exec()) {
-        *error = failure(QStringLiteral("登记记录仪"), sqlErrorText(query.lastError()));
-        return false;
+    return query.exec() ? QString() : sqlErrorText(query.lastError());
+}
+
+ArchiveClockSettings Archive::clockSettings(const QString& recorder) {
+    ArchiveClockSettings result;
+    QString error;
+    if (!open(&error)) {
+        result.error = error;
+        return result;
     }
-    return true;
+    if (const QString reason = readClockSettings(recorder, &result.settings); !reason.isEmpty()) {
+        result.settings.clear();
+        result.error = failure(Texts::tr("读取时钟设置"), reason);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+ArchiveWrite Archive::addClockSetting(const QString& recorder, const ClockSetting& setting) {
+    ArchiveWrite result = inTransaction(Texts::tr("存入时钟设置"),
+                                        [&](QSqlQuery&) { return insertClockSetting(recorder, setting); });
+    if (result.ok)
+        qCInfo(lcArchive).noquote() << "clock setting of" << recorder << "offset"
+                                    << utcOffsetText(setting.offsetSeconds) << "kept in" << name();
+    return result;
 }
 
 } // namespace kt

@@ -2,6 +2,7 @@
 
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
+#include "archive/clocksettings.h"
 #include "records/analysis.h"
 #include "records/recordtable.h"
 
@@ -51,12 +52,15 @@ struct [[nodiscard]] ArchiveImport {
     int added = 0;      // records stored now
     int present = 0;    // records whose (recorder, time) the archive held already, or that came twice
     int unreadable = 0; // records whose time is not a date (RecordTable::kNoTime); never stored
+    // [row of the table] the UTC instant the record is kept at; RecordTable::kNoTime for an unreadable one.
+    QVector<std::int64_t> instants;
     QString error;
 };
 
 struct [[nodiscard]] ArchiveRange {
     bool ok = false;
-    RecordTable table; // rows in time order; numbers 0, timeTexts empty
+    RecordTable
+        table; // rows in the order of their instants, which the table holds; numbers 0, timeTexts empty
     // The measurement types changed within the range; table.channelTypes are those of the first row.
     bool mixedTypes = false;
     QString error;
@@ -110,6 +114,12 @@ struct RegisteredRecorder {
     int type1 = -1;
     QString profile; // the limits profile its records are judged by; empty: none
     friend bool operator==(const RegisteredRecorder&, const RegisteredRecorder&) = default;
+};
+
+struct [[nodiscard]] ArchiveClockSettings {
+    bool ok = false;
+    std::vector<ClockSetting> settings; // in the order they were made
+    QString error;
 };
 
 struct [[nodiscard]] ArchiveRegister {
@@ -179,8 +189,10 @@ struct [[nodiscard]] ArchiveWrite {
     QString error;
 };
 
-// The record archive: every record once, keyed by (recorder, record time), with its channel values (in
-// hundredths) and the measurement type codes it was recorded with. Backed by one SQLite file (created on
+// The record archive: every record once, keyed by (recorder, UTC instant), with its recorder time, its
+// channel values (in hundredths) and the measurement type codes it was recorded with. A record's instant
+// comes from the settings of its recorder's clock (clocksettings.h), so that the hour a clock set back in
+// autumn repeats is kept once per reading. Backed by one SQLite file (created on
 // first use) or a PostgreSQL database that several PCs share. The schema carries a version; opening an
 // older archive migrates it, a newer one or a version the program never wrote is refused, and so is an
 // archive holding triggers or views the program did not make. A new SQLite file is readable by its owner
@@ -197,7 +209,7 @@ struct [[nodiscard]] ArchiveWrite {
 // under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -212,17 +224,25 @@ public:
     [[nodiscard]] bool open(QString* error);
     void close();
 
-    // Adds the table's records in one transaction, skipping (recorder, time) pairs the archive holds.
+    // Adds the table's records in one transaction, skipping (recorder, instant) pairs the archive holds. The
+    // table's rows are in the order the recorder's memory holds them; their instants come from the
+    // recorder's clock settings, and a recorder without one first gets this computer's offset now.
     ArchiveImport import(const QString& recorder, const RecordTable& table);
-    // The recorder's records with from <= time <= to, in time order.
+    // The recorder's records with from <= recorder time <= to, in the order of their instants.
     ArchiveRange range(const QString& recorder, std::int64_t from, std::int64_t to);
     ArchiveCount count(const QString& recorder, std::int64_t from, std::int64_t to);
     ArchiveSpan span(const QString& recorder);
     ArchiveRecorders recorders();
     // The register of the site's recorders, shared by every PC that uses the archive.
     ArchiveRegister registeredRecorders();
-    // Adds the recorder, or replaces the entry of its name. False with *error set on failure.
+    // Adds the recorder, or replaces the entry of its name; a recorder without a clock setting gets this
+    // computer's offset now as its first. False with *error set on failure.
     [[nodiscard]] bool registerRecorder(const RegisteredRecorder& recorder, QString* error);
+    // The settings of the recorder's clock, and a new one ("写时钟", "同步时钟", clock --sync).
+    ArchiveClockSettings clockSettings(const QString& recorder);
+    ArchiveWrite addClockSetting(const QString& recorder, const ClockSetting& setting);
+    // A setting made by this computer at `when`: its offset then, the recorder time it gives.
+    static ClockSetting computerSetting(const QDateTime& when, const QString& how);
 
     // Who the audit entries of this archive object name: the logged-in account, or the system user.
     void setActor(const QString& user) { m_actor = user; }
@@ -258,9 +278,14 @@ private:
     // Runs each audit row (seq order, filtered in SQL where it can be) through `take` until it returns false.
     QString readAudit(const AuditFilter& filter, const std::function<bool(AuditEntry&&)>& take);
     bool refuseForeignObjects(QString* error);
-    // The recorder's records with from <= time <= to, on the open connection; nothing on failure.
+    // The recorder's records with from <= recorder time (or instant) <= to, on the open connection; nothing
+    // on failure.
+    enum class Between { RecorderTimes, Instants };
     std::optional<std::int64_t> storedBetween(const QString& recorder, std::int64_t from, std::int64_t to,
-                                              QString* reason);
+                                              Between between, QString* reason);
+    // On the open connection; empty on success, else the reason.
+    QString readClockSettings(const QString& recorder, std::vector<ClockSetting>* settings);
+    QString insertClockSetting(const QString& recorder, const ClockSetting& setting);
     // What PRAGMA quick_check finds wrong with a SQLite file; empty when it finds nothing.
     QString damage();
     // The reason of a range whose rows came out of time order.

@@ -136,6 +136,14 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
                 !r.ok() && result.ok())
                 result = r;
         }
+        // A time the recorder took is a setting of its clock, in this computer's offset at the coil.
+        if (archive && result.ok()) {
+            const ArchiveWrite kept = archive->addClockSetting(
+                recorder, Archive::computerSetting(written, QStringLiteral("clock --sync")));
+            if (!kept.ok)
+                result = {ExitStatus::Failure,
+                          Texts::tr("时钟已写入，但未能记入记录仪登记：%1").arg(kept.error)};
+        }
     }
 
     if (out.json()) {

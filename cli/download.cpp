@@ -116,6 +116,27 @@ QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check)
 }
 
 namespace {
+// The earliest or the latest record of a download: by instant with its offset when the archive gave the
+// instants, else the earliest or latest recorder time the check found.
+QJsonValue endJson(const DownloadCheck& check, const RecordTable& table,
+                   const std::optional<ArchiveImport>& import, bool latest) {
+    if (import && import->ok && import->instants.size() == table.times.size()) {
+        int chosen = -1;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const std::int64_t instant = import->instants.at(row);
+            if (instant == RecordTable::kNoTime)
+                continue;
+            if (chosen < 0 ||
+                (latest ? instant > import->instants.at(chosen) : instant < import->instants.at(chosen)))
+                chosen = row;
+        }
+        if (chosen >= 0)
+            return instantText(table.times.at(chosen), import->instants.at(chosen));
+    }
+    const std::int64_t t = latest ? check.lastTime : check.firstTime;
+    return t == RecordTable::kNoTime ? QJsonValue() : QJsonValue(timeText(t, true));
+}
+
 // The files and the archive a download was asked for, written once it passed its check (the raw text
 // always).
 struct DownloadProducts {
@@ -145,7 +166,11 @@ StepResult writeProducts(const CliArguments& arguments, const MemoryRead& read, 
             stored = {ExitStatus::Failure, Texts::tr("未能存入档案：%1").arg(done->import->error)};
     }
     if (!arguments.csvFile.isEmpty()) {
-        done->csvWritten = writeOutputFile(arguments.csvFile, recordCsv(table), &error);
+        // Kept in the archive, the records have their instants, and the CSV's times their offsets.
+        RecordTable csvTable = table;
+        if (done->import && done->import->ok)
+            csvTable.instants = done->import->instants;
+        done->csvWritten = writeOutputFile(arguments.csvFile, recordCsv(csvTable), &error);
         if (!done->csvWritten)
             return {ExitStatus::Failure,
                     Texts::tr("无法写入 CSV 文件 %1：%2").arg(outputName(arguments.csvFile), error)};
@@ -219,20 +244,17 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     const auto judged = [&](const StepResult& r) { return result.ok() && !r.ok() ? r : result; };
 
     if (out.json()) {
-        QJsonObject o{
-            {"records", qint64(counters.records)},
-            {"pointer", qint64(counters.pointer)},
-            {"blocks", read.blocks},
-            {"blocksRead", read.blocks - int(read.failedBlocks.size())},
-            {"bytes", read.bytes},
-            {"seconds", qRound(seconds * 10) / 10.0},
-            {"decoded", table.rowCount()},
-            {"first", check.firstTime == RecordTable::kNoTime ? QJsonValue()
-                                                              : QJsonValue(timeText(check.firstTime, true))},
-            {"last", check.lastTime == RecordTable::kNoTime ? QJsonValue()
-                                                            : QJsonValue(timeText(check.lastTime, true))},
-            {"check", check.summary},
-            {"problems", QJsonArray::fromStringList(problems)}};
+        QJsonObject o{{"records", qint64(counters.records)},
+                      {"pointer", qint64(counters.pointer)},
+                      {"blocks", read.blocks},
+                      {"blocksRead", read.blocks - int(read.failedBlocks.size())},
+                      {"bytes", read.bytes},
+                      {"seconds", qRound(seconds * 10) / 10.0},
+                      {"decoded", table.rowCount()},
+                      {"first", endJson(check, table, done.import, false)},
+                      {"last", endJson(check, table, done.import, true)},
+                      {"check", check.summary},
+                      {"problems", QJsonArray::fromStringList(problems)}};
         if (done.import) {
             o.insert("archive", archive->name());
             o.insert("recorder", recorder);

@@ -30,11 +30,12 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
     const QString first = rows > 0 ? timeText(range.table.times.constFirst(), true) : QString();
     const QString last = rows > 0 ? timeText(range.table.times.constLast(), true) : QString();
     if (out.json()) {
+        // The first and the last record by instant, with their offsets.
         out.object({{"archive", archive.name()},
                     {"recorder", arguments.recorder},
                     {"records", rows},
-                    {"first", rows > 0 ? QJsonValue(first) : QJsonValue()},
-                    {"last", rows > 0 ? QJsonValue(last) : QJsonValue()},
+                    {"first", rows > 0 ? QJsonValue(rowInstantText(range.table, 0)) : QJsonValue()},
+                    {"last", rows > 0 ? QJsonValue(rowInstantText(range.table, rows - 1)) : QJsonValue()},
                     {"mixedTypes", range.mixedTypes},
                     {"csv", csv}});
         return {};

@@ -64,6 +64,15 @@ void appendIsoTime(QByteArray& out, std::int64_t t) {
     appendDigits(out, std::uint64_t(secs % 60), 2);
 }
 
+// "+08:00": the offset of a recorder time from its UTC instant.
+void appendOffset(QByteArray& out, std::int64_t offsetSeconds) {
+    out += offsetSeconds < 0 ? '-' : '+';
+    const std::int64_t minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
+    appendDigits(out, std::uint64_t(minutes / 60), 2);
+    out += ':';
+    appendDigits(out, std::uint64_t(minutes % 60), 2);
+}
+
 void appendValue(QByteArray& out, double v) {
     if (!RecordTable::isValue(v))
         return;
@@ -119,6 +128,7 @@ QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& r
                                            : channelHeader(table, c));
     }
     out += "\r\n";
+    const bool instants = table.hasInstants();
     for (int row = 0; row < table.rowCount(); ++row) {
         const std::int64_t t = table.times[row];
         if (range && !range->contains(t))
@@ -126,10 +136,13 @@ QByteArray recordCsv(const RecordTable& table, const std::optional<TimeRange>& r
         if (table.numbers[row] > 0) // archive rows have no chunk number
             appendDigits(out, std::uint64_t(table.numbers[row]), 1);
         out += ',';
-        if (t != RecordTable::kNoTime)
+        if (t != RecordTable::kNoTime) {
             appendIsoTime(out, t);
-        else
+            if (instants && table.instants[row] != RecordTable::kNoTime)
+                appendOffset(out, t - table.instants[row]);
+        } else {
             out += csvField(table.timeTexts.value(row));
+        }
         for (int c = 0; c < table.channelCount(); ++c) {
             out += ',';
             appendValue(out, table.values[c][row]);

@@ -14,7 +14,8 @@ namespace kt {
 
 // The records as CSV: UTF-8 with a byte order mark (Excel then keeps the Chinese), a header row "序号",
 // "时间" and one column per channel named by its type and unit, one row per record with the k of "@k", the
-// time in ISO 8601 ("2024-05-17T08:30:00"; the pass's time text for a time that is not a date) and the
+// time in ISO 8601 ("2024-05-17T08:30:00"; with its UTC offset, "2024-05-17T08:30:00+08:00", where the
+// table knows the record's instant; the pass's time text for a time that is not a date) and the
 // values with a point and two decimals, empty where a record has no value. Fields are quoted as RFC 4180
 // asks (comma, double quote, CR or LF inside); lines end in CR LF. With a range, only the records whose
 // time lies in it, in table order. The header of a channel whose values are corrected by a calibration

@@ -69,6 +69,26 @@ QString timeText(std::int64_t time, bool iso) {
     return t.toString(iso ? QStringLiteral("yyyy-MM-ddTHH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString utcOffsetText(std::int64_t offsetSeconds) {
+    const std::int64_t minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(QChar(offsetSeconds < 0 ? u'-' : u'+'))
+        .arg(minutes / 60, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+QString instantText(std::int64_t time, std::int64_t instant) {
+    if (time == RecordTable::kNoTime || instant == RecordTable::kNoTime)
+        return timeText(time, true);
+    return timeText(time, true) + utcOffsetText(time - instant);
+}
+
+QString rowInstantText(const RecordTable& table, int row) {
+    if (table.hasInstants() && table.times.at(row) != RecordTable::kNoTime)
+        return instantText(table.times.at(row), table.instants.at(row));
+    return rowTimeText(table, row, true);
+}
+
 QString rowTimeText(const RecordTable& table, int row, bool iso) {
     const std::int64_t time = table.times.at(row);
     if (time != RecordTable::kNoTime)

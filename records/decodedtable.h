@@ -31,6 +31,13 @@ QString shownChannelHeader(const RecordTable& table, int channel);
 // row whose time is not a date, the time text the pass wrote.
 QString rowTimeText(const RecordTable& table, int row, bool iso = false);
 QString timeText(std::int64_t time, bool iso = false);
+// A UTC offset as ISO 8601 writes it: "+08:00", "-03:30", "+00:00".
+QString utcOffsetText(std::int64_t offsetSeconds);
+// The recorder time with the offset its instant gives, "2026-12-31T09:26:00+08:00"; the ISO time alone
+// where the instant is not known (RecordTable::kNoTime).
+QString instantText(std::int64_t time, std::int64_t instant);
+// A row's time as instantText gives it when the table knows its instants, else as rowTimeText(.., true).
+QString rowInstantText(const RecordTable& table, int row);
 
 // A value in hundredths as the table and the CSV write it: "25.90", "-1.00"; empty for no value.
 QString valueText(double value);

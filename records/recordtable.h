@@ -24,8 +24,12 @@ struct RecordTable {
     QVector<std::int64_t> times;     // [row] as above; kNoTime when the time bytes are not a date
     QStringList timeTexts;           // [row] the time as the decoding pass wrote it; empty for archive rows
     QVector<QVector<double>> values; // [channel][row], hundredths rounded; NaN where the record has no value
+    // [row] the record's UTC instant (seconds) where it is known, as the archive keeps it; empty otherwise.
+    // The recorder time minus the instant is the UTC offset the recorder's clock was set with.
+    QVector<std::int64_t> instants;
 
     int rowCount() const { return int(numbers.size()); }
+    bool hasInstants() const { return !instants.isEmpty() && instants.size() == times.size(); }
     int channelCount() const { return int(values.size()); }
     static bool isValue(double v) { return !std::isnan(v); }
 };

@@ -71,6 +71,13 @@ QStringList runControlCommand(Recorder& recorder, const QString& line) {
             return error(why);
         return kOk;
     }
+    if (name == u"store") {
+        if (words.size() != 1)
+            return error(QStringLiteral("store takes no arguments"));
+        if (!recorder.storeRecord(recorder.now()))
+            return error(QStringLiteral("the record memory is full"));
+        return kOk;
+    }
     if (name == u"time") {
         const auto t = parseRecorderTime(rest);
         if (!t)

@@ -15,6 +15,7 @@ class Recorder;
 //   fault none | silent | short N | late N MS | badcrc | exception CODE | wrongstation | noise
 //   faultat ADDR TIMES FAULT: the next TIMES reads of the record memory at byte address ADDR get FAULT
 //   records N | time yyyy-MM-dd hh:mm:ss | reg ADDR VALUE | live V0 V1 | dump
+//   store: one record now, stamped with the recorder's clock and the live values, after those it holds
 QStringList runControlCommand(Recorder& recorder, const QString& line);
 
 // "yyyy-MM-dd hh:mm:ss", as the control channel and the command line take a time.

@@ -265,6 +265,14 @@
         <source>读取签名</source>
         <translation>reading the signatures</translation>
     </message>
+    <message>
+        <source>读取时钟设置</source>
+        <translation>reading the clock settings</translation>
+    </message>
+    <message>
+        <source>存入时钟设置</source>
+        <translation>storing the clock setting</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -437,6 +445,10 @@ Do you really want to run &quot;%1&quot;?</numerusform>
     <message>
         <source>通道设置无法读取，记录不按限值判断：%1</source>
         <translation>The channel settings cannot be read; the records are not judged by limits: %1</translation>
+    </message>
+    <message>
+        <source>时钟设置（UTC%1）未能记入记录仪登记：%2</source>
+        <translation>The clock setting (UTC%1) could not be kept in the recorder register: %2</translation>
     </message>
 </context>
 <context>
@@ -2363,6 +2375,14 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Report %1 does not match the archive: %2</translation>
     </message>
     <message>
+        <source>时钟已写入，但未能记入记录仪登记：%1</source>
+        <translation>The clock was written, but its setting could not be kept in the recorder register: %1</translation>
+    </message>
+    <message>
+        <source>：请用 --full-name 给出签名上的姓名</source>
+        <translation>: give the name for the signature with --full-name</translation>
+    </message>
+    <message>
         <source>本机时间 %1 不在 2000 到 2099 年之间，时钟未写入</source>
         <translation>this computer&apos;s time %1 is not within the years 2000 to 2099; the clock was not written</translation>
     </message>
@@ -2373,10 +2393,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>单次</source>
         <translation>Once</translation>
-    </message>
-    <message>
-        <source>：请用 --full-name 给出签名上的姓名</source>
-        <translation>: give the name for the signature with --full-name</translation>
     </message>
     <message>
         <source>无法生成审计记录 PDF：%1</source>

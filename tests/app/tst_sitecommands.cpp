@@ -113,6 +113,34 @@ private slots:
         QVERIFY(!rig.model.isVisible("prgBusScan"));
     }
 
+    // A registered speed the speed list does not offer joins it in order; the list's own speeds stay.
+    void aRegisteredSpeedOutsideTheSpeedListIsShownInIt() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        const QString device = rig.port.deviceFor(1);
+        const QStringList listed = rig.model.items("Combo2");
+        QCOMPARE(listed, (QStringList{"9600", "19200", "38400"}));
+        struct Case {
+            const char* name;
+            int baud;
+            QStringList rates;
+        };
+        const QList<Case> cases{{"快线", 115200, {"9600", "19200", "38400", "115200"}},
+                                {"慢线", 4800, {"4800", "9600", "19200", "38400", "115200"}},
+                                {"中线", 19200, {"4800", "9600", "19200", "38400", "115200"}},
+                                {"怪线", 12345, {"4800", "9600", "19200", "38400", "115200"}}};
+        for (const Case& c : cases) {
+            QVERIFY2(rig.registerRecorder({c.name, device, 5, c.baud, -1, -1, {}}), qPrintable(rig.why));
+            rig.pick(0, QString::fromUtf8(c.name));
+            QCOMPARE(rig.model.items("Combo2"), c.rates);
+            QCOMPARE(rig.model.baudRate, c.baud);
+            const int selected = rig.model.selectedIndex("Combo2");
+            // A speed no serial port offers is not listed: the list shows none chosen.
+            QCOMPARE(selected < 0 ? QString() : c.rates.at(selected),
+                     c.rates.contains(QString::number(c.baud)) ? QString::number(c.baud) : QString());
+        }
+    }
+
     void pickingARegisteredRecorderSetsWhatTheCommandsUse() {
         SiteRig rig;
         QVERIFY2(rig.startStations(), qPrintable(rig.why));

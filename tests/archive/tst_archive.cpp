@@ -1,6 +1,7 @@
 // The SQLite archive: first use, import counts, range queries, schema versions, and what a crash, a full
 // disk, a read-only folder and another program's lock leave behind.
 #include "archive/archive.h"
+#include "tests/archive/archiveinstants.h"
 #include "tests/archive/archiveprofiles.h"
 #include "tests/archive/archivetables.h"
 #include "tests/archive/toolprocess.h"
@@ -485,5 +486,86 @@ TEST_F(SqliteArchive, TheRegisterKeepsOneEntryPerName) {
     EXPECT_EQ(listed.recorders.at(1), cold);
     EXPECT_TRUE(sql(QStringLiteral("SELECT type0 FROM recorder_register WHERE station = 7")).isNull())
         << "no type is stored as NULL";
+}
+} // namespace
+
+namespace {
+TEST_F(SqliteArchive, TheHourAClockWasSetBackIsKeptOncePerReadingInOrder) {
+    Archive archive(ArchiveLocation::sqlite(path()));
+    expectTheRepeatedHourKeptOncePerReading(archive, kRecorder);
+}
+
+// An archive of before: its records are taken to have been made with this computer's offset, once; an import
+// of the same records afterwards finds them at the same instants.
+TEST_F(SqliteArchive, AnArchiveOfBeforeIsMigratedOnceWithTheComputersOffset) {
+    useChinaTime();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const QString& statement :
+             {QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time INTEGER NOT NULL, "
+                             "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
+                             "PRIMARY KEY (recorder, time)) WITHOUT ROWID"),
+              QStringLiteral("CREATE TABLE archive_schema (version INTEGER NOT NULL)"),
+              QStringLiteral("INSERT INTO archive_schema VALUES (1)"),
+              QStringLiteral("INSERT INTO records VALUES ('%1', %2, 1, 2150, 2, 5500)")
+                  .arg(kRecorder)
+                  .arg(kMay)})
+            ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    for (int open = 0; open < 2; ++open) {
+        Archive archive(ArchiveLocation::sqlite(path()));
+        const ArchiveClockSettings settings = archive.clockSettings(kRecorder);
+        ASSERT_TRUE(settings.ok) << settings.error.toStdString();
+        ASSERT_EQ(settings.settings.size(), 1u);
+        EXPECT_EQ(settings.settings.front().offsetSeconds, 8 * 3600);
+        EXPECT_EQ(settings.settings.front().how, QStringLiteral("升级档案"));
+    }
+    EXPECT_EQ(sql(QStringLiteral("SELECT utc FROM records")).toLongLong(), kMay - 8 * 3600);
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveImport again = archive.import(kRecorder, makeTable(2, kMay));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(again.present, 1);
+    EXPECT_EQ(again.added, 1);
+}
+
+// Registering or first archiving a recorder gives it this computer's offset then, unless its clock has a
+// setting already; nothing later changes that first setting.
+TEST_F(SqliteArchive, ARecorderWithoutASettingTakesTheComputersOffsetWhenRegisteredOrFirstArchived) {
+    useChinaTime();
+    Archive archive(ArchiveLocation::sqlite(path()));
+    QString error;
+    const RegisteredRecorder cold{QStringLiteral("冷库一号"), QStringLiteral("COM1"), 5, 9600, 1, 2, {}};
+    ASSERT_TRUE(archive.registerRecorder(cold, &error)) << error.toStdString();
+    ASSERT_TRUE(archive.registerRecorder(cold, &error)) << error.toStdString();
+    ASSERT_TRUE(archive.import(QStringLiteral("仓库"), makeTable(3, kMay)).ok);
+    ASSERT_TRUE(archive.import(QStringLiteral("仓库"), makeTable(3, kMay)).ok);
+    const ClockSetting set{kMay, kMay + 3600, 3600, QStringLiteral("clock --sync")};
+    ASSERT_TRUE(archive.addClockSetting(QStringLiteral("冷库二号"), set).ok);
+    ASSERT_TRUE(archive.registerRecorder(
+        {QStringLiteral("冷库二号"), QStringLiteral("COM1"), 6, 9600, 1, 2, {}}, &error))
+        << error.toStdString();
+    const auto settingsOf = [&](const char* recorder) {
+        const ArchiveClockSettings read = archive.clockSettings(QString::fromUtf8(recorder));
+        EXPECT_TRUE(read.ok) << read.error.toStdString();
+        return read.settings;
+    };
+    const std::vector<ClockSetting> registered = settingsOf("冷库一号");
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered.front().offsetSeconds, 8 * 3600);
+    EXPECT_EQ(registered.front().clockTime - registered.front().setUtc, 8 * 3600);
+    EXPECT_EQ(registered.front().how, QStringLiteral("登记"));
+    const std::vector<ClockSetting> archived = settingsOf("仓库");
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_EQ(archived.front().offsetSeconds, 8 * 3600);
+    EXPECT_EQ(settingsOf("冷库二号"), std::vector<ClockSetting>{set});
+    // Kept at UTC+08:00: the CSV of the archive gives the records that offset.
+    const ArchiveRange range = archive.range(QStringLiteral("仓库"), kMay, kMay);
+    ASSERT_TRUE(range.ok);
+    EXPECT_EQ(range.table.instants, QVector<std::int64_t>{kMay - 8 * 3600});
 }
 } // namespace

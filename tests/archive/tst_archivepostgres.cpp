@@ -1,6 +1,7 @@
 // The PostgreSQL archive on a server the test starts itself: the same import contract as SQLite, two
 // processes importing overlapping downloads at once, and a server that refuses or drops the connection.
 #include "archive/archive.h"
+#include "tests/archive/archiveinstants.h"
 #include "tests/archive/archiveprofiles.h"
 #include "tests/archive/archivetables.h"
 #include "tests/archive/postgresserver.h"
@@ -42,7 +43,8 @@ protected:
         QString error;
         ASSERT_TRUE(archive.open(&error)) << error.toStdString();
         archive.close();
-        withServer([](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records, profiles")); });
+        withServer(
+            [](QSqlQuery& q) { q.exec(QStringLiteral("TRUNCATE records, profiles, clock_settings")); });
     }
 
     // archive.set naming the test's server.
@@ -411,4 +413,46 @@ TEST_F(PostgresArchive, TheAuditTrailRefusesChangesAndItsChainShowsThemWhenForce
     });
 }
 
+} // namespace
+
+namespace {
+TEST_F(PostgresArchive, TheHourAClockWasSetBackIsKeptOncePerReadingInOrder) {
+    Archive archive(location());
+    expectTheRepeatedHourKeptOncePerReading(archive, kRecorder);
+}
+
+// An archive of the first version on the server: its records get this computer's offset, once.
+TEST_F(PostgresArchive, AnArchiveOfBeforeIsMigratedOnceWithTheComputersOffset) {
+    useChinaTime();
+    withServer([](QSqlQuery& q) {
+        for (const QString& statement :
+             {QStringLiteral("DROP TABLE records, profiles, audit, reports, signatures, recorder_register, "
+                             "clock_settings, archive_schema CASCADE"),
+              QStringLiteral("DROP FUNCTION audit_refuse_change() CASCADE"),
+              QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time BIGINT NOT NULL, "
+                             "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "
+                             "PRIMARY KEY (recorder, time))"),
+              QStringLiteral("CREATE TABLE archive_schema (version INTEGER NOT NULL)"),
+              QStringLiteral("INSERT INTO archive_schema VALUES (1)"),
+              QStringLiteral("INSERT INTO records VALUES ('%1', %2, 1, 2150, 2, 5500)")
+                  .arg(kRecorder)
+                  .arg(kMay)})
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    });
+    for (int open = 0; open < 2; ++open) {
+        Archive archive(location());
+        const ArchiveClockSettings settings = archive.clockSettings(kRecorder);
+        ASSERT_TRUE(settings.ok) << settings.error.toStdString();
+        ASSERT_EQ(settings.settings.size(), 1u);
+        EXPECT_EQ(settings.settings.front().offsetSeconds, 8 * 3600);
+    }
+    Archive archive(location());
+    const ArchiveRange range = archive.range(kRecorder, kMay, kMay);
+    ASSERT_TRUE(range.ok) << range.error.toStdString();
+    EXPECT_EQ(range.table.instants, QVector<std::int64_t>{kMay - 8 * 3600});
+    const ArchiveImport again = archive.import(kRecorder, makeTable(2, kMay));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(again.present, 1);
+    EXPECT_EQ(again.added, 1);
+}
 } // namespace

@@ -165,9 +165,10 @@ private slots:
     void aFailedImportSaysTheRecordsWereNotStored() {
         START_SITE(site, {"--records", "10"});
         const QString archive = site.path("archive.sqlite");
-        onSqlite(archive, {QStringLiteral("CREATE TABLE archive_schema(version INTEGER NOT NULL)"),
-                           QStringLiteral("INSERT INTO archive_schema VALUES(1)"),
-                           QStringLiteral("CREATE TABLE records(recorder, time, x)")});
+        // An archive of the newest schema whose records table lost its columns behind the program's back.
+        VERIFY_EXIT(site.run({"download", "--archive", archive}), 0);
+        onSqlite(archive, {QStringLiteral("DROP TABLE records"),
+                           QStringLiteral("CREATE TABLE records(recorder, utc, time, x)")});
         const CtlRun r = site.run({"download", "--archive", archive, "--csv", site.path("kept.csv")});
         VERIFY_EXIT(r, 1);
         QVERIFY2(r.out.contains(QStringLiteral("记录仪“COM1-2号站”：记录未存入")), qPrintable(describe(r)));

@@ -1,3 +1,4 @@
+#include "archive/archive.h"
 #include "link/hextext.h"
 #include "link/request.h"
 #include "records/decoding.h"
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cmath>
 #include <csignal>
@@ -68,11 +70,12 @@ QDateTime recordTime(const QString& hex) {
     return QDateTime(QDate(2000 + bcd(2), bcd(3), bcd(4)), QTime(bcd(5), bcd(6), bcd(7)));
 }
 
-// A stored record as the CSV writes it after its number: ISO time, then each channel's reading in
-// hundredths (a high byte above 0x30 reads negative) with two decimals.
-QString csvOfRecord(const QString& hex) {
+// A stored record as the CSV writes it after its number: ISO time (with the UTC offset of its instant, when
+// the archive gave it one), then each channel's reading in hundredths (a high byte above 0x30 reads
+// negative) with two decimals.
+QString csvOfRecord(const QString& hex, const QString& offset = {}) {
     const QByteArray r = QByteArray::fromHex(hex.toLatin1());
-    QStringList fields{recordTime(hex).toString(Qt::ISODate)};
+    QStringList fields{recordTime(hex).toString(Qt::ISODate) + offset};
     for (int c = 0; c < 2; ++c) {
         const int hi = std::uint8_t(r.at(8 + 2 * c));
         const int word = hi * 256 + std::uint8_t(r.at(9 + 2 * c));
@@ -80,6 +83,13 @@ QString csvOfRecord(const QString& hex) {
     }
     return fields.join(u',');
 }
+
+// The tool's environment in a zone of UTC+08:00 without summer time (a POSIX zone: no zone files needed).
+QProcessEnvironment inChinaTime(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("CST-8"));
+    return environment;
+}
+const QString kChinaOffset = QStringLiteral("+08:00");
 
 // The records of the simulator's dump as the raw data text shows them.
 QString rawTextOf(const QStringList& dump) {
@@ -236,6 +246,88 @@ private slots:
         const CtlRun after = site.run({"info", "--json"});
         VERIFY_EXIT(after, 0);
         QVERIFY2(std::abs(after.json().value("offsetSeconds").toInt(99)) <= 1, qPrintable(after.out));
+    }
+
+    // A time the recorder took is kept as a setting of its clock, in the computer's offset then.
+    void clockSyncKeepsTheSettingWithTheComputersOffset() {
+        START_SITE(site, {"--time", "2024-01-01 00:00:00"});
+        const QString archive = site.path("archive.sqlite");
+        VERIFY_EXIT(site.run({"clock", "--sync", "--archive", archive}, 60000, inChinaTime()), 0);
+        Archive kept(ArchiveLocation::sqlite(archive));
+        const ArchiveClockSettings read = kept.clockSettings(QStringLiteral("COM1-2号站"));
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(read.settings.size(), std::size_t(1));
+        const ClockSetting& set = read.settings.front();
+        QCOMPARE(set.offsetSeconds, 8 * 3600);
+        QCOMPARE(set.clockTime - set.setUtc, std::int64_t(8 * 3600));
+        QCOMPARE(set.how, QStringLiteral("clock --sync"));
+        QVERIFY(std::abs(set.setUtc - QDateTime::currentSecsSinceEpoch()) < 60);
+    }
+
+    // Set in summer time (+02:00) on 1 July and an hour back in winter time (+01:00) on 25 October at 01:00
+    // UTC: the recorder's memory holds 01:00 to 02:30 of summer time, then 02:00 to 03:00 of winter time.
+    // Every record is archived once, in the order of its instant, and the CSV's offset changes where the
+    // clock was set back.
+    void theHourAClockWasSetBackIsArchivedOncePerReading() {
+        START_SITE(site, {"--time", "2026-10-25 01:00:00"});
+        const QStringList clock{"01:00", "01:30", "02:00", "02:30", "02:00", "02:30", "03:00"};
+        for (int k = 0; k < clock.size(); ++k) {
+            // Readings of their own, 10.00 ℃ upward, so that the order of the rows shows.
+            for (const QString& line :
+                 {QStringLiteral("time 2026-10-25 %1:00").arg(clock.at(k)),
+                  QStringLiteral("live %1 5000").arg(1000 + 100 * k), QStringLiteral("store")})
+                QVERIFY2(site.sim.command(line), qPrintable(site.sim.lastAnswer()));
+        }
+        const QString archive = site.path("archive.sqlite");
+        {
+            Archive settings(ArchiveLocation::sqlite(archive));
+            const auto utc = [](int month, int day, int hour) {
+                return QDateTime(QDate(2026, month, day), QTime(hour, 0), QTimeZone::utc())
+                    .toSecsSinceEpoch();
+            };
+            QVERIFY(settings
+                        .addClockSetting(QStringLiteral("冷库一号"),
+                                         {utc(7, 1, 10), utc(7, 1, 12), 7200, QStringLiteral("同步时钟")})
+                        .ok);
+            QVERIFY(settings
+                        .addClockSetting(QStringLiteral("冷库一号"),
+                                         {utc(10, 25, 1), utc(10, 25, 2), 3600, QStringLiteral("同步时钟")})
+                        .ok);
+        }
+        const QStringList expected{"2026-10-25T01:00:00+02:00", "2026-10-25T01:30:00+02:00",
+                                   "2026-10-25T02:00:00+02:00", "2026-10-25T02:30:00+02:00",
+                                   "2026-10-25T02:00:00+01:00", "2026-10-25T02:30:00+01:00",
+                                   "2026-10-25T03:00:00+01:00"};
+        const auto timesOf = [](const QStringList& rows) {
+            QStringList times;
+            for (const QString& row : rows.mid(1))
+                times << row.section(u',', 1, 1);
+            return times;
+        };
+        const CtlRun download = site.run({"download", "--archive", archive, "--recorder", "冷库一号",
+                                          "--json", "--csv", site.path("download.csv")});
+        VERIFY_EXIT(download, 0);
+        QCOMPARE(download.json().value("added").toInt(), 7);
+        QCOMPARE(download.json().value("first").toString(), expected.first());
+        QCOMPARE(download.json().value("last").toString(), expected.last());
+        QCOMPARE(timesOf(csvRows(site.path("download.csv"))), expected);
+        const CtlRun again = site.run({"download", "--archive", archive, "--recorder", "冷库一号", "--json"});
+        VERIFY_EXIT(again, 0);
+        QCOMPARE(again.json().value("added").toInt(), 0);
+        QCOMPARE(again.json().value("present").toInt(), 7);
+
+        const CtlRun exported = site.run(
+            {"export", "--archive", archive, "--recorder", "冷库一号", "--csv", site.path("archive.csv")});
+        VERIFY_EXIT(exported, 0);
+        const QStringList rows = csvRows(site.path("archive.csv"));
+        QCOMPARE(timesOf(rows), expected);
+        // The readings in the order they were made: the simulator's memory order.
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 7);
+        for (int k = 0; k < 7; ++k) {
+            QCOMPARE(rows.at(k + 1).section(u',', 2), csvOfRecord(dump.at(k)).section(u',', 1));
+            QCOMPARE(rows.at(k + 1).section(u',', 2, 2), QString::number(10 + k) + QStringLiteral(".00"));
+        }
     }
 
     void clockSyncLeavesAClockWithinTheOffset() {
@@ -585,8 +677,10 @@ private slots:
     void downloadIntoAnArchiveTwice() {
         START_SITE(site, {"--records", "40"});
         const QString archive = site.path("archive.sqlite");
+        // The first import gives the recorder this computer's offset.
         const CtlRun first =
-            site.run({"download", "--json", "--archive", archive, "--csv", site.path("first.csv")});
+            site.run({"download", "--json", "--archive", archive, "--csv", site.path("first.csv")}, 60000,
+                     inChinaTime());
         VERIFY_EXIT(first, 0);
         QCOMPARE(first.json().value("recorder").toString(), QStringLiteral("COM1-2号站"));
         QCOMPARE(first.json().value("added").toInt(), 40);
@@ -605,7 +699,7 @@ private slots:
         QCOMPARE(rows.size(), 1 + 40);
         QCOMPARE(rows.first(), QStringLiteral("序号,时间,环境温度 (℃),环境湿度 (%RH)"));
         for (int k = 0; k < 40; ++k)
-            QCOMPARE(rows.at(k + 1), QString::number(k + 1) + u',' + csvOfRecord(dump.at(k)));
+            QCOMPARE(rows.at(k + 1), QString::number(k + 1) + u',' + csvOfRecord(dump.at(k), kChinaOffset));
 
         // The archive gives the same records back.
         const CtlRun exported = site.run({"export", "--archive", archive, "--recorder", "COM1-2号站", "--csv",
@@ -615,7 +709,7 @@ private slots:
         const QStringList archived = csvRows(site.path("export.csv"));
         QCOMPARE(archived.size(), 1 + 40);
         for (int k = 0; k < 40; ++k)
-            QCOMPARE(archived.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+            QCOMPARE(archived.at(k + 1), u',' + csvOfRecord(dump.at(k), kChinaOffset));
     }
 
     // archive.set names a PostgreSQL server; the timer's user logs in with a password file of its own, as
@@ -631,7 +725,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PGPASSFILE", site.path("pgpass"));
 
-        const CtlRun first = site.run({"download", "--archive-set", "--json"}, 60000, environment);
+        const CtlRun first =
+            site.run({"download", "--archive-set", "--json"}, 60000, inChinaTime(environment));
         VERIFY_EXIT(first, 0);
         QVERIFY2(first.json().value("archive").toString().startsWith("postgresql://kt@"),
                  qPrintable(first.out));
@@ -649,7 +744,7 @@ private slots:
         const QStringList rows = csvRows(site.path("pg.csv"));
         QCOMPARE(rows.size(), 1 + 30);
         for (int k = 0; k < 30; ++k)
-            QCOMPARE(rows.at(k + 1), u',' + csvOfRecord(dump.at(k)));
+            QCOMPARE(rows.at(k + 1), u',' + csvOfRecord(dump.at(k), kChinaOffset));
 
         // Without the password file the server refuses, and the download is not made.
         const CtlRun refused = site.run({"download", "--archive-set"});
@@ -756,7 +851,8 @@ private slots:
     void exportOfARange() {
         START_SITE(site, {"--records", "30", "--time", "2025-03-02 08:29:00"});
         const QString archive = site.path("archive.sqlite");
-        VERIFY_EXIT(site.run({"download", "--archive", archive, "--recorder", "冷库一号"}), 0);
+        VERIFY_EXIT(
+            site.run({"download", "--archive", archive, "--recorder", "冷库一号"}, 60000, inChinaTime()), 0);
         const QStringList dump = site.sim.dump();
         // The records are a minute apart up to the recorder's time: the range holds ten of them.
         const QString from = recordTime(dump.at(10)).toString("yyyy-MM-dd HH:mm:ss");
@@ -770,7 +866,7 @@ private slots:
                  qPrintable(r.out));
         const QStringList rows = csvRows(site.path("range.csv"));
         QCOMPARE(rows.size(), 1 + 10);
-        QCOMPARE(rows.at(1), u',' + csvOfRecord(dump.at(10)));
+        QCOMPARE(rows.at(1), u',' + csvOfRecord(dump.at(10), kChinaOffset));
 
         const CtlRun unknown = site.run({"export", "--archive", archive, "--recorder", "冷库二号", "--csv",
                                          site.path("none.csv"), "--json"});

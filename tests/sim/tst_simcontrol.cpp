@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"unknown", "explode", "ERR"}, CommandCase{"faultAt", "faultat 200 1 silent", "OK"},
         CommandCase{"faultAtBadFault", "faultat 200 1 sometimes", "ERR"},
         CommandCase{"faultAtAddressTooBig", "faultat 65536 1 silent", "ERR"},
-        CommandCase{"faultAtNoTimes", "faultat 200 silent", "ERR"}),
+        CommandCase{"faultAtNoTimes", "faultat 200 silent", "ERR"}, CommandCase{"store", "store", "OK"},
+        CommandCase{"storeWithAnArgument", "store 2", "ERR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ControlCommandsEffect, ReachTheRecorder) {
@@ -108,6 +109,21 @@ TEST(ControlCommandsEffect, ReachTheRecorder) {
     EXPECT_EQ(recorder.fault().kind, Fault::Kind::BadCrc);
     runControlCommand(recorder, "time 2024-11-15 09:15:30");
     EXPECT_LE(qAbs(recorder.now().secsTo(QDateTime(QDate(2024, 11, 15), QTime(9, 15, 30)))), 1);
+}
+
+// A clock set back between two records: the memory keeps them in the order they were made.
+TEST(ControlCommandsEffect, StoreAddsARecordOfTheClockAfterTheOthers) {
+    Recorder recorder;
+    runControlCommand(recorder, "live 2150 5500");
+    for (const char* line : {"time 2026-10-25 02:30:00", "store", "time 2026-10-25 02:00:00", "store"})
+        ASSERT_EQ(runControlCommand(recorder, line).last(), "OK") << line;
+    const QList<QByteArray> stored = recorder.storedRecords();
+    ASSERT_EQ(stored.size(), 2);
+    // 5B 5D, then year, month, day, hour, minute, second in BCD (a second may have passed), then the values.
+    EXPECT_EQ(stored.at(0).mid(2, 5), hexBytes("26 10 25 02 30"));
+    EXPECT_EQ(stored.at(1).mid(2, 5), hexBytes("26 10 25 02 00"));
+    EXPECT_EQ(stored.at(1).mid(8), hexBytes("08 66 15 7C"));
+    EXPECT_EQ(recorder.recordCount(), 2);
 }
 
 TEST(ControlCommandsEffect, AScriptedFaultHitsItsAddressForItsTimesOnly) {
