@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -590,17 +591,31 @@ TableAnalysis analyseTable(const RecordTable& table, const QVector<ProfileTimeli
     };
     for (DayAnalysis& day : days.days)
         day.channels.resize(table.channelCount());
+    // The channels and the derived series only read the table and the days: each runs on a thread of its
+    // own (or later on this one, where no thread can be had), the first channel on this thread.
+    const int interval = out.interval;
+    const auto analyse = [&table, &timeline, &days, &options, interval](int c) {
+        return ChannelAnalyser(table, c, timeline(c), days, options, interval).run();
+    };
+    std::vector<std::future<ChannelPass>> others;
+    for (int c = 1; c < table.channelCount(); ++c)
+        others.push_back(std::async(analyse, c));
+    std::future<std::optional<DerivedSeries>> derived =
+        std::async([&table, &timeline, &options]() -> std::optional<DerivedSeries> {
+            const auto channels = derivedChannels(table);
+            if (!channels)
+                return std::nullopt;
+            return derivedSeries(table, options.range, channels->first, channels->second,
+                                 timeline(channels->first), timeline(channels->second));
+        });
     for (int c = 0; c < table.channelCount(); ++c) {
-        ChannelAnalyser analyser(table, c, timeline(c), days, options, out.interval);
-        ChannelPass pass = analyser.run();
+        ChannelPass pass = c == 0 ? analyse(0) : others[std::size_t(c - 1)].get();
         for (int d = 0; d < pass.days.size(); ++d)
             days.days[d].channels[c] = pass.days[d];
         out.channels.append(std::move(pass.analysis));
     }
     out.days = std::move(days.days);
-    if (const auto derived = derivedChannels(table))
-        out.derived = derivedSeries(table, options.range, derived->first, derived->second,
-                                    timeline(derived->first), timeline(derived->second));
+    out.derived = derived.get();
     return out;
 }
 
