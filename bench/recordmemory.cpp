@@ -19,7 +19,7 @@ QString fullMemory() {
     text.reserve(kMemoryBytes * 3);
     for (int r = 0; r < kRecords; ++r) {
         const int minutes = r;
-        const int temperature = 1500 + (r * 7) % 2000 - 300; // -3.00 .. 16.99 °C: negative words too
+        const int temperature = (r * 7) % 2000 - 300; // -3.00 .. 16.99 °C: negative words too
         const int moisture = 2000 + (r * 13) % 4000;
         const int tWord = temperature < 0 ? 65536 + temperature : temperature;
         const int bytes[12] = {0x5B,

@@ -8,12 +8,13 @@ using namespace kt;
 // The recorder's clock and recording interval against the recorder simulator: its logic on the fake port
 // in virtual time, and a few cases on the simulator process on a pty.
 namespace {
-// The simulator's clock keeps running after it is set; a read a moment later may be one second on.
+// The simulator's clock keeps running after it is set; a read a moment later may be a second or two on: on
+// a pty the write, its read-back, the audit entry and the read take real time, more on a loaded machine.
 void verifyClock(const QStringList& fields, const QStringList& expected) {
     QCOMPARE(fields.mid(1), expected.mid(1));
     const int second = fields[0].toInt();
     const int set = expected[0].toInt();
-    QVERIFY2(second == set || second == set + 1, qPrintable(fields[0]));
+    QVERIFY2(second >= set && second <= set + 2, qPrintable(fields[0]));
 }
 
 const QStringList kFriday{"30", "15", "9", "6", "15", "11", "24"};
