@@ -1,5 +1,6 @@
 #include "app/archivecommands.h"
 
+#include "app/lastpass.h"
 #include "app/replytally.h"
 
 #include "app/recordcommands.h"
@@ -7,6 +8,7 @@
 #include "link/recordercodec.h"
 #include "link/registermap.h"
 #include "login/credentialstore.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
@@ -60,11 +62,14 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 }
 
 ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                                 RecordCommands& records)
+                                 RecordCommands& records, const LastPass& lastPass,
+                                 const ChannelSetup& channels)
     : m_model(model)
     , m_link(link)
     , m_env(env)
     , m_records(records)
+    , m_lastPass(lastPass)
+    , m_channels(channels)
     , m_actor(systemUserName()) {}
 
 ArchiveCommands::~ArchiveCommands() = default;
@@ -128,8 +133,7 @@ void ArchiveCommands::wire() {
                      });
 }
 
-void ArchiveCommands::passDecoded(RecordTable table) {
-    m_lastPass = std::move(table);
+void ArchiveCommands::passDecoded() {
     if (m_settings.importAfterPass)
         importLastPass(true);
 }
@@ -434,7 +438,7 @@ void ArchiveCommands::cmdArchiveImport_Click() {
 
 void ArchiveCommands::importLastPass(bool afterPass) {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
-    const RecordTable& table = m_lastPass;
+    const RecordTable& table = m_lastPass.table();
     if (table.rowCount() == 0) {
         if (!afterPass)
             tell(Texts::tr("没有可存入档案的记录，请先读取记录并处理数据"), Message::Icon::Information);
@@ -607,7 +611,7 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
     // The records lie one after the other from address 0; the first and the last readable one bound
     // their times. Records beyond the highest address a request can carry count as not archived.
     const std::int64_t readable =
-        std::min<std::int64_t>(*count, kHighestByteAddress / recordBytes(m_model.channelCount) + 1);
+        std::min<std::int64_t>(*count, kHighestByteAddress / recordBytes(m_channels.channelCount) + 1);
     std::optional<std::int64_t> first;
     std::optional<std::int64_t> last;
     {
@@ -633,7 +637,7 @@ ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& com
 }
 
 std::optional<std::int64_t> ArchiveCommands::readRecordTime(std::int64_t record) {
-    const int bytesPerRecord = recordBytes(m_model.channelCount);
+    const int bytesPerRecord = recordBytes(m_channels.channelCount);
     const QString text =
         m_records.ReadRecordPage(std::int32_t((record - 1) * bytesPerRecord), bytesPerRecord / 2);
     const QByteArray bytes = QByteArray::fromHex(text.toLatin1());

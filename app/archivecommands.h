@@ -19,8 +19,10 @@
 namespace kt {
 
 class CredentialStore;
+class LastPass;
 class Link;
 class RecordCommands;
+struct ChannelSetup;
 struct ProgramEnvironment;
 
 // The operator's "2024-05-17 08:30" (or only the date) as a recorder time; endOfDay reaches the end of the
@@ -29,8 +31,8 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 
 // The commands of the record archive, attached to the window model by control name:
 // - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
-// - "存入档案": the records of the last decoding pass into the archive, and with chkArchiveAfterPass set
-//   (kept in archive.set) the same after every pass;
+// - "存入档案": the records of the last decoding pass (the LastPass given) into the archive, and with
+//   chkArchiveAfterPass set (kept in archive.set) the same after every pass;
 // - "查看档案": an archive range (cboArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
 //   handler; cboArchiveRecorder lists the archived recorders with their first and last record times;
 // - "保存密码": the PostgreSQL password into the desktop keyring;
@@ -46,15 +48,17 @@ public:
     using ProfilesHandler =
         std::function<void(const QString& recorder, const QVector<ProfileTimeline>& profiles)>;
 
-    ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records);
+    // The records' size in memory, for the guarded clears, follows the channel setup.
+    ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records,
+                    const LastPass& lastPass, const ChannelSetup& channels);
     ~ArchiveCommands();
 
     // Reads archive.set and recorders.set and attaches the commands. After RecordCommands::wire(): it
     // replaces the two clear commands by their guarded forms.
     void wire();
-    // The records of a decoding pass (empty for an empty raw text): what "存入档案" stores next, stored at
-    // once when chkArchiveAfterPass is set.
-    void passDecoded(RecordTable table);
+    // A decoding pass ended and the last pass holds its records (none for an empty raw text): they are
+    // stored at once when chkArchiveAfterPass is set.
+    void passDecoded();
     // Where the PostgreSQL password is kept; without one the archive connects without a password.
     void setCredentialStore(CredentialStore* store) { m_store = store; }
     // The account the audit entries name: the logged-in one (the system user until a login).
@@ -161,7 +165,8 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
     RecordCommands& m_records;
-    RecordTable m_lastPass;
+    const LastPass& m_lastPass;
+    const ChannelSetup& m_channels;
     QStringList m_archivedNames; // the names of cboArchiveRecorder's entries, in their order
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;

@@ -2,6 +2,7 @@
 
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "records/exportfiles.h"
@@ -44,10 +45,12 @@ private:
 };
 } // namespace
 
-DecodingCommands::DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
+DecodingCommands::DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                                   const ChannelSetup& channels)
     : m_model(model)
     , m_link(link)
-    , m_env(env) {}
+    , m_env(env)
+    , m_channels(channels) {}
 
 void DecodingCommands::wire() {
     m_model.setCommand("Command3", [this] { Command3_Click(); });
@@ -74,7 +77,6 @@ void DecodingCommands::hideStrip() {
 }
 
 void DecodingCommands::showRecordCount(int rawRecordCount) {
-    m_model.rawRecordCount = rawRecordCount;
     m_model.setText("Label4(3)", Texts::tr("共%1条").arg(rawRecordCount));
 }
 
@@ -94,10 +96,7 @@ DecodingResult DecodingCommands::runPass(const QString& rawText) {
         m_model.appendText("txtHaveDone", record.line.toString());
         m_link.WaitMs(0); // repaints the counter and the text, lets "停止" or "清空数据" through
     };
-    DecodingResult result = decodeRecords(rawText, m_model.channelCount, callbacks);
-    m_model.rawRecordCount = result.rawRecordCount;
-    m_model.recordTimes = result.recordTimes;
-    m_model.recordValues = result.recordValues;
+    DecodingResult result = decodeRecords(rawText, m_channels.channelCount, callbacks);
     if (result.end == DecodingEnd::EmptySource)
         tell(emptySource(), Message::Icon::Information);
     if (m_passFinished)
@@ -154,7 +153,7 @@ void DecodingCommands::cmdDoWithData_Click() {
         tell(Texts::tr("无法创建数据目录") + QDir::toNativeSeparators(QDir(dataDir).absolutePath()) +
                  Texts::tr("，EXCEL数据表未生成"),
              Message::Icon::Warning, reason);
-    } else if (!writeRecordWorkbook(path, m_model.channelCount, result, &reason)) {
+    } else if (!writeRecordWorkbook(path, m_channels.channelCount, result, &reason)) {
         tell(Texts::tr("EXCEL数据表未能生成，文件位置为") + QDir::toNativeSeparators(path),
              Message::Icon::Warning, reason);
     } else {

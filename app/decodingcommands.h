@@ -10,6 +10,7 @@
 namespace kt {
 
 class Link;
+struct ChannelSetup;
 struct ProgramEnvironment;
 
 // The commands of the decoding pass and the spreadsheet export, attached to the window model by control name.
@@ -20,11 +21,13 @@ struct ProgramEnvironment;
 // started.
 class DecodingCommands {
 public:
-    DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
+    // A pass decodes as many channels per record as the channel setup holds.
+    DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                     const ChannelSetup& channels);
     // Attaches every command to the model (MainModel::setCommand).
     void wire();
 
-    // "处理数据": decodes txtReceive into txtHaveDone and the decoded tables.
+    // "处理数据": decodes txtReceive into txtHaveDone; the pass's tables go to the pass handler.
     void Command3_Click();
     // "清空数据": empties txtReceive only.
     void Command4_Click();
@@ -42,7 +45,7 @@ private:
     void showStrip();
     void hideStrip();
     void showRecordCount(int rawRecordCount);
-    // The pass with its progress display; the decoded tables land on the model. Tells the operator about an
+    // The pass with its progress display; its tables go to the pass handler. Tells the operator about an
     // empty raw data area.
     DecodingResult runPass(const QString& rawText);
     void tell(const QString& text, Message::Icon icon, const QString& informative = {});
@@ -50,6 +53,7 @@ private:
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
+    const ChannelSetup& m_channels;
     bool m_passRunning = false;
     std::function<void(const DecodingResult&)> m_passFinished;
 };

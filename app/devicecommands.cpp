@@ -4,8 +4,9 @@
 
 namespace kt {
 
-DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
-    : m_live(model, link)
+DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                               const ChannelSetup& channels)
+    : m_live(model, link, channels)
     , m_clock(model, link, env)
     , m_interval(model, link) {
     m_live.setClock(env.now);

@@ -8,13 +8,15 @@ namespace kt {
 
 class MainModel;
 class Link;
+struct ChannelSetup;
 struct ProgramEnvironment;
 
 // The commands of live reading, device clock and recording interval, attached to the window model by control
 // name.
 class DeviceCommands {
 public:
-    DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
+    // The live readings are shown by the channels' divisors.
+    DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env, const ChannelSetup& channels);
     // Attaches every command to the model (MainModel::setCommand) and the cyclic reading to Timer2.
     void wire();
 

@@ -4,8 +4,10 @@
 #include "link/hextext.h"
 #include "link/registermap.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
+#include "model/settingsfiles.h"
 #include "model/textfiles.h"
 
 #include <QElapsedTimer>
@@ -34,11 +36,13 @@ QString caption() {
 } // namespace
 
 FastDownload::FastDownload(MainModel& model, Link& link, const ProgramEnvironment& env,
-                           RecordCommands& records)
+                           RecordCommands& records, const ChannelSetup& channels, const CommSettings& line)
     : m_model(model)
     , m_link(link)
     , m_env(env)
-    , m_records(records) {}
+    , m_records(records)
+    , m_channels(channels)
+    , m_line(line) {}
 
 void FastDownload::wire() {
     m_model.setCommand("cmdFastRead", [this] { cmdFastRead_Click(); });
@@ -49,7 +53,7 @@ LineTiming FastDownload::lineTiming() const {
     const int baud = m_link.port().settings().section(u',', 0, 0).toInt(&ok);
     if (ok && baud > 0)
         return {baud};
-    return {m_model.baudRate > 0 ? m_model.baudRate : 9600};
+    return {m_line.baudRate > 0 ? m_line.baudRate : 9600};
 }
 
 void FastDownload::cmdFastRead_Click() {
@@ -113,7 +117,7 @@ bool FastDownload::download() {
 
     m_logReported = false;
     m_model.timer3().stop(); // a running item download would add its records to the text
-    m_model.keepReading = true;
+    m_records.startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
     m_model.setVisible("PicCounter", true);
@@ -122,12 +126,12 @@ bool FastDownload::download() {
     m_shownBytes = 0;
     MemoryReadOptions options;
     options.timing = lineTiming();
-    options.recordBytes = recordBytes(m_model.channelCount);
+    options.recordBytes = recordBytes(m_channels.channelCount);
     options.goOnAfterFailure = settings.goOnAfterFailure;
     options.retries = kRetries;
     options.goOn = [this](std::int64_t block) {
         m_model.setText("lblCountIC", QString::number(block));
-        return m_model.keepReading;
+        return m_records.keepsReading();
     };
     options.blockDone = [&](std::int64_t, const QByteArray& data, bool failed, const MemoryDownload& soFar) {
         blockDone(plan, data, failed, soFar);

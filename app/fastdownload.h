@@ -14,6 +14,8 @@ namespace kt {
 
 class MainModel;
 class RecordCommands;
+struct ChannelSetup;
+struct CommSettings;
 struct ProgramEnvironment;
 
 // "快速读取全部记录": reads the record memory that holds the valid records in blocks, each read ending as
@@ -22,7 +24,10 @@ struct ProgramEnvironment;
 // and the decoding pass runs at the end.
 class FastDownload {
 public:
-    FastDownload(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records);
+    // The records' size follows the channel setup; the line's speed times the reads when the port's own
+    // settings name none.
+    FastDownload(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records,
+                 const ChannelSetup& channels, const CommSettings& line);
     // Attaches cmdFastRead to the model.
     void wire();
 
@@ -47,6 +52,8 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
     RecordCommands& m_records;
+    const ChannelSetup& m_channels;
+    const CommSettings& m_line;
     bool m_logReported = false;
     qsizetype m_shownBytes = 0; // of the download, in the raw data area
     QElapsedTimer m_clock;

@@ -4,6 +4,7 @@
 #include "link/link.h"
 #include "link/recordercodec.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 
 #include <QTimer>
@@ -31,7 +32,7 @@ constexpr std::int64_t kCounterLimit = 65535;
 
 } // namespace
 
-void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
+void DoData(MainModel& model, const ChannelSetup& channels, const QByteArray& reply, std::int64_t count) {
     if (reply.size() < 6)
         return;
     for (std::int64_t k = 0; k < count; ++k) {
@@ -39,14 +40,16 @@ void DoData(MainModel& model, const QByteArray& reply, std::int64_t count) {
         if (low >= reply.size())
             return;
         const std::int32_t reading = signedReading(wordAt(reply, low - 1));
-        if (k < 2 && model.channelDivisor[k] != 0)
-            model.setText(FieldArray("txtValue1").at(k), formatQuotient(reading, model.channelDivisor[k]));
+        if (k < 2 && channels.divisors.at(std::size_t(k)) != 0)
+            model.setText(FieldArray("txtValue1").at(k),
+                          formatQuotient(reading, channels.divisors.at(std::size_t(k))));
     }
 }
 
-LiveReading::LiveReading(MainModel& model, Link& link)
+LiveReading::LiveReading(MainModel& model, Link& link, const ChannelSetup& channels)
     : m_model(model)
-    , m_link(link) {}
+    , m_link(link)
+    , m_channels(channels) {}
 
 LiveReading::~LiveReading() {
     QObject::disconnect(m_tick);
@@ -163,7 +166,7 @@ void LiveReading::ReadModule(std::uint8_t station, std::uint8_t function, std::u
     if (live.status.replied()) {
         m_model.setText("lblCounter", QString::number(counterValue() + 1));
         if (const auto n = roundedHalfEven(m_model.text("txtDataLength"))) {
-            DoData(m_model, live.reply, *n);
+            DoData(m_model, m_channels, live.reply, *n);
             decoded = *n;
         }
     }
@@ -180,7 +183,7 @@ void LiveReading::showFreshness(const QByteArray& reply, std::int64_t count) {
         const FieldName field = FieldArray("txtValue1").at(k);
         // DoData's rule: a reply of 6 bytes or more, the value's bytes present, a channel with a divisor.
         const bool filled = reply.size() >= 6 && std::int64_t(k) < count &&
-                            4 + 2 * qsizetype(k) < reply.size() && m_model.channelDivisor.at(k) != 0;
+                            4 + 2 * qsizetype(k) < reply.size() && m_channels.divisors.at(k) != 0;
         if (filled) {
             m_readAt.at(k) = now;
             m_model.setStale(field, false);

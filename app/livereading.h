@@ -14,11 +14,13 @@ namespace kt {
 
 class MainModel;
 class Link;
+struct ChannelSetup;
 
 // Decodes the live values of a read reply: value k is bytes 3 + 2k (high) and 4 + 2k. Channels 1 and 2 show
-// their value in txtValue1(0) and txtValue1(1) when their divisor is set; later values have no field.
-// A reply of fewer than 6 bytes decodes nothing; decoding stops at the first value whose bytes are missing.
-void DoData(MainModel& model, const QByteArray& reply, std::int64_t count);
+// their value in txtValue1(0) and txtValue1(1) when their divisor in the channel setup is set; later values
+// have no field. A reply of fewer than 6 bytes decodes nothing; decoding stops at the first value whose bytes
+// are missing.
+void DoData(MainModel& model, const ChannelSetup& channels, const QByteArray& reply, std::int64_t count);
 
 // The request of a live reading as the four fields of the live data tab give it.
 struct LiveRequest {
@@ -32,10 +34,10 @@ struct LiveRequest {
 // first register 1 to 255). When a field gives none, *problem names it and its text.
 [[nodiscard]] std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* problem);
 
-// The live data tab: single and cyclic reading of the current values.
+// The live data tab: single and cyclic reading of the current values, shown by the channel setup's divisors.
 class LiveReading {
 public:
-    LiveReading(MainModel& model, Link& link);
+    LiveReading(MainModel& model, Link& link, const ChannelSetup& channels);
     ~LiveReading();
     // The PC clock that dates the readings (the program environment's).
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -65,6 +67,7 @@ private:
 
     MainModel& m_model;
     Link& m_link;
+    const ChannelSetup& m_channels;
     QMetaObject::Connection m_tick;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     std::array<QDateTime, 2> m_readAt;

@@ -57,18 +57,18 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     : m_model(model)
     , m_link(link)
     , m_env(std::move(env))
-    , m_device(model, link, m_env)
-    , m_records(model, link, m_env)
-    , m_decoding(model, link, m_env)
-    , m_fastDownload(model, link, m_env, m_records)
+    , m_device(model, link, m_env, m_channels)
+    , m_records(model, link, m_env, m_channels)
+    , m_decoding(model, link, m_env, m_channels)
+    , m_fastDownload(model, link, m_env, m_records, m_channels, m_line)
     , m_workspace(model)
-    , m_rawData(model, link, m_env)
-    , m_archive(model, link, m_env, m_records)
+    , m_rawData(model, link, m_env, m_records)
+    , m_archive(model, link, m_env, m_records, m_lastPass, m_channels)
     , m_deviceAudit(model, link, m_device, m_archive)
     , m_portStatus(model, link)
     , m_replyNotes(model, link)
     , m_serialDevices(model, link, m_env, [this] { Combo1_Click(); })
-    , m_site(model, link, m_archive, [this] { Combo1_Click(); })
+    , m_site(model, link, m_archive, m_channels, m_line, [this] { Combo1_Click(); })
     , m_reports(model, link, m_env, m_workspace, m_archive) {
     m_model.setCommand("Combo1", [this] { Combo1_Click(); });
     m_model.setCommand("cmdCom", [this] { cmdCom_Click(); });
@@ -80,14 +80,14 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_rawData.wire();
     m_archive.wire();     // after the record commands: it guards their clear commands
     m_deviceAudit.wire(); // after the device commands: it records their writes
-    // One table per pass: the workspace shows it (an empty raw text leaves the workspace as it was), the
-    // archive keeps it for "存入档案".
+    // One table per pass, the last pass: the workspace shows it (an empty raw text leaves the workspace as
+    // it was), the archive stores it for "存入档案".
     m_decoding.setPassFinished([this](const DecodingResult& result) {
-        RecordTable table = passTable(m_model, result);
-        m_archive.passDecoded(table);
+        m_lastPass.set(passTable(m_channels, result));
+        m_archive.passDecoded();
         if (result.end != DecodingEnd::EmptySource) {
             m_reports.originOfPass();
-            showDecodingPass(m_workspace, m_model, std::move(table),
+            showDecodingPass(m_workspace, m_model, m_lastPass.sharedTable(),
                              m_archive.passProfiles(m_model.text("txtRecorderName")));
         }
     });
@@ -120,10 +120,8 @@ void MainController::Form_Load() {
         if (!comm)
             noteGarbled(m_model, commPath);
     }
-    if (comm) {
-        m_model.commPortNumber = comm->commPortNumber;
-        m_model.baudRate = comm->baudRate;
-    }
+    if (comm)
+        m_line = *comm;
 
     const QString modPath = m_env.filePath("ModSet.set");
     std::optional<DeviceDefaults> defaults;
@@ -133,18 +131,17 @@ void MainController::Form_Load() {
             noteGarbled(m_model, modPath);
     }
     if (defaults) {
-        m_model.sensor1Type = defaults->sensor1Type;
-        m_model.sensor2Type = defaults->sensor2Type;
-        m_model.stationAddress = defaults->stationAddress;
-        SetChannelLabels(m_model);
-        m_model.setText("txtStationID", QString::number(m_model.stationAddress));
+        m_channels.typeCodes = {defaults->sensor1Type, double(defaults->sensor2Type)};
+        SetChannelLabels(m_model, m_channels);
+        // The station the commands address is the one txtStationID shows, which the operator may change.
+        m_model.setText("txtStationID", QString::number(defaults->stationAddress));
         // The defaults panel shows what ModSet.set holds, so that saving it unedited keeps the saved values.
-        m_model.setText("txtSensor1type", QString::number(m_model.sensor1Type, 'g', 15));
-        m_model.setText("txtSensor2type", QString::number(m_model.sensor2Type));
-        m_model.setText("txtDoADDress", QString::number(m_model.stationAddress));
+        m_model.setText("txtSensor1type", QString::number(defaults->sensor1Type, 'g', 15));
+        m_model.setText("txtSensor2type", QString::number(defaults->sensor2Type));
+        m_model.setText("txtDoADDress", QString::number(defaults->stationAddress));
     }
 
-    m_model.channelCount = 2;
+    m_channels.channelCount = 2;
     m_model.setText("txtDataLength", "2");
 
     m_model.setCurrentPage(2);
@@ -156,22 +153,21 @@ void MainController::Form_Load() {
     if (!comm)
         return;
 
-    port.setPortNumber(m_model.commPortNumber);
+    port.setPortNumber(m_line.commPortNumber);
     port.discardInput();
     port.discardOutput();
     port.setReceiveThreshold(1);
-    port.setSettings(QString::number(m_model.baudRate) + QStringLiteral(",N,8,1"));
+    port.setSettings(QString::number(m_line.baudRate) + QStringLiteral(",N,8,1"));
 
     const QStringList rates = m_model.items("Combo2");
     for (int i = 0; i < rates.size(); ++i) {
-        if (rates.at(i).toInt() == m_model.baudRate) {
+        if (rates.at(i).toInt() == m_line.baudRate) {
             m_model.setSelectedIndex("Combo2", i);
             break;
         }
     }
 
-    const int portIndex =
-        m_model.items("Combo1").indexOf(QStringLiteral("COM%1").arg(m_model.commPortNumber));
+    const int portIndex = m_model.items("Combo1").indexOf(QStringLiteral("COM%1").arg(m_line.commPortNumber));
     if (portIndex >= 0) {
         m_model.setSelectedIndex("Combo1", portIndex);
         Combo1_Click();
@@ -233,16 +229,16 @@ void MainController::cmdCom_Click() {
     const int portIndex = m_model.selectedIndex("Combo1");
     if (portIndex >= 0)
         port.setPortNumber(portIndex + 1);
-    m_model.commPortNumber = qint16(port.portNumber());
+    m_line.commPortNumber = qint16(port.portNumber());
     const int rateIndex = m_model.selectedIndex("Combo2");
-    m_model.baudRate = rateIndex >= 0 ? m_model.items("Combo2").at(rateIndex).toInt() : 9600;
-    port.setSettings(QString::number(m_model.baudRate) + QStringLiteral(",N,8,1"));
+    m_line.baudRate = rateIndex >= 0 ? m_model.items("Combo2").at(rateIndex).toInt() : 9600;
+    port.setSettings(QString::number(m_line.baudRate) + QStringLiteral(",N,8,1"));
     if (!openPort())
         return;
 
     const QString path = m_env.filePath("comm.set");
     QString error;
-    if (!writeFileAtomically(path, commSetLine({m_model.commPortNumber, m_model.baudRate}), &error)) {
+    if (!writeFileAtomically(path, commSetLine(m_line), &error)) {
         qCWarning(lcApp) << "cannot write" << path << error;
         m_model.showMessage({Texts::tr("System Information"),
                              Texts::tr("The serial settings could not be saved."), Message::Icon::Warning,
@@ -303,15 +299,14 @@ void MainController::cmdSaveSet_Click() {
                              QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error)});
         return;
     }
-    m_model.sensor1Type = double(whole1);
-    m_model.sensor2Type = qint16(whole2);
+    m_channels.typeCodes = {double(whole1), double(qint16(whole2))};
     m_model.setText("txtStationID", QString::number(wholeStation));
-    SetChannelLabels(m_model);
+    SetChannelLabels(m_model, m_channels);
     m_model.showMessage({Texts::tr("系统提示"), Texts::tr("设备初始设置保存成功"), Message::Icon::None, {}});
 }
 
 void MainController::shutdown() {
-    m_model.keepReading = false;
+    m_records.stopReading();
     m_model.timer2().stop();
     m_model.timer3().stop();
     m_link.waiter().shutdown();

@@ -5,6 +5,7 @@
 #include "app/devicecommands.h"
 #include "app/devicewriteaudit.h"
 #include "app/fastdownload.h"
+#include "app/lastpass.h"
 #include "app/portstatus.h"
 #include "app/rawdatacommands.h"
 #include "app/recordcommands.h"
@@ -13,7 +14,9 @@
 #include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
 #include "app/sitecommands.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
+#include "model/settingsfiles.h"
 
 namespace kt {
 
@@ -45,6 +48,12 @@ public:
     void shutdown();
 
     const ProgramEnvironment& environment() const { return m_env; }
+    // The channels' types and divisors: from ModSet.set, "保存设置" and a registered recorder.
+    ChannelSetup& channels() { return m_channels; }
+    // The port and speed in use: from comm.set, "保存" and a registered recorder.
+    const CommSettings& line() const { return m_line; }
+    // The records of the last decoding pass, which the workspace shows and "存入档案" stores.
+    const LastPass& lastPass() const { return m_lastPass; }
     DeviceCommands& deviceCommands() { return m_device; }
     RecordCommands& recordCommands() { return m_records; }
     // The page "记录分析", fed by every decoding pass; and "保存原始数据" / "打开原始数据".
@@ -69,6 +78,9 @@ private:
     MainModel& m_model;
     Link& m_link;
     ProgramEnvironment m_env;
+    ChannelSetup m_channels;
+    CommSettings m_line{0, 0};
+    LastPass m_lastPass;
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;

@@ -1,5 +1,6 @@
 #include "app/rawdatacommands.h"
 
+#include "app/recordcommands.h"
 #include "link/link.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
@@ -25,10 +26,12 @@ QString rawFileFilter() {
 
 } // namespace
 
-RawDataCommands::RawDataCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
+RawDataCommands::RawDataCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                                 const RecordCommands& records)
     : m_model(model)
     , m_link(link)
-    , m_env(env) {}
+    , m_env(env)
+    , m_records(records) {}
 
 void RawDataCommands::wire() {
     m_model.setCommand("cmdSaveRaw", [this] { cmdSaveRaw_Click(); });
@@ -79,7 +82,7 @@ bool RawDataCommands::saveRawData(const QString& path) {
 bool RawDataCommands::reopen(const QString& path) {
     // A page download (it holds the link) or an item download (its timer runs) appends to the raw data area;
     // loading meanwhile would mix the two.
-    if (m_link.busy() || (m_model.keepReading && m_model.timer3().isActive())) {
+    if (m_link.busy() || (m_records.keepsReading() && m_model.timer3().isActive())) {
         m_model.note(Texts::tr("正在与记录仪通讯，“打开原始数据”未执行"));
         return false;
     }

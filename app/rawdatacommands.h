@@ -9,6 +9,7 @@
 namespace kt {
 
 class Link;
+class RecordCommands;
 struct ProgramEnvironment;
 
 // What a command asks of the window for a file: the UI shows a file dialog; an empty answer cancels.
@@ -25,7 +26,9 @@ using PathChooser = std::function<QString(const PathRequest&)>;
 // recorder's fields: the pass still stops at the number in "条数".
 class RawDataCommands {
 public:
-    RawDataCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
+    // "打开原始数据" is refused while the record commands' item download reads.
+    RawDataCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                    const RecordCommands& records);
     void wire();
     void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -45,6 +48,7 @@ private:
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
+    const RecordCommands& m_records;
     PathChooser m_chooser;
 };
 

@@ -5,6 +5,7 @@
 #include "link/link.h"
 #include "link/registermap.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
@@ -41,10 +42,12 @@ QByteArray quotedLine(const QString& text) {
 }
 } // namespace
 
-RecordCommands::RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env)
+RecordCommands::RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
+                               const ChannelSetup& channels)
     : m_model(model)
     , m_link(link)
-    , m_env(env) {}
+    , m_env(env)
+    , m_channels(channels) {}
 
 void RecordCommands::wire() {
     m_model.setCommand("cmdPoint", [this] { cmdPoint_Click(); });
@@ -59,7 +62,7 @@ void RecordCommands::wire() {
     QObject::connect(&m_model.timer3(), &QTimer::timeout, &m_receiver, [this] { Timer3_Timer(); });
     // A lost port ends the downloads: the blocks and ticks left would only wait and log empty reads.
     QObject::connect(&m_link, &Link::portLost, &m_receiver, [this] {
-        m_model.keepReading = false;
+        stopReading();
         endItemDownload();
         forgetCounters();
     });
@@ -118,7 +121,7 @@ void RecordCommands::takeCounters(const Station& target, const RecordCounters& c
 
     if (const auto pointer = wholePart(m_model.text("txtRecPoint"))) {
         m_model.setText("txtRecPages",
-                        QString::number(floorDiv(*pointer, pageBytes(m_model.channelCount)) + 1));
+                        QString::number(floorDiv(*pointer, pageBytes(m_channels.channelCount)) + 1));
     }
 }
 
@@ -162,7 +165,7 @@ void RecordCommands::Command2_Click() {
     if (!scope)
         return;
     beginReports();
-    const std::int64_t stride = pageBytes(m_model.channelCount);
+    const std::int64_t stride = pageBytes(m_channels.channelCount);
     std::int64_t n = 0;
     if (gateSingleRead(Texts::tr("单页"), stride, &n) != Gate::Read)
         return;
@@ -188,7 +191,7 @@ void RecordCommands::CmdReadByPage_Click() {
     }
     beginReports();
     m_model.timer3().stop(); // a running item download ends: its ticks would add records to the page text
-    m_model.keepReading = true;
+    startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
     m_model.setVisible("PicCounter", true);
@@ -204,7 +207,7 @@ void RecordCommands::CmdReadByPage_Click() {
         m_model.setText("lblCountIC", QString::number(i));
         m_model.setProgress(int(i), total);
         m_model.setText("lblTimeLeft", timeLeftText(i, *pages, m_link.waiter().nowMs() - startMs));
-        if (!m_model.keepReading) {
+        if (!m_keepReading) {
             // A lost port ended it: the note of the loss stands.
             if (m_link.port().isOpen())
                 m_model.note(Texts::tr("已停止：%1 / %2 块").arg(i).arg(*pages));
@@ -249,7 +252,7 @@ void RecordCommands::CmdReadByPage_Click() {
 }
 
 void RecordCommands::cmdStopGet_Click() {
-    m_model.keepReading = false;
+    stopReading();
     if (m_itemRun.running && m_model.timer3().isActive())
         m_model.note(Texts::tr("已停止：%1 / %2 条")
                          .arg(m_itemRun.records)
@@ -279,7 +282,7 @@ void RecordCommands::cmdRedall_Click() {
     // With the port closed the ticks still go through the records, each giving an empty line; the operator
     // is told why.
     m_link.requirePort();
-    m_model.keepReading = true;
+    startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
     m_model.setVisible("PicCounter", true);
@@ -296,7 +299,7 @@ void RecordCommands::Timer3_Timer() {
         // no all-records read under way the timer runs since the window opened and its first tick ends it
         // (the command may have emptied txtRecord meanwhile); during one, the checks of txtRecord and
         // txtRecCount that end it run, and the read waits for a later tick.
-        if (!m_model.keepReading) {
+        if (!m_keepReading) {
             m_model.timer3().stop();
             return;
         }
@@ -309,7 +312,7 @@ void RecordCommands::Timer3_Timer() {
 
 RecordCommands::Gate RecordCommands::gateItemRead(const QString& command, bool fromTimer, std::int64_t* n) {
     const ItemRun run = m_itemRun; // the gate ends the run when no record is left
-    const Gate gate = gateSingleRead(command, recordBytes(m_model.channelCount), n);
+    const Gate gate = gateSingleRead(command, recordBytes(m_channels.channelCount), n);
     if (gate == Gate::Refused && fromTimer)
         endItemDownload(); // the next ticks would refuse the same fields again
     if (gate == Gate::Finished && fromTimer && run.running)
@@ -348,7 +351,7 @@ RecordCommands::Gate RecordCommands::gateSingleRead(const QString& command, std:
 }
 
 void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
-    const std::int64_t stride = recordBytes(m_model.channelCount);
+    const std::int64_t stride = recordBytes(m_channels.channelCount);
     std::int64_t n = 0;
     if (gateItemRead(command, fromTimer, &n) != Gate::Read)
         return;

@@ -16,6 +16,7 @@ namespace kt {
 
 class MainModel;
 class Link;
+struct ChannelSetup;
 struct ProgramEnvironment;
 
 // The commands of record counters, page download and item download, attached to the window model by control
@@ -26,7 +27,8 @@ struct ProgramEnvironment;
 // Timer3, each tick in a scope of its own; a tick that finds the port busy is skipped.
 class RecordCommands {
 public:
-    RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env);
+    // The records' size in memory follows the channel setup's channel count.
+    RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env, const ChannelSetup& channels);
     // Attaches every command to the model (MainModel::setCommand), the item read to Timer3 and the end of the
     // downloads to the loss of the port.
     void wire();
@@ -55,6 +57,12 @@ public:
     void cmdReadOneRec_Click();
     void cmdRedall_Click();
     void Timer3_Timer();
+
+    // Whether a page, item or whole-memory download may go on: set when one starts, cleared by "停止", by
+    // the loss of the port and when the window closes. A download looks at it before each block or record.
+    [[nodiscard]] bool keepsReading() const { return m_keepReading; }
+    void startReading() { m_keepReading = true; }
+    void stopReading() { m_keepReading = false; }
 
     // Reads registerCount registers of record memory from the byte address startAddress (function 04) and
     // returns the reply's data bytes as page text; logs the text to page.txt. Shows the reply in txtState
@@ -90,6 +98,8 @@ private:
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
+    const ChannelSetup& m_channels;
+    bool m_keepReading = false;
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
     std::optional<std::uint8_t> m_countersStation;

@@ -1,6 +1,7 @@
 #include "app/recordsworkspace.h"
 
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/textfiles.h"
 #include "records/analysissummary.h"
@@ -53,7 +54,14 @@ AnalysisOptions analysisOptions(const DownloadCheck& check, std::optional<TimeRa
 
 void RecordsWorkspace::show(RecordTable table, const QString& source, std::optional<int> expectedRecords,
                             QVector<ProfileTimeline> profiles, QString recorder) {
-    m_table = std::make_shared<const RecordTable>(std::move(table));
+    show(std::make_shared<const RecordTable>(std::move(table)), source, expectedRecords, std::move(profiles),
+         std::move(recorder));
+}
+
+void RecordsWorkspace::show(std::shared_ptr<const RecordTable> table, const QString& source,
+                            std::optional<int> expectedRecords, QVector<ProfileTimeline> profiles,
+                            QString recorder) {
+    m_table = std::move(table);
     m_source = source;
     m_recorder = std::move(recorder);
     m_check =
@@ -144,17 +152,17 @@ bool RecordsWorkspace::exportCsv(const QString& path, bool visibleOnly, QString*
     return true;
 }
 
-RecordTable passTable(const MainModel& model, const DecodingResult& result) {
+RecordTable passTable(const ChannelSetup& channels, const DecodingResult& result) {
     QVector<int> types;
-    for (int c = 0; c < model.channelCount; ++c) {
-        const double code = c == 0 ? model.sensor1Type : c == 1 ? double(model.sensor2Type) : -1;
+    for (int c = 0; c < channels.channelCount; ++c) {
+        const double code = c < int(channels.typeCodes.size()) ? channels.typeCodes.at(std::size_t(c)) : -1;
         types.append(std::floor(code) == code && std::fabs(code) < 1e9 ? int(code) : -1);
     }
     return decodedTable(result, types);
 }
 
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table,
-                      QVector<ProfileTimeline> profiles) {
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model,
+                      std::shared_ptr<const RecordTable> table, QVector<ProfileTimeline> profiles) {
     std::optional<int> expected;
     if (const auto r = parseNumber(model.text("txtRecord")); r && std::floor(*r) >= 1 && *r < 1e9)
         expected = int(std::floor(*r));

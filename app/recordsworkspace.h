@@ -18,6 +18,7 @@
 namespace kt {
 
 class MainModel;
+struct ChannelSetup;
 
 // The state of the page "记录分析": the records shown, where they came from, their statistics for all of
 // them and for the time range on screen, the check of the download, the table model and the chart's data.
@@ -36,6 +37,10 @@ public:
     // recorder: the name the records and profiles are kept under, empty when not known.
     void show(RecordTable table, const QString& source, std::optional<int> expectedRecords = std::nullopt,
               QVector<ProfileTimeline> profiles = {}, QString recorder = {});
+    // The same for a table held elsewhere too (the last pass): the workspace shares it and copies nothing.
+    void show(std::shared_ptr<const RecordTable> table, const QString& source,
+              std::optional<int> expectedRecords = std::nullopt, QVector<ProfileTimeline> profiles = {},
+              QString recorder = {});
     // Judges the records shown against other profiles (the recorder's after "通道设置").
     void setProfiles(QVector<ProfileTimeline> profiles);
     const QString& recorder() const { return m_recorder; }
@@ -108,12 +113,12 @@ private:
     TableAnalysis m_visibleAnalysis;
 };
 
-// A decoding pass's records: one channel per channel of the model (channelCount), typed by sensor1Type and
-// sensor2Type as they stand when the pass ends.
-RecordTable passTable(const MainModel& model, const DecodingResult& result);
-// The records of a pass on the workspace, judged by the profiles given (those of the recorder named in
-// txtRecorderName); the expected count is the number in "条数" when it is above 0.
-void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model, RecordTable table,
-                      QVector<ProfileTimeline> profiles = {});
+// A decoding pass's records: one channel per channel of the setup (channelCount), typed by its codes as
+// they stand when the pass ends.
+RecordTable passTable(const ChannelSetup& channels, const DecodingResult& result);
+// The records of a pass (the last pass's table) on the workspace, judged by the profiles given (those of the
+// recorder named in txtRecorderName); the expected count is the number in "条数" when it is above 0.
+void showDecodingPass(RecordsWorkspace& workspace, const MainModel& model,
+                      std::shared_ptr<const RecordTable> table, QVector<ProfileTimeline> profiles = {});
 
 } // namespace kt

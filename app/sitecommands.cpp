@@ -5,7 +5,9 @@
 #include "link/link.h"
 #include "model/channellabels.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
+#include "model/settingsfiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,9 +52,11 @@ QString foundLine(const FoundStation& f) {
 
 } // namespace
 
-SiteCommands::SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive,
-                           std::function<void()> selectPort)
+SiteCommands::SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive, ChannelSetup& channels,
+                           CommSettings& line, std::function<void()> selectPort)
     : m_model(model)
+    , m_channels(channels)
+    , m_line(line)
     , m_link(link)
     , m_archive(archive)
     , m_selectPort(std::move(selectPort)) {}
@@ -150,7 +154,7 @@ void SiteCommands::pickRecorder(int list) {
     m_picking = true;
     SerialPortService& service = m_link.port();
     showRate(recorder.baud);
-    m_model.baudRate = recorder.baud;
+    m_line.baudRate = recorder.baud;
     service.setSettings(QString::number(recorder.baud) + QStringLiteral(",N,8,1"));
     const int portIndex = int(m_model.items(kPortList).indexOf(QStringLiteral("COM%1").arg(*port)));
     if (m_model.selectedIndex(kPortList) != portIndex || service.portNumber() != *port || !service.isOpen()) {
@@ -159,10 +163,10 @@ void SiteCommands::pickRecorder(int list) {
     }
     m_model.setText(kStation, QString::number(recorder.station));
     if (recorder.type0 >= 0)
-        m_model.sensor1Type = recorder.type0;
+        m_channels.typeCodes[0] = recorder.type0;
     if (recorder.type1 >= 0)
-        m_model.sensor2Type = qint16(recorder.type1);
-    SetChannelLabels(m_model);
+        m_channels.typeCodes[1] = qint16(recorder.type1);
+    SetChannelLabels(m_model, m_channels);
     m_model.setText("txtRecorderName", recorder.name);
     m_archive.chooseArchivedRecorder(recorder.name);
     m_picking = false;
@@ -190,7 +194,7 @@ int SiteCommands::baudInUse() const {
     const int rate = m_model.selectedIndex(kRateList);
     if (rate >= 0)
         return m_model.items(kRateList).at(rate).toInt();
-    return m_model.baudRate > 0 ? int(m_model.baudRate) : 9600;
+    return m_line.baudRate > 0 ? int(m_line.baudRate) : 9600;
 }
 
 void SiteCommands::cmdStopScan_Click() {
@@ -280,8 +284,8 @@ void SiteCommands::cmdScanRegister_Click() {
         recorder.port = m_link.port().deviceFor(m_foundPort);
         recorder.station = f.station;
         recorder.baud = m_foundBaud;
-        recorder.type0 = int(m_model.sensor1Type);
-        recorder.type1 = m_model.sensor2Type;
+        recorder.type0 = int(m_channels.typeCodes[0]);
+        recorder.type1 = int(m_channels.typeCodes[1]);
         // A recorder registered again keeps the limits profile it was given.
         for (const RegisteredRecorder& known : m_register) {
             if (known.name == recorder.name)

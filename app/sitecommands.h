@@ -15,13 +15,16 @@ namespace kt {
 class ArchiveCommands;
 class Link;
 class MainModel;
+struct ChannelSetup;
+struct CommSettings;
 
 // The site's recorders in the window, attached to the window model by control name:
 // - cboRecorder(0) (settings page) and cboRecorder(1) (records page) list the register, read as either list
 //   opens (cboRecorder_DropDown). Picking a recorder selects its port in the port list (a register port is
 //   COMn, or the device or address a port number of the list stands for), its speed, its station in
-//   txtStationID and its channel types for the commands, and names the records after it. Both lists follow
-//   the port and station in use: another port or station shows the recorder registered there, or none.
+//   txtStationID, its speed as the line's and its channel types in the channel setup, and names the records
+//   after it. Both lists follow the port and station in use: another port or station shows the recorder
+//   registered there, or none.
 // - "扫描站号" (cmdBusScan) asks every station from 1 to 247 on the port and speed in use, with its progress
 // in
 //   prgBusScan and "停止" (cmdStopScan); lstScanStations lists each station that answered, checked when it is
@@ -29,7 +32,8 @@ class MainModel;
 //   archive names (recorders.set, else "COM1-5号站"), keeping the limits profile of a name registered before.
 class SiteCommands {
 public:
-    SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive, std::function<void()> selectPort);
+    SiteCommands(MainModel& model, Link& link, ArchiveCommands& archive, ChannelSetup& channels,
+                 CommSettings& line, std::function<void()> selectPort);
 
     void wire();
 
@@ -61,6 +65,8 @@ private:
     QStringList foundLines(QList<int>* unregistered) const;
 
     MainModel& m_model;
+    ChannelSetup& m_channels;
+    CommSettings& m_line;
     Link& m_link;
     ArchiveCommands& m_archive;
     std::function<void()> m_selectPort;

@@ -14,7 +14,9 @@
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
+#include "model/settingsfiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,9 +64,11 @@ std::optional<Run> download(int baud, int blocks, int lostAt = -1) {
     Link link(port);
     LinkPresenter linkView(model, link);
     const ProgramEnvironment env{dir.path()};
-    RecordCommands recordCommands(model, link, env);
+    const ChannelSetup channels;
+    const CommSettings line{0, 0}; // the port's own settings give the speed
+    RecordCommands recordCommands(model, link, env, channels);
     recordCommands.wire();
-    FastDownload fast(model, link, env, recordCommands);
+    FastDownload fast(model, link, env, recordCommands, channels, line);
     fast.wire();
     model.setText("txtRecPoint", QString::number(std::min(blocks * 200, 65535)));
 

@@ -12,6 +12,7 @@
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
     Link link(port);
     LinkPresenter linkView(model, link);
     const ProgramEnvironment env{dir.path()};
-    RecordCommands records(model, link, env);
+    const ChannelSetup channels;
+    RecordCommands records(model, link, env, channels);
     records.wire();
 
     model.setText("lblCountIC", "-");

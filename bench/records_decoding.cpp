@@ -7,6 +7,7 @@
 #include "link/hextext.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "records/decoding.h"
@@ -73,7 +74,8 @@ struct Window {
     Link link{port};
     LinkPresenter linkView{model, link};
     ProgramEnvironment env{dir.path(), [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7)); }};
-    DecodingCommands commands{model, link, env};
+    ChannelSetup channels;
+    DecodingCommands commands{model, link, env, channels};
 
     Window() {
         commands.wire();

@@ -4,6 +4,7 @@
 #include "app/recordsworkspace.h"
 #include "bench/recordmemory.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "records/chartdata.h"
 #include "records/csvexport.h"
 #include "records/decoding.h"
@@ -63,16 +64,21 @@ const DecodingResult& fullMemoryPass() {
     return result;
 }
 
+// The full memory's records as the last pass holds them.
+std::shared_ptr<const RecordTable> fullMemoryTable(const ChannelSetup& channels) {
+    return std::make_shared<const RecordTable>(passTable(channels, fullMemoryPass()));
+}
+
 // The page on its own, at the size of a maximised window.
 struct Page {
     MainModel model;
+    ChannelSetup channels;
     RecordsWorkspace workspace{model};
     RecordsWorkspacePage page{workspace, QString()};
     Page() {
         model.setText("txtRecInt", QStringLiteral("60"));
         model.setText("txtRecord", QString::number(kRecords));
-        model.sensor1Type = 3;
-        model.sensor2Type = 2;
+        channels.typeCodes = {3, 2};
         page.resize(1280, 900);
         page.show();
         QApplication::processEvents();
@@ -82,7 +88,7 @@ struct Page {
 void BM_PassEndToPageShown(benchmark::State& state) {
     Page p;
     for (auto _ : state) {
-        showDecodingPass(p.workspace, p.model, passTable(p.model, fullMemoryPass()));
+        showDecodingPass(p.workspace, p.model, fullMemoryTable(p.channels));
         benchmark::DoNotOptimize(p.page.grab()); // lays out and paints table, chart and statistics
     }
     state.counters["records"] = p.workspace.table().rowCount();
@@ -94,10 +100,10 @@ BENCHMARK(BM_PassEndToPageShown)->Unit(benchmark::kMillisecond);
 void BM_PassEndToPageShownJudgedAndCompared(benchmark::State& state) {
     Page p;
     const QVector<ProfileTimeline> judged = limits(13, 30, 22, 55);
-    showDecodingPass(p.workspace, p.model, passTable(p.model, fullMemoryPass()), judged);
+    showDecodingPass(p.workspace, p.model, fullMemoryTable(p.channels), judged);
     p.workspace.setOverlay(minuteRecords(kRecords, 977), QStringLiteral("上周"));
     for (auto _ : state) {
-        showDecodingPass(p.workspace, p.model, passTable(p.model, fullMemoryPass()), judged);
+        showDecodingPass(p.workspace, p.model, fullMemoryTable(p.channels), judged);
         benchmark::DoNotOptimize(p.page.grab());
     }
     state.counters["records"] = p.workspace.table().rowCount();

@@ -4,6 +4,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "tests/support/fakeserialport.h"
 
 using namespace kt;
@@ -18,12 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     CommandBench bench;
     MainModel& model = *bench.model;
-    model.channelDivisor[0] = input.PickValueInArray<qint16>({0, 1, 100, 1000, -1, 32767, -32768});
-    model.channelDivisor[1] = input.ConsumeIntegral<qint16>();
+    ChannelSetup channels;
+    channels.divisors[0] = input.PickValueInArray<qint16>({0, 1, 100, 1000, -1, 32767, -32768});
+    channels.divisors[1] = input.ConsumeIntegral<qint16>();
     model.setText("txtDataLength", QString::fromStdString(input.ConsumeRandomLengthString(8)));
     const QByteArray reply = QByteArray::fromStdString(input.ConsumeRemainingBytesAsString());
 
-    LiveReading live(model, *bench.link);
+    LiveReading live(model, *bench.link, channels);
     bench.port->queueReply(reply);
     live.comDoOnce_Click();
 

@@ -4,6 +4,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandBench bench;
     MainModel& model = *bench.model;
     const ProgramEnvironment env{fuzzProgramDir().path()};
-    RecordCommands records(model, *bench.link, env);
+    const ChannelSetup channels;
+    RecordCommands records(model, *bench.link, env, channels);
     bench.port->queueReply(countReply);
     bench.port->queueReply(pointerReply);
     records.cmdPoint_Click();

@@ -5,6 +5,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"
 
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QFile::remove(env.filePath(QString::fromLatin1(name)));
     CommandBench bench;
     MainModel& model = *bench.model;
-    RecordCommands records(model, *bench.link, env);
+    const ChannelSetup channels;
+    RecordCommands records(model, *bench.link, env, channels);
     records.wire();
     bench.port->queueReply(countReply);
     bench.port->queueReply(pointerReply);

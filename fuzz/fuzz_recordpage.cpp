@@ -6,6 +6,7 @@
 #include "link/hextext.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"
 
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CommandBench bench;
     MainModel& model = *bench.model;
-    RecordCommands records(model, *bench.link, env);
+    const ChannelSetup channels;
+    RecordCommands records(model, *bench.link, env, channels);
     const QString before = QStringLiteral("earlier reply");
     model.setText("txtState", before);
     bench.port->queueReply(reply);

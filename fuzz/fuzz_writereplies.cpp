@@ -7,6 +7,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"
 
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ProgramEnvironment env{fuzzProgramDir().path()};
     DeviceClock clock(model, *bench.link, env);
     RecordingInterval recording(model, *bench.link);
-    RecordCommands records(model, *bench.link, env);
+    const ChannelSetup channels;
+    RecordCommands records(model, *bench.link, env, channels);
     // Up to ten replies of any bytes, one per request the commands may send.
     for (int i = 0; i < 10 && input.remaining_bytes() > 0; ++i)
         bench.port->queueReply(QByteArray::fromStdString(input.ConsumeRandomLengthString(300)));

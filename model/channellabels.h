@@ -3,9 +3,10 @@
 namespace kt {
 
 class MainModel;
+struct ChannelSetup;
 
-// Puts caption, unit and divisor of each live channel's measurement type in the window's place; a channel
-// whose code matches no entry keeps what it shows.
-void SetChannelLabels(MainModel& model);
+// Puts each live channel's caption and unit of its measurement type in the window's place and its divisor
+// in the setup; a channel whose code matches no entry keeps what it shows and its divisor.
+void SetChannelLabels(MainModel& model, ChannelSetup& channels);
 
 } // namespace kt

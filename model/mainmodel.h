@@ -39,8 +39,9 @@ enum class Answer { Yes, No };
 enum class Indicator { NotConnected, Yellow, Connected };
 
 // The main window's model: every named field of the window (text fields, label captions, combo lists),
-// their visibility, the selected pages, the two timers, the window-level values and the operator
-// messages. Commands change the model; the UI only binds widgets to it by name.
+// their visibility, the selected pages, the two timers and the operator messages: what the window shows,
+// and nothing of the recorder's state, which the commands keep. Commands change the model; the UI only
+// binds widgets to it by name.
 //
 // Fields are addressed by their FieldName: the control's name, array controls with their index
 // ("txtTime(3)"), checked while compiling. The signals name the field by its text, as the widgets are named.
@@ -121,21 +122,6 @@ public:
     using Answerer = std::function<Answer(const Question&)>;
     Answer ask(const Question& question);
     void setAnswerer(Answerer answerer) { m_answerer = std::move(answerer); }
-
-    // Window-level values.
-    qint16 commPortNumber = 0;
-    qint32 baudRate = 0;
-    double sensor1Type = 0;
-    qint16 sensor2Type = 0;
-    qint16 stationAddress = 0;
-    qint16 channelCount = 2;
-    std::array<qint16, 3> channelDivisor{0, 0, 0};
-    bool keepReading = false;
-
-    // Decoded tables of the last decoding pass.
-    int rawRecordCount = 0;
-    QStringList recordTimes;
-    QVector<QVector<float>> recordValues; // [value index][chunk]
 
 signals:
     void textChanged(const QString& name, const QString& text);

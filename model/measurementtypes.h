@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace kt {
@@ -22,5 +23,15 @@ std::optional<MeasurementType> measurementType(double code);
 // back as they are.
 QString shownCaption(const QString& caption);
 QString shownUnit(const QString& unit);
+
+// The recorder's channels as the program serves them: the measurement type code each channel was given
+// (ModSet.set, "保存设置", a registered recorder), the divisor of each channel's live readings, set from
+// its type's entry, and the channels a record holds (its size in the record memory). Channel 1's code is
+// kept as read, so a fraction stays a fraction and names no type; channel 2's is always whole.
+struct ChannelSetup {
+    std::array<double, 2> typeCodes{0, 0};
+    std::array<qint16, 3> divisors{0, 0, 0}; // 0: the channel's live value is not shown
+    int channelCount = 2;
+};
 
 } // namespace kt

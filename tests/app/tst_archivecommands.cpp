@@ -4,6 +4,7 @@
 #include "app/recordsworkspace.h"
 #include "archive/archive.h"
 #include "login/credentialstore.h"
+#include "model/measurementtypes.h"
 #include "records/decodedtable.h"
 #include "tests/app/recordframes.h"
 #include "tests/archive/postgresserver.h"
@@ -113,9 +114,8 @@ private slots:
 
     // Skipped chunks leave no row; the rows keep their chunk numbers, types and rounded readings.
     void lastPassAsATable() {
-        MainModel model;
-        model.sensor1Type = 4;
-        model.sensor2Type = 7;
+        ChannelSetup channels;
+        channels.typeCodes = {4, 7};
         DecodingResult pass;
         pass.end = DecodingEnd::Normal;
         pass.rawRecordCount = 3;
@@ -123,7 +123,7 @@ private slots:
                             QStringLiteral("2099年13月01日00时00分00秒")};
         pass.recordValues = {{0, 25.9f, 0, -0.01f}, {0, 60.0f, 0, 125.43f}, {0, 0, 0, -0.01f}};
         pass.rows = {{1, 2}, {3, 3}};
-        const RecordTable table = passTable(model, pass);
+        const RecordTable table = passTable(channels, pass);
         QCOMPARE(table.numbers, (QVector<int>{1, 3}));
         QCOMPARE(table.channelTypes, (QVector<int>{4, 7}));
         QCOMPARE(table.channelCount(), 2);

@@ -1,6 +1,7 @@
 #include "app/decodingcommands.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/programrig.h"
 
@@ -16,13 +17,16 @@ using namespace kt;
 class TestDecodingCommands : public QObject {
     Q_OBJECT
 
-    // The decoding commands alone, without a recorder.
+    // The decoding commands alone, without a recorder; `pass` is what the last pass handed on.
     struct Rig : ProgramRig {
         Rig()
             : ProgramRig(Line::Virtual) {
             commands.wire();
+            commands.setPassFinished([this](const DecodingResult& result) { pass = result; });
         }
-        DecodingCommands commands{model, link, env};
+        ChannelSetup channels;
+        DecodingCommands commands{model, link, env, channels};
+        DecodingResult pass;
 
         // Runs once, at the first line appended to the processed data area.
         void atFirstLine(std::function<void()> action) {
@@ -144,13 +148,13 @@ private slots:
         Rig rig;
         rig.model.setText("txtReceive", twoRecords() + raw("FF FF FF FF"));
         rig.model.trigger("Command3");
-        QCOMPARE(rig.model.rawRecordCount, 2);
-        QCOMPARE(rig.model.recordTimes,
+        QCOMPARE(rig.pass.rawRecordCount, 2);
+        QCOMPARE(rig.pass.recordTimes,
                  QStringList({"", "2024年05月17日08时30分00秒", "2024年05月17日08时31分00秒"}));
-        QCOMPARE(rig.model.recordValues.size(), 3);
-        QCOMPARE(rig.model.recordValues[0], QVector<float>({0, float(25.9), float(26.0)}));
-        QCOMPARE(rig.model.recordValues[1], QVector<float>({0, float(60.0), float(59.8)}));
-        QCOMPARE(rig.model.recordValues[2], QVector<float>({0, 0, float(-0.01)}));
+        QCOMPARE(rig.pass.recordValues.size(), 3);
+        QCOMPARE(rig.pass.recordValues[0], QVector<float>({0, float(25.9), float(26.0)}));
+        QCOMPARE(rig.pass.recordValues[1], QVector<float>({0, float(60.0), float(59.8)}));
+        QCOMPARE(rig.pass.recordValues[2], QVector<float>({0, 0, float(-0.01)}));
     }
 
     void command3EmptySourceClearsTheTables() {
@@ -159,9 +163,9 @@ private slots:
         rig.model.trigger("Command3");
         rig.model.setText("txtReceive", {});
         rig.model.trigger("Command3");
-        QCOMPARE(rig.model.rawRecordCount, -1);
-        QVERIFY(rig.model.recordTimes.isEmpty());
-        QVERIFY(rig.model.recordValues.isEmpty());
+        QCOMPARE(rig.pass.rawRecordCount, -1);
+        QVERIFY(rig.pass.recordTimes.isEmpty());
+        QVERIFY(rig.pass.recordValues.isEmpty());
     }
 
     void command3RecordFieldTurnsToTextMidPass() {
@@ -190,7 +194,7 @@ private slots:
         rig.model.trigger("Command4");
         QCOMPARE(rig.model.text("txtReceive"), QString());
         QCOMPARE(rig.model.text("txtHaveDone"), line1() + line2());
-        QCOMPARE(rig.model.rawRecordCount, 2);
+        QCOMPARE(rig.pass.rawRecordCount, 2);
     }
 
     void command4DuringAPassLeavesThePassAlone() {

@@ -1,6 +1,7 @@
 #include "app/decodingcommands.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "records/exportfiles.h"
 #include "tests/support/officereadback.h"
@@ -36,7 +37,8 @@ class TestExport : public QObject {
             commands.wire();
         }
         QString programDir;
-        DecodingCommands commands{model, link, env};
+        ChannelSetup channels;
+        DecodingCommands commands{model, link, env, channels};
         QString dataDir() const { return programDir + QStringLiteral("/data"); }
         QString exportFile() const { return dataDir() + QStringLiteral("/3-5-14-7.xls"); }
         QStringList dataEntries() const {

@@ -110,10 +110,10 @@ private slots:
         QCOMPARE(rig.model.text("lblUnit(0)"), QString("%"));
         QCOMPARE(rig.model.text("lblValue(1)"), QString("环境湿度"));
         QCOMPARE(rig.model.text("lblUnit(1)"), QString("%RH"));
-        QCOMPARE(rig.model.channelDivisor[0], qint16(100));
-        QCOMPARE(rig.model.channelDivisor[1], qint16(100));
+        QCOMPARE(rig.controller->channels().divisors[0], qint16(100));
+        QCOMPARE(rig.controller->channels().divisors[1], qint16(100));
         QCOMPARE(rig.model.text("txtDataLength"), QString("2"));
-        QCOMPARE(rig.model.channelCount, qint16(2));
+        QCOMPARE(rig.controller->channels().channelCount, 2);
     }
 
     void opensOnRecordPageWithItemTimerRunning() {

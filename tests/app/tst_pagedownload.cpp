@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(rig.memoryReads(), QList<QByteArray>({recordRead(0, 100)}));
         QCOMPARE(rig.model.text("txtReceive").size(), 600);
         QCOMPARE(rig.model.text("lblCountIC"), QString("1"));
-        QVERIFY(!rig.model.keepReading);
+        QVERIFY(!rig.records().keepsReading());
         QVERIFY(!rig.model.isVisible("PicCounter"));
     }
 
@@ -182,7 +182,7 @@ private slots:
         rig.model.trigger("CmdReadByPage");
         QVERIFY(killed);
         QVERIFY(!rig.port.isOpen());
-        QVERIFY(!rig.model.keepReading);
+        QVERIFY(!rig.records().keepsReading());
         QVERIFY(!rig.model.isVisible("PicCounter"));
         const QString raw = rig.model.text("txtReceive");
         QCOMPARE(raw.size(), 600);

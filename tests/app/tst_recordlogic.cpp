@@ -1,6 +1,7 @@
 #include "app/recordcommands.h"
 #include "link/link.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "records/itemline.h"
 #include "tests/app/recordframes.h"
@@ -27,7 +28,8 @@ class TestRecordLogic : public QObject {
                 qFatal("the fake port did not open: %s", qPrintable(why));
         }
         FakeSerialPort& port = fakePort();
-        RecordCommands records{model, link, env};
+        ChannelSetup channels;
+        RecordCommands records{model, link, env, channels};
     };
 
 private slots:
@@ -278,7 +280,7 @@ private slots:
         QCOMPARE(rig.model.text("txtReceive"), QString());
         QCOMPARE(rig.model.text("txtHaveDone"), QString());
         QVERIFY(!rig.model.isVisible("PicCounter"));
-        QVERIFY(rig.model.keepReading);
+        QVERIFY(rig.records.keepsReading());
         QVERIFY(rig.port.written().isEmpty());
     }
 
@@ -314,11 +316,11 @@ private slots:
 
     void stopClearsFlagStripAndTimer() {
         Rig rig;
-        rig.model.keepReading = true;
+        rig.records.startReading();
         rig.model.setVisible("PicCounter", true);
         rig.model.timer3().start(60'000);
         rig.model.trigger("cmdStopGet");
-        QVERIFY(!rig.model.keepReading);
+        QVERIFY(!rig.records.keepsReading());
         QVERIFY(!rig.model.isVisible("PicCounter"));
         QVERIFY(!rig.model.timer3().isActive());
     }

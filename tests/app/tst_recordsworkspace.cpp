@@ -80,7 +80,8 @@ private slots:
         const RecordTable& table = rig.workspace().table();
         QCOMPARE(rig.workspace().source(), QStringLiteral("数据源"));
         QCOMPARE(table.rowCount(), 25);
-        QCOMPARE(table.channelTypes, (QVector<int>{int(rig.model.sensor1Type), rig.model.sensor2Type}));
+        const ChannelSetup& channels = rig.controller.channels();
+        QCOMPARE(table.channelTypes, (QVector<int>{int(channels.typeCodes[0]), int(channels.typeCodes[1])}));
         // Every row agrees with the recorder's own memory: time bytes and readings.
         const QStringList stored = rig.sim.dump();
         QCOMPARE(stored.size(), 25);
@@ -104,6 +105,11 @@ private slots:
                  qPrintable(check.summary));
         QVERIFY(check.findings.isEmpty());
         QCOMPARE(rig.workspace().statistics().at(0).count, 25);
+
+        // The workspace shows the last pass itself; another range on it leaves the last pass whole.
+        QVERIFY(rig.workspace().sharedTable() == rig.controller.lastPass().sharedTable());
+        rig.workspace().show(RecordTable{}, QStringLiteral("档案 1号"));
+        QCOMPARE(rig.controller.lastPass().table().rowCount(), 25);
     }
 
     void recordLimitBelowTheRecordsIsReported() {
@@ -127,7 +133,7 @@ private slots:
         QCOMPARE(lines.count(u'@'), 25);
         rig.model.trigger("Command4");
         rig.model.setText("txtHaveDone", {});
-        rig.workspace().show({}, QStringLiteral("空"));
+        rig.workspace().show(RecordTable{}, QStringLiteral("空"));
         rig.model.setCurrentInnerPage(1);
 
         QVERIFY(rig.controller.rawData().reopen(rig.file("page.txt")));
@@ -202,7 +208,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\" 5B 5D 24 05 17 08 30 00 0A 1E 17 70\"\r\n");
         f.close();
-        rig.model.keepReading = true;
+        rig.controller.recordCommands().startReading();
         rig.model.timer3().start(500); // an item download between two records
         QVERIFY(!rig.controller.rawData().reopen(rig.file("page.txt")));
         QCOMPARE(rig.model.text("txtReceive"), QString());

@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(rig.model.text("lblValue(0)"), QString("PM2.5 值"));
         QCOMPARE(rig.model.text("lblUnit(0)"), QString("ug/m3"));
         QCOMPARE(rig.model.text("lblValue(1)"), QString("土壤温度"));
-        QCOMPARE(rig.model.channelDivisor[0], qint16(1));
+        QCOMPARE(rig.controller->channels().divisors[0], qint16(1));
         QCOMPARE(rig.messages[0].caption, QString("系统提示"));
     }
 

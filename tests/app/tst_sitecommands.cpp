@@ -133,7 +133,7 @@ private slots:
             QVERIFY2(rig.registerRecorder({c.name, device, 5, c.baud, -1, -1, {}}), qPrintable(rig.why));
             rig.pick(0, QString::fromUtf8(c.name));
             QCOMPARE(rig.model.items("Combo2"), c.rates);
-            QCOMPARE(rig.model.baudRate, c.baud);
+            QCOMPARE(rig.controller->line().baudRate, c.baud);
             const int selected = rig.model.selectedIndex("Combo2");
             // A speed no serial port offers is not listed: the list shows none chosen.
             QCOMPARE(selected < 0 ? QString() : c.rates.at(selected),
@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("5"));
         QCOMPARE(rig.model.selectedIndex("Combo1"), 0);
         QVERIFY(rig.port.isOpen());
-        QCOMPARE(rig.model.sensor1Type, 4.0);
-        QCOMPARE(rig.model.sensor2Type, qint16(7));
+        QCOMPARE(rig.controller->channels().typeCodes[0], 4.0);
+        QCOMPARE(rig.controller->channels().typeCodes[1], 7.0);
         QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("冷库A"));
         QCOMPARE(rig.model.selectedIndex("cboRecorder(0)"), rig.model.selectedIndex("cboRecorder(1)"));
         rig.model.trigger("cmdPoint");
@@ -172,7 +172,7 @@ private slots:
         // A port given by its number; the types it leaves open stay as they were.
         rig.pick(0, QStringLiteral("按号"));
         QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("9"));
-        QCOMPARE(rig.model.sensor1Type, 4.0);
+        QCOMPARE(rig.controller->channels().typeCodes[0], 4.0);
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("3"));
 

@@ -5,6 +5,7 @@
 #include "link/recordercodec.h"
 #include "model/channellabels.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 #include "tests/support/testbytes.h"
 
 #include <QDateTime>
@@ -56,8 +57,9 @@ class LiveValue : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(LiveValue, ShowsOnBothChannels) {
     const ValueCase& c = GetParam();
     MainModel model;
-    model.channelDivisor = {c.divisor, c.divisor, 0};
-    DoData(model, readReply({c.raw, c.raw}), 2);
+    ChannelSetup channels;
+    channels.divisors = {c.divisor, c.divisor, 0};
+    DoData(model, channels, readReply({c.raw, c.raw}), 2);
     EXPECT_EQ(model.text("txtValue1(0)"), QString::fromUtf8(c.shown));
     EXPECT_EQ(model.text("txtValue1(1)"), QString::fromUtf8(c.shown));
 }
@@ -102,11 +104,12 @@ class LiveCount : public ::testing::TestWithParam<CountCase> {};
 TEST_P(LiveCount, ChangesOnlyTheChannelsDecoded) {
     const CountCase& c = GetParam();
     MainModel model;
-    model.channelDivisor = {c.divisors[0], c.divisors[1], 0};
+    ChannelSetup channels;
+    channels.divisors = {c.divisors[0], c.divisors[1], 0};
     auto expected = snapshot(model);
     expected["txtValue1(0)"] = QString::fromUtf8(c.channel1);
     expected["txtValue1(1)"] = QString::fromUtf8(c.channel2);
-    DoData(model, c.reply, c.count);
+    DoData(model, channels, c.reply, c.count);
     EXPECT_EQ(snapshot(model), expected);
 }
 
@@ -131,20 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LiveDisplay, FollowsTheMeasurementTypes) {
     MainModel model;
-    model.sensor1Type = 4;
-    model.sensor2Type = 5;
-    SetChannelLabels(model);
-    DoData(model, readReply({1234, 1234}), 2);
+    ChannelSetup channels;
+    channels.typeCodes = {4, 5};
+    SetChannelLabels(model, channels);
+    DoData(model, channels, readReply({1234, 1234}), 2);
     EXPECT_EQ(model.text("txtValue1(0)"), "1234.00");
     EXPECT_EQ(model.text("txtValue1(1)"), "01.23");
 }
 
 TEST(LiveDisplay, ChannelWithoutTypeShowsNothing) {
     MainModel model;
-    model.sensor1Type = 3;
-    model.sensor2Type = 12;
-    SetChannelLabels(model);
-    DoData(model, readReply({2534, 4321}), 2);
+    ChannelSetup channels;
+    channels.typeCodes = {3, 12};
+    SetChannelLabels(model, channels);
+    DoData(model, channels, readReply({2534, 4321}), 2);
     EXPECT_EQ(model.text("txtValue1(0)"), "25.34");
     EXPECT_EQ(model.text("txtValue1(1)"), "0");
     EXPECT_EQ(model.text("lblValue(1)"), "湿度");

@@ -1,5 +1,6 @@
 #include "link/hextext.h"
 #include "model/channellabels.h"
+#include "model/measurementtypes.h"
 #include "tests/device/simulatorrig.h"
 
 #include <QSignalSpy>
@@ -43,10 +44,10 @@ private slots:
         rig.model.setText("lblValue(1)", "湿度");
         rig.model.setText("lblUnit(1)", "℃");
         rig.model.setText("txtValue1(1)", "0");
-        rig.model.channelDivisor[1] = 0;
-        rig.model.sensor1Type = type1;
-        rig.model.sensor2Type = qint16(type2);
-        SetChannelLabels(rig.model);
+        ChannelSetup& channels = rig.controller->channels();
+        channels.divisors[1] = 0;
+        channels.typeCodes = {type1, double(qint16(type2))};
+        SetChannelLabels(rig.model, channels);
         QSignalSpy indicator(&rig.model, &MainModel::indicatorChanged);
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.sim.receivedFrames(), QStringList{"02 03 00 00 00 02 C4 38"});
@@ -89,7 +90,7 @@ private slots:
         QFETCH(int, replyLength);
         QFETCH(QStringList, values);
         START_RIG(rig, "--station", station);
-        rig.model.channelDivisor = {100, 100, 0};
+        rig.controller->channels().divisors = {100, 100, 0};
         rig.model.setText("txtStationID", fields[0]);
         rig.model.setText("txtFunID", fields[1]);
         rig.model.setText("txtStartID", fields[2]);
@@ -130,7 +131,7 @@ private slots:
 
     void silentRecorderStillCounts() {
         START_RIG_ON(rig, Line::Virtual, );
-        rig.model.channelDivisor = {100, 100, 0};
+        rig.controller->channels().divisors = {100, 100, 0};
         rig.model.setText("lblCounter", "41");
         QVERIFY(rig.sim.command("fault silent"));
         rig.model.trigger("comDoOnce");
@@ -143,7 +144,7 @@ private slots:
 
     void exceptionReplyDecodesNothing() {
         START_RIG_ON(rig, Line::Virtual, );
-        rig.model.channelDivisor = {100, 100, 0};
+        rig.controller->channels().divisors = {100, 100, 0};
         QVERIFY(rig.sim.command("fault exception 2"));
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.model.text("txtValue1(0)"), QString("0"));
@@ -154,7 +155,7 @@ private slots:
 
     void shortReplyShowsTheValuesThatArrived() {
         START_RIG_ON(rig, Line::Virtual, );
-        rig.model.channelDivisor = {100, 100, 0};
+        rig.controller->channels().divisors = {100, 100, 0};
         QVERIFY(rig.sim.command("fault short 6"));
         rig.model.trigger("comDoOnce");
         QCOMPARE(rig.model.text("txtState"), QString(" 02 03 04 09 E6 17"));
@@ -209,7 +210,7 @@ private slots:
 
     void cyclicReadingCountsUpAndStops() {
         START_RIG(rig);
-        rig.model.channelDivisor = {100, 100, 0};
+        rig.controller->channels().divisors = {100, 100, 0};
         rig.model.setText("txtTimerSet(0)", "200");
         rig.model.setText("lblCounter", "9");
         rig.model.trigger("cmdOneM");
@@ -230,7 +231,7 @@ private slots:
 
     void cyclicReadingFollowsTheRecorder() {
         START_RIG(rig);
-        rig.model.channelDivisor = {100, 100, 0};
+        rig.controller->channels().divisors = {100, 100, 0};
         rig.model.setText("txtTimerSet(0)", "200");
         rig.model.trigger("cmdOneM");
         QTRY_VERIFY_WITH_TIMEOUT(rig.model.text("lblCounter").toInt() >= 1, 10000);

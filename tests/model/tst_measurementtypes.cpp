@@ -2,6 +2,7 @@
 // channels that keep what they show when a code matches nothing.
 #include "model/channellabels.h"
 #include "model/mainmodel.h"
+#include "model/measurementtypes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,16 @@ class EveryType : public testing::TestWithParam<TypeRow> {};
 TEST_P(EveryType, bothChannelsShowCaptionUnitAndDivisor) {
     const TypeRow& row = GetParam();
     MainModel model;
-    model.sensor1Type = row.code;
-    model.sensor2Type = static_cast<qint16>(row.code);
-    SetChannelLabels(model);
+    ChannelSetup channels;
+    channels.typeCodes = {double(row.code), double(static_cast<qint16>(row.code))};
+    SetChannelLabels(model, channels);
     for (int channel = 0; channel < 2; ++channel) {
         SCOPED_TRACE(channel);
         EXPECT_EQ(model.text(FieldArray("lblValue").at(channel)), QString::fromUtf8(row.caption));
         EXPECT_EQ(model.text(FieldArray("lblUnit").at(channel)), QString::fromUtf8(row.unit));
-        EXPECT_EQ(model.channelDivisor[channel], row.divisor);
+        EXPECT_EQ(channels.divisors.at(std::size_t(channel)), row.divisor);
     }
-    EXPECT_EQ(model.channelDivisor[2], 0);
+    EXPECT_EQ(channels.divisors[2], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryType, testing::ValuesIn(kTable),
@@ -65,30 +66,30 @@ class UnknownCode : public testing::TestWithParam<UnknownRow> {};
 
 TEST_P(UnknownCode, keepsTheDesignCaptionsAtStart) {
     MainModel model;
+    ChannelSetup channels;
     const double code = GetParam().code;
-    model.sensor1Type = code;
     // Channel 2's code is a whole number; a fraction is channel 1's case only.
-    model.sensor2Type = static_cast<qint16>(std::floor(code) == code ? code : -1);
-    SetChannelLabels(model);
+    channels.typeCodes = {code, double(static_cast<qint16>(std::floor(code) == code ? code : -1))};
+    SetChannelLabels(model, channels);
     EXPECT_EQ(model.text("lblValue(0)"), QStringLiteral("温度"));
     EXPECT_EQ(model.text("lblUnit(0)"), QStringLiteral("℃"));
     EXPECT_EQ(model.text("lblValue(1)"), QStringLiteral("湿度"));
     EXPECT_EQ(model.text("lblUnit(1)"), QStringLiteral("℃"));
-    EXPECT_EQ(model.channelDivisor, (std::array<qint16, 3>{0, 0, 0}));
+    EXPECT_EQ(channels.divisors, (std::array<qint16, 3>{0, 0, 0}));
 }
 
 TEST_P(UnknownCode, keepsTheLastMatchLaterInTheRun) {
     MainModel model;
-    model.sensor1Type = 3;
-    model.sensor2Type = 5;
-    SetChannelLabels(model);
-    model.sensor1Type = GetParam().code;
-    SetChannelLabels(model);
+    ChannelSetup channels;
+    channels.typeCodes = {3, 5};
+    SetChannelLabels(model, channels);
+    channels.typeCodes[0] = GetParam().code;
+    SetChannelLabels(model, channels);
     EXPECT_EQ(model.text("lblValue(0)"), QStringLiteral("土壤水分"));
     EXPECT_EQ(model.text("lblUnit(0)"), QStringLiteral("%"));
-    EXPECT_EQ(model.channelDivisor[0], 100);
+    EXPECT_EQ(channels.divisors[0], 100);
     EXPECT_EQ(model.text("lblValue(1)"), QStringLiteral("电 压 值"));
-    EXPECT_EQ(model.channelDivisor[1], 1000);
+    EXPECT_EQ(channels.divisors[1], 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, UnknownCode, testing::ValuesIn(kUnknown),

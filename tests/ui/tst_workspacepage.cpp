@@ -637,7 +637,7 @@ private slots:
             m_model->appendText("txtReceive", QStringLiteral("@1 …"));
         }
         m_controller->reports().originOfPass();
-        showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
+        showDecodingPass(workspace(), *m_model, std::make_shared<const RecordTable>(minuteRecords(300)), {});
         m_model->setCurrentPage(3);
 
         const QString pdf = m_dir.filePath(QStringLiteral("报告.pdf"));
@@ -658,7 +658,7 @@ private slots:
         // Opened from a file: the same records, no download named.
         m_model->setText("txtReceive", QStringLiteral("@1 … opened"));
         m_controller->reports().originOfPass();
-        showDecodingPass(workspace(), *m_model, minuteRecords(300), {});
+        showDecodingPass(workspace(), *m_model, std::make_shared<const RecordTable>(minuteRecords(300)), {});
         const std::int64_t start = workspace().table().times.first();
         // The first 50 records zoomed on the chart, taken by the workspace once the zoom rests (a range
         // set directly could be undone by the new table's own range still resting).
