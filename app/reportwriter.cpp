@@ -93,13 +93,25 @@ QString downloadRows(const ReportDownload& d) {
     return rows;
 }
 
+// A signature's meaning as the archive keeps it, in the report's language.
+QString meaningText(const QString& meaning) {
+    static const char* const meanings[] = {QT_TRANSLATE_NOOP("kt::ReportWriter", "编写"),
+                                           QT_TRANSLATE_NOOP("kt::ReportWriter", "审核"),
+                                           QT_TRANSLATE_NOOP("kt::ReportWriter", "批准")};
+    for (const char* known : meanings) {
+        if (meaning == QString::fromUtf8(known))
+            return Texts::tr(known);
+    }
+    return meaning;
+}
+
 QString signaturesHtml(const QVector<ReportSignature>& signatures) {
     const QString title = QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("签名")));
     if (signatures.isEmpty())
         return title + QStringLiteral("<p>%1</p>").arg(esc(Texts::tr("未签名")));
     QString rows = row({Texts::tr("含义"), Texts::tr("姓名"), Texts::tr("账户"), Texts::tr("时间")}, true);
     for (const ReportSignature& s : signatures)
-        rows += row({s.meaning, s.fullName, s.account,
+        rows += row({meaningText(s.meaning), s.fullName, s.account,
                      s.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t"))});
     return title + table(rows);
 }

@@ -4483,6 +4483,18 @@ Records digest SHA-256 %6</translation>
         <source>通道 %1</source>
         <translation>Channel %1</translation>
     </message>
+    <message>
+        <source>编写</source>
+        <translation>Prepared</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Reviewed</translation>
+    </message>
+    <message>
+        <source>批准</source>
+        <translation>Approved</translation>
+    </message>
 </context>
 <context>
     <name>kt::Request</name>

@@ -3,13 +3,15 @@
 // Usage: kt3650-pageshot SERIAL_DEVICE OUTPUT_FOLDER [--workspace|--limits] [--lang=en]
 // With --workspace: the whole record memory downloaded, decoded and shown on "记录分析" (workspace.png).
 // With --limits: a cold store's range judged against its limits (workspace-limits.png) and the first page
-// of its report (report.png).
+// of its report, signed twice (report.png).
 // With --lang=en: the English interface, each picture named with "-en" (livepage-en.png).
 #include "app/languagesetting.h"
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "archive/archive.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
+#include "login/passwordhash.h"
 #include "model/language.h"
 #include "model/mainmodel.h"
 #include "model/sitesetting.h"
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
 #include <cmath>
 #include <cstdio>
@@ -74,18 +77,56 @@ RecordTable coldStoreRecords() {
     }
     return t;
 }
-// "生成报告" of the records shown, its first page as a picture (pdftoppm of poppler-utils).
-bool reportPicture(MainController& controller, const QString& pdf, const QString& png) {
+// Two accounts of the program folder, each with a password made for this run, and their names.
+struct Signer {
+    QString account;
+    QString meaning;
+    QString password;
+};
+QVector<Signer> writeSigners(const QString& programDir) {
+    QVector<Signer> signers{
+        {QStringLiteral("zhang"), QStringLiteral("编写"), QUuid::createUuid().toString()},
+        {QStringLiteral("li"), QStringLiteral("审核"), QUuid::createUuid().toString()}};
+    QByteArray accounts;
+    for (const Signer& s : signers)
+        accounts += "\"" + s.account.toUtf8() + "\",\"" + hashPassword(s.password).toUtf8() + "\"\r\n";
+    writeFile(QDir(programDir).filePath(QStringLiteral("login.set")), accounts);
+    writeFile(QDir(programDir).filePath(QStringLiteral("fullnames.set")),
+              QStringLiteral("\"zhang\",\"张明\"\r\n\"li\",\"李华\"\r\n").toUtf8());
+    return signers;
+}
+
+// "生成报告" of the records shown (kept in the archive too), signed twice in the window's way; the first
+// page of the PDF as written after the signing as a picture (pdftoppm of poppler-utils).
+bool reportPicture(MainController& controller, const RecordTable& records, const QString& pdf,
+                   const QString& png) {
+    const QString programDir = controller.environment().programDir;
     QString error;
-    if (!writeSite(controller.environment().programDir, QStringLiteral("华东冷链 3 号库"), &error)) {
+    if (!writeSite(programDir, QStringLiteral("华东冷链 3 号库"), &error)) {
         std::fprintf(stderr, "no site: %s\n", qPrintable(error));
         return false;
+    }
+    {
+        Archive archive(ArchiveLocation::sqlite(QDir(programDir).filePath(QStringLiteral("archive.sqlite"))));
+        if (const ArchiveImport kept = archive.import(QStringLiteral("冷库一号"), records); !kept.ok) {
+            std::fprintf(stderr, "no archive: %s\n", qPrintable(kept.error));
+            return false;
+        }
     }
     controller.reports().originOfArchive(QStringLiteral("archive.sqlite"));
     const ReportOutcome report = controller.reports().writeReport(pdf, false);
     if (!report.written) {
         std::fprintf(stderr, "no report: %s\n", qPrintable(report.error));
         return false;
+    }
+    for (const Signer& s : writeSigners(programDir)) {
+        controller.archive().setActor(s.account);
+        const SignedReport signed_ = controller.reports().signLastReport(s.meaning, {}, s.password);
+        if (signed_.step.end != SigningStep::End::Signed || !signed_.rewriteError.isEmpty()) {
+            std::fprintf(stderr, "not signed: %s%s\n", qPrintable(signed_.step.reason),
+                         qPrintable(signed_.rewriteError));
+            return false;
+        }
     }
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
@@ -157,8 +198,9 @@ int main(int argc, char* argv[]) {
             ChannelProfile humidity;
             humidity.low = 55;
             humidity.high = 85;
+            const RecordTable records = coldStoreRecords();
             controller.workspace().show(
-                coldStoreRecords(),
+                records,
                 QCoreApplication::translate("kt::ArchiveCommands", "档案“%1” %2 至 %3")
                     .arg(QStringLiteral("冷库一号"), QStringLiteral("2026-12-29 06:00"),
                          QStringLiteral("2026-12-30 17:59")),
@@ -168,7 +210,7 @@ int main(int argc, char* argv[]) {
             details->setCurrentIndex(1);
             QTest::qWait(200);
             ok &= savePicture(window, picture(QStringLiteral("workspace-limits.png")));
-            ok &= reportPicture(controller, programDir.filePath(QStringLiteral("report.pdf")),
+            ok &= reportPicture(controller, records, programDir.filePath(QStringLiteral("report.pdf")),
                                 picture(QStringLiteral("report.png")));
             window.close();
         });
