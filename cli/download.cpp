@@ -73,6 +73,7 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
         return {ExitStatus::Failure,
                 Texts::tr("已中止：读取了 %1 块中的 %2 块").arg(read->blocks).arg(memory.blocksDone)};
 
+    read->memory = memory.bytes;
     read->rawText = ShowHex(memory.bytes);
     judgeBlocks(plan, memory, read);
     return {};
@@ -100,10 +101,10 @@ void judgeBlocks(const FastReadPlan& plan, const MemoryDownload& memory, MemoryR
             << Texts::tr("第 %1 块（地址 %2）：%3").arg(it.key() + 1).arg(plan.startOf(it.key())).arg(*it);
 }
 
-DecodingResult decodeDownload(const QString& rawText, std::int64_t records, int channelCount) {
+DecodingResult decodeDownload(QByteArrayView memory, std::int64_t records, int channelCount) {
     DecodingCallbacks callbacks;
     callbacks.recordLimit = [records] { return std::optional<double>(double(records)); };
-    return decodeRecords(rawText, channelCount, callbacks);
+    return decodeMemory(memory, channelCount, callbacks);
 }
 
 QStringList downloadProblems(const MemoryRead& read, const DownloadCheck& check) {
@@ -216,7 +217,7 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     if (StepResult r = readRecordMemory(session, counters, out, &read); !r.ok())
         return r;
     const Connection& c = session.connection();
-    const DecodingResult decoded = decodeDownload(read.rawText, counters.records, RecorderSession::kChannels);
+    const DecodingResult decoded = decodeDownload(read.memory, counters.records, RecorderSession::kChannels);
     const RecordTable table = decodedTable(decoded, {int(c.sensor1Type), int(c.sensor2Type)});
     const DownloadCheck check = checkDownload(
         table, interval, counters.records > 0 ? std::optional<int>(int(counters.records)) : std::nullopt);
