@@ -84,9 +84,8 @@ struct Signer {
     QString password;
 };
 QVector<Signer> writeSigners(const QString& programDir) {
-    QVector<Signer> signers{
-        {QStringLiteral("zhang"), QStringLiteral("编写"), QUuid::createUuid().toString()},
-        {QStringLiteral("li"), QStringLiteral("审核"), QUuid::createUuid().toString()}};
+    QVector<Signer> signers{{QStringLiteral("zhang"), QStringLiteral("编写"), QUuid::createUuid().toString()},
+                            {QStringLiteral("li"), QStringLiteral("审核"), QUuid::createUuid().toString()}};
     QByteArray accounts;
     for (const Signer& s : signers)
         accounts += "\"" + s.account.toUtf8() + "\",\"" + hashPassword(s.password).toUtf8() + "\"\r\n";
