@@ -178,6 +178,23 @@ QString footerText(const AuditReport& r, int page, int pages) {
 }
 } // namespace
 
+AuditReport auditReport(QString archive, const AuditFilter& filter, std::vector<AuditEntry> entries,
+                        const ArchiveAuditCheck& checked, QString madeBy) {
+    AuditReport report;
+    report.archive = std::move(archive);
+    report.selection = auditSelectionText(filter);
+    report.entries = std::move(entries);
+    if (checked.ok)
+        report.chain = checked.check;
+    else
+        report.chainError = checked.error;
+    report.program = QCoreApplication::applicationName();
+    report.version = QCoreApplication::applicationVersion();
+    report.made = QDateTime::currentDateTime();
+    report.madeBy = std::move(madeBy);
+    return report;
+}
+
 QString auditSelectionText(const AuditFilter& filter) {
     QStringList parts;
     if (!filter.recorder.isEmpty())

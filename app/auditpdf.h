@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/archive.h"
 #include "archive/audittrail.h"
 
 #include <QByteArray>
@@ -24,6 +25,11 @@ struct AuditReport {
     QDateTime made; // this computer's time
     QString madeBy;
 };
+
+// The report of the entries a filter listed, with the chain's state as checked (or why it could not be),
+// made now by madeBy with this program's name and version.
+AuditReport auditReport(QString archive, const AuditFilter& filter, std::vector<AuditEntry> entries,
+                        const ArchiveAuditCheck& checked, QString madeBy);
 
 // The filter as the operator reads it: "记录仪“冷库一号”，事件“写时钟”，2026-12-01 08:00:00 +08:00 起", or
 // "全部条目" for none; times in this computer's time with their offset from UTC.

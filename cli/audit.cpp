@@ -7,8 +7,6 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
-#include <QCoreApplication>
-
 namespace kt {
 
 namespace {
@@ -78,19 +76,8 @@ StepResult verify(Archive& archive, Output& out) {
 // then ends as Tampered.
 StepResult writePdf(Archive& archive, const AuditFilter& filter, std::vector<AuditEntry> entries,
                     const QString& path, Output& out) {
-    AuditReport report;
-    report.archive = archive.name();
-    report.selection = auditSelectionText(filter);
-    report.entries = std::move(entries);
-    const ArchiveAuditCheck checked = archive.verifyAudit();
-    if (checked.ok)
-        report.chain = checked.check;
-    else
-        report.chainError = checked.error;
-    report.program = QCoreApplication::applicationName();
-    report.version = QCoreApplication::applicationVersion();
-    report.made = QDateTime::currentDateTime();
-    report.madeBy = systemUserName();
+    const AuditReport report =
+        auditReport(archive.name(), filter, std::move(entries), archive.verifyAudit(), systemUserName());
     QString error;
     const QByteArray pdf = auditPdf(report, &error);
     const QString name = outputName(path);
@@ -110,9 +97,9 @@ StepResult writePdf(Archive& archive, const AuditFilter& filter, std::vector<Aud
     } else {
         out.line(Texts::tr("审计记录：%1，%n 条（%2）", nullptr, count).arg(name, report.selection));
     }
-    if (!checked.ok)
+    if (!report.chain)
         return {ExitStatus::Failure,
-                Texts::tr("PDF 已写入 %1，但摘要链无法核对：%2").arg(name, checked.error)};
+                Texts::tr("PDF 已写入 %1，但摘要链无法核对：%2").arg(name, report.chainError)};
     if (!report.chain->whole())
         return {ExitStatus::Tampered, Texts::tr("PDF 已写入 %1；审计记录第%2条断开：%3")
                                           .arg(name)

@@ -5,7 +5,6 @@
 #include "model/textfiles.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -205,19 +204,8 @@ void AuditDialog::verify() {
 }
 
 bool AuditDialog::exportPdf(const QString& path, QString* error) {
-    AuditReport report;
-    report.archive = m_archive.archiveName();
-    report.selection = auditSelectionText(m_filter);
-    report.entries = m_entries;
-    const ArchiveAuditCheck checked = m_archive.verifyAudit();
-    if (checked.ok)
-        report.chain = checked.check;
-    else
-        report.chainError = checked.error;
-    report.program = QCoreApplication::applicationName();
-    report.version = QCoreApplication::applicationVersion();
-    report.made = QDateTime::currentDateTime();
-    report.madeBy = m_archive.actor();
+    const AuditReport report =
+        auditReport(m_archive.archiveName(), m_filter, m_entries, m_archive.verifyAudit(), m_archive.actor());
     const QByteArray pdf = auditPdf(report, error);
     return !pdf.isEmpty() && writeFileAtomically(path, pdf, error);
 }
