@@ -62,20 +62,23 @@ void DeviceWriteAudit::clockWrite(ClockCommand command) {
     }
     if (tally.sent() == 0)
         return;
-    const QDateTime clockTime = QDateTime::fromString(written, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (tally.confirmed() == tally.sent() && clockTime.isValid()) {
-        ClockSetting setting = Archive::computerSetting(
-            QDateTime::currentDateTimeUtc(),
-            command == ClockCommand::Write ? QStringLiteral("写时钟") : QStringLiteral("同步时钟"));
-        setting.clockTime =
-            QDateTime(clockTime.date(), clockTime.time(), QTimeZone::utc()).toSecsSinceEpoch();
-        m_archive.recordClockSetting(recorderName(), setting);
-    }
-    QString after = written + u'；' + tally.outcomeText();
-    if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
-        after += QStringLiteral("；读回：") + offset;
-    const QString before = m_lastClock.isEmpty() ? QStringLiteral("写入前未读时钟") : m_lastClock;
-    m_archive.record({audit::kClockWrite, recorderName(), before, after, {}});
+    // The clock's setting and its audit entry share one opening of the archive.
+    m_archive.withArchive([&](Archive&) {
+        const QDateTime clockTime = QDateTime::fromString(written, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (tally.confirmed() == tally.sent() && clockTime.isValid()) {
+            ClockSetting setting = Archive::computerSetting(
+                QDateTime::currentDateTimeUtc(),
+                command == ClockCommand::Write ? QStringLiteral("写时钟") : QStringLiteral("同步时钟"));
+            setting.clockTime =
+                QDateTime(clockTime.date(), clockTime.time(), QTimeZone::utc()).toSecsSinceEpoch();
+            m_archive.recordClockSetting(recorderName(), setting);
+        }
+        QString after = written + u'；' + tally.outcomeText();
+        if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
+            after += QStringLiteral("；读回：") + offset;
+        const QString before = m_lastClock.isEmpty() ? QStringLiteral("写入前未读时钟") : m_lastClock;
+        m_archive.record({audit::kClockWrite, recorderName(), before, after, {}});
+    });
     // The write ends with a read-back, which filled the fields.
     if (const QString offset = m_model.text(kOffsetField); !offset.isEmpty())
         m_lastClock = QStringLiteral("%1（%2）").arg(clockFieldsText(m_model), offset);
