@@ -89,6 +89,18 @@ QString rowInstantText(const RecordTable& table, int row) {
     return rowTimeText(table, row, true);
 }
 
+QString shownInstantText(std::int64_t time, std::int64_t instant) {
+    if (time == RecordTable::kNoTime || instant == RecordTable::kNoTime)
+        return timeText(time);
+    return timeText(time) + u' ' + utcOffsetText(time - instant);
+}
+
+QString rowShownTimeText(const RecordTable& table, int row) {
+    if (table.hasInstants() && table.times.at(row) != RecordTable::kNoTime)
+        return shownInstantText(table.times.at(row), table.instants.at(row));
+    return rowTimeText(table, row);
+}
+
 QString rowTimeText(const RecordTable& table, int row, bool iso) {
     const std::int64_t time = table.times.at(row);
     if (time != RecordTable::kNoTime)
