@@ -47,7 +47,9 @@ QString RecordTableModel::cellText(int viewRow, int column) const {
     if (column == kNumberColumn)
         return m_table->numbers.at(row) > 0 ? QString::number(m_table->numbers.at(row)) : QString();
     if (column == kTimeColumn)
-        return rowShownTimeText(*m_table, row);
+        return m_table->hasInstants() && m_table->times.at(row) != RecordTable::kNoTime
+                   ? readingTimeText(*m_table, row, true)
+                   : rowTimeText(*m_table, row);
     return valueText(m_table->values.at(column - kFirstChannelColumn).at(row));
 }
 

@@ -126,7 +126,8 @@ QString pointTimeText(const ChartData& data, int point) {
     const auto x = std::int64_t(data.x.at(point));
     if (data.offsets.isEmpty())
         return timeText(x);
-    return shownInstantText(x + data.offsets[runOfPoint(data, point)].offset, x);
+    const std::int64_t offset = data.offsets[runOfPoint(data, point)].offset;
+    return timeText(x + offset) + u' ' + utcOffsetText(offset);
 }
 
 void appendRowSeries(ChartData& data, const QVector<double>& perRow) {

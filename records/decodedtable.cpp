@@ -89,16 +89,14 @@ QString rowInstantText(const RecordTable& table, int row) {
     return rowTimeText(table, row, true);
 }
 
-QString shownInstantText(std::int64_t time, std::int64_t instant) {
-    if (time == RecordTable::kNoTime || instant == RecordTable::kNoTime)
-        return timeText(time);
-    return timeText(time) + u' ' + utcOffsetText(time - instant);
-}
-
-QString rowShownTimeText(const RecordTable& table, int row) {
-    if (table.hasInstants() && table.times.at(row) != RecordTable::kNoTime)
-        return shownInstantText(table.times.at(row), table.instants.at(row));
-    return rowTimeText(table, row);
+QString readingTimeText(const RecordTable& table, int row, bool withOffset) {
+    if (row < 0 || row >= table.rowCount())
+        return {};
+    QString text = timeText(table.times.at(row), false);
+    if (!withOffset || !table.hasInstants() || table.instants.at(row) == RecordTable::kNoTime ||
+        text.isEmpty())
+        return text;
+    return text + u' ' + utcOffsetText(table.times.at(row) - table.instants.at(row));
 }
 
 QString rowTimeText(const RecordTable& table, int row, bool iso) {

@@ -7,7 +7,7 @@
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "records/decodedtable.h"
-#include "tests/support/autumnhour.h"
+#include "tests/support/clocksetback.h"
 #include "tests/support/officereadback.h"
 #include "tests/support/simulatorprocess.h"
 
@@ -357,8 +357,8 @@ private slots:
     // apart by their offsets, and sorting by time sorts by instant, each showing in its place.
     void theRepeatedHourInTheTable() {
         RecordTableModel m;
-        m.setTable(std::make_shared<const RecordTable>(test::autumnHourRecords()));
-        m.sort(RecordTableModel::kFirstChannelColumn, Qt::DescendingOrder); // the temperature rises by row
+        m.setTable(std::make_shared<const RecordTable>(test::clockSetBackTable()));
+        m.sort(RecordTableModel::kFirstChannelColumn, Qt::DescendingOrder); // the excursion's readings first
         QVector<int> rising(19);
         std::iota(rising.begin(), rising.end(), 0);
         QVector<int> falling(rising.crbegin(), rising.crend());

@@ -6,7 +6,7 @@
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
 #include "records/recordstatistics.h"
-#include "tests/support/autumnhour.h"
+#include "tests/support/clocksetback.h"
 
 #include <QDateTime>
 
@@ -508,8 +508,8 @@ TEST(ChartByInstant, RepeatedHourInOrderWithRealSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RecordTable t = c.missingRow < 0 ? test::autumnHourRecords()
-                                               : withoutRow(test::autumnHourRecords(), c.missingRow);
+        const RecordTable t = c.missingRow < 0 ? test::clockSetBackTable()
+                                               : withoutRow(test::clockSetBackTable(), c.missingRow);
         const ChartData data = instantChartData(t, 600);
         QVector<double> x;
         for (const int k : c.readings)
@@ -524,7 +524,7 @@ TEST(ChartByInstant, RepeatedHourInOrderWithRealSteps) {
 
 // The cursor reads the nearest reading's recorder time with its offset.
 TEST(ChartByInstant, ReadOutCarriesTheOffset) {
-    const ChartData data = instantChartData(test::autumnHourRecords(), 600);
+    const ChartData data = instantChartData(test::clockSetBackTable(), 600);
     const std::pair<double, const char*> cases[] = {
         {autumnUtc(0), "2026-10-25 01:00:00 +02:00"},
         {double(utc(2026, 10, 25, 0, 52, 0)), "2026-10-25 02:50:00 +02:00"},
@@ -535,14 +535,13 @@ TEST(ChartByInstant, ReadOutCarriesTheOffset) {
     for (const auto& [x, text] : cases)
         EXPECT_EQ(pointTimeText(data, nearestPoint(data, x)), QString::fromUtf8(text)) << text;
     // Without instants, as always.
-    RecordTable plain = test::autumnHourRecords();
-    plain.instants.clear();
-    EXPECT_EQ(pointTimeText(instantChartData(plain, 600), 0), QStringLiteral("2026-10-25 01:00:00"));
+    EXPECT_EQ(pointTimeText(instantChartData(test::clockSetBackTable(false), 600), 0),
+              QStringLiteral("2026-10-25 01:00:00"));
 }
 
 // Three hours on six ticks: half hours of recorder time, each run's at its instants, with the offset.
 TEST(ChartByInstant, TicksSpeakRecorderTimeWithTheOffset) {
-    const ChartData data = instantChartData(test::autumnHourRecords(), 600);
+    const ChartData data = instantChartData(test::clockSetBackTable(), 600);
     const auto ticks = chartTimeTicks(data, autumnUtc(0), autumnUtc(18), 6);
     const std::pair<int, const char*> expected[] = {
         {0, "10-25 01:00 +02:00"},  {3, "10-25 01:30 +02:00"},  {6, "10-25 02:00 +02:00"},
@@ -559,7 +558,7 @@ TEST(ChartByInstant, TicksSpeakRecorderTimeWithTheOffset) {
 // Recorder time to the chart's and back: a time shown twice is its first showing; a view over the end of
 // one showing and the start of the other covers the recorder time of every reading in it.
 TEST(ChartByInstant, RecorderTimeBothWays) {
-    const ChartData data = instantChartData(test::autumnHourRecords(), 600);
+    const ChartData data = instantChartData(test::clockSetBackTable(), 600);
     const std::pair<std::int64_t, double> toX[] = {
         {utc(2026, 10, 25, 2, 30, 0), double(utc(2026, 10, 25, 0, 30, 0))},
         {utc(2026, 10, 25, 3, 0, 0), double(utc(2026, 10, 25, 2, 0, 0))},
@@ -581,13 +580,13 @@ TEST(ChartByInstant, RecorderTimeBothWays) {
         EXPECT_EQ(range.from, r.recorderFrom) << r.from;
         EXPECT_EQ(range.to, r.recorderTo) << r.from;
     }
-    EXPECT_EQ(chartX(data, test::autumnHourRecords(), 12), autumnUtc(12));
+    EXPECT_EQ(chartX(data, test::clockSetBackTable(), 12), autumnUtc(12));
 }
 
 // Laid over another range, the records keep their real steps: the first on the time aligned to, each
 // next ten minutes on.
 TEST(ChartByInstant, OverlayKeepsRealSteps) {
-    const ChartOverlay overlay = chartOverlay(test::autumnHourRecords(), 600, 1000.0, QString());
+    const ChartOverlay overlay = chartOverlay(test::clockSetBackTable(), 600, 1000.0, QString());
     ASSERT_EQ(overlay.data.pointCount(), 19);
     for (int k = 0; k < 19; ++k)
         EXPECT_EQ(overlay.data.x[k], 1000.0 + 600 * k) << k;

@@ -7,7 +7,7 @@
 #include "link/link.h"
 #include "login/passwordhash.h"
 #include "model/mainmodel.h"
-#include "tests/support/autumnhour.h"
+#include "tests/support/clocksetback.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"
 #include "ui/recordchartview.h"
@@ -610,16 +610,15 @@ private slots:
         QCOMPARE(darkest(columnOf(pair)), darkest(columnOf(singles.first())));
     }
 
-    // Records from the archive over the hour a clock was set back, judged against a high limit of 11.5 (rows
-    // 16 to 18, 02:40 to 03:00 at +01:00): the axis names each showing of the hour with its offset, the
-    // excursion is shaded and zoomed to at its instants, the cursor reads the recorder time with its offset,
-    // and a range laid over lies on it.
+    // Records from the archive over the hour a clock was set back, judged against 2 to 8 ℃ (above from 02:30
+    // at +02:00 to 02:10 at +01:00, rows 9 to 13): the axis names each showing of the hour with its offset,
+    // the excursion is shaded and zoomed to at its instants, the cursor reads the recorder time with its
+    // offset, and a range laid over lies on it.
     void theRepeatedHourOnTheChart() {
         m_model->setText("txtRecInt", QStringLiteral("600"));
         m_model->setCurrentPage(3);
-        ChannelProfile profile;
-        profile.high = 11.5;
-        workspace().show(test::autumnHourRecords(), QStringLiteral("档案"), std::nullopt, {{profile}});
+        workspace().show(test::clockSetBackTable(), QStringLiteral("档案"), std::nullopt,
+                         {{test::clockSetBackLimits()}});
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         RecordChartView& chart = m_page->chart();
         const auto at = [](int k) {
@@ -646,14 +645,15 @@ private slots:
         };
         const QImage image = chart.grab().toImage();
         const int y = plot.top() + 3; // above the line
-        QVERIFY(image.pixelColor(columnOf(at(17)), y) != image.pixelColor(columnOf(at(5)), y));
+        QVERIFY(image.pixelColor(columnOf(at(11)), y) != image.pixelColor(columnOf(at(5)), y));
 
         QTableWidget& list = m_page->excursionList();
-        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.rowCount(), 2);
+        QCOMPARE(list.item(0, 1)->text(), QStringLiteral("超上限"));
         list.setCurrentCell(0, 0);
-        // Ten intervals around the readings of 01:40 to 02:00 UTC.
-        QCOMPARE(chart.visibleFrom(), at(11));
-        QCOMPARE(chart.visibleTo(), at(23));
+        // Ten intervals around its readings, 00:30 to 01:10 UTC.
+        QCOMPARE(chart.visibleFrom(), at(4));
+        QCOMPARE(chart.visibleTo(), at(18));
         plot = plotArea();
 
         QLabel* cursor = nullptr;
@@ -663,11 +663,11 @@ private slots:
         QTest::mouseMove(chart.viewport(), QPoint(columnOf(at(12)), plot.center().y()));
         QVERIFY2(cursor->text().startsWith(QStringLiteral("2026-10-25 02:00:00 +01:00")),
                  qPrintable(cursor->text()));
-        QTest::mouseMove(chart.viewport(), QPoint(columnOf(at(11)) + 2, plot.center().y()));
+        QTest::mouseMove(chart.viewport(), QPoint(columnOf(at(11)), plot.center().y()));
         QVERIFY2(cursor->text().startsWith(QStringLiteral("2026-10-25 02:50:00 +02:00")),
                  qPrintable(cursor->text()));
 
-        workspace().setOverlay(test::autumnHourRecords(), QStringLiteral("对比"));
+        workspace().setOverlay(test::clockSetBackTable(), QStringLiteral("对比"));
         QCOMPARE(workspace().overlay()->shift, 0.0);
         QCOMPARE(workspace().overlay()->data.x, workspace().chartData().x);
         workspace().clearOverlay();
