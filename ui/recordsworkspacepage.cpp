@@ -4,6 +4,7 @@
 #include "app/recordsworkspace.h"
 #include "model/textfiles.h"
 #include "records/analysissummary.h"
+#include "records/chartdata.h"
 #include "records/decodedtable.h"
 #include "ui/auditdialog.h"
 #include "ui/mainwindow.h"
@@ -168,8 +169,7 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     connect(&m_rangeTimer, &QTimer::timeout, this, [this] { m_workspace.setVisibleRange(m_pendingRange); });
     connect(m_chart, &RecordChartView::visibleRangeChanged, this, [this](double from, double to, bool whole) {
         m_pendingRange =
-            whole ? std::nullopt
-                  : std::optional(TimeRange{std::int64_t(std::ceil(from)), std::int64_t(std::floor(to))});
+            whole ? std::nullopt : std::optional(recorderRange(m_workspace.chartData(), from, to));
         m_rangeTimer.start();
     });
     showTable();
@@ -315,7 +315,9 @@ void RecordsWorkspacePage::showExcursion(int row) {
     // The excursion with as much time again either side, at least ten intervals in all.
     const double interval = std::max(1, m_workspace.analysis().interval);
     const double span = std::max(double(e.end - e.start) + interval, 10 * interval);
-    m_chart->showTimeRange(double(e.start) - span / 2, double(e.end) + span / 2);
+    const ChartData& data = m_workspace.chartData();
+    m_chart->showTimeRange(chartX(data, m_workspace.table(), e.firstRow) - span / 2,
+                           chartX(data, m_workspace.table(), e.lastRow) + span / 2);
     RecordTableModel& model = m_workspace.tableModel();
     QItemSelection selection;
     for (int r = e.firstRow; r <= e.lastRow; ++r) {
@@ -425,8 +427,12 @@ void RecordsWorkspacePage::showFinding(QListWidgetItem* item) {
         m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     if (time != RecordTable::kNoTime) {
-        m_chart->centreOn(double(time));
-        m_chart->markTime(double(time));
+        const ChartData& data = m_workspace.chartData();
+        const double x = row >= 0 && row < m_workspace.table().rowCount()
+                             ? chartX(data, m_workspace.table(), row)
+                             : chartX(data, std::int64_t(time));
+        m_chart->centreOn(x);
+        m_chart->markTime(x);
     }
 }
 
