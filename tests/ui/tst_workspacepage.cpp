@@ -612,8 +612,8 @@ private slots:
 
     // Records from the archive over the hour a clock was set back, judged against 2 to 8 ℃ (above from 02:30
     // at +02:00 to 02:10 at +01:00, rows 9 to 13): the axis names each showing of the hour with its offset,
-    // the excursion is shaded and zoomed to at its instants, the cursor reads the recorder time with its
-    // offset, and a range laid over lies on it.
+    // the excursion is listed with offsets, shaded and zoomed to at its instants, the cursor reads the
+    // recorder time with its offset, and a range laid over lies on it.
     void theRepeatedHourOnTheChart() {
         m_model->setText("txtRecInt", QStringLiteral("600"));
         m_model->setCurrentPage(3);
@@ -647,9 +647,25 @@ private slots:
         const int y = plot.top() + 3; // above the line
         QVERIFY(image.pixelColor(columnOf(at(11)), y) != image.pixelColor(columnOf(at(5)), y));
 
+        // The lists name each reading with its offset: the excursion's start, end and peak, and the
+        // statistics' minimum (1.50 at 02:30 +01:00), maximum and alarm (both 02:00 +01:00).
         QTableWidget& list = m_page->excursionList();
         QCOMPARE(list.rowCount(), 2);
-        QCOMPARE(list.item(0, 1)->text(), QStringLiteral("超上限"));
+        const std::pair<int, const char*> excursion[] = {{1, "超上限"},
+                                                         {2, "2026-10-25 02:30:00 +02:00"},
+                                                         {3, "2026-10-25 02:10:00 +01:00"},
+                                                         {7, "2026-10-25 02:00:00 +01:00"}};
+        for (const auto& [column, text] : excursion)
+            QCOMPARE(list.item(0, column)->text(), QString::fromUtf8(text));
+        QTableWidget* statistics = nullptr;
+        for (auto* table : m_page->findChildren<QTableWidget*>())
+            statistics = table->accessibleName() == QStringLiteral("统计") ? table : statistics;
+        QVERIFY(statistics);
+        const std::pair<int, const char*> figures[] = {{4, "2026-10-25 02:30:00 +01:00"},
+                                                       {6, "2026-10-25 02:00:00 +01:00"},
+                                                       {13, "报警 2026-10-25 02:00:00 +01:00"}};
+        for (const auto& [row, text] : figures)
+            QCOMPARE(statistics->item(row, 0)->text(), QString::fromUtf8(text));
         list.setCurrentCell(0, 0);
         // Ten intervals around its readings, 00:30 to 01:10 UTC.
         QCOMPARE(chart.visibleFrom(), at(4));
