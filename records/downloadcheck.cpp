@@ -22,6 +22,16 @@ QString minutes(std::int64_t time) {
 
 } // namespace
 
+const QVector<std::int64_t>& elapsedTimes(const RecordTable& table) {
+    if (!table.hasInstants())
+        return table.times;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.instants[row] == RecordTable::kNoTime && table.times[row] != RecordTable::kNoTime)
+            return table.times;
+    }
+    return table.instants;
+}
+
 int mostCommonStep(const RecordTable& table) {
     return mostCommonStep(table.times);
 }
@@ -52,11 +62,11 @@ namespace {
 // Whether at least kFewestSteps steps between records with a date are there and more than half of them
 // are longer than 1.5 intervals.
 constexpr int kFewestSteps = 10;
-bool mostStepsExceed(const RecordTable& table, int interval) {
+bool mostStepsExceed(const QVector<std::int64_t>& times, int interval) {
     int steps = 0;
     int longer = 0;
     std::int64_t previous = RecordTable::kNoTime;
-    for (const std::int64_t t : table.times) {
+    for (const std::int64_t t : times) {
         if (t == RecordTable::kNoTime)
             continue;
         if (previous != RecordTable::kNoTime && t > previous) {
@@ -79,10 +89,11 @@ class Checker {
 public:
     Checker(const RecordTable& table, DownloadCheck& check)
         : m_table(table)
+        , m_elapsed(elapsedTimes(table))
         , m_check(check) {}
 
     void run() {
-        std::int64_t previous = RecordTable::kNoTime;
+        int previous = -1; // the row of the previous record with a date
         for (int row = 0; row < m_table.rowCount(); ++row) {
             const std::int64_t t = m_table.times[row];
             const int number = m_table.numbers[row];
@@ -92,13 +103,13 @@ public:
                 add(DownloadFinding::Kind::NotADate, row, t,
                     Texts::tr("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
             } else {
-                compare(row, previous, t, number);
+                compare(row, previous, number);
                 m_undatedSincePrevious = 0;
                 m_check.firstTime =
                     m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
                 m_check.lastTime =
                     m_check.lastTime == RecordTable::kNoTime ? t : std::max(m_check.lastTime, t);
-                previous = t;
+                previous = row;
             }
             const int values = valueCount(m_table, row);
             if (values < m_table.channelCount()) {
@@ -115,23 +126,27 @@ public:
 private:
     static QString place(int number) { return number > 0 ? Texts::tr("第 %1 条 ").arg(number) : QString(); }
 
-    void compare(int row, std::int64_t previous, std::int64_t t, int number) {
-        if (previous == RecordTable::kNoTime)
+    // The record at row against the previous one with a date, by elapsed time; the texts name recorder time.
+    void compare(int row, int previousRow, int number) {
+        if (previousRow < 0)
             return;
-        if (t == previous) {
+        const std::int64_t t = m_table.times[row];
+        const std::int64_t previous = m_table.times[previousRow];
+        const std::int64_t step = m_elapsed[row] - m_elapsed[previousRow];
+        if (step == 0) {
             ++m_check.repeats;
             add(DownloadFinding::Kind::RepeatedTime, row, t,
                 Texts::tr("时间重复：%1%2").arg(place(number), timeText(t)));
-        } else if (t < previous) {
+        } else if (step < 0) {
             ++m_check.backwards;
             add(DownloadFinding::Kind::Backwards, row, t,
                 Texts::tr("时间倒退：%1%2 早于前一条 %3")
                     .arg(place(number), timeText(t), timeText(previous)));
         } else if (m_check.interval > 0 &&
-                   (t - previous) * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
+                   step * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
             // Records without a date in between still took their places.
             ++m_check.gaps;
-            const std::int64_t missing = (t - previous) / m_check.interval - 1 - m_undatedSincePrevious;
+            const std::int64_t missing = step / m_check.interval - 1 - m_undatedSincePrevious;
             add(DownloadFinding::Kind::Gap, row, t,
                 Texts::tr("缺记录：%1 至 %2 之间，约缺 %3 条")
                     .arg(timeText(previous), timeText(t))
@@ -144,6 +159,7 @@ private:
     }
 
     const RecordTable& m_table;
+    const QVector<std::int64_t>& m_elapsed;
     DownloadCheck& m_check;
     std::int64_t m_undatedSincePrevious = 0;
 };
@@ -180,10 +196,11 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
                             std::optional<int> expectedRecords) {
     DownloadCheck check;
     check.records = table.rowCount();
-    const int step = mostCommonStep(table);
+    const QVector<std::int64_t>& elapsed = elapsedTimes(table);
+    const int step = mostCommonStep(elapsed);
     // An interval that most of many steps exceed by half is not the one the records were taken at (the field
     // still holds its start text, or the recorder was set anew after recording): each step would be a gap.
-    if (interval && *interval > 0 && !mostStepsExceed(table, *interval)) {
+    if (interval && *interval > 0 && !mostStepsExceed(elapsed, *interval)) {
         check.interval = *interval;
     } else {
         check.interval = step;
