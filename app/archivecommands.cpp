@@ -45,7 +45,16 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 QString shownTime(std::int64_t t) {
     return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(kTimeFormat);
 }
+
+// "2026-10-25 02:00 UTC+01:00"
+QString shownMoment(const ArchivedMoment& m) {
+    return QStringLiteral("%1 %2").arg(shownTime(m.time), clockZoneText(m.time - m.instant));
+}
 } // namespace
+
+QString clockZoneText(std::int64_t offsetSeconds) {
+    return Texts::tr("UTC%1").arg(utcOffsetText(offsetSeconds));
+}
 
 std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay) {
     const QString trimmed = text.trimmed();
@@ -276,10 +285,11 @@ void ArchiveCommands::refreshArchivedRecorders() {
             m_model.note(Texts::tr("档案中的记录仪无法列出：%1").arg(span.error));
             return;
         }
-        if (!span.first || !span.last)
+        if (!span.earliest || !span.latest)
             continue;
         kept << name;
-        entries << Texts::tr("%1（%2 至 %3）").arg(name, shownTime(*span.first), shownTime(*span.last));
+        entries
+            << Texts::tr("%1（%2 至 %3）").arg(name, shownMoment(*span.earliest), shownMoment(*span.latest));
     }
     m_archivedNames = kept;
     m_model.setItems("cboArchiveRecorder", entries);

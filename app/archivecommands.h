@@ -28,13 +28,16 @@ struct ProgramEnvironment;
 // The operator's "2024-05-17 08:30" (or only the date) as a recorder time; endOfDay reaches the end of the
 // minute or day. Nothing when it is not one.
 std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay);
+// The zone a recorder's clock keeps, by the UTC offset it was set with: "UTC+02:00".
+QString clockZoneText(std::int64_t offsetSeconds);
 
 // The commands of the record archive, attached to the window model by control name:
 // - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
 // - "存入档案": the records of the last decoding pass (the LastPass given) into the archive, and with
 //   chkArchiveAfterPass set (kept in archive.set) the same after every pass;
 // - "查看档案": an archive range (cboArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
-//   handler; cboArchiveRecorder lists the archived recorders with their first and last record times;
+//   handler; cboArchiveRecorder lists the archived recorders with their first and last made records' times,
+//   each with its clock's zone ("冷库A（2026-07-01 12:00 UTC+02:00 至 2026-10-25 03:00 UTC+01:00）");
 // - "保存密码": the PostgreSQL password into the desktop keyring;
 // - "清条数" and "清指针" ask first (default No), naming how many of the recorder's records the archive
 //   lacks; confirmed, the record commands send their frames unchanged.

@@ -132,8 +132,15 @@ void SiteCommands::refreshRegister() {
     }
     m_register = read.recorders;
     QStringList entries;
-    for (const RegisteredRecorder& r : m_register)
-        entries << Texts::tr("%1（%2，%3号站）").arg(r.name, r.port, QString::number(r.station));
+    for (qsizetype i = 0; i < m_register.size(); ++i) {
+        const RegisteredRecorder& r = m_register.at(i);
+        const std::optional<ClockSetting> clock =
+            i < read.latestClock.size() ? read.latestClock.at(i) : std::nullopt;
+        entries << (clock ? Texts::tr("%1（%2，%3号站，%4）")
+                                .arg(r.name, r.port, QString::number(r.station),
+                                     clockZoneText(clock->offsetSeconds))
+                          : Texts::tr("%1（%2，%3号站）").arg(r.name, r.port, QString::number(r.station)));
+    }
     for (int list = 0; list < kLists; ++list)
         m_model.setItems(listName(list), entries);
     showRegisterSelection();

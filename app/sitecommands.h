@@ -20,7 +20,8 @@ struct CommSettings;
 
 // The site's recorders in the window, attached to the window model by control name:
 // - cboRecorder(0) (settings page) and cboRecorder(1) (records page) list the register, read as either list
-//   opens (cboRecorder_DropDown). Picking a recorder selects its port in the port list (a register port is
+//   opens (cboRecorder_DropDown), each with the zone its clock was last set in ("冷库A（COM1，5号站，
+//   UTC+01:00）"). Picking a recorder selects its port in the port list (a register port is
 //   COMn, or the device or address a port number of the list stands for), its speed, its station in
 //   txtStationID, its speed as the line's and its channel types in the channel setup, and names the records
 //   after it. Both lists follow the port and station in use: another port or station shows the recorder

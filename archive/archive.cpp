@@ -898,8 +898,13 @@ ArchiveSpan Archive::span(const QString& recorder) {
         return result;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT MIN(time), MAX(time) FROM records WHERE recorder = ?"));
-    query.addBindValue(recorder);
+    // The first and last made are found on the key (recorder, utc).
+    query.prepare(QStringLiteral("SELECT MIN(time), MAX(time), MIN(utc), MAX(utc), "
+                                 "(SELECT time FROM records WHERE recorder = ? ORDER BY utc LIMIT 1), "
+                                 "(SELECT time FROM records WHERE recorder = ? ORDER BY utc DESC LIMIT 1) "
+                                 "FROM records WHERE recorder = ?"));
+    for (int i = 0; i < 3; ++i)
+        query.addBindValue(recorder);
     if (!query.exec() || !query.next()) {
         result.error = failure(Texts::tr("读取"), sqlErrorText(query.lastError()));
         return result;
@@ -907,6 +912,8 @@ ArchiveSpan Archive::span(const QString& recorder) {
     if (!query.value(0).isNull()) {
         result.first = query.value(0).toLongLong();
         result.last = query.value(1).toLongLong();
+        result.earliest = ArchivedMoment{query.value(4).toLongLong(), query.value(2).toLongLong()};
+        result.latest = ArchivedMoment{query.value(5).toLongLong(), query.value(3).toLongLong()};
     }
     result.ok = true;
     return result;
@@ -1336,9 +1343,11 @@ ArchiveRegister Archive::registeredRecorders() {
         return result;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(
-            QStringLiteral("SELECT name, port, station, baud, type0, type1, profile FROM recorder_register "
-                           "ORDER BY name"))) {
+    // Each entry with its clock's latest setting, the one of the highest id.
+    if (!query.exec(QStringLiteral(
+            "SELECT r.name, r.port, r.station, r.baud, r.type0, r.type1, r.profile, c.set_utc, c.clock_time, "
+            "c.offset_seconds, c.how FROM recorder_register r LEFT JOIN clock_settings c ON c.id = "
+            "(SELECT MAX(id) FROM clock_settings WHERE recorder = r.name) ORDER BY r.name"))) {
         result.error = failure(QStringLiteral("读取记录仪登记"), sqlErrorText(query.lastError()));
         return result;
     }
@@ -1353,6 +1362,10 @@ ArchiveRegister Archive::registeredRecorders() {
                                                type(4),
                                                type(5),
                                                query.value(6).toString()};
+        result.latestClock << (query.value(7).isNull()
+                                   ? std::optional<ClockSetting>()
+                                   : ClockSetting{query.value(7).toLongLong(), query.value(8).toLongLong(),
+                                                  query.value(9).toInt(), query.value(10).toString()});
     }
     result.ok = true;
     return result;

@@ -72,10 +72,20 @@ struct [[nodiscard]] ArchiveCount {
     QString error;
 };
 
+// A record's recorder time and its UTC instant; the one minus the other is the offset its clock was set with.
+struct ArchivedMoment {
+    std::int64_t time = 0;
+    std::int64_t instant = 0;
+    friend bool operator==(const ArchivedMoment&, const ArchivedMoment&) = default;
+};
+
 struct [[nodiscard]] ArchiveSpan {
     bool ok = false;
-    std::optional<std::int64_t> first; // nothing when the archive holds no record of the recorder
-    std::optional<std::int64_t> last;
+    std::optional<std::int64_t> first; // the lowest recorder time; nothing when the archive holds no record
+    std::optional<std::int64_t> last;  // the highest recorder time
+    // The records with the earliest and the latest instant (the first and last made).
+    std::optional<ArchivedMoment> earliest;
+    std::optional<ArchivedMoment> latest;
     QString error;
 };
 
@@ -125,6 +135,9 @@ struct [[nodiscard]] ArchiveClockSettings {
 struct [[nodiscard]] ArchiveRegister {
     bool ok = false;
     QList<RegisteredRecorder> recorders; // by name
+    // [i]: the latest setting of recorders[i]'s clock, whose offset its records take now; nothing without
+    // one.
+    QList<std::optional<ClockSetting>> latestClock;
     QString error;
 };
 

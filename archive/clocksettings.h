@@ -28,9 +28,19 @@ constexpr std::int64_t kClockSlackSeconds = 300;
 // The UTC instant of each record (RecordTable::kNoTime where its time is), for the records in the order
 // the recorder's memory holds them and its settings in the order they were made. A record takes the latest
 // setting whose recorder time it reached and before whose successor it was made. In the hour a setting put
-// the clock back, both the setting before and this one fit; the memory's order decides: a record comes
-// before the one after it, and nothing was recorded later than `latestUtc` (the download, give or take
-// kClockSlackSeconds). Without settings every instant is the recorder time itself.
+// the clock back, both the setting before and this one fit; then what is known decides, for all records at
+// once:
+// - each record was made no earlier than the one before it in memory, and under the same setting or a later
+//   one;
+// - nothing was made after `latestUtc` (the download). A clock set from this computer leads it afterwards by
+//   its drift only (100 ppm of the time since, and 2 s; at most kClockSlackSeconds); the first setting, which
+//   may be only the offset taken at registration, allows kClockSlackSeconds;
+// - the recorder records on its interval, taken as the most common step between its times: of the choices
+//   that break neither, the one with the most steps of that interval (within half of it, at most
+//   kClockSlackSeconds) between records holds.
+// Where that still leaves a choice, the records take the later setting: a lone record of the repeated hour
+// with no interval to tell by, and two of the same recorder time there without one, which are taken as one
+// record read twice and keep one instant. Without settings every instant is the recorder time itself.
 QVector<std::int64_t> recordInstants(const QVector<std::int64_t>& times,
                                      const std::vector<ClockSetting>& settings, std::int64_t latestUtc);
 

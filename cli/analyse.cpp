@@ -20,6 +20,14 @@ QString minutes(std::int64_t t) {
     return timeText(t, false);
 }
 
+// The readings' times as the lines show them: with their offsets where the clock was set to another offset
+// in the range, so that the two readings of a repeated hour read apart.
+struct ShownTimes {
+    const RecordTable& table;
+    bool offsets = false;
+    QString operator()(int row) const { return readingTimeText(table, row, offsets); }
+};
+
 QString value(double v, const QString& unit) {
     return QStringLiteral("%1 %2").arg(v, 0, 'f', 2).arg(unit.trimmed()).trimmed();
 }
@@ -38,7 +46,7 @@ QString limitsText(const ChannelProfile* p, const QString& unit) {
     return Texts::tr("限值 %1 至 %2").arg(low, high);
 }
 
-void printChannel(const ChannelAnalysis& c, const QDate& today, Output& out) {
+void printChannel(const ChannelAnalysis& c, const ShownTimes& at, const QDate& today, Output& out) {
     const ChannelFigures& f = c.figures;
     const ChannelProfile* p = c.currentProfile();
     const QString place = p && !p->place.isEmpty() ? Texts::tr("（%1）").arg(p->place) : QString();
@@ -51,22 +59,21 @@ void printChannel(const ChannelAnalysis& c, const QDate& today, Output& out) {
         Texts::tr("通道 %1 %2%3：%n 条%4，最低 %5（%6），最高 %7（%8），平均 %9", nullptr, int(f.count))
             .arg(c.channel + 1)
             .arg(c.quantity, place)
-            .arg(corrected, value(f.minimum, c.unit), minutes(f.minimumTime), value(f.maximum, c.unit),
-                 minutes(f.maximumTime), value(f.mean, c.unit));
+            .arg(corrected, value(f.minimum, c.unit), at(f.minimumRow), value(f.maximum, c.unit),
+                 at(f.maximumRow), value(f.mean, c.unit));
     if (f.mkt)
         line += Texts::tr("，MKT %1").arg(value(*f.mkt, c.unit));
     out.line(line);
-    out.line(
-        Texts::tr("  %1：超上限 %2，超下限 %3，在范围内 %4%，%5")
-            .arg(limitsText(p, c.unit), duration(f.timeAbove), duration(f.timeBelow))
-            .arg(f.shareInRange() * 100, 0, 'f', 1)
-            .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(minutes(c.alarm.time)) : Texts::tr("无报警")));
+    out.line(Texts::tr("  %1：超上限 %2，超下限 %3，在范围内 %4%，%5")
+                 .arg(limitsText(p, c.unit), duration(f.timeAbove), duration(f.timeBelow))
+                 .arg(f.shareInRange() * 100, 0, 'f', 1)
+                 .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(at(c.alarm.row)) : Texts::tr("无报警")));
     for (const Excursion& e : c.excursions) {
         out.line(Texts::tr("  %1 %2 至 %3，%4 条，%5，峰值 %6（%7）")
                      .arg(e.side == ExcursionSide::High ? Texts::tr("超上限") : Texts::tr("超下限"),
-                          minutes(e.start), minutes(e.end))
+                          at(e.firstRow), at(e.lastRow))
                      .arg(e.readings)
-                     .arg(duration(e.duration), value(e.peak, c.unit), minutes(e.peakTime)));
+                     .arg(duration(e.duration), value(e.peak, c.unit), at(e.peakRow)));
     }
     for (const ChannelProfile& o : c.overdueCalibrations)
         out.line(Texts::tr("  校准已过期：证书 %1，到期 %2（今天 %3）")
@@ -74,15 +81,17 @@ void printChannel(const ChannelAnalysis& c, const QDate& today, Output& out) {
                           today.toString(Qt::ISODate)));
 }
 
-void printAnalysis(const TableAnalysis& a, const AnalysisOptions& options, Output& out) {
+void printAnalysis(const TableAnalysis& a, const RecordTable& table, const AnalysisOptions& options,
+                   Output& out) {
+    const ShownTimes at{table, a.offsetsDiffer()};
     out.line(a.records > 0 ? Texts::tr("记录：%1 条，%2 至 %3，间隔 %4 秒%5")
                                  .arg(a.records)
-                                 .arg(minutes(a.firstTime), minutes(a.lastTime))
+                                 .arg(at(a.firstRow), at(a.lastRow))
                                  .arg(a.interval)
                                  .arg(a.intervalGuessed ? Texts::tr("（按最常见的间隔）") : QString())
                            : Texts::tr("记录：0 条"));
     for (const ChannelAnalysis& c : a.channels)
-        printChannel(c, options.today, out);
+        printChannel(c, at, options.today, out);
     if (a.derived) {
         const ChannelFigures& d = a.derived->dewPointFigures;
         const ChannelFigures& h = a.derived->absoluteHumidityFigures;
@@ -154,9 +163,9 @@ StepResult reportAnalysis(const RecordTable& table, const QVector<ProfileTimelin
     options.today = QDate::currentDate();
     const TableAnalysis analysis = analyseTable(table, profiles, options);
     if (json)
-        *json = analysisJson(analysis, recorder, options);
+        *json = analysisJson(analysis, table, recorder, options);
     else
-        printAnalysis(analysis, options, out);
+        printAnalysis(analysis, table, options, out);
     if (arguments.failOnAlarm && analysis.anyAlarm()) {
         QStringList channels;
         for (const ChannelAnalysis& c : analysis.channels) {

@@ -240,6 +240,13 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
                 return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(profiles.error)};
             timelines = profiles.timelines();
         }
+        // Kept in the archive, the records have their instants: the steps go by them, the times carry
+        // offsets.
+        if (done.import && done.import->ok) {
+            RecordTable kept = table;
+            kept.instants = done.import->instants;
+            return reportAnalysis(kept, timelines, interval, recorder, arguments, out, json);
+        }
         return reportAnalysis(table, timelines, interval, recorder, arguments, out, json);
     };
     const auto judged = [&](const StepResult& r) { return result.ok() && !r.ok() ? r : result; };

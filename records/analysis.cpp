@@ -264,6 +264,18 @@ RowDays rowDays(const RecordTable& table, const TimeRange& range) {
     return out;
 }
 
+// What the steps between readings are measured on: the instants where every record with a date has one (real
+// elapsed time, whatever the clock was set to), else the recorder times.
+const QVector<std::int64_t>& elapsedClock(const RecordTable& table) {
+    if (!table.hasInstants())
+        return table.times;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.instants[row] == RecordTable::kNoTime && table.times[row] != RecordTable::kNoTime)
+            return table.times;
+    }
+    return table.instants;
+}
+
 struct ChannelPass {
     ChannelAnalysis analysis;
     QVector<ChannelFigures> days;
@@ -271,9 +283,11 @@ struct ChannelPass {
 
 class ChannelAnalyser {
 public:
-    ChannelAnalyser(const RecordTable& table, int channel, const ProfileTimeline& timeline,
-                    const RowDays& rowDays, const AnalysisOptions& options, int interval)
+    ChannelAnalyser(const RecordTable& table, const QVector<std::int64_t>& clock, int channel,
+                    const ProfileTimeline& timeline, const RowDays& rowDays, const AnalysisOptions& options,
+                    int interval)
         : m_table(table)
+        , m_clock(clock)
         , m_channel(channel)
         , m_timeline(timeline)
         , m_rowDays(rowDays)
@@ -303,8 +317,9 @@ public:
             if (day < 0)
                 continue;
             const std::int64_t t = m_table.times[row];
-            const bool stepBreaks = previous != RecordTable::kNoTime && !stepContinues(t - previous);
-            previous = t;
+            const std::int64_t elapsed = m_clock[row];
+            const bool stepBreaks = previous != RecordTable::kNoTime && !stepContinues(elapsed - previous);
+            previous = elapsed;
             const double raw = row < values.size() ? values[row] : kNaN;
             if (stepBreaks || !RecordTable::isValue(raw))
                 closeRun(a);
@@ -388,7 +403,7 @@ private:
         const std::int64_t delay = std::int64_t(profile->alarmDelayMinutes) * 60;
         const int counted = profile->cumulative ? sideReadings : m_run.readings;
         if (!a.alarm.raised && std::int64_t(counted) * m_interval >= delay)
-            a.alarm = {true, t, m_run.side, profile->cumulative};
+            a.alarm = {true, t, row, m_run.side, profile->cumulative};
     }
 
     void closeRun(ChannelAnalysis& a) {
@@ -400,6 +415,7 @@ private:
     }
 
     const RecordTable& m_table;
+    const QVector<std::int64_t>& m_clock;
     const int m_channel;
     const ProfileTimeline& m_timeline;
     const RowDays& m_rowDays;
@@ -497,12 +513,12 @@ DerivedSeries derivedSeries(const RecordTable& table, const TimeRange& range, in
     return d;
 }
 
-int analysisInterval(const RecordTable& table, const AnalysisOptions& options, bool* guessed) {
+int analysisInterval(const QVector<std::int64_t>& clock, const AnalysisOptions& options, bool* guessed) {
     if (options.interval && *options.interval > 0) {
         *guessed = false;
         return *options.interval;
     }
-    const int step = mostCommonStep(table);
+    const int step = mostCommonStep(clock);
     *guessed = step > 0;
     return step;
 }
@@ -572,17 +588,28 @@ bool TableAnalysis::anyAlarm() const {
 TableAnalysis analyseTable(const RecordTable& table, const QVector<ProfileTimeline>& profiles,
                            const AnalysisOptions& options) {
     TableAnalysis out;
-    out.interval = analysisInterval(table, options, &out.intervalGuessed);
+    const QVector<std::int64_t>& clock = elapsedClock(table);
+    const bool instants = &clock == &table.instants;
+    out.interval = analysisInterval(clock, options, &out.intervalGuessed);
     RowDays days = rowDays(table, options.range);
     for (int row = 0; row < table.rowCount(); ++row) {
         if (days.day[row] < 0)
             continue;
-        const std::int64_t t = table.times[row];
+        const std::int64_t k = clock[row];
         ++out.records;
-        if (out.firstTime == RecordTable::kNoTime || t < out.firstTime)
-            out.firstTime = t;
-        if (out.lastTime == RecordTable::kNoTime || t > out.lastTime)
-            out.lastTime = t;
+        if (out.firstRow < 0 || k < clock[out.firstRow])
+            out.firstRow = row;
+        if (out.lastRow < 0 || k > clock[out.lastRow])
+            out.lastRow = row;
+        if (instants) {
+            const std::int64_t offset = table.times[row] - k;
+            if (out.offsets.isEmpty() || (out.offsets.constLast() != offset && !out.offsets.contains(offset)))
+                out.offsets.append(offset);
+        }
+    }
+    if (out.firstRow >= 0) {
+        out.firstTime = table.times[out.firstRow];
+        out.lastTime = table.times[out.lastRow];
     }
 
     const ProfileTimeline none;
@@ -594,8 +621,8 @@ TableAnalysis analyseTable(const RecordTable& table, const QVector<ProfileTimeli
     // The channels and the derived series only read the table and the days: each runs on a thread of its
     // own (or later on this one, where no thread can be had), the first channel on this thread.
     const int interval = out.interval;
-    const auto analyse = [&table, &timeline, &days, &options, interval](int c) {
-        return ChannelAnalyser(table, c, timeline(c), days, options, interval).run();
+    const auto analyse = [&table, &clock, &timeline, &days, &options, interval](int c) {
+        return ChannelAnalyser(table, clock, c, timeline(c), days, options, interval).run();
     };
     std::vector<std::future<ChannelPass>> others;
     for (int c = 1; c < table.channelCount(); ++c)

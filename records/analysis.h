@@ -55,7 +55,9 @@ struct AnalysisOptions {
 enum class ExcursionSide { High, Low };
 
 // A maximal run of consecutive readings on one side out of range. A step over 1.5 intervals, a backward
-// step, or a record without this channel's value ends a run.
+// step, or a record without this channel's value ends a run. Steps are real elapsed time where the table
+// knows its instants (a clock set back or forward an hour is then a step of one interval), else steps of
+// recorder time.
 struct Excursion {
     ExcursionSide side = ExcursionSide::High;
     int firstRow = -1; // table rows of its first and last reading
@@ -94,6 +96,7 @@ struct ChannelFigures {
 struct Alarm {
     bool raised = false;
     std::int64_t time = RecordTable::kNoTime; // the reading at which the delay was reached
+    int row = -1;                             // its table row
     ExcursionSide side = ExcursionSide::High;
     bool cumulative = false;
 };
@@ -135,15 +138,27 @@ struct TableAnalysis {
     int interval = 0;
     bool intervalGuessed = false;
     int records = 0; // rows with a date in the range
+    // The first and last reading of the range: the earliest and latest instant where the table knows its
+    // instants, else the earliest and latest recorder time.
     std::int64_t firstTime = RecordTable::kNoTime;
     std::int64_t lastTime = RecordTable::kNoTime;
+    int firstRow = -1;
+    int lastRow = -1;
+    // The UTC offsets (recorder time minus instant) of the range's readings, each once, in table order;
+    // empty where the instants are not known. More than one: the clock was set to another offset.
+    QVector<std::int64_t> offsets;
+    // The clock was set to another offset in the range: a time shown alone may be either of two readings,
+    // so times shown to people carry their offsets.
+    bool offsetsDiffer() const { return offsets.size() > 1; }
     QVector<ChannelAnalysis> channels;
     QVector<DayAnalysis> days; // ascending
     std::optional<DerivedSeries> derived;
     bool anyAlarm() const;
 };
 
-// profiles[c] is channel c's timeline; channels past its end have no profile.
+// profiles[c] is channel c's timeline; channels past its end have no profile. A table with instants holds its
+// rows in the order of their instants, as the archive gives them; the range and the profiles still go by
+// recorder time, the steps between readings and the interval guessed by the instants.
 TableAnalysis analyseTable(const RecordTable& table, const QVector<ProfileTimeline>& profiles,
                            const AnalysisOptions& options = {});
 

@@ -26,7 +26,10 @@ QString limit(const std::optional<double>& v, const QString& unit) {
     return v ? value(*v, unit) : Texts::tr("不限");
 }
 
-void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDate& today, QStringList& out) {
+void channelLines(const ChannelAnalysis& c, const RecordTable& table, bool offsets, const QDate& today,
+                  QStringList& out) {
+    // With the offsets where the clock was set to another offset, so that a repeated hour reads apart.
+    const auto at = [&table, offsets](int row) { return readingTimeText(table, row, offsets); };
     const ChannelFigures& f = c.figures;
     const ChannelProfile* p = c.currentProfile();
     out << Texts::tr("通道 %1：%2").arg(c.channel + 1).arg(channelHeader(table, c.channel));
@@ -46,15 +49,14 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDat
     }
     out << Texts::tr("  条数 %1，最小 %2（%3），最大 %4（%5），平均 %6，标准差 %7")
                .arg(f.count)
-               .arg(value(f.minimum, c.unit), timeText(f.minimumTime), value(f.maximum, c.unit),
-                    timeText(f.maximumTime), value(f.mean, c.unit), valueText(f.standardDeviation));
+               .arg(value(f.minimum, c.unit), at(f.minimumRow), value(f.maximum, c.unit), at(f.maximumRow),
+                    value(f.mean, c.unit), valueText(f.standardDeviation));
     if (f.mkt)
         out << Texts::tr("  平均动力学温度（MKT）%1").arg(value(*f.mkt, c.unit));
     out << Texts::tr("  超上限 %1，超下限 %2，范围内 %3%，%4")
                .arg(duration(f.timeAbove), duration(f.timeBelow))
                .arg(f.shareInRange() * 100, 0, 'f', 1)
-               .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(timeText(c.alarm.time))
-                                   : Texts::tr("无报警"));
+               .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(at(c.alarm.row)) : Texts::tr("无报警"));
     if (p && (p->calibration.changesValues() || !p->calibration.certificate.isEmpty())) {
         out << Texts::tr("  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6")
                    .arg(p->calibration.gain)
@@ -70,8 +72,8 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, const QDat
     for (const Excursion& e : c.excursions) {
         out << Texts::tr("  %1 %2 至 %3，%n 条，%4，峰值 %5（%6）", nullptr, int(e.readings))
                    .arg(e.side == ExcursionSide::High ? Texts::tr("超上限") : Texts::tr("超下限"),
-                        timeText(e.start), timeText(e.end))
-                   .arg(duration(e.duration), value(e.peak, c.unit), timeText(e.peakTime));
+                        at(e.firstRow), at(e.lastRow))
+                   .arg(duration(e.duration), value(e.peak, c.unit), at(e.peakRow));
     }
 }
 } // namespace
@@ -82,14 +84,16 @@ QString analysisSummary(const TableAnalysis& analysis, const RecordTable& table,
     out << Texts::tr("来源：%1").arg(source);
     if (!checkSummary.isEmpty())
         out << Texts::tr("下载检查：%1").arg(checkSummary);
-    out << (analysis.records > 0 ? Texts::tr("记录：%1 条，%2 至 %3，间隔 %4 秒")
-                                       .arg(analysis.records)
-                                       .arg(timeText(analysis.firstTime), timeText(analysis.lastTime))
-                                       .arg(analysis.interval)
-                                 : Texts::tr("记录：0 条"));
+    out << (analysis.records > 0
+                ? Texts::tr("记录：%1 条，%2 至 %3，间隔 %4 秒")
+                      .arg(analysis.records)
+                      .arg(readingTimeText(table, analysis.firstRow, analysis.offsetsDiffer()),
+                           readingTimeText(table, analysis.lastRow, analysis.offsetsDiffer()))
+                      .arg(analysis.interval)
+                : Texts::tr("记录：0 条"));
     const QDate today = QDate::currentDate();
     for (const ChannelAnalysis& c : analysis.channels)
-        channelLines(c, table, today, out);
+        channelLines(c, table, analysis.offsetsDiffer(), today, out);
     if (analysis.derived && analysis.derived->dewPointFigures.count > 0) {
         const ChannelFigures& d = analysis.derived->dewPointFigures;
         const ChannelFigures& h = analysis.derived->absoluteHumidityFigures;

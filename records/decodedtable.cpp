@@ -89,6 +89,16 @@ QString rowInstantText(const RecordTable& table, int row) {
     return rowTimeText(table, row, true);
 }
 
+QString readingTimeText(const RecordTable& table, int row, bool withOffset) {
+    if (row < 0 || row >= table.rowCount())
+        return {};
+    QString text = timeText(table.times.at(row), false);
+    if (!withOffset || !table.hasInstants() || table.instants.at(row) == RecordTable::kNoTime ||
+        text.isEmpty())
+        return text;
+    return text + u' ' + utcOffsetText(table.times.at(row) - table.instants.at(row));
+}
+
 QString rowTimeText(const RecordTable& table, int row, bool iso) {
     const std::int64_t time = table.times.at(row);
     if (time != RecordTable::kNoTime)

@@ -38,6 +38,9 @@ QString utcOffsetText(std::int64_t offsetSeconds);
 QString instantText(std::int64_t time, std::int64_t instant);
 // A row's time as instantText gives it when the table knows its instants, else as rowTimeText(.., true).
 QString rowInstantText(const RecordTable& table, int row);
+// A reading's time as the workspace shows it, with the offset its instant gives beside it when withOffset is
+// set and the table knows the instant: "2026-10-25 02:00:00 +01:00"; empty for row −1.
+QString readingTimeText(const RecordTable& table, int row, bool withOffset);
 
 // A value in hundredths as the table and the CSV write it: "25.90", "-1.00"; empty for no value.
 QString valueText(double value);

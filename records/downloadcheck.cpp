@@ -23,9 +23,13 @@ QString minutes(std::int64_t time) {
 } // namespace
 
 int mostCommonStep(const RecordTable& table) {
+    return mostCommonStep(table.times);
+}
+
+int mostCommonStep(const QVector<std::int64_t>& times) {
     QHash<std::int64_t, int> counts;
     std::int64_t previous = RecordTable::kNoTime;
-    for (const std::int64_t t : table.times) {
+    for (const std::int64_t t : times) {
         if (t == RecordTable::kNoTime)
             continue;
         if (previous != RecordTable::kNoTime && t > previous)

@@ -47,6 +47,8 @@ struct DownloadCheck {
 
 // The most common positive step between records with a date, in table order; 0 without any.
 int mostCommonStep(const RecordTable& table);
+// The same over times in the table's order (recorder times or instants); kNoTime ones are skipped.
+int mostCommonStep(const QVector<std::int64_t>& times);
 
 // interval: the recording interval in seconds (read from the recorder or typed); nothing, 0 or less, or an
 // interval that the most common step between the records exceeds by half takes that step instead.

@@ -450,6 +450,10 @@ Do you really want to run &quot;%1&quot;?</numerusform>
         <source>时钟设置（UTC%1）未能记入记录仪登记：%2</source>
         <translation>The clock setting (UTC%1) could not be kept in the recorder register: %2</translation>
     </message>
+    <message>
+        <source>UTC%1</source>
+        <translation>UTC%1</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
@@ -4783,6 +4787,10 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>%1（%2，%3号站，%4）</source>
+        <translation>%1 (%2, station %3, %4)</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // The site's recorders in the window against the simulator serving stations 1, 5 and 9 on a pty: "扫描站号"
 // with its progress, "停止" and "登记所选"; the register's lists setting port, speed, station and channel
-// types for the commands; "查看档案" offering the archived recorders with the span of their records.
+// types for the commands, each with its clock's zone; "查看档案" offering the archived recorders with the
+// span of their records, each end with its zone.
 #include "archive/archive.h"
 #include "tests/support/programrig.h"
 
@@ -196,6 +197,15 @@ private slots:
         };
         {
             Archive archive(ArchiveLocation::sqlite(rig.file("archive.sqlite")));
+            // 冷库B's clock was set at +08:00; 冷库A's at +01:00, then at 12:00 UTC to 14:00 (+02:00).
+            const auto set = [&](const char* name, std::int64_t utc, int offset) {
+                QVERIFY(
+                    archive.addClockSetting(QString::fromUtf8(name), {utc, utc + offset, offset, "写时钟"})
+                        .ok);
+            };
+            set("冷库B", at(0, 0), 8 * 3600);
+            set("冷库A", at(0, 0), 3600);
+            set("冷库A", at(12, 0), 2 * 3600);
             RecordTable table;
             table.channelTypes = {1, 2};
             table.numbers = {1, 2, 3};
@@ -212,8 +222,8 @@ private slots:
             });
         rig.model.trigger("cboArchiveRecorder_DropDown");
         QCOMPARE(rig.model.items("cboArchiveRecorder"),
-                 (QStringList{"冷库A（2026-03-02 10:00 至 2026-03-02 23:59）",
-                              "冷库B（2026-03-02 08:00 至 2026-03-02 09:30）"}));
+                 (QStringList{"冷库A（2026-03-02 10:00 UTC+01:00 至 2026-03-02 23:59 UTC+02:00）",
+                              "冷库B（2026-03-02 08:00 UTC+08:00 至 2026-03-02 09:30 UTC+08:00）"}));
         rig.model.setSelectedIndex("cboArchiveRecorder", 1);
         rig.model.trigger("cmdArchiveBrowse");
         QCOMPARE(shown.size(), 1);
@@ -227,6 +237,9 @@ private slots:
                  qPrintable(rig.why));
         rig.pick(1, QStringLiteral("冷库A"));
         QCOMPARE(rig.model.selectedIndex("cboArchiveRecorder"), 0);
+        // The register shows the zone of the clock's latest setting.
+        QCOMPARE(rig.model.items("cboRecorder(1)"),
+                 QStringList{QStringLiteral("冷库A（%1，5号站，UTC+02:00）").arg(rig.port.deviceFor(1))});
     }
 };
 

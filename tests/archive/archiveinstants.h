@@ -74,6 +74,24 @@ inline void expectTheRepeatedHourKeptOncePerReading(Archive& archive, const QStr
         archive.count(recorder, recorderTime(2026, 10, 25, 2), recorderTime(2026, 10, 25, 2, 59));
     ASSERT_TRUE(repeated.ok);
     EXPECT_EQ(repeated.count, 4);
+    // The first made is the summer reading of 01:00, the last made the winter reading of 03:00; the lowest
+    // and highest recorder times bound a range.
+    const ArchiveSpan span = archive.span(recorder);
+    ASSERT_TRUE(span.ok) << span.error.toStdString();
+    EXPECT_EQ(span.first, recorderTime(2026, 10, 25, 1));
+    EXPECT_EQ(span.last, recorderTime(2026, 10, 25, 3));
+    EXPECT_EQ(span.earliest, (ArchivedMoment{recorderTime(2026, 10, 25, 1), recorderTime(2026, 10, 24, 23)}));
+    EXPECT_EQ(span.latest, (ArchivedMoment{recorderTime(2026, 10, 25, 3), recorderTime(2026, 10, 25, 2)}));
+    // Registered after its settings, the recorder keeps them: the register shows the winter one.
+    QString error;
+    ASSERT_TRUE(archive.registerRecorder({recorder, QStringLiteral("COM1"), 2, 9600, -1, -1, {}}, &error))
+        << error.toStdString();
+    const ArchiveRegister site = archive.registeredRecorders();
+    ASSERT_TRUE(site.ok) << site.error.toStdString();
+    ASSERT_EQ(site.latestClock.size(), 1);
+    EXPECT_EQ(site.latestClock.at(0),
+              (ClockSetting{recorderTime(2026, 10, 25, 1), recorderTime(2026, 10, 25, 2), 3600,
+                            QStringLiteral("同步时钟")}));
 }
 
 // This process's zone, UTC+08:00 all year (a POSIX zone: no zone files needed).

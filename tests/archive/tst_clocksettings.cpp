@@ -80,10 +80,67 @@ INSTANTIATE_TEST_SUITE_P(
              {utc(3, 29, 2, 30)},
              utc(12, 31, 9),
              {utc(3, 29, 1, 30)}},
+        Case{"an interval of 58 minutes, nothing recorded after the set-back, downloaded a minute after it: "
+             "the reading of 02:04 is the summer one, since the winter one would be made after the download",
+             kSummerThenWinter,
+             {utc(10, 25, 0, 8), utc(10, 25, 1, 6), utc(10, 25, 2, 4)},
+             utc(10, 25, 1, 1),
+             {utc(10, 24, 22, 8), utc(10, 24, 23, 6), utc(10, 25, 0, 4)}},
+        Case{"an interval of 58 minutes and a reading after the set-back, downloaded at once: the order "
+             "decides",
+             kSummerThenWinter,
+             {utc(10, 25, 1, 6), utc(10, 25, 2, 4), utc(10, 25, 2, 2)},
+             utc(10, 25, 1, 3),
+             {utc(10, 24, 23, 6), utc(10, 25, 0, 4), utc(10, 25, 1, 2)}},
+        Case{"an interval of two hours: the reading of 02:30 is the summer one, two hours after the one "
+             "before",
+             kSummerThenWinter,
+             {utc(10, 24, 22, 30), utc(10, 25, 0, 30), utc(10, 25, 2, 30), utc(10, 25, 3, 30)},
+             utc(12, 31, 9),
+             {utc(10, 24, 20, 30), utc(10, 24, 22, 30), utc(10, 25, 0, 30), utc(10, 25, 2, 30)}},
+        Case{"an interval of two hours: the reading of 02:10 is the winter one, two hours after the one "
+             "before",
+             kSummerThenWinter,
+             {utc(10, 24, 23, 10), utc(10, 25, 1, 10), utc(10, 25, 2, 10), utc(10, 25, 4, 10)},
+             utc(12, 31, 9),
+             {utc(10, 24, 21, 10), utc(10, 24, 23, 10), utc(10, 25, 1, 10), utc(10, 25, 3, 10)}},
+        Case{"hourly: the summer and the winter reading of 02:30 are two records an hour apart",
+             kSummerThenWinter,
+             {utc(10, 25, 1, 30), utc(10, 25, 2, 30), utc(10, 25, 2, 30), utc(10, 25, 3, 30)},
+             utc(12, 31, 9),
+             {utc(10, 24, 23, 30), utc(10, 25, 0, 30), utc(10, 25, 1, 30), utc(10, 25, 2, 30)}},
+        Case{"one reading of the repeated hour, and nothing else to tell by: the later setting",
+             kSummerThenWinter,
+             {utc(10, 25, 2, 30)},
+             utc(12, 31, 9),
+             {utc(10, 25, 1, 30)}},
         Case{"without a setting the recorder time is taken as it is",
              {},
              {utc(5, 1, 8), kNo},
              utc(12, 31, 9),
              {utc(5, 1, 8), kNo}}));
+
+// A recorder on its interval, set back an hour at the setting of 25 October and downloaded a minute, an hour
+// and a minute or two days after it: its readings are made at known instants, their recorder times read
+// with the offset of their moment, and each gets its instant back, every one once and in order.
+TEST(RecordInstants, ARecorderOnItsIntervalGetsTheInstantOfEachReadingAcrossTheSetBack) {
+    const ClockSetting& back = kSummerThenWinter[1];
+    for (const int interval : {60, 1800, 3240, 3540, 3600, 3660, 5400, 7200, 9999}) {
+        for (const int shift : {7, interval / 3, 2 * interval / 3}) {
+            for (const std::int64_t after : {60, kHour + 60, 2 * 86400}) {
+                QVector<std::int64_t> times;
+                QVector<std::int64_t> instants;
+                for (std::int64_t u = back.setUtc + shift - (2 * 86400 / interval) * interval;
+                     u <= back.setUtc + after; u += interval) {
+                    times << u + (u < back.setUtc ? 2 * kHour : kHour);
+                    instants << u;
+                }
+                EXPECT_EQ(recordInstants(times, kSummerThenWinter, back.setUtc + after), instants)
+                    << "interval " << interval << " s, first after the setting " << shift << " s, downloaded "
+                    << after << " s after it";
+            }
+        }
+    }
+}
 
 } // namespace

@@ -107,7 +107,8 @@ double readingOf(const QString& hex, int channel) {
 }
 
 // The figures analyse --json should give for one channel of the simulator's records a minute apart, worked
-// out here on their own from the dump: a run is consecutive readings on one side of the limits.
+// out here on their own from the dump: a run is consecutive readings on one side of the limits. Times carry
+// the offset given (the recorder's in the archive).
 struct ExpectedChannel {
     int count = 0;
     double min = 1e9, max = -1e9, sum = 0, expSum = 0;
@@ -117,12 +118,13 @@ struct ExpectedChannel {
     bool alarm = false;
 };
 
-ExpectedChannel expectedChannel(const QStringList& dump, int channel, double low, double high, int delayMin) {
+ExpectedChannel expectedChannel(const QStringList& dump, int channel, double low, double high, int delayMin,
+                                const QString& offset) {
     ExpectedChannel e;
     int runSide = 0;
     for (const QString& hex : dump) {
         const double v = readingOf(hex, channel);
-        const QString t = recordTime(hex).toString(Qt::ISODate);
+        const QString t = recordTime(hex).toString(Qt::ISODate) + offset;
         ++e.count;
         e.sum += v;
         e.expSum += std::exp(-10000.0 / (v + 273.15));
@@ -328,6 +330,33 @@ private slots:
             QCOMPARE(rows.at(k + 1).section(u',', 2), csvOfRecord(dump.at(k)).section(u',', 1));
             QCOMPARE(rows.at(k + 1).section(u',', 2, 2), QString::number(10 + k) + QStringLiteral(".00"));
         }
+
+        // Above 11.50 ℃ from 12.00 at 02:00 +02:00 through the set-back to 16.00 at 03:00 +01:00: one
+        // excursion of five readings 30 minutes apart, and the alarm after 90 minutes at its third reading.
+        VERIFY_EXIT(site.run({"profile", "--archive", archive, "--recorder", "冷库一号", "--channel", "1",
+                              "--high", "11.5", "--delay", "90"}),
+                    0);
+        const CtlRun analysed =
+            site.run({"analyse", "--archive", archive, "--recorder", "冷库一号", "--json"});
+        VERIFY_EXIT(analysed, 0);
+        const QJsonObject c1 = analysed.json().value("channels").toArray().at(0).toObject();
+        QCOMPARE(analysed.json().value("interval_s").toInt(), 1800);
+        QCOMPARE(c1.value("min_time").toString(), expected.at(0));
+        QCOMPARE(c1.value("max_time").toString(), expected.at(6));
+        QCOMPARE(c1.value("alarm_time").toString(), expected.at(4));
+        const QJsonArray excursions = c1.value("excursions").toArray();
+        QCOMPARE(excursions.size(), 1);
+        QCOMPARE(excursions.at(0)["start"].toString(), expected.at(2));
+        QCOMPARE(excursions.at(0)["end"].toString(), expected.at(6));
+        QCOMPARE(excursions.at(0)["readings"].toInt(), 5);
+        QCOMPARE(excursions.at(0)["duration_s"].toInt(), 9000);
+        const CtlRun text = site.run({"analyse", "--archive", archive, "--recorder", "冷库一号"});
+        VERIFY_EXIT(text, 0);
+        QVERIFY2(text.out.contains(QStringLiteral(
+                     "超上限 2026-10-25 02:00:00 +02:00 至 2026-10-25 03:00:00 +01:00，5 条，150 分钟")),
+                 qPrintable(text.out));
+        QVERIFY2(text.out.contains(QStringLiteral("报警（2026-10-25 02:00:00 +01:00）")),
+                 qPrintable(text.out));
     }
 
     void clockSyncLeavesAClockWithinTheOffset() {
@@ -755,14 +784,16 @@ private slots:
     }
 
     // A profile set by the tool, a download judged against it (an alarm: exit 6), and analyse --json over the
-    // archive compared field by field with the figures worked out from the simulator's memory.
+    // archive compared field by field with the figures worked out from the simulator's memory. The recorder
+    // is registered at +08:00: the readings' times carry it.
     void analyseAfterADownloadAgainstTheProfiles() {
         START_SITE(site, {"--records", "40", "--time", "2025-03-02 00:19:00"});
         const QString archive = site.path("archive.sqlite");
         const QStringList common{"--archive", archive, "--recorder", "冷库一号"};
         const CtlRun set = site.run(QStringList{"profile", "--channel", "1", "--place", "冷库 2 号 上层",
                                                 "--low", "24.5", "--high", "25.8", "--delay", "2"} +
-                                    common);
+                                        common,
+                                    60000, inChinaTime());
         VERIFY_EXIT(set, 0);
         const CtlRun listed = site.run(QStringList{"profile", "--channel", "1", "--json"} + common);
         VERIFY_EXIT(listed, 0);
@@ -770,22 +801,24 @@ private slots:
         QCOMPARE(listed.json().value("profiles").toArray().at(0)["place"].toString(),
                  QStringLiteral("冷库 2 号 上层"));
 
-        const CtlRun download =
-            site.run(QStringList{"download", "--analyse", "--fail-on-alarm", "--json"} + common);
+        const CtlRun download = site.run(
+            QStringList{"download", "--analyse", "--fail-on-alarm", "--json"} + common, 60000, inChinaTime());
         const QStringList dump = site.sim.dump();
         QCOMPARE(dump.size(), 40);
-        const ExpectedChannel t = expectedChannel(dump, 0, 24.5, 25.8, 2);
+        const ExpectedChannel t = expectedChannel(dump, 0, 24.5, 25.8, 2, kChinaOffset);
         QVERIFY(t.alarm); // the simulator's readings leave 24.5 to 25.8 °C for two minutes and more
         VERIFY_EXIT(download, 6);
         QVERIFY2(download.err.contains("通道 1 报警"), qPrintable(download.err));
         QCOMPARE(download.json().value("analysis").toObject().value("records").toInt(), 40);
+        QCOMPARE(download.json().value("analysis").toObject().value("from").toString(),
+                 recordTime(dump.first()).toString(Qt::ISODate) + kChinaOffset);
 
         const CtlRun r = site.run(QStringList{"analyse", "--json"} + common);
         VERIFY_EXIT(r, 0); // without --fail-on-alarm an alarm is a finding, not a failure
         const QJsonObject o = r.json();
         QCOMPARE(o["recorder"].toString(), QStringLiteral("冷库一号"));
-        QCOMPARE(o["from"].toString(), recordTime(dump.first()).toString(Qt::ISODate));
-        QCOMPARE(o["to"].toString(), recordTime(dump.last()).toString(Qt::ISODate));
+        QCOMPARE(o["from"].toString(), recordTime(dump.first()).toString(Qt::ISODate) + kChinaOffset);
+        QCOMPARE(o["to"].toString(), recordTime(dump.last()).toString(Qt::ISODate) + kChinaOffset);
         QCOMPARE(o["interval_s"].toInt(), 60);
         QCOMPARE(o["records"].toInt(), 40);
         const QJsonArray channels = o["channels"].toArray();
@@ -815,7 +848,7 @@ private slots:
             QCOMPARE(excursions.at(i).toObject(), t.excursions.at(i));
         // The humidity channel has no profile: no limits, no MKT, every reading in range.
         const QJsonObject c2 = channels.at(1).toObject();
-        const ExpectedChannel h = expectedChannel(dump, 1, -1e9, 1e9, 0);
+        const ExpectedChannel h = expectedChannel(dump, 1, -1e9, 1e9, 0, kChinaOffset);
         QCOMPARE(c2["quantity"].toString(), QStringLiteral("环境湿度"));
         QVERIFY(c2["mkt"].isNull() && c2["low"].isNull() && c2["high"].isNull());
         QCOMPARE(c2["min"].toDouble(), h.min);

@@ -2,8 +2,12 @@
 // profiles over time, dew point. Expected values are worked out by hand (or, for MKT and Magnus, with the
 // formula evaluated on a calculator and written down), never by the code under test.
 #include "records/analysis.h"
+#include "records/analysisjson.h"
+#include "tests/support/clocksetback.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +383,186 @@ TEST(Analysis, DaysBeforeTheEpochAndOutOfOrder) {
     EXPECT_EQ(a.days[0].channels[0].count, 1);
     EXPECT_EQ(a.days[1].date, QDate(2023, 11, 14));
     EXPECT_EQ(a.days[1].channels[0].count, 2);
+}
+
+// --- A clock set back or forward an hour ---
+
+struct ClockStepExcursion {
+    ExcursionSide side;
+    int firstRow;
+    int lastRow;
+    int readings;
+    int peakRow;
+};
+
+struct ClockStepCase {
+    const char* name;
+    RecordTable table;
+    TimeRange range;
+    int records;
+    int firstRow;
+    int lastRow;
+    QVector<std::int64_t> offsets;
+    int minimumRow;
+    int maximumRow;
+    QVector<ClockStepExcursion> excursions;
+    int alarmRow; // −1: none
+};
+
+// A clock set forward an hour at 02:00 on 2026-03-29 (+01:00 to +02:00): 01:30, 01:40, 01:50, then 03:00 and
+// 03:10, each 600 s after the one before, all above 8.
+RecordTable clockSetForwardTable() {
+    const auto at = [](int hour, int minute) {
+        return QDateTime(QDate(2026, 3, 29), QTime(hour, minute), QTimeZone::utc()).toSecsSinceEpoch();
+    };
+    RecordTable t = oneChannel(1, {at(1, 30), at(1, 40), at(1, 50), at(3, 0), at(3, 10)}, {9, 9.5, 9, 9, 9});
+    t.instants = {at(1, 30) - 3600, at(1, 40) - 3600, at(1, 50) - 3600, at(3, 0) - 7200, at(3, 10) - 7200};
+    return t;
+}
+
+TEST(Analysis, StepsAreElapsedTimeWhereTheInstantsAreKnown) {
+    using S = ExcursionSide;
+    using test::setBackDay;
+    const ClockStepCase cases[] = {
+        {"set back: the excursion runs through the repeated hour, 02:30 +02:00 to 02:10 +01:00",
+         test::clockSetBackTable(),
+         {},
+         19,
+         0,
+         18,
+         {7200, 3600},
+         15,
+         12,
+         {{S::High, 9, 13, 5, 12}, {S::Low, 15, 15, 1, 15}},
+         12},
+        // 02:00 to 02:50 of recorder time selects both of their hours: rows 6 to 17, the last 02:50 +01:00.
+        {"set back: a range of recorder time holds both hours",
+         test::clockSetBackTable(),
+         {setBackDay(2, 0), setBackDay(2, 50)},
+         12,
+         6,
+         17,
+         {7200, 3600},
+         15,
+         12,
+         {{S::High, 9, 13, 5, 12}, {S::Low, 15, 15, 1, 15}},
+         12},
+        {"set forward: the hour skipped is one interval",
+         clockSetForwardTable(),
+         {},
+         5,
+         0,
+         4,
+         {3600, 7200},
+         0,
+         1,
+         {{S::High, 0, 4, 5, 1}},
+         3},
+    };
+    for (const ClockStepCase& c : cases) {
+        AnalysisOptions options;
+        options.range = c.range;
+        const ProfileTimeline timeline{test::clockSetBackLimits()};
+        const TableAnalysis a = analyseTable(c.table, {timeline}, options);
+        EXPECT_EQ(a.interval, 600) << c.name;
+        EXPECT_TRUE(a.intervalGuessed) << c.name;
+        EXPECT_EQ(a.records, c.records) << c.name;
+        EXPECT_EQ(a.firstRow, c.firstRow) << c.name;
+        EXPECT_EQ(a.lastRow, c.lastRow) << c.name;
+        EXPECT_EQ(a.firstTime, c.table.times[c.firstRow]) << c.name;
+        EXPECT_EQ(a.lastTime, c.table.times[c.lastRow]) << c.name;
+        EXPECT_EQ(a.offsets, c.offsets) << c.name;
+        const ChannelAnalysis& ch = a.channels.at(0);
+        EXPECT_EQ(ch.figures.minimumRow, c.minimumRow) << c.name;
+        EXPECT_EQ(ch.figures.maximumRow, c.maximumRow) << c.name;
+        ASSERT_EQ(ch.excursions.size(), c.excursions.size()) << c.name;
+        int above = 0;
+        int below = 0;
+        for (int i = 0; i < c.excursions.size(); ++i) {
+            const auto& [side, first, last, readings, peakRow] = c.excursions[i];
+            const Excursion& e = ch.excursions[i];
+            EXPECT_EQ(e.side, side) << c.name << " #" << i;
+            EXPECT_EQ(e.firstRow, first) << c.name << " #" << i;
+            EXPECT_EQ(e.lastRow, last) << c.name << " #" << i;
+            EXPECT_EQ(e.readings, readings) << c.name << " #" << i;
+            EXPECT_EQ(e.duration, 600 * readings) << c.name << " #" << i;
+            EXPECT_EQ(e.peakRow, peakRow) << c.name << " #" << i;
+            (side == S::High ? above : below) += readings;
+        }
+        EXPECT_EQ(ch.figures.timeAbove, 600 * above) << c.name;
+        EXPECT_EQ(ch.figures.timeBelow, 600 * below) << c.name;
+        EXPECT_EQ(ch.figures.excursionCount, c.excursions.size()) << c.name;
+        EXPECT_EQ(ch.alarm.raised, c.alarmRow >= 0) << c.name;
+        EXPECT_EQ(ch.alarm.row, c.alarmRow) << c.name;
+        if (c.alarmRow >= 0) {
+            EXPECT_EQ(ch.alarm.time, c.table.times[c.alarmRow]) << c.name;
+        }
+    }
+}
+
+// The JSON of the set-back table: each reading's time with its offset; the ends of a range asked for are
+// recorder time, as asked. Without instants the times stay as they were, without offsets.
+TEST(AnalysisJson, ReadingTimesCarryTheirOffsets) {
+    using test::setBackDay;
+    struct Field {
+        const char* path; // keys and array indices, "channels/0/min_time"
+        const char* value;
+    };
+    struct Case {
+        const char* name;
+        bool instants;
+        TimeRange range;
+        QVector<Field> fields;
+    };
+    const Case cases[] = {
+        {"with instants",
+         true,
+         {},
+         {{"from", "2026-10-25T01:00:00+02:00"},
+          {"to", "2026-10-25T03:00:00+01:00"},
+          {"channels/0/min_time", "2026-10-25T02:30:00+01:00"},
+          {"channels/0/max_time", "2026-10-25T02:00:00+01:00"},
+          {"channels/0/alarm_time", "2026-10-25T02:00:00+01:00"},
+          {"channels/0/excursions/0/start", "2026-10-25T02:30:00+02:00"},
+          {"channels/0/excursions/0/end", "2026-10-25T02:10:00+01:00"},
+          {"channels/0/excursions/0/peak_time", "2026-10-25T02:00:00+01:00"},
+          {"channels/0/excursions/1/start", "2026-10-25T02:30:00+01:00"},
+          {"channels/0/excursions/1/end", "2026-10-25T02:30:00+01:00"},
+          {"days/0/channels/0/min_time", "2026-10-25T02:30:00+01:00"},
+          {"days/0/channels/0/max_time", "2026-10-25T02:00:00+01:00"}}},
+        {"with instants, a range asked for",
+         true,
+         {setBackDay(2, 0), setBackDay(2, 50)},
+         {{"from", "2026-10-25T02:00:00"},
+          {"to", "2026-10-25T02:50:00"},
+          {"channels/0/excursions/0/start", "2026-10-25T02:30:00+02:00"},
+          {"channels/0/excursions/0/end", "2026-10-25T02:10:00+01:00"}}},
+        {"without instants",
+         false,
+         {},
+         {{"from", "2026-10-25T01:00:00"},
+          {"to", "2026-10-25T03:00:00"},
+          {"channels/0/min_time", "2026-10-25T02:30:00"},
+          {"channels/0/max_time", "2026-10-25T02:00:00"},
+          {"channels/0/excursions/0/start", "2026-10-25T02:30:00"},
+          {"channels/0/excursions/0/end", "2026-10-25T02:50:00"}}},
+    };
+    for (const Case& c : cases) {
+        const RecordTable table = test::clockSetBackTable(c.instants);
+        AnalysisOptions options;
+        options.range = c.range;
+        const TableAnalysis a = analyseTable(table, {{test::clockSetBackLimits()}}, options);
+        const QJsonObject json = analysisJson(a, table, QStringLiteral("冷库一号"), options);
+        for (const Field& f : c.fields) {
+            QJsonValue v = json;
+            for (const QString& key : QString::fromLatin1(f.path).split(u'/')) {
+                bool index = false;
+                const int i = key.toInt(&index);
+                v = index ? v.toArray().at(i) : v.toObject().value(key);
+            }
+            EXPECT_EQ(v.toString().toStdString(), f.value) << c.name << ": " << f.path;
+        }
+    }
 }
 
 // --- Dew point and absolute humidity ---
