@@ -119,7 +119,7 @@ void RecordsWorkspace::judge(QVector<ProfileTimeline> profiles) {
     else
         m_model.setTable(m_table);
     // The chart draws what the table shows (the corrected values) and after them the derived series.
-    m_chart = kt::chartData(*m_corrected, m_check.interval);
+    m_chart = instantChartData(*m_corrected, m_check.interval);
     if (m_analysis.derived) {
         appendRowSeries(m_chart, m_analysis.derived->dewPoint);
         appendRowSeries(m_chart, m_analysis.derived->absoluteHumidity);

@@ -62,7 +62,7 @@ public:
     const DownloadCheck& check() const { return m_check; }
     // The chart's data: the table's channels (corrected where a calibration corrects them), then, when the
     // records have a temperature and a relative humidity, the dew point (℃) and the absolute humidity (g/m³)
-    // as two more channels.
+    // as two more channels. By instant when the table knows its instants.
     const ChartData& chartData() const { return m_chart; }
     bool hasDerivedChannels() const { return m_analysis.derived.has_value(); }
     RecordTableModel& tableModel() { return m_model; }

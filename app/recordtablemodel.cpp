@@ -47,7 +47,9 @@ QString RecordTableModel::cellText(int viewRow, int column) const {
     if (column == kNumberColumn)
         return m_table->numbers.at(row) > 0 ? QString::number(m_table->numbers.at(row)) : QString();
     if (column == kTimeColumn)
-        return rowTimeText(*m_table, row);
+        return m_table->hasInstants() && m_table->times.at(row) != RecordTable::kNoTime
+                   ? readingTimeText(*m_table, row, true)
+                   : rowTimeText(*m_table, row);
     return valueText(m_table->values.at(column - kFirstChannelColumn).at(row));
 }
 
@@ -135,7 +137,12 @@ void RecordTableModel::sortRows() {
     if (m_sortColumn == kNumberColumn) {
         sortBy([&](int r) { return t.numbers[r]; });
     } else if (m_sortColumn == kTimeColumn) {
-        sortBy([&](int r) { return t.times[r]; }); // kNoTime is the smallest
+        // kNoTime is the smallest. By instant where the table knows them: the two showings of an hour the
+        // clock was set back sort apart, each in its place.
+        if (t.hasInstants())
+            sortBy([&](int r) { return t.times[r] == RecordTable::kNoTime ? t.times[r] : t.instants[r]; });
+        else
+            sortBy([&](int r) { return t.times[r]; });
     } else if (m_sortColumn - kFirstChannelColumn < t.channelCount()) {
         // Records without a value sort first, as if they were the smallest.
         const QVector<double>& v = t.values.at(m_sortColumn - kFirstChannelColumn);

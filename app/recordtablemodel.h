@@ -11,7 +11,8 @@
 namespace kt {
 
 // The records workspace's table: one row per record, columns "序号", "时间" and one per channel named by
-// its type and unit. Sorting keeps an order of rows beside the table instead of moving its columns, so
+// its type and unit. A table that knows its instants shows each time with its offset and sorts time by
+// instant. Sorting keeps an order of rows beside the table instead of moving its columns, so
 // half a million records sort in a fraction of a second and the table itself is shared unchanged.
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT

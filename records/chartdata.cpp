@@ -1,5 +1,7 @@
 #include "records/chartdata.h"
 
+#include "records/decodedtable.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -9,24 +11,23 @@
 
 namespace kt {
 
-ChartData chartData(const RecordTable& table, int interval) {
+namespace {
+// The records with a date and a key, in the key's order.
+ChartData chartDataBy(const RecordTable& table, int interval, const QVector<std::int64_t>& key) {
     ChartData data;
     QVector<int> order;
     order.reserve(table.rowCount());
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.times[row] != RecordTable::kNoTime)
+        if (table.times[row] != RecordTable::kNoTime && key[row] != RecordTable::kNoTime)
             order.append(row);
     }
     // A download is in time order but for a clock set back: sorting is then nearly linear.
-    if (!std::is_sorted(order.cbegin(), order.cend(),
-                        [&](int a, int b) { return table.times[a] < table.times[b]; })) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return table.times[a] < table.times[b]; });
-    }
+    if (!std::is_sorted(order.cbegin(), order.cend(), [&](int a, int b) { return key[a] < key[b]; }))
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key[a] < key[b]; });
     data.rows = order;
     data.x.reserve(order.size());
     for (const int row : order)
-        data.x.append(double(table.times[row]));
+        data.x.append(double(key[row]));
     data.values = QVector<QVector<double>>(table.channelCount());
     for (int c = 0; c < table.channelCount(); ++c) {
         QVector<double>& column = data.values[c];
@@ -36,6 +37,97 @@ ChartData chartData(const RecordTable& table, int interval) {
     }
     data.breakStep = interval > 0 ? 1.5 * interval : 0;
     return data;
+}
+
+// The run that point lies in; by instant only.
+int runOfPoint(const ChartData& data, int point) {
+    const auto after = std::upper_bound(data.offsets.cbegin(), data.offsets.cend(), point,
+                                        [](int p, const ChartOffset& run) { return p < run.firstPoint; });
+    return std::max(0, int(after - data.offsets.cbegin()) - 1);
+}
+
+// The run time x falls in; by instant only.
+int runAt(const ChartData& data, double x) {
+    const auto after =
+        std::upper_bound(data.offsets.cbegin(), data.offsets.cend(), x,
+                         [&](double t, const ChartOffset& run) { return t < data.x[run.firstPoint]; });
+    return std::max(0, int(after - data.offsets.cbegin()) - 1);
+}
+
+// Where run r begins and ends in x: its first point, the next run's first point; open at either end.
+std::pair<double, double> runSpan(const ChartData& data, int r) {
+    const double from = r == 0 ? -HUGE_VAL : data.x[data.offsets[r].firstPoint];
+    const double to = r + 1 < data.offsets.size() ? data.x[data.offsets[r + 1].firstPoint] : HUGE_VAL;
+    return {from, to};
+}
+} // namespace
+
+ChartData chartData(const RecordTable& table, int interval) {
+    return chartDataBy(table, interval, table.times);
+}
+
+ChartData instantChartData(const RecordTable& table, int interval) {
+    if (!table.hasInstants())
+        return chartData(table, interval);
+    ChartData data = chartDataBy(table, interval, table.instants);
+    for (int point = 0; point < data.pointCount(); ++point) {
+        const int row = data.rows[point];
+        const std::int64_t offset = table.times[row] - table.instants[row];
+        if (data.offsets.isEmpty() || data.offsets.back().offset != offset)
+            data.offsets.append({point, offset});
+    }
+    return data;
+}
+
+double chartX(const ChartData& data, const RecordTable& table, int row) {
+    return double(data.offsets.isEmpty() ? table.times.at(row) : table.instants.at(row));
+}
+
+double chartX(const ChartData& data, std::int64_t recorderTime) {
+    const double t = double(recorderTime);
+    for (int r = 0; r < data.offsets.size(); ++r) {
+        const auto [from, to] = runSpan(data, r);
+        const double offset = double(data.offsets[r].offset);
+        // A time the clock skipped (set forward) falls on the first point after it.
+        if (t < to + offset)
+            return std::max(t - offset, from);
+    }
+    return t;
+}
+
+double recorderTimeAt(const ChartData& data, double x) {
+    return data.offsets.isEmpty() ? x : x + double(data.offsets[runAt(data, x)].offset);
+}
+
+TimeRange recorderRange(const ChartData& data, double from, double to) {
+    TimeRange range{std::int64_t(std::ceil(recorderTimeAt(data, from))),
+                    std::int64_t(std::floor(recorderTimeAt(data, to)))};
+    if (data.offsets.isEmpty())
+        return range;
+    const auto [begin, end] =
+        std::pair{int(std::lower_bound(data.x.cbegin(), data.x.cend(), from) - data.x.cbegin()),
+                  int(std::upper_bound(data.x.cbegin(), data.x.cend(), to) - data.x.cbegin())};
+    // Recorder time rises within a run: its first and last point in view are its earliest and latest.
+    for (int r = 0; r < data.offsets.size(); ++r) {
+        const int first = std::max(begin, data.offsets[r].firstPoint);
+        const int last =
+            std::min(end, r + 1 < data.offsets.size() ? data.offsets[r + 1].firstPoint : data.pointCount()) -
+            1;
+        if (first > last)
+            continue;
+        const std::int64_t offset = data.offsets[r].offset;
+        range.from = std::min(range.from, std::int64_t(data.x[first]) + offset);
+        range.to = std::max(range.to, std::int64_t(data.x[last]) + offset);
+    }
+    return range;
+}
+
+QString pointTimeText(const ChartData& data, int point) {
+    const auto x = std::int64_t(data.x.at(point));
+    if (data.offsets.isEmpty())
+        return timeText(x);
+    const std::int64_t offset = data.offsets[runOfPoint(data, point)].offset;
+    return timeText(x + offset) + u' ' + utcOffsetText(offset);
 }
 
 void appendRowSeries(ChartData& data, const QVector<double>& perRow) {
@@ -49,7 +141,7 @@ void appendRowSeries(ChartData& data, const QVector<double>& perRow) {
 ChartOverlay chartOverlay(const RecordTable& table, int interval, std::optional<double> alignTo,
                           QString label) {
     ChartOverlay overlay;
-    overlay.data = chartData(table, interval);
+    overlay.data = instantChartData(table, interval);
     overlay.channelTypes = table.channelTypes;
     overlay.label = std::move(label);
     if (alignTo && overlay.data.pointCount() > 0) {
@@ -223,40 +315,87 @@ constexpr TickStep kSteps[] = {
 };
 } // namespace
 
-QVector<TimeTick> timeTicks(double from, double to, int maxTicks) {
-    QVector<TimeTick> ticks;
-    if (!(to > from) || maxTicks < 1 || !std::isfinite(from) || !std::isfinite(to))
-        return ticks;
-    const double span = to - from;
+namespace {
+// The step that puts at most maxTicks ticks on span seconds; the longest when none does.
+const TickStep& tickStepFor(double span, int maxTicks) {
     for (const TickStep& step : kSteps) {
         const double seconds = step.months > 0 ? step.months * 30.44 * 86400 : step.seconds;
-        if (span / seconds > maxTicks && &step != &kSteps[std::size(kSteps) - 1])
-            continue;
-        const QString format = QString::fromLatin1(step.format);
-        if (step.months == 0) {
-            // Whole multiples of the step from midnight; the week step from a Monday.
-            const double base = step.seconds == 604800 ? 4 * 86400.0 : 0; // 1970-01-05 was a Monday
-            // Counted in whole steps, so that no rounding of a running sum moves a tick.
-            for (auto k = qint64(std::ceil((from - base) / step.seconds));; ++k) {
-                const double t = double(k) * step.seconds + base;
-                if (t > to)
-                    break;
-                ticks.append({t, QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(format)});
-            }
-        } else {
-            const QDate start = QDateTime::fromSecsSinceEpoch(qint64(std::floor(from)), Qt::UTC).date();
-            const int months = start.year() * 12 + start.month() - 1;
-            const int first = (months + step.months - 1) / step.months * step.months;
-            for (int m = first;; m += step.months) {
-                const QDateTime t(QDate(m / 12, m % 12 + 1, 1), QTime(0, 0), Qt::UTC);
-                const double at = double(t.toSecsSinceEpoch());
-                if (at > to)
-                    break;
-                if (at >= from)
-                    ticks.append({at, t.toString(format)});
-            }
+        if (span / seconds <= maxTicks)
+            return step;
+    }
+    return kSteps[std::size(kSteps) - 1];
+}
+
+bool labelsTimeOfDay(const TickStep& step) {
+    return step.months == 0 && step.seconds < 86400;
+}
+
+void appendTicks(QVector<TimeTick>& ticks, const TickStep& step, double from, double to) {
+    const QString format = QString::fromLatin1(step.format);
+    if (step.months == 0) {
+        // Whole multiples of the step from midnight; the week step from a Monday.
+        const double base = step.seconds == 604800 ? 4 * 86400.0 : 0; // 1970-01-05 was a Monday
+        // Counted in whole steps, so that no rounding of a running sum moves a tick.
+        for (auto k = qint64(std::ceil((from - base) / step.seconds));; ++k) {
+            const double t = double(k) * step.seconds + base;
+            if (t > to)
+                break;
+            ticks.append({t, QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(format)});
         }
-        break;
+        return;
+    }
+    const QDate start = QDateTime::fromSecsSinceEpoch(qint64(std::floor(from)), Qt::UTC).date();
+    const int months = start.year() * 12 + start.month() - 1;
+    const int first = (months + step.months - 1) / step.months * step.months;
+    for (int m = first;; m += step.months) {
+        const QDateTime t(QDate(m / 12, m % 12 + 1, 1), QTime(0, 0), Qt::UTC);
+        const double at = double(t.toSecsSinceEpoch());
+        if (at > to)
+            break;
+        if (at >= from)
+            ticks.append({at, t.toString(format)});
+    }
+}
+
+bool ticksFit(double from, double to, int maxTicks) {
+    return to > from && maxTicks >= 1 && std::isfinite(from) && std::isfinite(to);
+}
+} // namespace
+
+QVector<TimeTick> timeTicks(double from, double to, int maxTicks) {
+    QVector<TimeTick> ticks;
+    if (ticksFit(from, to, maxTicks))
+        appendTicks(ticks, tickStepFor(to - from, maxTicks), from, to);
+    return ticks;
+}
+
+QVector<TimeTick> chartTimeTicks(const ChartData& data, double from, double to, int maxTicks) {
+    if (data.offsets.isEmpty())
+        return timeTicks(from, to, maxTicks);
+    QVector<TimeTick> ticks;
+    if (!ticksFit(from, to, maxTicks))
+        return ticks;
+    // One step for the whole view, so that the ticks are evenly spaced in real time within each run.
+    const TickStep& step = tickStepFor(to - from, maxTicks);
+    const bool withOffset = data.offsets.size() > 1 && labelsTimeOfDay(step);
+    for (int r = 0; r < data.offsets.size(); ++r) {
+        const auto [runFrom, runTo] = runSpan(data, r);
+        const double first = std::max(from, runFrom);
+        const double last = std::min(to, runTo);
+        if (first > last)
+            continue;
+        const std::int64_t offset = data.offsets[r].offset;
+        QVector<TimeTick> run;
+        appendTicks(run, step, first + double(offset), last + double(offset));
+        for (TimeTick& tick : run) {
+            tick.at -= double(offset);
+            // The next run's own, and a date the clock showed again after it was set back over midnight.
+            if (tick.at >= runTo || (!ticks.isEmpty() && ticks.back().label == tick.label))
+                continue;
+            if (withOffset)
+                tick.label += u' ' + utcOffsetText(offset);
+            ticks.append(std::move(tick));
+        }
     }
     return ticks;
 }

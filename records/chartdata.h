@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/recordstatistics.h"
 #include "records/recordtable.h"
 
 #include <QPointF>
@@ -13,19 +14,47 @@
 
 namespace kt {
 
+// A run of points whose recorder time is their instant plus one UTC offset.
+struct ChartOffset {
+    int firstPoint = 0;
+    std::int64_t offset = 0; // seconds, recorder time minus instant
+};
+
 // What the records chart draws, prepared once per table: the records with a date in time order (a clock
 // set back puts its records where their time belongs), and the step beyond which the line breaks.
+//
+// Its time x is the recorder's time, or, for a table that knows its instants, the UTC instant: each reading
+// of an hour the clock was set back is drawn once and in order, steps and gaps are real time. What the
+// operator reads stays recorder time, by one rule: a time x reads as x plus the offset of the run it falls
+// in, a run lasting from its first point to the next run's first point (the first run from the start, the
+// last to the end). A recorder time the clock showed twice is taken as its first showing.
 struct ChartData {
     QVector<double> x;               // seconds, ascending
     QVector<int> rows;               // [point] the table row
     QVector<QVector<double>> values; // [channel][point]; NaN where the record has no value
     double breakStep = 0;            // a step longer than this is a gap, drawn as a break; 0: never
+    QVector<ChartOffset> offsets;    // by instant: the runs of one offset, in order; empty: by recorder time
 
     int pointCount() const { return int(x.size()); }
 };
 
-// interval: the recording interval; a step longer than 1.5 intervals breaks the line.
+// interval: the recording interval; a step longer than 1.5 intervals breaks the line. By recorder time.
 ChartData chartData(const RecordTable& table, int interval);
+// The same by instant when the table knows its instants (see ChartData), else as chartData.
+ChartData instantChartData(const RecordTable& table, int interval);
+// The x of a table row: its instant when the data is by instant, else its recorder time.
+double chartX(const ChartData& data, const RecordTable& table, int row);
+// The x of a recorder time, by the rule above.
+double chartX(const ChartData& data, std::int64_t recorderTime);
+// The recorder time a time x reads as; x itself by recorder time.
+double recorderTimeAt(const ChartData& data, double x);
+// The stretch of recorder time [from, to] shows: its ends read as recorder time, whole seconds inward,
+// widened to every point in view (a view by instant over part of a repeated hour holds points of either
+// showing).
+TimeRange recorderRange(const ChartData& data, double from, double to);
+// A point's time as the cursor reads it: "2026-10-25 02:00:00", by instant with its offset,
+// "2026-10-25 02:00:00 +01:00".
+QString pointTimeText(const ChartData& data, int point);
 
 // Adds a series given per table row (a derived one, as the dew point) as the next channel of the data.
 void appendRowSeries(ChartData& data, const QVector<double>& perRow);
@@ -69,6 +98,10 @@ struct TimeTick {
     QString label;
 };
 QVector<TimeTick> timeTicks(double from, double to, int maxTicks);
+// The same for the data's time: by instant, round recorder times of each run placed at their instant, and,
+// when the data has more than one offset, each label of a time of day carries its offset
+// ("10-25 02:00 +01:00"), so that the ticks of a repeated hour tell its two showings apart.
+QVector<TimeTick> chartTimeTicks(const ChartData& data, double from, double to, int maxTicks);
 
 // Ticks for a value axis: multiples of 1, 2 or 5 × 10^n, at most maxTicks inside [from, to], labelled with
 // the decimals the step needs ("0.5", "25", "-1.25").

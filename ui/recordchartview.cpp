@@ -170,19 +170,27 @@ void RecordChartView::setJudgement(const TableAnalysis& analysis) {
     m_limits.clear();
     m_shades.clear();
     const double half = std::max(1, analysis.interval) / 2.0;
+    // The analysis speaks recorder time; by instant the chart places a profile by the rule of its data, and
+    // an excursion at its first and last reading.
+    const auto xOfTime = [&](std::int64_t t) { return m_data ? chartX(*m_data, t) : double(t); };
+    const bool byInstant = m_data && !m_data->offsets.isEmpty() && m_table && m_table->hasInstants();
     for (const ChannelAnalysis& c : analysis.channels) {
         for (int p = 0; p < c.profiles.size(); ++p) {
             const ChannelProfile& profile = c.profiles[p];
             const double from =
-                profile.validFrom == RecordTable::kNoTime ? -1e300 : double(profile.validFrom);
-            const double to = p + 1 < c.profiles.size() ? double(c.profiles[p + 1].validFrom) : 1e300;
+                profile.validFrom == RecordTable::kNoTime ? -1e300 : xOfTime(profile.validFrom);
+            const double to = p + 1 < c.profiles.size() ? xOfTime(c.profiles[p + 1].validFrom) : 1e300;
             for (const auto& limit : {profile.low, profile.high}) {
                 if (limit)
                     m_limits.append({c.channel, from, to, *limit});
             }
         }
-        for (const Excursion& e : c.excursions)
-            m_shades.append({c.channel, double(e.start) - half, double(e.end) + half});
+        for (const Excursion& e : c.excursions) {
+            const bool rows = byInstant && e.firstRow >= 0 && e.lastRow < m_table->rowCount();
+            const double start = rows ? chartX(*m_data, *m_table, e.firstRow) : double(e.start);
+            const double end = rows ? chartX(*m_data, *m_table, e.lastRow) : double(e.end);
+            m_shades.append({c.channel, start - half, end + half});
+        }
     }
     reset();
 }
@@ -413,7 +421,8 @@ void RecordChartView::relabelTimeAxis() {
     for (const QString& label : m_timeAxis->categoriesLabels())
         m_timeAxis->remove(label);
     m_timeAxis->setStartValue(from);
-    for (const TimeTick& tick : timeTicks(from, to, kMaxTimeTicks))
+    for (const TimeTick& tick :
+         m_data ? chartTimeTicks(*m_data, from, to, kMaxTimeTicks) : timeTicks(from, to, kMaxTimeTicks))
         m_timeAxis->append(tick.label, tick.at);
     m_timeAxis->setRange(from, to);
     m_relabelling = false;
@@ -606,7 +615,7 @@ void RecordChartView::readCursor(const QPointF& position) {
         area.left() + (m_data->x[point] - visibleFrom()) / (visibleTo() - visibleFrom()) * area.width();
     m_cursor->setLine(x, area.top(), x, area.bottom());
     m_cursor->setVisible(x >= area.left() && x <= area.right());
-    QString text = timeText(std::int64_t(m_data->x[point]));
+    QString text = pointTimeText(*m_data, point);
     for (const Channel& channel : std::as_const(m_channels)) {
         const double v = m_data->values[channel.index][point];
         text += tr("　%1 %2 %3")

@@ -23,7 +23,8 @@ namespace kt {
 
 class TraceItem;
 
-// The records chart: every channel against the recorder's time, one value axis per unit (left for the
+// The records chart: every channel against the recorder's time (laid out by instant where the records know
+// theirs, as ChartData says), one value axis per unit (left for the
 // first, right for a second), lines broken at gaps. With more than one axis each has a pane of its own, the
 // first at the top, labelled only there, so that a full memory of one channel does not hide the other. Zoom
 // by dragging a rectangle with the left button or by the wheel (time only), pan by dragging with the right
@@ -55,6 +56,7 @@ public:
     QStringList legendNames() const;
     // The whole time range and every value, with a margin.
     void reset();
+    // Times here are the data's x (ChartData): recorder time, or the instant for records by instant.
     // Shows time t in the middle, keeping the span on screen.
     void centreOn(double t);
     // Shows the time range [from, to], seconds.
@@ -72,7 +74,8 @@ public:
 signals:
     // The time range on screen changed; whole: it is the reset view.
     void visibleRangeChanged(double from, double to, bool whole);
-    // The cursor's reading: "2024-05-17 08:30:00  土壤水分 25.90 %  环境湿度 60.00 %RH".
+    // The cursor's reading: "2024-05-17 08:30:00  土壤水分 25.90 %  环境湿度 60.00 %RH"; by instant the time
+    // carries its offset, "2026-10-25 02:00:00 +01:00".
     void cursorRead(const QString& text);
 
 protected:

@@ -4,6 +4,7 @@
 #include "app/recordsworkspace.h"
 #include "model/textfiles.h"
 #include "records/analysissummary.h"
+#include "records/chartdata.h"
 #include "records/decodedtable.h"
 #include "ui/auditdialog.h"
 #include "ui/mainwindow.h"
@@ -54,6 +55,12 @@ QPushButton* button(const QString& caption, QWidget* parent) {
 
 QString statisticsTime(std::int64_t t) {
     return t == RecordTable::kNoTime ? QStringLiteral("—") : timeText(t);
+}
+
+// A reading's time in the lists; with its offset where the analysis's readings were made under more than
+// one, so that the two readings of a repeated hour are told apart.
+QString listedTime(const RecordTable& table, const TableAnalysis& analysis, int row, std::int64_t time) {
+    return analysis.offsetsDiffer() && row >= 0 ? readingTimeText(table, row, true) : statisticsTime(time);
 }
 } // namespace
 
@@ -168,8 +175,7 @@ RecordsWorkspacePage::RecordsWorkspacePage(RecordsWorkspace& workspace, QString 
     connect(&m_rangeTimer, &QTimer::timeout, this, [this] { m_workspace.setVisibleRange(m_pendingRange); });
     connect(m_chart, &RecordChartView::visibleRangeChanged, this, [this](double from, double to, bool whole) {
         m_pendingRange =
-            whole ? std::nullopt
-                  : std::optional(TimeRange{std::int64_t(std::ceil(from)), std::int64_t(std::floor(to))});
+            whole ? std::nullopt : std::optional(recorderRange(m_workspace.chartData(), from, to));
         m_rangeTimer.start();
     });
     showTable();
@@ -268,6 +274,7 @@ void RecordsWorkspacePage::showTable() {
 
 void RecordsWorkspacePage::showExcursions() {
     const TableAnalysis& analysis = m_workspace.analysis();
+    const RecordTable& table = m_workspace.table();
     m_excursions->clearContents();
     const QStringList headers{tr("通道"), tr("方向"), tr("开始"), tr("结束"),
                               tr("条数"), tr("时长"), tr("峰值"), tr("峰值时间")};
@@ -284,12 +291,12 @@ void RecordsWorkspacePage::showExcursions() {
             const QStringList cells{
                 QString::number(c.channel + 1),
                 e.side == ExcursionSide::High ? tr("超上限") : tr("超下限"),
-                timeText(e.start),
-                timeText(e.end),
+                listedTime(table, analysis, e.firstRow, e.start),
+                listedTime(table, analysis, e.lastRow, e.end),
                 QString::number(e.readings),
                 tr("%1 分钟").arg(double(e.duration) / 60, 0, 'f', e.duration % 60 == 0 ? 0 : 1),
                 valueText(e.peak),
-                timeText(e.peakTime)};
+                listedTime(table, analysis, e.peakRow, e.peakTime)};
             for (int col = 0; col < cells.size(); ++col) {
                 auto* item = new QTableWidgetItem(cells.at(col));
                 item->setData(Qt::UserRole, c.channel);
@@ -315,7 +322,9 @@ void RecordsWorkspacePage::showExcursion(int row) {
     // The excursion with as much time again either side, at least ten intervals in all.
     const double interval = std::max(1, m_workspace.analysis().interval);
     const double span = std::max(double(e.end - e.start) + interval, 10 * interval);
-    m_chart->showTimeRange(double(e.start) - span / 2, double(e.end) + span / 2);
+    const ChartData& data = m_workspace.chartData();
+    m_chart->showTimeRange(chartX(data, m_workspace.table(), e.firstRow) - span / 2,
+                           chartX(data, m_workspace.table(), e.lastRow) + span / 2);
     RecordTableModel& model = m_workspace.tableModel();
     QItemSelection selection;
     for (int r = e.firstRow; r <= e.lastRow; ++r) {
@@ -393,17 +402,19 @@ void RecordsWorkspacePage::showStatistics() {
                 limited && judgedAny ? QStringLiteral("%1%").arg(a->figures.shareInRange() * 100, 0, 'f', 1)
                                      : none,
                 !limited          ? none
-                : a->alarm.raised ? tr("报警 %1").arg(timeText(a->alarm.time))
+                : a->alarm.raised ? tr("报警 %1").arg(listedTime(table, judged, a->alarm.row, a->alarm.time))
                                   : tr("无")};
-            const QStringList cells = QStringList{QString::number(s.count),
-                                                  statisticsTime(s.firstTime),
-                                                  statisticsTime(s.lastTime),
-                                                  any ? valueText(s.minimum) : QStringLiteral("—"),
-                                                  any ? statisticsTime(s.minimumTime) : QStringLiteral("—"),
-                                                  any ? valueText(s.maximum) : QStringLiteral("—"),
-                                                  any ? statisticsTime(s.maximumTime) : QStringLiteral("—"),
-                                                  any ? valueText(s.mean) : QStringLiteral("—")} +
-                                      judgement;
+            const QStringList cells =
+                QStringList{
+                    QString::number(s.count),
+                    statisticsTime(s.firstTime),
+                    statisticsTime(s.lastTime),
+                    any ? valueText(s.minimum) : QStringLiteral("—"),
+                    any ? listedTime(table, judged, s.minimumRow, s.minimumTime) : QStringLiteral("—"),
+                    any ? valueText(s.maximum) : QStringLiteral("—"),
+                    any ? listedTime(table, judged, s.maximumRow, s.maximumTime) : QStringLiteral("—"),
+                    any ? valueText(s.mean) : QStringLiteral("—")} +
+                judgement;
             for (int r = 0; r < cells.size(); ++r)
                 m_statistics->setItem(r, 2 * c + part, new QTableWidgetItem(cells.at(r)));
         }
@@ -425,8 +436,12 @@ void RecordsWorkspacePage::showFinding(QListWidgetItem* item) {
         m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     if (time != RecordTable::kNoTime) {
-        m_chart->centreOn(double(time));
-        m_chart->markTime(double(time));
+        const ChartData& data = m_workspace.chartData();
+        const double x = row >= 0 && row < m_workspace.table().rowCount()
+                             ? chartX(data, m_workspace.table(), row)
+                             : chartX(data, std::int64_t(time));
+        m_chart->centreOn(x);
+        m_chart->markTime(x);
     }
 }
 

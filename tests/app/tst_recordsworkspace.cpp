@@ -7,6 +7,7 @@
 #include "link/qtserialport.h"
 #include "model/mainmodel.h"
 #include "records/decodedtable.h"
+#include "tests/support/clocksetback.h"
 #include "tests/support/officereadback.h"
 #include "tests/support/simulatorprocess.h"
 
@@ -18,6 +19,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
+#include <numeric>
+#include <utility>
 
 using namespace kt;
 
@@ -347,6 +351,33 @@ private slots:
         rig.model.trigger("Command3");
         QCOMPARE(m.cellText(0, 2), QStringLiteral("26.00"));
         QCOMPARE(m.cellText(2, 2), QStringLiteral("-1.00"));
+    }
+
+    // Records from the archive over the hour a clock was set back: the time column tells the two showings
+    // apart by their offsets, and sorting by time sorts by instant, each showing in its place.
+    void theRepeatedHourInTheTable() {
+        RecordTableModel m;
+        m.setTable(std::make_shared<const RecordTable>(test::clockSetBackTable()));
+        m.sort(RecordTableModel::kFirstChannelColumn, Qt::DescendingOrder); // the excursion's readings first
+        QVector<int> rising(19);
+        std::iota(rising.begin(), rising.end(), 0);
+        QVector<int> falling(rising.crbegin(), rising.crend());
+        const std::pair<Qt::SortOrder, QVector<int>> orders[] = {{Qt::AscendingOrder, rising},
+                                                                 {Qt::DescendingOrder, falling}};
+        for (const auto& [order, rows] : orders) {
+            m.sort(RecordTableModel::kTimeColumn, order);
+            QVector<int> shown;
+            for (int v = 0; v < m.rowCount(); ++v)
+                shown << m.tableRow(v);
+            QCOMPARE(shown, rows);
+        }
+        m.sort(RecordTableModel::kTimeColumn, Qt::AscendingOrder);
+        const std::pair<int, const char*> times[] = {
+            {0, "2026-10-25 01:00:00 +02:00"},  {7, "2026-10-25 02:10:00 +02:00"},
+            {11, "2026-10-25 02:50:00 +02:00"}, {12, "2026-10-25 02:00:00 +01:00"},
+            {13, "2026-10-25 02:10:00 +01:00"}, {18, "2026-10-25 03:00:00 +01:00"}};
+        for (const auto& [viewRow, text] : times)
+            QCOMPARE(m.cellText(viewRow, RecordTableModel::kTimeColumn), QString::fromUtf8(text));
     }
 
     void csvReadsBackInLibreOffice() {

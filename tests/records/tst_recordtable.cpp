@@ -6,6 +6,7 @@
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
 #include "records/recordstatistics.h"
+#include "tests/support/clocksetback.h"
 
 #include <QDateTime>
 
@@ -468,6 +469,127 @@ TEST(TimeTicks, RoundTimesWithFittingLabels) {
     EXPECT_EQ(hours[0].label, QStringLiteral("05-17 09:00"));
     const auto days = timeTicks(double(t0), double(t0 + 4 * 86400), 6);
     EXPECT_EQ(days[0].label, QStringLiteral("2024-05-18"));
+}
+
+// --- The chart of records that know their instants: the hour a clock was set back ---
+
+namespace {
+// Every 10 minutes in UTC from 2026-10-24 23:00, k readings on.
+double autumnUtc(int k) {
+    return double(utc(2026, 10, 24, 23, 0, 0) + 600 * k);
+}
+RecordTable withoutRow(RecordTable t, int row) {
+    t.numbers.remove(row);
+    t.times.remove(row);
+    t.timeTexts.remove(row);
+    t.instants.remove(row);
+    for (QVector<double>& column : t.values)
+        column.remove(row);
+    return t;
+}
+} // namespace
+
+// Laid out by instant, each reading of the repeated hour has its place once and in order, and a missing
+// reading (02:50 at +02:00, twenty real minutes before 02:00 at +01:00) breaks the line. By recorder time the
+// two showings interleave and nothing breaks.
+TEST(ChartByInstant, RepeatedHourInOrderWithRealSteps) {
+    struct Case {
+        const char* name;
+        int missingRow;         // -1: none
+        QVector<int> readings;  // k of autumnUtc for each point
+        QVector<int> polylines; // points in each
+    };
+    const Case cases[] = {
+        {"everyReading", -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {19}},
+        {"lastSummerReadingMissing",
+         11,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18},
+         {11, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordTable t = c.missingRow < 0 ? test::clockSetBackTable()
+                                               : withoutRow(test::clockSetBackTable(), c.missingRow);
+        const ChartData data = instantChartData(t, 600);
+        QVector<double> x;
+        for (const int k : c.readings)
+            x << autumnUtc(k);
+        EXPECT_EQ(data.x, x);
+        QVector<int> sizes;
+        for (const auto& polyline : chartTrace(data, 0, viewport(autumnUtc(0), autumnUtc(18), 1000)))
+            sizes << int(polyline.size());
+        EXPECT_EQ(sizes, c.polylines);
+    }
+}
+
+// The cursor reads the nearest reading's recorder time with its offset.
+TEST(ChartByInstant, ReadOutCarriesTheOffset) {
+    const ChartData data = instantChartData(test::clockSetBackTable(), 600);
+    const std::pair<double, const char*> cases[] = {
+        {autumnUtc(0), "2026-10-25 01:00:00 +02:00"},
+        {double(utc(2026, 10, 25, 0, 52, 0)), "2026-10-25 02:50:00 +02:00"},
+        {double(utc(2026, 10, 25, 0, 56, 0)), "2026-10-25 02:00:00 +01:00"},
+        {double(utc(2026, 10, 25, 1, 31, 0)), "2026-10-25 02:30:00 +01:00"},
+        {autumnUtc(18), "2026-10-25 03:00:00 +01:00"},
+    };
+    for (const auto& [x, text] : cases)
+        EXPECT_EQ(pointTimeText(data, nearestPoint(data, x)), QString::fromUtf8(text)) << text;
+    // Without instants, as always.
+    EXPECT_EQ(pointTimeText(instantChartData(test::clockSetBackTable(false), 600), 0),
+              QStringLiteral("2026-10-25 01:00:00"));
+}
+
+// Three hours on six ticks: half hours of recorder time, each run's at its instants, with the offset.
+TEST(ChartByInstant, TicksSpeakRecorderTimeWithTheOffset) {
+    const ChartData data = instantChartData(test::clockSetBackTable(), 600);
+    const auto ticks = chartTimeTicks(data, autumnUtc(0), autumnUtc(18), 6);
+    const std::pair<int, const char*> expected[] = {
+        {0, "10-25 01:00 +02:00"},  {3, "10-25 01:30 +02:00"},  {6, "10-25 02:00 +02:00"},
+        {9, "10-25 02:30 +02:00"},  {12, "10-25 02:00 +01:00"}, {15, "10-25 02:30 +01:00"},
+        {18, "10-25 03:00 +01:00"},
+    };
+    ASSERT_EQ(ticks.size(), std::size(expected));
+    for (int i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(ticks[i].at, autumnUtc(expected[i].first)) << i;
+        EXPECT_EQ(ticks[i].label, QString::fromUtf8(expected[i].second)) << i;
+    }
+}
+
+// Recorder time to the chart's and back: a time shown twice is its first showing; a view over the end of
+// one showing and the start of the other covers the recorder time of every reading in it.
+TEST(ChartByInstant, RecorderTimeBothWays) {
+    const ChartData data = instantChartData(test::clockSetBackTable(), 600);
+    const std::pair<std::int64_t, double> toX[] = {
+        {utc(2026, 10, 25, 2, 30, 0), double(utc(2026, 10, 25, 0, 30, 0))},
+        {utc(2026, 10, 25, 3, 0, 0), double(utc(2026, 10, 25, 2, 0, 0))},
+        {utc(2026, 10, 25, 0, 0, 0), double(utc(2026, 10, 24, 22, 0, 0))},
+    };
+    for (const auto& [recorder, x] : toX)
+        EXPECT_EQ(chartX(data, recorder), x) << recorder;
+    struct RangeCase {
+        int from, to; // k of autumnUtc
+        std::int64_t recorderFrom, recorderTo;
+    };
+    const RangeCase ranges[] = {
+        {0, 3, utc(2026, 10, 25, 1, 0, 0), utc(2026, 10, 25, 1, 30, 0)},
+        {9, 15, utc(2026, 10, 25, 2, 0, 0), utc(2026, 10, 25, 2, 50, 0)},
+        {13, 18, utc(2026, 10, 25, 2, 10, 0), utc(2026, 10, 25, 3, 0, 0)},
+    };
+    for (const RangeCase& r : ranges) {
+        const TimeRange range = recorderRange(data, autumnUtc(r.from), autumnUtc(r.to));
+        EXPECT_EQ(range.from, r.recorderFrom) << r.from;
+        EXPECT_EQ(range.to, r.recorderTo) << r.from;
+    }
+    EXPECT_EQ(chartX(data, test::clockSetBackTable(), 12), autumnUtc(12));
+}
+
+// Laid over another range, the records keep their real steps: the first on the time aligned to, each
+// next ten minutes on.
+TEST(ChartByInstant, OverlayKeepsRealSteps) {
+    const ChartOverlay overlay = chartOverlay(test::clockSetBackTable(), 600, 1000.0, QString());
+    ASSERT_EQ(overlay.data.pointCount(), 19);
+    for (int k = 0; k < 19; ++k)
+        EXPECT_EQ(overlay.data.x[k], 1000.0 + 600 * k) << k;
 }
 
 TEST(ValueTicks, StepsOfOneTwoOrFiveWithTheDecimalsTheyNeed) {

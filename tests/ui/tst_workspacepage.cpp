@@ -7,6 +7,7 @@
 #include "link/link.h"
 #include "login/passwordhash.h"
 #include "model/mainmodel.h"
+#include "tests/support/clocksetback.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"
 #include "ui/recordchartview.h"
@@ -607,6 +608,85 @@ private slots:
         for (const int i : singles)
             QVERIFY2(darkest(columnOf(i)) != unshaded, qPrintable(QString::number(i)));
         QCOMPARE(darkest(columnOf(pair)), darkest(columnOf(singles.first())));
+    }
+
+    // Records from the archive over the hour a clock was set back, judged against 2 to 8 ℃ (above from 02:30
+    // at +02:00 to 02:10 at +01:00, rows 9 to 13): the axis names each showing of the hour with its offset,
+    // the excursion is listed with offsets, shaded and zoomed to at its instants, the cursor reads the
+    // recorder time with its offset, and a range laid over lies on it.
+    void theRepeatedHourOnTheChart() {
+        m_model->setText("txtRecInt", QStringLiteral("600"));
+        m_model->setCurrentPage(3);
+        workspace().show(test::clockSetBackTable(), QStringLiteral("档案"), std::nullopt,
+                         {{test::clockSetBackLimits()}});
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        RecordChartView& chart = m_page->chart();
+        const auto at = [](int k) {
+            return double(QDateTime(QDate(2026, 10, 24), QTime(23, 0), Qt::UTC).toSecsSinceEpoch() + 600 * k);
+        };
+        QCOMPARE(chart.visibleFrom(), at(0));
+        QCOMPARE(chart.visibleTo(), at(18));
+        auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QCOMPARE(axis->categoriesLabels(),
+                 (QStringList{"10-25 01:00 +02:00", "10-25 01:30 +02:00", "10-25 02:00 +02:00",
+                              "10-25 02:30 +02:00", "10-25 02:00 +01:00", "10-25 02:30 +01:00",
+                              "10-25 03:00 +01:00"}));
+
+        // The plot's place in the view, once laid out; the axes' labels move it at a zoom.
+        const auto plotArea = [&] {
+            QApplication::processEvents();
+            return chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+        };
+        QRect plot = plotArea();
+        const auto columnOf = [&](double x) {
+            return plot.left() +
+                   int((x - chart.visibleFrom()) / (chart.visibleTo() - chart.visibleFrom()) * plot.width());
+        };
+        const QImage image = chart.grab().toImage();
+        const int y = plot.top() + 3; // above the line
+        QVERIFY(image.pixelColor(columnOf(at(11)), y) != image.pixelColor(columnOf(at(5)), y));
+
+        // The lists name each reading with its offset: the excursion's start, end and peak, and the
+        // statistics' minimum (1.50 at 02:30 +01:00), maximum and alarm (both 02:00 +01:00).
+        QTableWidget& list = m_page->excursionList();
+        QCOMPARE(list.rowCount(), 2);
+        const std::pair<int, const char*> excursion[] = {{1, "超上限"},
+                                                         {2, "2026-10-25 02:30:00 +02:00"},
+                                                         {3, "2026-10-25 02:10:00 +01:00"},
+                                                         {7, "2026-10-25 02:00:00 +01:00"}};
+        for (const auto& [column, text] : excursion)
+            QCOMPARE(list.item(0, column)->text(), QString::fromUtf8(text));
+        QTableWidget* statistics = nullptr;
+        for (auto* table : m_page->findChildren<QTableWidget*>())
+            statistics = table->accessibleName() == QStringLiteral("统计") ? table : statistics;
+        QVERIFY(statistics);
+        const std::pair<int, const char*> figures[] = {{4, "2026-10-25 02:30:00 +01:00"},
+                                                       {6, "2026-10-25 02:00:00 +01:00"},
+                                                       {13, "报警 2026-10-25 02:00:00 +01:00"}};
+        for (const auto& [row, text] : figures)
+            QCOMPARE(statistics->item(row, 0)->text(), QString::fromUtf8(text));
+        list.setCurrentCell(0, 0);
+        // Ten intervals around its readings, 00:30 to 01:10 UTC.
+        QCOMPARE(chart.visibleFrom(), at(4));
+        QCOMPARE(chart.visibleTo(), at(18));
+        plot = plotArea();
+
+        QLabel* cursor = nullptr;
+        for (auto* label : m_page->findChildren<QLabel*>())
+            cursor = label->accessibleName() == QStringLiteral("光标读数") ? label : cursor;
+        QVERIFY(cursor);
+        QTest::mouseMove(chart.viewport(), QPoint(columnOf(at(12)), plot.center().y()));
+        QVERIFY2(cursor->text().startsWith(QStringLiteral("2026-10-25 02:00:00 +01:00")),
+                 qPrintable(cursor->text()));
+        QTest::mouseMove(chart.viewport(), QPoint(columnOf(at(11)), plot.center().y()));
+        QVERIFY2(cursor->text().startsWith(QStringLiteral("2026-10-25 02:50:00 +02:00")),
+                 qPrintable(cursor->text()));
+
+        workspace().setOverlay(test::clockSetBackTable(), QStringLiteral("对比"));
+        QCOMPARE(workspace().overlay()->shift, 0.0);
+        QCOMPARE(workspace().overlay()->data.x, workspace().chartData().x);
+        workspace().clearOverlay();
     }
 
     void copyGivesTabSeparatedText() {
