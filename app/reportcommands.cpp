@@ -106,6 +106,8 @@ RecordTable rowsInRange(const RecordTable& table, std::int64_t from, std::int64_
             continue;
         ranged.numbers << table.numbers[r];
         ranged.times << t;
+        if (table.hasInstants())
+            ranged.instants << table.instants[r];
         if (texts)
             ranged.timeTexts << table.timeTexts[r];
         for (int c = 0; c < table.values.size(); ++c)
@@ -135,6 +137,7 @@ ReportOutcome ReportCommands::writeReport(const QString& path, bool appendix) {
     content.download = m_workspace.download();
     content.download.check = check.summary;
     content.analysis = m_workspace.visibleAnalysis();
+    content.analysed = m_workspace.sharedTable();
     content.table = std::make_shared<const RecordTable>(correctedTable(table, m_workspace.profiles()).table);
     content.appendix = appendix;
     content.from = from;

@@ -41,8 +41,39 @@ QString minutes(std::int64_t t) {
     return t == RecordTable::kNoTime ? QString() : timeText(t, false);
 }
 
+// A reading's time, by its row in the analysed table: with its offset where the range's offsets differ, so
+// that the two readings of an hour a clock was set back read apart.
+QString readingTime(const ReportContent& c, int row, std::int64_t time) {
+    if (!c.analysed || row < 0 || row >= c.analysed->rowCount())
+        return minutes(time);
+    return readingTimeText(*c.analysed, row, c.analysis.offsetsDiffer());
+}
+
+// The zone of the recorder's clock over the range, "UTC+08:00"; each one, and that the times carry theirs,
+// where the clock was set to another offset.
+QString zoneText(const TableAnalysis& a) {
+    QStringList zones;
+    for (const std::int64_t offset : a.offsets)
+        zones << Texts::tr("UTC%1").arg(utcOffsetText(offset));
+    const QString list = zones.join(Texts::tr("、"));
+    return a.offsetsDiffer() ? Texts::tr("%1（仪器时钟在这段时间内改过时区，时间后注明其时区）").arg(list)
+                             : list;
+}
+
 QString value(double v, const QString& unit) {
     return QStringLiteral("%1 %2").arg(v, 0, 'f', 2).arg(shownUnit(unit).trimmed()).trimmed();
+}
+
+// A value and the time of its reading, "9.50 ℃（2026-10-25 02:00:00）". With its offset the time is long: the
+// value, the date and the time each take a line of the cell, so that the table's columns keep their width.
+QString valueAt(const ReportContent& c, const QString& shown, int row, std::int64_t time) {
+    QString at = readingTime(c, row, time);
+    if (!c.analysis.offsetsDiffer())
+        return Texts::tr("%1（%2）").arg(shown, at);
+    const qsizetype space = at.indexOf(u' ');
+    if (space >= 0)
+        at[space] = QChar::LineSeparator;
+    return shown + QChar::LineSeparator + at;
 }
 
 QString duration(std::int64_t seconds) {
@@ -55,11 +86,13 @@ QString localTime(const QDateTime& t) {
     return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A table row; a line separator (U+2028) in a cell's text breaks the cell's line.
 QString row(const QStringList& cells, bool header = false) {
     const QString tag = header ? QStringLiteral("th") : QStringLiteral("td");
     QString html = QStringLiteral("<tr>");
     for (const QString& c : cells)
-        html += QStringLiteral("<%1>%2</%1>").arg(tag, esc(c));
+        html += QStringLiteral("<%1>%2</%1>")
+                    .arg(tag, esc(c).replace(QChar::LineSeparator, QStringLiteral("<br/>")));
     return html + QStringLiteral("</tr>");
 }
 
@@ -123,12 +156,14 @@ QString headerHtml(const ReportContent& c) {
         rows += row({Texts::tr("场所"), c.site});
     rows += row({Texts::tr("记录仪"), c.recorder});
     rows += row({Texts::tr("时段"), Texts::tr("%1 至 %2").arg(minutes(c.from), minutes(c.to))});
-    rows +=
-        row({Texts::tr("记录"),
-             a.records > 0
-                 ? Texts::tr("%1 条，%2 至 %3").arg(a.records).arg(minutes(a.firstTime), minutes(a.lastTime))
-                 : Texts::tr("0 条")});
+    rows += row({Texts::tr("记录"), a.records > 0 ? Texts::tr("%1 条，%2 至 %3")
+                                                        .arg(a.records)
+                                                        .arg(readingTime(c, a.firstRow, a.firstTime),
+                                                             readingTime(c, a.lastRow, a.lastTime))
+                                                  : Texts::tr("0 条")});
     rows += row({Texts::tr("记录间隔"), Texts::tr("%1 秒").arg(a.interval)});
+    if (!a.offsets.isEmpty())
+        rows += row({Texts::tr("时区"), zoneText(a)});
     rows += downloadRows(c.download);
     rows += row({Texts::tr("生成"),
                  Texts::tr("%1，%2").arg(c.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.madeBy)});
@@ -149,23 +184,24 @@ QString headerHtml(const ReportContent& c) {
            signaturesHtml(c.signatures);
 }
 
-QString statisticsHtml(const TableAnalysis& a) {
+QString statisticsHtml(const ReportContent& c) {
+    const TableAnalysis& a = c.analysis;
     QString rows =
         row({Texts::tr("通道"), Texts::tr("读数"), Texts::tr("最低"), Texts::tr("最高"), Texts::tr("平均"),
              Texts::tr("MKT"), Texts::tr("在范围内"), Texts::tr("超限次数"), Texts::tr("报警")},
             true);
     for (const ChannelAnalysis& ch : a.channels) {
         const ChannelFigures& f = ch.figures;
-        const QString alarm =
-            ch.alarm.raised ? Texts::tr("报警（%1）").arg(minutes(ch.alarm.time)) : Texts::tr("无报警");
+        const QString alarm = ch.alarm.raised ? valueAt(c, Texts::tr("报警"), ch.alarm.row, ch.alarm.time)
+                                              : Texts::tr("无报警");
         if (f.count == 0) {
             rows +=
                 row({QString::number(ch.channel + 1), QStringLiteral("0"), {}, {}, {}, {}, {}, {}, alarm});
             continue;
         }
         rows += row({QString::number(ch.channel + 1), QString::number(f.count),
-                     Texts::tr("%1（%2）").arg(value(f.minimum, ch.unit), minutes(f.minimumTime)),
-                     Texts::tr("%1（%2）").arg(value(f.maximum, ch.unit), minutes(f.maximumTime)),
+                     valueAt(c, value(f.minimum, ch.unit), f.minimumRow, f.minimumTime),
+                     valueAt(c, value(f.maximum, ch.unit), f.maximumRow, f.maximumTime),
                      value(f.mean, ch.unit), f.mkt ? value(*f.mkt, ch.unit) : Texts::tr("无"),
                      QStringLiteral("%1%").arg(f.shareInRange() * 100, 0, 'f', 1),
                      QString::number(ch.excursions.size()), alarm});
@@ -173,7 +209,8 @@ QString statisticsHtml(const TableAnalysis& a) {
     return QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("统计"))) + table(rows);
 }
 
-QString excursionsHtml(const TableAnalysis& a) {
+QString excursionsHtml(const ReportContent& c) {
+    const TableAnalysis& a = c.analysis;
     QString rows = row({Texts::tr("通道"), Texts::tr("方向"), Texts::tr("开始"), Texts::tr("结束"),
                         Texts::tr("读数"), Texts::tr("时长"), Texts::tr("峰值")},
                        true);
@@ -183,8 +220,9 @@ QString excursionsHtml(const TableAnalysis& a) {
             ++count;
             rows += row({QString::number(ch.channel + 1),
                          e.side == ExcursionSide::High ? Texts::tr("超上限") : Texts::tr("超下限"),
-                         minutes(e.start), minutes(e.end), QString::number(e.readings), duration(e.duration),
-                         Texts::tr("%1（%2）").arg(value(e.peak, ch.unit), minutes(e.peakTime))});
+                         readingTime(c, e.firstRow, e.start), readingTime(c, e.lastRow, e.end),
+                         QString::number(e.readings), duration(e.duration),
+                         valueAt(c, value(e.peak, ch.unit), e.peakRow, e.peakTime)});
         }
     }
     const QString title = QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("超限：%1 次").arg(count)));
@@ -431,10 +469,12 @@ public:
         : m_content(c)
         , m_rows(std::move(rows))
         , m_font(font)
-        , m_body(body) {
+        , m_body(body)
+        , m_offsets(c.analysis.offsetsDiffer()) {
         const QFontMetricsF fm(m_font, device);
         m_line = fm.height() * 1.15;
-        m_timeWidth = fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00 "));
+        m_timeWidth = fm.horizontalAdvance(m_offsets ? QStringLiteral("0000-00-00 00:00:00 +00:00 ")
+                                                     : QStringLiteral("0000-00-00 00:00:00 "));
         m_valueWidth = fm.horizontalAdvance(QStringLiteral(" -0000.00 %RH"));
         const double entry = m_timeWidth + m_valueWidth * std::max<qsizetype>(1, c.analysis.channels.size()) +
                              fm.horizontalAdvance(QStringLiteral("    "));
@@ -472,7 +512,7 @@ public:
             for (qsizetype i = first; i < last; ++i) {
                 y += m_line;
                 const int r = m_rows[i];
-                painter.drawText(QPointF(left, y), timeText(t.times[r], false));
+                painter.drawText(QPointF(left, y), readingTimeText(t, r, m_offsets));
                 for (int ch = 0; ch < channels.size(); ++ch) {
                     const int c = channels[ch].channel;
                     const double v = c < t.values.size() && r < t.values[c].size() ? t.values[c][r] : NAN;
@@ -500,7 +540,8 @@ private:
     double m_valueWidth = 0;
     int m_columns = 1;
     int m_linesPerColumn = 1;
-    QStringList m_units; // [channel] as shown
+    bool m_offsets = false; // each time with its offset
+    QStringList m_units;    // [channel] as shown
 };
 
 // The first and last time of the chart: the readings' within the range asked for.
@@ -542,8 +583,8 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
     document.documentLayout()->registerHandler(kChartObject, &chartObject);
-    document.setHtml(headerHtml(content) + statisticsHtml(analysis) +
-                     (charts ? chartsHtml(analysis) : QString()) + excursionsHtml(analysis) +
+    document.setHtml(headerHtml(content) + statisticsHtml(content) +
+                     (charts ? chartsHtml(analysis) : QString()) + excursionsHtml(content) +
                      daysHtml(analysis));
     if (charts)
         placeCharts(document, int(analysis.channels.size()));

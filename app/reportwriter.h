@@ -39,8 +39,11 @@ struct ReportContent {
     QString recorder;
     ReportDownload download;
     TableAnalysis analysis;
-    // The records as the analysis judged them (calibrations applied), for the chart and the appendix;
-    // null: neither is drawn.
+    // The table the analysis was made of, whose rows it names: where it knows its instants and the range's
+    // offsets differ, each time shown carries its offset. Null: the times stand alone.
+    std::shared_ptr<const RecordTable> analysed;
+    // The records as the analysis judged them (calibrations applied), for the chart and the appendix, with
+    // their instants where known; null: neither is drawn.
     std::shared_ptr<const RecordTable> table;
     bool appendix = false; // all readings of the range as the last pages
     std::int64_t from = 0; // the range asked for, recorder time
@@ -56,10 +59,10 @@ struct ReportContent {
 };
 
 // The report as PDF bytes, A4, PDF/A-1b. The first page holds the header (site, recorder, period, the
-// download), the channels and the signatures; then the statistics, one chart per channel with its limit
-// lines, the excursions, the daily table and, when asked, the appendix of readings. Every page carries
-// "第 n 页 共 m 页", the program's name and version, the report's id and the records' digest. Needs a
-// QGuiApplication (fonts). Empty with *error set on failure.
+// clock's zone where the instants are known, the download), the channels and the signatures; then the
+// statistics, one chart per channel with its limit lines, the excursions, the daily table and, when asked,
+// the appendix of readings. Every page carries "第 n 页 共 m 页", the program's name and version, the
+// report's id and the records' digest. Needs a QGuiApplication (fonts). Empty with *error set on failure.
 QByteArray reportPdf(const ReportContent& content, QString* error);
 
 } // namespace kt

@@ -13,6 +13,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace kt {
 
 namespace {
@@ -82,10 +84,14 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
     content.analysis = analyseTable(range.table, profiles.timelines(), options);
     content.table =
         std::make_shared<const RecordTable>(correctedTable(range.table, profiles.timelines()).table);
+    content.analysed = content.table; // the same rows, and their instants
     content.appendix = arguments.appendix;
-    const int rows = range.table.rowCount();
-    content.from = arguments.from.value_or(rows > 0 ? range.table.times.constFirst() : 0);
-    content.to = arguments.to.value_or(rows > 0 ? range.table.times.constLast() : 0);
+    // The range's earliest and latest recorder time: in the order of the instants, the last record may be
+    // one of an hour the clock was set back, earlier than the one before it.
+    const QVector<std::int64_t>& times = range.table.times;
+    const auto [earliest, latest] = std::minmax_element(times.cbegin(), times.cend());
+    content.from = arguments.from.value_or(times.isEmpty() ? 0 : *earliest);
+    content.to = arguments.to.value_or(times.isEmpty() ? 0 : *latest);
     content.reportId = again ? again->id : QUuid::createUuid().toString(QUuid::WithoutBraces);
     content.digest = recordsDigest(arguments.recorder, range.table);
     // The records were read twice; an import in between must not put a signature beside other records.

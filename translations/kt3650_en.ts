@@ -4310,10 +4310,6 @@ Records digest: %3</translation>
         <translation>Alarm</translation>
     </message>
     <message>
-        <source>报警（%1）</source>
-        <translation>Alarm (%1)</translation>
-    </message>
-    <message>
         <source>无报警</source>
         <translation>No alarm</translation>
     </message>
@@ -4498,6 +4494,22 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>批准</source>
         <translation>Approved</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1（仪器时钟在这段时间内改过时区，时间后注明其时区）</source>
+        <translation>%1 (the recorder&apos;s clock was set to another zone in this period; each time shows its offset)</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Time zone</translation>
+    </message>
+    <message>
+        <source>UTC%1</source>
+        <translation>UTC%1</translation>
     </message>
 </context>
 <context>

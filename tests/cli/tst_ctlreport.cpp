@@ -181,6 +181,53 @@ private slots:
         QCOMPARE(whole.exitCode, 0);
     }
 
+    // Records that end in the hour a clock was set back: 01:00 to 02:30 at +02:00, then 02:00 at +01:00, the
+    // last by its instant but not the latest recorder time. The report of all of them spans 01:00 to 02:30,
+    // shows each time with its offset and the clock's two zones, and reads back whole with verify-report.
+    void recordsEndingInTheRepeatedHour() {
+        const QString archivePath = m_dir.filePath("autumn.sqlite");
+        const auto at = [](int month, int hour, int minute) {
+            return QDateTime(QDate(2026, month, 25), QTime(hour, minute), QTimeZone::utc())
+                .toSecsSinceEpoch();
+        };
+        {
+            Archive archive(ArchiveLocation::sqlite(archivePath));
+            QVERIFY(archive
+                        .addClockSetting(QStringLiteral("冷库二号"),
+                                         {at(7, 10, 0), at(7, 12, 0), 7200, QStringLiteral("同步时钟")})
+                        .ok);
+            QVERIFY(archive
+                        .addClockSetting(QStringLiteral("冷库二号"),
+                                         {at(10, 1, 0), at(10, 2, 0), 3600, QStringLiteral("同步时钟")})
+                        .ok);
+            RecordTable table;
+            table.channelTypes = {1};
+            table.values = {{}};
+            const QList<std::int64_t> times{at(10, 1, 0), at(10, 1, 30), at(10, 2, 0), at(10, 2, 30),
+                                            at(10, 2, 0)};
+            for (int i = 0; i < times.size(); ++i) {
+                table.numbers << i + 1;
+                table.times << times.at(i);
+                table.values[0] << 10.0 + i;
+            }
+            const ArchiveImport imported = archive.import(QStringLiteral("冷库二号"), table);
+            QVERIFY2(imported.ok, qPrintable(imported.error));
+            QCOMPARE(imported.added, 5);
+        }
+        const QString pdf = m_dir.filePath("autumn.pdf");
+        const CtlRun r =
+            run({"report", "--archive", archivePath, "--recorder", "冷库二号", "--appendix", "--pdf", pdf});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        for (const char* shown :
+             {"2026-10-25 01:00:00 至 2026-10-25 02:30:00", "UTC+02:00、UTC+01:00", "附录：全部读数（5 条）",
+              "5 条，2026-10-25 01:00:00 +02:00 至 2026-10-25 02:00:00 +01:00", "2026-10-25 02:30:00 +02:00"})
+            QVERIFY2(text.contains(QString::fromUtf8(shown)),
+                     qPrintable(QString::fromUtf8(shown) + u'\n' + text));
+        const CtlRun verified = run({"verify-report", "--archive", archivePath, pdf});
+        QVERIFY2(verified.exitCode == 0, qPrintable(verified.out + verified.err));
+    }
+
     // PDF/A-1b as far as poppler shows it: version 1.4 and the XMP identification. The charts and the
     // digest are what the other tests read.
     void pdfA() {
