@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kt {
 
@@ -282,13 +283,13 @@ struct LimitSpan {
     double to = 0;
     const ChannelProfile* profile = nullptr;
 };
-QVector<LimitSpan> limitSpans(const ChannelAnalysis& ch, double x0, double x1) {
+QVector<LimitSpan> limitSpans(const ChannelAnalysis& ch, const ChartData& data, double x0, double x1) {
     QVector<LimitSpan> spans;
     for (int i = 0; i < ch.profiles.size(); ++i) {
         const ChannelProfile& p = ch.profiles[i];
-        const double from = std::max(x0, double(p.validFrom));
+        const double from = std::max(x0, chartX(data, p.validFrom));
         const double to =
-            i + 1 < ch.profiles.size() ? std::min(x1, double(ch.profiles[i + 1].validFrom)) : x1;
+            i + 1 < ch.profiles.size() ? std::min(x1, chartX(data, ch.profiles[i + 1].validFrom)) : x1;
         if (to > from && (p.low || p.high))
             spans.append({from, to, &p});
     }
@@ -317,7 +318,7 @@ void drawChart(QPainter& painter, const QRectF& rect, const ChannelAnalysis& ch,
     painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), line * 1.4), Qt::AlignLeft | Qt::AlignTop,
                      title);
 
-    const QVector<LimitSpan> spans = limitSpans(ch, x0, x1);
+    const QVector<LimitSpan> spans = limitSpans(ch, data, x0, x1);
     std::optional<std::pair<double, double>> range = valueRange(data, {ch.channel}, x0, x1);
     for (const LimitSpan& s : spans) {
         for (const std::optional<double>& limit : {s.profile->low, s.profile->high}) {
@@ -350,7 +351,8 @@ void drawChart(QPainter& painter, const QRectF& rect, const ChannelAnalysis& ch,
         painter.drawText(QRectF(rect.left(), yOf(v) - line, plot.left() - rect.left() - line * 0.3, 2 * line),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
     }
-    for (const TimeTick& tick : timeTicks(x0, x1, 6)) {
+    // Labels that carry their offsets are wider: fewer of them.
+    for (const TimeTick& tick : chartTimeTicks(data, x0, x1, data.offsets.size() > 1 ? 4 : 6)) {
         const double x = xOf(tick.at);
         painter.setPen(grid);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
@@ -544,15 +546,17 @@ private:
     QStringList m_units;    // [channel] as shown
 };
 
-// The first and last time of the chart: the readings' within the range asked for.
+// The first and last time of the chart: the readings' within the range asked for (recorder time, which by
+// instant need not rise from point to point).
 std::pair<double, double> chartSpan(const ReportContent& c, const ChartData& data) {
-    if (data.x.isEmpty())
-        return {0, 0};
-    const auto first = std::lower_bound(data.x.cbegin(), data.x.cend(), double(c.from));
-    const auto last = std::upper_bound(data.x.cbegin(), data.x.cend(), double(c.to));
-    if (first >= last)
-        return {0, 0};
-    return {*first, *(last - 1)};
+    std::optional<std::pair<double, double>> span;
+    for (int point = 0; point < data.pointCount(); ++point) {
+        const std::int64_t t = c.table->times.at(data.rows.at(point));
+        if (t < c.from || t > c.to)
+            continue;
+        span = {span ? span->first : data.x.at(point), data.x.at(point)};
+    }
+    return span.value_or(std::pair{0.0, 0.0});
 }
 } // namespace
 
@@ -574,7 +578,8 @@ QByteArray reportPdf(const ReportContent& content, QString* error) {
 
     const TableAnalysis& analysis = content.analysis;
     const bool charts = content.table && !analysis.channels.isEmpty();
-    ChartData data = charts ? chartData(*content.table, analysis.interval) : ChartData{};
+    // By instant where the table knows them: each reading of an hour the clock was set back drawn once.
+    ChartData data = charts ? instantChartData(*content.table, analysis.interval) : ChartData{};
     const auto [x0, x1] = chartSpan(content, data);
     ReportChartObject chartObject(analysis, std::move(data), x0, x1,
                                   QSizeF(body.width(), mmToPdfPixels(kChartHeightMm)));

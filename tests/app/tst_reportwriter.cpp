@@ -61,8 +61,9 @@ private slots:
     }
 
     // The records of a clock set back an hour. With their instants each time carries its offset: in the
-    // header, the statistics, the alarm, the excursion that runs through the set-back and the appendix. A
-    // fresh download's table (no instants) shows the times alone, the excursion cut in two, and no alarm.
+    // header, the statistics, the alarm, the excursion that runs through the set-back, the chart's time
+    // axis and the appendix. A fresh download's table (no instants) shows the times alone, the excursion cut
+    // in two, and no alarm.
     void timesOfAClockSetBackReadApart_data() {
         QTest::addColumn<bool>("instants");
         QTest::addColumn<bool>("appendix");
@@ -78,7 +79,9 @@ private slots:
                            "报警 2026-10-25 02:00:00 +01:00",
                            // 超限: 02:30 +02:00 to 02:10 +01:00, five readings, 50 minutes; one reading below
                            "超限：2 次", "2026-10-25 02:30:00 +02:00", "2026-10-25 02:10:00 +01:00",
-                           "50 分钟"}
+                           "50 分钟",
+                           // 曲线: by instant, the ticks of both 02:00 with their offsets
+                           "10-25 02:00 +02:00", "10-25 02:00 +01:00"}
             // Were the set-back to cut the excursion: its first part's end, and no alarm.
             << QStringList{"2026-10-25 02:50:00 +02:00", "无报警"};
         QTest::newRow("with instants, the appendix")
