@@ -683,6 +683,13 @@ private slots:
         QVERIFY2(cursor->text().startsWith(QStringLiteral("2026-10-25 02:50:00 +02:00")),
                  qPrintable(cursor->text()));
 
+        // On screen from 02:30 at +02:00 to 02:30 at +01:00: the range the workspace takes covers the
+        // recorder time of every reading shown, 02:00 to 02:50.
+        chart.showTimeRange(at(9), at(15));
+        QTRY_VERIFY(workspace().visibleRange() &&
+                    workspace().visibleRange()->from == test::setBackDay(2, 0) &&
+                    workspace().visibleRange()->to == test::setBackDay(2, 50));
+
         workspace().setOverlay(test::clockSetBackTable(), QStringLiteral("对比"));
         QCOMPARE(workspace().overlay()->shift, 0.0);
         QCOMPARE(workspace().overlay()->data.x, workspace().chartData().x);
