@@ -357,8 +357,12 @@ void drawChart(QPainter& painter, const QRectF& rect, const ChannelAnalysis& ch,
         painter.setPen(grid);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x - 6 * line, plot.bottom() + line * 0.2, 12 * line, line * 1.4),
-                         Qt::AlignHCenter | Qt::AlignTop, tick.label);
+        // Centred under its tick, but moved inside the chart where the first or last would run off it.
+        const double width = painter.fontMetrics().horizontalAdvance(tick.label);
+        const double left =
+            std::clamp(x - width / 2, rect.left(), std::max(rect.left(), rect.right() - width));
+        painter.drawText(QRectF(left, plot.bottom() + line * 0.2, width, line * 1.4),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tick.label);
     }
 
     painter.save();

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <tuple>
+
 using namespace kt;
 
 namespace {
@@ -36,6 +39,41 @@ QString pdfText(const ReportContent& content, bool layout = false) {
     if (!p.waitForFinished(30000))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of the report's first page with their left and right edges (points), as pdftotext -bbox
+// gives them, and the page's width; no words on failure.
+struct PageWords {
+    double width = 0;
+    QVector<std::tuple<QString, double, double, double>> words; // text, left, right, top
+};
+PageWords firstPageWords(const ReportContent& content) {
+    QString error;
+    const QByteArray pdf = reportPdf(content, &error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    QFile file(path);
+    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+             QStringLiteral("1"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    PageWords page;
+    const QRegularExpression width(QStringLiteral("<page width=\"([0-9.]+)\""));
+    page.width = width.match(xml).captured(1).toDouble();
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        page.words.append(
+            {m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    }
+    return page;
 }
 
 // Text without its white space: a cell's words come back on as many lines as the cell's width makes.
@@ -94,6 +132,38 @@ private slots:
             << QStringList{"2026-10-25 01:00:00 至 2026-10-25 03:00:00", "9.50 ℃（2026-10-25 02:00:00）",
                            "无报警", "超限：3 次", "2026-10-25 02:00:00 9.50 ℃"}
             << QStringList{"时区", "+02:00", "+01:00"};
+    }
+    // The chart's first and last time labels, the widest with their offsets, stay inside the page's margins,
+    // which the title's left edge shows, rather than running off the page.
+    void chartTimeLabelsStayInsideTheMargins() {
+        const auto table = std::make_shared<const RecordTable>(test::clockSetBackTable(true));
+        ReportContent content;
+        content.recorder = QStringLiteral("冷库一号");
+        content.analysis = analyseTable(*table, {{test::clockSetBackLimits()}});
+        content.analysed = table;
+        content.table = table;
+        content.from = test::setBackDay(1, 0);
+        content.to = test::setBackDay(3, 0);
+        const PageWords page = firstPageWords(content);
+        QVERIFY(!page.words.isEmpty() && page.width > 0);
+        const double margin = std::get<1>(page.words.first()); // the title, at the left margin
+        double labelsTop = -1;
+        for (const auto& [text, left, right, top] : page.words) {
+            if (text == QStringLiteral("10-25"))
+                labelsTop = top;
+        }
+        QVERIFY(labelsTop > 0);
+        int labelWords = 0;
+        for (const auto& [text, left, right, top] : page.words) {
+            if (std::abs(top - labelsTop) > 0.5)
+                continue;
+            ++labelWords;
+            QVERIFY2(
+                left >= margin - 0.5 && right <= page.width - margin + 0.5,
+                qPrintable(
+                    QStringLiteral("%1 at %2..%3, margins %4").arg(text).arg(left).arg(right).arg(margin)));
+        }
+        QCOMPARE(labelWords, 4 * 3); // four ticks of "10-25 hh:mm +hh:mm"
     }
     void timesOfAClockSetBackReadApart() {
         QFETCH(bool, instants);
