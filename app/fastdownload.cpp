@@ -133,8 +133,9 @@ bool FastDownload::download() {
         m_model.setText("lblCountIC", QString::number(block));
         return m_records.keepsReading();
     };
+    PageLog pageLog(m_env);
     options.blockDone = [&](std::int64_t, const QByteArray& data, bool failed, const MemoryDownload& soFar) {
-        blockDone(plan, data, failed, soFar);
+        blockDone(plan, data, failed, soFar, pageLog);
     };
     m_clock.start();
     showProgress(plan, {}, 0);
@@ -191,9 +192,9 @@ bool FastDownload::download() {
 }
 
 void FastDownload::blockDone(const FastReadPlan& plan, const QByteArray& data, bool failed,
-                             const MemoryDownload& soFar) {
+                             const MemoryDownload& soFar, PageLog& pageLog) {
     // The block's line in page.txt; empty, as for a read without a reply, when it failed.
-    logPage(failed ? QString() : ShowHex(data));
+    logPage(pageLog, failed ? QString() : ShowHex(data));
     // The raw data area follows the download's bytes: a read block adds its bytes, a hole takes back the
     // start of the record it cuts.
     const qsizetype shown = std::exchange(m_shownBytes, soFar.bytes.size());
@@ -232,9 +233,9 @@ void FastDownload::finish(const QString& text, bool showBar) {
     m_model.note(text);
 }
 
-void FastDownload::logPage(const QString& page) {
+void FastDownload::logPage(PageLog& pageLog, const QString& page) {
     QString error;
-    if (appendPageLine(m_env, page, &error))
+    if (pageLog.append(page, &error))
         return;
     qCWarning(lcFastRead).noquote() << "cannot append to" << m_env.filePath(QStringLiteral("page.txt"))
                                     << error;

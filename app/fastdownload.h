@@ -40,12 +40,12 @@ private:
     // The download inside the command's scope; true when every block was read or passed over.
     bool download();
     // After each block: page.txt's line, the raw data area and the progress.
-    void blockDone(const FastReadPlan& plan, const QByteArray& data, bool failed,
-                   const MemoryDownload& soFar);
+    void blockDone(const FastReadPlan& plan, const QByteArray& data, bool failed, const MemoryDownload& soFar,
+                   PageLog& pageLog);
     void showProgress(const FastReadPlan& plan, const MemoryDownload& soFar, qint64 elapsedMs);
     QString readSoFar(const FastReadPlan& plan, const MemoryDownload& soFar) const;
     void finish(const QString& text, bool showBar);
-    void logPage(const QString& page);
+    void logPage(PageLog& pageLog, const QString& page);
     LineTiming lineTiming() const;
 
     MainModel& m_model;

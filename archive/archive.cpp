@@ -705,28 +705,34 @@ ArchiveImport Archive::import(const QString& recorder, const RecordTable& table)
 }
 
 namespace {
-// Collects rows of (time, utc, type0, value0, type1, value1) into a table.
+// Collects rows of (time, utc, type0, value0, type1, value1) into a table. The rows of a year are half a
+// million: the columns grow in steps and each row is written in place.
 class RangeBuilder {
 public:
-    explicit RangeBuilder(ArchiveRange& result)
-        : m_result(result) {
+    RangeBuilder(ArchiveRange& result, std::int64_t from, std::int64_t to)
+        : m_result(result)
+        , m_from(from)
+        , m_to(to) {
         m_result.table.values.resize(Archive::kChannels);
     }
+    // The read selects the instants around the range; only the rows of its recorder times belong to it.
+    bool inRange(std::int64_t time) const { return time >= m_from && time <= m_to; }
     void add(std::int64_t time, std::int64_t utc, const std::optional<qint64> (&types)[Archive::kChannels],
              const std::optional<qint64> (&values)[Archive::kChannels]) {
-        RecordTable& table = m_result.table;
-        if (!m_first && utc <= table.instants.constLast())
+        if (m_rows == m_capacity)
+            grow();
+        if (m_rows > 0 && utc <= m_instants[m_rows - 1])
             m_inOrder = false;
-        table.times.push_back(time);
-        table.instants.push_back(utc);
+        m_times[m_rows] = time;
+        m_instants[m_rows] = utc;
         for (int c = 0; c < Archive::kChannels; ++c) {
-            if (m_first)
+            if (m_rows == 0)
                 m_types[c] = types[c];
             else if (types[c] != m_types[c])
                 m_result.mixedTypes = true;
-            table.values[c].push_back(values[c] ? double(*values[c]) / 100.0 : std::nan(""));
+            m_values[c][m_rows] = values[c] ? double(*values[c]) / 100.0 : std::nan("");
         }
-        m_first = false;
+        ++m_rows;
     }
     // A row of kRangeSql whose columns `column(i)` reads, nothing for NULL.
     template <typename Column> void addRow(std::int64_t time, std::int64_t utc, const Column& column) {
@@ -738,28 +744,53 @@ public:
     bool inOrder() const { return m_inOrder; }
     void finish() {
         RecordTable& table = m_result.table;
+        table.times.resize(m_rows);
+        table.instants.resize(m_rows);
         // Channels that never had a type (a one-channel download) are not part of the table.
         int channels = Archive::kChannels;
-        while (!m_first && channels > 0 && !m_types[channels - 1])
+        while (m_rows > 0 && channels > 0 && !m_types[channels - 1])
             --channels;
         table.values.resize(channels);
-        for (int c = 0; c < channels; ++c)
+        for (int c = 0; c < channels; ++c) {
+            table.values[c].resize(m_rows);
             table.channelTypes.push_back(m_types[c] ? int(*m_types[c]) : -1);
-        table.numbers.fill(0, table.times.size());
-        table.timeTexts.resize(table.times.size());
+        }
+        table.numbers.fill(0, m_rows);
+        table.timeTexts.resize(m_rows);
         m_result.ok = true;
     }
 
 private:
+    void grow() {
+        RecordTable& table = m_result.table;
+        m_capacity = std::max<qsizetype>(4096, 2 * m_capacity);
+        table.times.resize(m_capacity);
+        table.instants.resize(m_capacity);
+        m_times = table.times.data();
+        m_instants = table.instants.data();
+        for (int c = 0; c < Archive::kChannels; ++c) {
+            table.values[c].resize(m_capacity);
+            m_values[c] = table.values[c].data();
+        }
+    }
+
     ArchiveRange& m_result;
+    const std::int64_t m_from;
+    const std::int64_t m_to;
+    qsizetype m_rows = 0;
+    qsizetype m_capacity = 0;
+    std::int64_t* m_times = nullptr;
+    std::int64_t* m_instants = nullptr;
+    double* m_values[Archive::kChannels] = {};
     std::optional<qint64> m_types[Archive::kChannels];
-    bool m_first = true;
     bool m_inOrder = true;
 };
 
+// The instants around a range of recorder times, along the key and in its order; the builder keeps the
+// rows of the range's recorder times. A filter on the time here would be evaluated for every row.
 const char* const kRangeSql =
     "SELECT time, utc, type0, value0, type1, value1 FROM records WHERE recorder = ? "
-    "AND utc >= ? AND utc <= ? AND +time >= ? AND +time <= ? ORDER BY utc";
+    "AND utc >= ? AND utc <= ? ORDER BY utc";
 
 // SQLite straight through its own interface: a year of records is half a million rows, and Qt's
 // driver builds a QVariant per cell. Empty on success, else the reason.
@@ -772,16 +803,17 @@ QString sqliteRange(sqlite3* db, const QString& recorder, std::int64_t from, std
     sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
     sqlite3_bind_int64(statement, 2, widened(from, -kInstantMargin));
     sqlite3_bind_int64(statement, 3, widened(to, kInstantMargin));
-    sqlite3_bind_int64(statement, 4, from);
-    sqlite3_bind_int64(statement, 5, to);
     const auto column = [statement](int i) -> std::optional<qint64> {
         if (sqlite3_column_type(statement, i) == SQLITE_NULL)
             return std::nullopt;
         return sqlite3_column_int64(statement, i);
     };
     int status = SQLITE_ROW;
-    while ((status = sqlite3_step(statement)) == SQLITE_ROW)
-        builder.addRow(sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1), column);
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        const std::int64_t time = sqlite3_column_int64(statement, 0);
+        if (builder.inRange(time))
+            builder.addRow(time, sqlite3_column_int64(statement, 1), column);
+    }
     QString error;
     if (status != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -795,12 +827,17 @@ QString driverRange(const QSqlDatabase& db, const QString& recorder, std::int64_
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QString::fromLatin1(kRangeSql));
-    bindBetween(query, recorder, from, to);
+    query.addBindValue(recorder);
+    query.addBindValue(qint64(widened(from, -kInstantMargin)));
+    query.addBindValue(qint64(widened(to, kInstantMargin)));
     if (!query.exec())
         return sqlErrorText(query.lastError());
     const auto column = [&query](int i) { return intAt(query, i); };
-    while (query.next())
-        builder.addRow(query.value(0).toLongLong(), query.value(1).toLongLong(), column);
+    while (query.next()) {
+        const std::int64_t time = query.value(0).toLongLong();
+        if (builder.inRange(time))
+            builder.addRow(time, query.value(1).toLongLong(), column);
+    }
     return query.lastError().isValid() ? sqlErrorText(query.lastError()) : QString();
 }
 } // namespace
@@ -812,7 +849,7 @@ ArchiveRange Archive::range(const QString& recorder, std::int64_t from, std::int
         result.error = error;
         return result;
     }
-    RangeBuilder builder(result);
+    RangeBuilder builder(result, from, to);
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QString reason;
     if (isSqlite()) {

@@ -1,6 +1,5 @@
 #include "archive/clocksettings.h"
 
-#include "records/downloadcheck.h"
 #include "records/recordtable.h"
 
 #include <algorithm>
@@ -12,8 +11,9 @@ namespace kt {
 
 namespace {
 
-// A record made under a setting: which one, and the instant that gives it.
+// A record (its row in memory) made under a setting: which one, and the instant that gives it.
 struct Candidate {
+    qsizetype row = 0;
     int setting = 0;
     std::int64_t instant = 0;
 };
@@ -54,9 +54,10 @@ public:
         return t - at(j).clockTime > elapsed + driftSince(elapsed);
     }
 
-    // Appends the settings that hold a record of time t, the latest first, none above `upper`; without any,
-    // the latest it reached (a time in the hour a clock put forward skipped, a clock that ran fast).
-    void candidates(std::int64_t t, int upper, std::vector<Candidate>* out) const {
+    // Appends the settings that hold the record of `row` and time t, the latest first, none above `upper`;
+    // without any, the latest it reached (a time in the hour a clock put forward skipped, a clock that ran
+    // fast).
+    void candidates(qsizetype row, std::int64_t t, int upper, std::vector<Candidate>* out) const {
         const std::size_t before = out->size();
         for (int j = upper; j >= 0; --j) {
             // Settings are in the order made: none earlier than this one holds a record made after its
@@ -64,11 +65,11 @@ public:
             if (j + 1 < m_count && at(j + 1).setUtc <= t - m_maxOffset)
                 break;
             if (holds(j, t))
-                out->push_back({j, t - at(j).offsetSeconds});
+                out->push_back({row, j, t - at(j).offsetSeconds});
         }
         for (int j = upper; out->size() == before; --j) {
             if (reached(j, t))
-                out->push_back({j, t - at(j).offsetSeconds});
+                out->push_back({row, j, t - at(j).offsetSeconds});
         }
     }
 
@@ -96,8 +97,40 @@ struct Run {
     std::optional<Candidate> after;
 };
 
-// How many records either side of a run tell the recorder's interval there.
-constexpr qsizetype kIntervalRecords = 64;
+// How many rows either side of a run tell the recorder's interval there.
+constexpr qsizetype kIntervalRows = 64;
+
+// The recorder's interval over rows [from, to) of instants (kNoTime where not known): the most common step
+// between neighbouring known ones, per row from one to the other (a record between without a date, or of
+// an unknown instant, took its interval too); of equally common steps the shortest, and 0 without any.
+std::int64_t recordingInterval(const QVector<std::int64_t>& instants, qsizetype from, qsizetype to) {
+    std::vector<std::int64_t> steps;
+    qsizetype previous = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        if (instants.at(i) == RecordTable::kNoTime)
+            continue;
+        if (previous >= 0) {
+            const std::int64_t step = instants.at(i) - instants.at(previous);
+            const qsizetype rows = i - previous;
+            if (step > 0 && step % rows == 0)
+                steps.push_back(step / rows);
+        }
+        previous = i;
+    }
+    std::sort(steps.begin(), steps.end());
+    std::int64_t best = 0;
+    std::size_t bestCount = 0;
+    for (std::size_t i = 0; i < steps.size();) {
+        const std::size_t j =
+            std::size_t(std::upper_bound(steps.begin(), steps.end(), steps[i]) - steps.begin());
+        if (j - i > bestCount) {
+            best = steps[i];
+            bestCount = j - i;
+        }
+        i = j;
+    }
+    return best;
+}
 
 // Chooses for a run's records, in memory order, the candidates that break nothing known and keep the most
 // steps of the interval; of equal choices, the latest settings. Records that one setting holds part the
@@ -110,15 +143,14 @@ public:
         , m_times(times)
         , m_candidates(candidates) {}
 
-    void choose(const Run& run, const std::vector<Ambiguous>& ambiguous, QVector<std::int64_t>* instants) {
+    // interval: the recorder's about the run, 0 when unknown.
+    void choose(const Run& run, const std::vector<Ambiguous>& ambiguous, std::int64_t interval,
+                QVector<std::int64_t>* instants) {
+        m_interval = interval;
         // The run's candidates lie together, the newest record's first.
         const std::size_t base = ambiguous[run.first].begin;
         m_cost.assign(ambiguous[run.end - 1].end - base, 0);
         m_previous.assign(m_cost.size(), 0);
-        // The interval the recorder kept about the run: the most common step of the records there.
-        const qsizetype from = std::max<qsizetype>(0, ambiguous[run.end - 1].row - kIntervalRecords);
-        const qsizetype to = std::min(m_times.size(), ambiguous[run.first].row + 1 + kIntervalRecords);
-        m_interval = mostCommonStep(m_times.mid(from, to - from));
         m_tolerance = std::max<std::int64_t>(2, std::min(m_interval / 2, kClockSlackSeconds));
         const Ambiguous* previous = nullptr;
         for (std::size_t a = run.end; a-- > run.first;) {
@@ -165,7 +197,9 @@ public:
 private:
     std::int64_t step(const Candidate& from, const Candidate& to) const {
         std::int64_t cost = to.instant < from.instant || to.setting < from.setting ? kImpossible : 0;
-        if (m_interval > 0 && std::abs(to.instant - from.instant - m_interval) > m_tolerance)
+        // A record with no date between still took its interval.
+        if (m_interval > 0 &&
+            std::abs(to.instant - from.instant - (to.row - from.row) * m_interval) > m_tolerance)
             ++cost;
         return cost;
     }
@@ -204,7 +238,7 @@ QVector<std::int64_t> recordInstants(const QVector<std::int64_t>& times,
         if (t == RecordTable::kNoTime)
             continue;
         found.clear();
-        assignment.candidates(t, upper, &found);
+        assignment.candidates(i, t, upper, &found);
         upper = found.front().setting;
         if (found.size() == 1) {
             instants[i] = found.front().instant;
@@ -223,9 +257,16 @@ QVector<std::int64_t> recordInstants(const QVector<std::int64_t>& times,
     }
     if (runs.empty())
         return instants;
+    // The interval about each run, from the real steps between the records one setting holds there.
+    std::vector<std::int64_t> intervals;
+    for (const Run& run : runs) {
+        const qsizetype from = std::max<qsizetype>(0, ambiguous[run.end - 1].row - kIntervalRows);
+        const qsizetype to = std::min(times.size(), ambiguous[run.first].row + 1 + kIntervalRows);
+        intervals.push_back(recordingInterval(instants, from, to));
+    }
     RunChoice choice(assignment, times, candidates);
-    for (const Run& run : runs)
-        choice.choose(run, ambiguous, &instants);
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        choice.choose(runs[r], ambiguous, intervals[r], &instants);
     return instants;
 }
 

@@ -35,9 +35,10 @@ constexpr std::int64_t kClockSlackSeconds = 300;
 // - nothing was made after `latestUtc` (the download). A clock set from this computer leads it afterwards by
 //   its drift only (100 ppm of the time since, and 2 s; at most kClockSlackSeconds); the first setting, which
 //   may be only the offset taken at registration, allows kClockSlackSeconds;
-// - the recorder records on its interval, taken as the most common step between its times: of the choices
-//   that break neither, the one with the most steps of that interval (within half of it, at most
-//   kClockSlackSeconds) between records holds.
+// - the recorder records on its interval, a row of its memory each (a record without a date too). The
+//   interval about the hour is the most common step per row between the records there whose setting is
+//   plain; of the choices that break neither of the above, the one with the most steps of that interval
+//   (within half of it, at most kClockSlackSeconds) between records holds.
 // Where that still leaves a choice, the records take the later setting: a lone record of the repeated hour
 // with no interval to tell by, and two of the same recorder time there without one, which are taken as one
 // record read twice and keep one instant. Without settings every instant is the recorder time itself.

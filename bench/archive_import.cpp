@@ -1,6 +1,6 @@
 // The record archive: importing a full recorder memory (5,466 records) into SQLite, new and again, the same
 // into PostgreSQL on a server of the benchmark's own, and reading a month and a year back out of 500,000
-// archived records of one recorder.
+// archived records of one recorder, from SQLite and from PostgreSQL.
 #include "archive/archive.h"
 #include "tests/archive/archivetables.h"
 #include "tests/archive/postgresserver.h"
@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -57,13 +60,16 @@ void sqliteImportAgain(benchmark::State& state) {
 BENCHMARK(sqliteImportAgain)->Unit(benchmark::kMillisecond);
 
 // One recorder's year at one minute, imported in downloads of a full memory each.
+void fillYear(Archive& archive, const QString& recorder) {
+    for (int done = 0; done < kYear; done += kFullMemory)
+        (void)archive.import(recorder, makeTable(std::min(kFullMemory, kYear - done), kStart + done * 60LL));
+}
+
 class YearArchive {
 public:
     YearArchive()
         : m_archive(ArchiveLocation::sqlite(m_dir.filePath(QStringLiteral("archive.sqlite")))) {
-        for (int done = 0; done < kYear; done += kFullMemory)
-            (void)m_archive.import(kRecorder,
-                                   makeTable(std::min(kFullMemory, kYear - done), kStart + done * 60LL));
+        fillYear(m_archive, kRecorder);
     }
     Archive& archive() { return m_archive; }
 
@@ -77,28 +83,27 @@ YearArchive& year() {
     return archive;
 }
 
-void sqliteRange(benchmark::State& state) {
-    Archive& archive = year().archive();
-    const std::int64_t from = kStart + 100LL * 24 * 3600;
-    const std::int64_t to = from + state.range(0) * 24 * 3600 - 1;
+// `days` from the year's 101st day, or the whole year for 0.
+void readRange(benchmark::State& state, Archive& archive, const QString& recorder, std::int64_t days) {
+    const bool wholeYear = days == 0;
+    const std::int64_t from = wholeYear ? kStart : kStart + 100LL * 24 * 3600;
+    const std::int64_t to = wholeYear ? kStart + 366LL * 24 * 3600 : from + days * 24 * 3600 - 1;
     for (auto _ : state) {
-        const ArchiveRange range = archive.range(kRecorder, from, to);
-        if (!range.ok)
+        const ArchiveRange range = archive.range(recorder, from, to);
+        if (!range.ok || range.table.rowCount() == 0 || (wholeYear && range.table.rowCount() != kYear))
             state.SkipWithError("range failed");
         benchmark::DoNotOptimize(range.table.values[0].data());
         state.counters["rows"] = range.table.rowCount();
     }
 }
+
+void sqliteRange(benchmark::State& state) {
+    readRange(state, year().archive(), kRecorder, state.range(0));
+}
 BENCHMARK(sqliteRange)->Arg(31)->Unit(benchmark::kMillisecond);
 
 void sqliteRangeYear(benchmark::State& state) {
-    Archive& archive = year().archive();
-    for (auto _ : state) {
-        const ArchiveRange range = archive.range(kRecorder, kStart, kStart + 366LL * 24 * 3600);
-        if (!range.ok || range.table.rowCount() != kYear)
-            state.SkipWithError("range failed");
-        state.counters["rows"] = range.table.rowCount();
-    }
+    readRange(state, year().archive(), kRecorder, 0);
 }
 BENCHMARK(sqliteRangeYear)->Unit(benchmark::kMillisecond);
 
@@ -112,20 +117,24 @@ PostgresServer* postgres() {
     return server->why().isEmpty() ? server.get() : nullptr;
 }
 
+ArchiveLocation postgresLocation(const PostgresServer& server) {
+    ArchiveLocation location;
+    location.backend = ArchiveSettings::Backend::PostgreSql;
+    location.host = server.socketDir();
+    location.port = PostgresServer::kPort;
+    location.database = QString::fromLatin1(PostgresServer::kDatabase);
+    location.user = QString::fromLatin1(PostgresServer::kUser);
+    location.password = QString::fromLatin1(PostgresServer::kPassword);
+    return location;
+}
+
 void postgresImport(benchmark::State& state) {
     PostgresServer* server = postgres();
     if (!server) {
         state.SkipWithError("no PostgreSQL server");
         return;
     }
-    ArchiveLocation location;
-    location.backend = ArchiveSettings::Backend::PostgreSql;
-    location.host = server->socketDir();
-    location.port = PostgresServer::kPort;
-    location.database = QString::fromLatin1(PostgresServer::kDatabase);
-    location.user = QString::fromLatin1(PostgresServer::kUser);
-    location.password = QString::fromLatin1(PostgresServer::kPassword);
-    Archive archive(location);
+    Archive archive(postgresLocation(*server));
     // The framework runs this function more than once; every new download lies after all earlier ones.
     static std::int64_t start = kStart;
     const bool again = state.range(0) == 1;
@@ -145,6 +154,58 @@ void postgresImport(benchmark::State& state) {
     }
 }
 BENCHMARK(postgresImport)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The year of the SQLite range benchmarks in PostgreSQL, under a recorder of its own: the imports above
+// add downloads of theirs.
+const QString kPostgresYearRecorder = QStringLiteral("COM3-5号站");
+
+// The planner's statistics of the filled table, as autovacuum would have gathered them on a server in use.
+void analyseRecords(const ArchiveLocation& location) {
+    const QString connection = QStringLiteral("bench_analyse");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setDatabaseName(location.database);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("ANALYZE records")))
+            std::fprintf(stderr, "ANALYZE failed: %s\n", qPrintable(db.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+Archive* postgresYear() {
+    static std::unique_ptr<Archive> archive = []() -> std::unique_ptr<Archive> {
+        PostgresServer* server = postgres();
+        if (!server)
+            return nullptr;
+        auto a = std::make_unique<Archive>(postgresLocation(*server));
+        fillYear(*a, kPostgresYearRecorder);
+        analyseRecords(postgresLocation(*server));
+        return a;
+    }();
+    return archive.get();
+}
+
+void postgresRead(benchmark::State& state, std::int64_t days) {
+    Archive* archive = postgresYear();
+    if (!archive) {
+        state.SkipWithError("no PostgreSQL server");
+        return;
+    }
+    readRange(state, *archive, kPostgresYearRecorder, days);
+}
+
+void postgresRange(benchmark::State& state) {
+    postgresRead(state, state.range(0));
+}
+BENCHMARK(postgresRange)->Arg(31)->Unit(benchmark::kMillisecond);
+
+void postgresRangeYear(benchmark::State& state) {
+    postgresRead(state, 0);
+}
+BENCHMARK(postgresRangeYear)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {

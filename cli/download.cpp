@@ -45,12 +45,12 @@ StepResult readRecordMemory(RecorderSession& session, const Counters& counters, 
     options.goOnAfterFailure = settings.goOnAfterFailure;
     options.goOn = [&session](std::int64_t) { return !session.stopRequested(); };
     // page.txt in the program folder gets a line per block, as the window's download writes it.
+    PageLog pageLog(env);
     bool pageReported = false;
     QElapsedTimer clock;
     options.blockDone = [&](std::int64_t, const QByteArray& data, bool failed, const MemoryDownload& soFar) {
         QString error;
-        if (!appendPageLine(env, failed ? QString() : ShowHex(data), &error) &&
-            !std::exchange(pageReported, true))
+        if (!pageLog.append(failed ? QString() : ShowHex(data), &error) && !std::exchange(pageReported, true))
             qCWarning(lcCli).noquote() << Texts::tr("无法写入page.txt（%1），读取继续进行").arg(error);
         out.progress(memoryProgressText(plan, soFar, clock.elapsed()));
     };

@@ -166,28 +166,68 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 }
 
 bool appendToFile(const QString& path, const QByteArray& bytes, QString* error) {
+    FileAppender appender(path);
+    return appender.append(bytes, error);
+}
+
+namespace {
+template <typename Identity> Identity identityOf(const struct stat& info) {
+    return {quint64(info.st_dev), quint64(info.st_ino), quint32(info.st_mode), quint32(info.st_uid),
+            quint32(info.st_gid)};
+}
+} // namespace
+
+FileAppender::FileAppender(const QString& path)
+    : m_nativePath(QFile::encodeName(path))
+    , m_file(path) {}
+
+std::optional<qint64> FileAppender::heldSize() const {
+    struct stat info {};
+    if (!m_file.isOpen() || ::lstat(m_nativePath.constData(), &info) != 0 ||
+        identityOf<Identity>(info) != m_held)
+        return std::nullopt;
+    return qint64(info.st_size);
+}
+
+bool FileAppender::open(QString* error) {
     // Opening a FIFO for writing would wait for a reader that never comes.
-    if (const QString unsafe = unsafeTargetReason(path); !unsafe.isEmpty()) {
+    if (const QString unsafe = unsafeTargetReason(m_file.fileName()); !unsafe.isEmpty()) {
         setError(error, unsafe);
         return false;
     }
-    QFile file(path);
     // Unbuffered: a write that fails part way leaves nothing buffered that closing would still put after
-    // the truncation below.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
+    // the truncation below, and every append reaches the system before it returns.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        setError(error, m_file.errorString());
         return false;
     }
-    const qint64 before = file.size();
+    struct stat info {};
+    if (::fstat(m_file.handle(), &info) != 0) {
+        setError(error, systemReason(errno));
+        m_file.close();
+        return false;
+    }
+    m_held = identityOf<Identity>(info);
+    return true;
+}
+
+bool FileAppender::append(const QByteArray& bytes, QString* error) {
+    std::optional<qint64> before = heldSize();
+    if (!before) {
+        m_file.close();
+        if (!open(error))
+            return false;
+        before = m_file.size();
+    }
     errno = 0;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const bool written = m_file.write(bytes) == bytes.size() && m_file.flush();
     const int writeErrno = errno; // a write cut short (full disk) sets no error on the file, only errno
     if (!written) {
-        if (error)
-            *error = file.error() != QFileDevice::NoError || writeErrno == 0 ? file.errorString()
-                                                                             : qt_error_string(writeErrno);
-        file.resize(before); // no partial line stays behind
+        setError(error, m_file.error() != QFileDevice::NoError || writeErrno == 0
+                            ? m_file.errorString()
+                            : qt_error_string(writeErrno));
+        m_file.resize(*before); // no partial line stays behind
+        m_file.close();
         return false;
     }
     return true;

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace kt {
 
-// The program's small files. Each call opens, writes and closes; nothing is held open.
+// The program's small files. Each call opens, writes and closes; only a FileAppender holds a file open.
 
 // Who may read a file the program writes: everyone the user's umask lets (settings, logs, workbooks), or
 // the owner alone (files that hold account names and password hashes).
@@ -37,6 +40,39 @@ void removeStaleTemporaries(const QString& path);
 // append leaves the file at its old length, so the file holds whole lines only. A symbolic link or
 // something other than a regular file in its place (a FIFO, a device, a folder) is refused without waiting.
 [[nodiscard]] bool appendToFile(const QString& path, const QByteArray& bytes, QString* error);
+
+// Appends to one file as appendToFile does, one append after another, holding the file open in between.
+// After each append the file holds what appendToFile would have left: the bytes go to the system in the
+// append's write, none is held back, so that a reader or a crash meets every append that returned. Before
+// each append the path is looked at again: when it no longer names the file held open (removed, moved,
+// replaced by another file, a link or a node) or that file's mode or owner changed, the file is opened
+// again as appendToFile opens it. A failed append closes it.
+class FileAppender {
+public:
+    explicit FileAppender(const QString& path);
+    FileAppender(const FileAppender&) = delete;
+    FileAppender& operator=(const FileAppender&) = delete;
+
+    [[nodiscard]] bool append(const QByteArray& bytes, QString* error);
+
+private:
+    // What tells the file held open from another one at the path.
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        quint32 mode = 0;
+        quint32 owner = 0;
+        quint32 group = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    // The size of the file held open when the path still names it.
+    std::optional<qint64> heldSize() const;
+    bool open(QString* error);
+
+    QByteArray m_nativePath;
+    QFile m_file;
+    Identity m_held;
+};
 
 // The whole file; empty with *error set when it cannot be read. Only a regular file of at most maxSize
 // bytes is read: a FIFO, a device or a folder in its place is refused without blocking, and so is a file

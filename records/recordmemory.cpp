@@ -197,9 +197,11 @@ RecordMemory::BlockEnd RecordMemory::readBlock(const FastReadPlan& plan, std::in
     return BlockEnd::Failed;
 }
 
-bool appendPageLine(const ProgramEnvironment& env, const QString& page, QString* error) {
-    return appendToFile(env.filePath(QStringLiteral("page.txt")),
-                        (u'"' + page + u'"' + QStringLiteral("\r\n")).toUtf8(), error);
+PageLog::PageLog(const ProgramEnvironment& env)
+    : m_file(env.filePath(QStringLiteral("page.txt"))) {}
+
+bool PageLog::append(const QString& page, QString* error) {
+    return m_file.append((u'"' + page + u'"' + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 QString memoryProgressText(const FastReadPlan& plan, const MemoryDownload& soFar, qint64 elapsedMs) {

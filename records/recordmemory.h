@@ -3,6 +3,7 @@
 #include "device/deviceservice.h"
 #include "link/link.h"
 #include "link/station.h"
+#include "model/textfiles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -141,9 +142,17 @@ private:
     const Station m_station;
 };
 
-// Appends one block's page text to page.txt in the program folder as a quoted line ("" for a block that
-// brought nothing), the log every download keeps; false with the reason when the file cannot be written.
-bool appendPageLine(const ProgramEnvironment& env, const QString& page, QString* error);
+// page.txt in the program folder, the log every download keeps, held open for one download: a quoted line
+// per block ("" for a block that brought nothing), in the file as soon as append returns.
+class PageLog {
+public:
+    explicit PageLog(const ProgramEnvironment& env);
+    // False with the reason when the file cannot be written.
+    bool append(const QString& page, QString* error);
+
+private:
+    FileAppender m_file;
+};
 
 // The operator's words for a memory download: the progress line and a block's name.
 QString memoryProgressText(const FastReadPlan& plan, const MemoryDownload& soFar, qint64 elapsedMs);

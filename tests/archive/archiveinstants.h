@@ -59,6 +59,16 @@ inline void expectTheRepeatedHourKeptOncePerReading(Archive& archive, const QStr
     EXPECT_EQ(range.table.instants, instants);
     EXPECT_EQ(range.table.times, autumnDownload().times);
     EXPECT_EQ(range.table.values.at(0), (QVector<double>{10, 11, 12, 13, 14, 15, 16}));
+    // A range that ends inside the repeated hour: its first half hour of recorder time, read in both
+    // passes, at 00:00 and 01:00 UTC.
+    const ArchiveRange half =
+        archive.range(recorder, recorderTime(2026, 10, 25, 2), recorderTime(2026, 10, 25, 2, 29, 59));
+    ASSERT_TRUE(half.ok) << half.error.toStdString();
+    EXPECT_EQ(half.table.times,
+              (QVector<std::int64_t>{recorderTime(2026, 10, 25, 2), recorderTime(2026, 10, 25, 2)}));
+    EXPECT_EQ(half.table.instants,
+              (QVector<std::int64_t>{recorderTime(2026, 10, 25, 0), recorderTime(2026, 10, 25, 1)}));
+    EXPECT_EQ(half.table.values.at(0), (QVector<double>{12, 14}));
     // The repeated hour counts both of its readings.
     const ArchiveCount repeated =
         archive.count(recorder, recorderTime(2026, 10, 25, 2), recorderTime(2026, 10, 25, 2, 59));

@@ -122,22 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A recorder on its interval, set back an hour at the setting of 25 October and downloaded a minute, an hour
 // and a minute or two days after it: its readings are made at known instants, their recorder times read
-// with the offset of their moment, and each gets its instant back, every one once and in order.
+// with the offset of their moment, and each gets its instant back, every one once and in order; also when
+// every third reading's time is not a date.
 TEST(RecordInstants, ARecorderOnItsIntervalGetsTheInstantOfEachReadingAcrossTheSetBack) {
     const ClockSetting& back = kSummerThenWinter[1];
     for (const int interval : {60, 1800, 3240, 3540, 3600, 3660, 5400, 7200, 9999}) {
         for (const int shift : {7, interval / 3, 2 * interval / 3}) {
             for (const std::int64_t after : {60, kHour + 60, 2 * 86400}) {
-                QVector<std::int64_t> times;
-                QVector<std::int64_t> instants;
-                for (std::int64_t u = back.setUtc + shift - (2 * 86400 / interval) * interval;
-                     u <= back.setUtc + after; u += interval) {
-                    times << u + (u < back.setUtc ? 2 * kHour : kHour);
-                    instants << u;
+                for (const bool withoutDates : {false, true}) {
+                    QVector<std::int64_t> times;
+                    QVector<std::int64_t> instants;
+                    for (std::int64_t u = back.setUtc + shift - (2 * 86400 / interval) * interval;
+                         u <= back.setUtc + after; u += interval) {
+                        const bool dated = !withoutDates || times.size() % 3 != 1;
+                        times << (dated ? u + (u < back.setUtc ? 2 * kHour : kHour) : kNo);
+                        instants << (dated ? u : kNo);
+                    }
+                    EXPECT_EQ(recordInstants(times, kSummerThenWinter, back.setUtc + after), instants)
+                        << "interval " << interval << " s, first after the setting " << shift
+                        << " s, downloaded " << after << " s after it"
+                        << (withoutDates ? ", with no-dates" : "");
                 }
-                EXPECT_EQ(recordInstants(times, kSummerThenWinter, back.setUtc + after), instants)
-                    << "interval " << interval << " s, first after the setting " << shift << " s, downloaded "
-                    << after << " s after it";
             }
         }
     }

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <optional>
 
 using namespace kt;
 
@@ -250,6 +252,139 @@ TEST_F(WriteFolder, AppendToAFifoIsRefusedWithoutWaiting) {
     const auto [appended, error] = appending.get();
     EXPECT_FALSE(appended);
     EXPECT_EQ(error, QStringLiteral("not a regular file (a FIFO)"));
+}
+
+// ---- Appending with the file held open ----
+
+// What is done to page.txt between two appends of one appender, and what the path and the file moved
+// aside ("page.txt.aside") hold afterwards: what the second append would have found opening the path anew.
+struct HeldAppendRow {
+    const char* name;
+    std::function<bool(const QString& path, const QString& aside)> change;
+    bool appended;
+    std::optional<QByteArray> atPath; // nothing where the path holds no file to read
+    QByteArray aside;                 // empty: no file was moved aside
+    QString reason;
+};
+
+void PrintTo(const HeldAppendRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+bool moveAside(const QString& path, const QString& aside) {
+    return QFile::rename(path, aside);
+}
+
+bool replaceByFile(const QString& path, const QString& aside) {
+    if (!moveAside(path, aside))
+        return false;
+    QFile other(path);
+    return other.open(QIODevice::WriteOnly) && other.write("x\r\n") == 3;
+}
+
+const bool kRoot = ::geteuid() == 0;
+
+class HeldAppend : public WriteFolder, public ::testing::WithParamInterface<HeldAppendRow> {};
+
+TEST_P(HeldAppend, WritesWhatAFreshOpenWould) {
+    const HeldAppendRow& row = GetParam();
+    const QString path = file("page.txt");
+    const QString aside = file("page.txt.aside");
+    FileAppender appender(path);
+    QString error;
+    ASSERT_TRUE(appender.append("1\r\n", &error)) << qPrintable(error);
+    EXPECT_EQ(readBytes(path), QByteArray("1\r\n")); // in the file as soon as the append returns
+    ASSERT_TRUE(row.change(path, aside));
+
+    // A FIFO in the path's place must not block the append.
+    auto second = std::async(std::launch::async, [&] {
+        QString reason;
+        const bool appended = appender.append("2\r\n", &reason);
+        return std::make_pair(appended, reason);
+    });
+    if (second.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        QFile reader(path); // lets the blocked open return, so that the test can end
+        reader.open(QIODevice::ReadOnly);
+        FAIL() << "the append blocked";
+    }
+    const auto [appended, reason] = second.get();
+    EXPECT_EQ(appended, row.appended);
+    EXPECT_EQ(reason, row.reason);
+    if (row.atPath) {
+        EXPECT_EQ(readBytes(path), *row.atPath);
+    }
+    if (!row.aside.isEmpty()) {
+        EXPECT_EQ(readBytes(aside), row.aside);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HeldAppend,
+    ::testing::Values(
+        HeldAppendRow{"Unchanged",
+                      [](const QString&, const QString&) { return true; },
+                      true,
+                      QByteArray("1\r\n2\r\n"),
+                      {},
+                      {}},
+        HeldAppendRow{"Emptied",
+                      [](const QString& path, const QString&) { return QFile::resize(path, 0); },
+                      true,
+                      QByteArray("2\r\n"),
+                      {},
+                      {}},
+        HeldAppendRow{"Removed",
+                      [](const QString& path, const QString&) { return QFile::remove(path); },
+                      true,
+                      QByteArray("2\r\n"),
+                      {},
+                      {}},
+        HeldAppendRow{"MovedAside", moveAside, true, QByteArray("2\r\n"), "1\r\n", {}},
+        HeldAppendRow{"ReplacedByAnotherFile", replaceByFile, true, QByteArray("x\r\n2\r\n"), "1\r\n", {}},
+        HeldAppendRow{"ReplacedByALinkToIt",
+                      [](const QString& path, const QString& aside) {
+                          return moveAside(path, aside) && QFile::link(aside, path);
+                      },
+                      false, QByteArray("1\r\n"), "1\r\n",
+                      QStringLiteral("a symbolic link, not written through")},
+        HeldAppendRow{"ReplacedByAFifo",
+                      [](const QString& path, const QString& aside) {
+                          return moveAside(path, aside) &&
+                                 ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                      },
+                      false, std::nullopt, "1\r\n", QStringLiteral("not a regular file (a FIFO)")},
+        HeldAppendRow{"ReplacedByAFolder",
+                      [](const QString& path, const QString& aside) {
+                          return moveAside(path, aside) && QDir().mkdir(path);
+                      },
+                      false, std::nullopt, "1\r\n", QStringLiteral("not a regular file (a folder)")},
+        // Root opens a read-only file for writing all the same.
+        HeldAppendRow{"MadeReadOnly",
+                      [](const QString& path, const QString&) {
+                          return QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+                      },
+                      kRoot,
+                      QByteArray(kRoot ? "1\r\n2\r\n" : "1\r\n"),
+                      {},
+                      kRoot ? QString() : QStringLiteral("Permission denied")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A held file whose disk turns full: the append that fits only in part leaves the earlier lines whole, and
+// the next one, with room again, opens the file anew and appends.
+TEST_F(WriteFolder, AHeldFileOnAFullDiskKeepsWholeLines) {
+    const QString path = file("page.txt");
+    FileAppender appender(path);
+    QString error;
+    ASSERT_TRUE(appender.append("1\r\n", &error)) << qPrintable(error);
+    {
+        FileSizeLimit limit(5);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(appender.append("22\r\n", &error));
+        EXPECT_EQ(error, QStringLiteral("File too large"));
+    }
+    EXPECT_EQ(readBytes(path), QByteArray("1\r\n"));
+    ASSERT_TRUE(appender.append("3\r\n", &error)) << qPrintable(error);
+    EXPECT_EQ(readBytes(path), QByteArray("1\r\n3\r\n"));
 }
 
 TEST_F(WriteFolder, FolderAndOversizedFilesAreRefused) {

@@ -886,6 +886,30 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("端口")));
     }
 
+    // Zoomed on the records of a clock set back an hour, from 02:00 +02:00 to the end: the report names
+    // the excursion that runs through the set-back by the workspace's rows, each time with its offset, and
+    // its chart's axis (the records of the range, with their instants) tells the two 02:00 apart.
+    void reportOfAZoomOverAClockSetBack() {
+        m_model->setText("txtRecInt", QStringLiteral("600"));
+        m_model->setCurrentPage(3);
+        m_controller->reports().originOfArchive(QStringLiteral("/srv/档案.sqlite"));
+        workspace().show(test::clockSetBackTable(), QStringLiteral("档案“冷库一号”"), std::nullopt,
+                         {{test::clockSetBackLimits()}}, QStringLiteral("冷库一号"));
+        const RecordTable& shown = workspace().table();
+        m_page->chart().showTimeRange(double(shown.instants.at(6)), double(shown.instants.at(18)));
+        QTRY_VERIFY(workspace().visibleRange() &&
+                    workspace().visibleRange()->from == test::setBackDay(2, 0) &&
+                    workspace().visibleRange()->to == test::setBackDay(3, 0));
+        const QString pdf = m_dir.filePath(QStringLiteral("调回.pdf"));
+        QCOMPARE(makeReport(pdf).icon, QMessageBox::Information);
+        const QString text = pdfText(pdf).simplified();
+        for (const char* field :
+             {"13 条，2026-10-25 02:00:00 +02:00 至 2026-10-25 03:00:00 +01:00", "UTC+02:00、UTC+01:00",
+              "2026-10-25 02:30:00 +02:00", "2026-10-25 02:10:00 +01:00", "10-25 02:00 +01:00"})
+            QVERIFY2(text.contains(QString::fromUtf8(field)),
+                     qPrintable(QString::fromUtf8(field) + u'\n' + text));
+    }
+
     // "保存场所" keeps the site in site.set; a site with a line break is refused and the file kept.
     void siteIsSavedAndRefused() {
         m_model->setText("txtSite", QStringLiteral("  一号库 "));
