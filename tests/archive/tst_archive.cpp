@@ -533,6 +533,26 @@ TEST_F(SqliteArchive, AnArchiveOfBeforeIsMigratedOnceWithTheComputersOffset) {
     EXPECT_EQ(again.added, 1);
 }
 
+// Downloaded a minute after its clock was set back an hour, a recorder on a 58-minute interval: its newest
+// reading, of the repeated hour, was made in summer time, since in winter time it would be made after the
+// download. The import takes the download's moment as the latest.
+TEST_F(SqliteArchive, ADownloadRightAfterTheClockWasSetBackKeepsTheSummerReadingOfTheRepeatedHour) {
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const std::int64_t set = now - 60;
+    ASSERT_TRUE(
+        archive.addClockSetting(kRecorder, {set - 100 * 86400, set - 100 * 86400 + 7200, 7200, "写时钟"}).ok);
+    ASSERT_TRUE(archive.addClockSetting(kRecorder, {set, set + 3600, 3600, "同步时钟"}).ok);
+    const std::int64_t step = 58 * 60;
+    const QVector<std::int64_t> made{set - 56 * 60 - 2 * step, set - 56 * 60 - step, set - 56 * 60};
+    RecordTable table = makeTable(3, 0);
+    for (int row = 0; row < 3; ++row)
+        table.times[row] = made.at(row) + 7200;
+    const ArchiveImport imported = archive.import(kRecorder, table);
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+    EXPECT_EQ(imported.instants, made);
+}
+
 // Registering or first archiving a recorder gives it this computer's offset then, unless its clock has a
 // setting already; nothing later changes that first setting.
 TEST_F(SqliteArchive, ARecorderWithoutASettingTakesTheComputersOffsetWhenRegisteredOrFirstArchived) {
