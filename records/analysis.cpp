@@ -264,18 +264,6 @@ RowDays rowDays(const RecordTable& table, const TimeRange& range) {
     return out;
 }
 
-// What the steps between readings are measured on: the instants where every record with a date has one (real
-// elapsed time, whatever the clock was set to), else the recorder times.
-const QVector<std::int64_t>& elapsedClock(const RecordTable& table) {
-    if (!table.hasInstants())
-        return table.times;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.instants[row] == RecordTable::kNoTime && table.times[row] != RecordTable::kNoTime)
-            return table.times;
-    }
-    return table.instants;
-}
-
 struct ChannelPass {
     ChannelAnalysis analysis;
     QVector<ChannelFigures> days;
@@ -588,7 +576,7 @@ bool TableAnalysis::anyAlarm() const {
 TableAnalysis analyseTable(const RecordTable& table, const QVector<ProfileTimeline>& profiles,
                            const AnalysisOptions& options) {
     TableAnalysis out;
-    const QVector<std::int64_t>& clock = elapsedClock(table);
+    const QVector<std::int64_t>& clock = elapsedTimes(table);
     const bool instants = &clock == &table.instants;
     out.interval = analysisInterval(clock, options, &out.intervalGuessed);
     RowDays days = rowDays(table, options.range);

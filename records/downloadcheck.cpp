@@ -23,6 +23,16 @@ QString minutes(std::int64_t time) {
 
 } // namespace
 
+const QVector<std::int64_t>& elapsedTimes(const RecordTable& table) {
+    if (!table.hasInstants())
+        return table.times;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.instants[row] == RecordTable::kNoTime && table.times[row] != RecordTable::kNoTime)
+            return table.times;
+    }
+    return table.instants;
+}
+
 int mostCommonStep(const RecordTable& table) {
     return mostCommonStep(table.times);
 }
@@ -69,11 +79,6 @@ bool mostStepsExceed(const QVector<std::int64_t>& times, int interval) {
     return steps >= kFewestSteps && longer * 2 > steps;
 }
 
-// The times the records are compared by: their instants where the table knows them, else recorder time.
-const QVector<std::int64_t>& comparedTimes(const RecordTable& table) {
-    return table.hasInstants() ? table.instants : table.times;
-}
-
 // Whether the dated records were made under more than one offset; false without instants.
 bool offsetsDiffer(const RecordTable& table) {
     if (!table.hasInstants())
@@ -104,7 +109,7 @@ public:
         , m_check(check) {}
 
     void run() {
-        int previous = -1; // the last row with a date (and an instant, where compared by instants)
+        int previous = -1; // the row of the previous record with a date
         for (int row = 0; row < m_table.rowCount(); ++row) {
             const std::int64_t t = m_table.times[row];
             const int number = m_table.numbers[row];
@@ -114,12 +119,10 @@ public:
                 add(DownloadFinding::Kind::NotADate, row, t,
                     Texts::tr("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
             } else {
-                if (m_compared[row] != RecordTable::kNoTime) {
-                    if (previous >= 0)
-                        compare(row, previous);
-                    m_undatedSincePrevious = 0;
-                    previous = row;
-                }
+                if (previous >= 0)
+                    compare(row, previous);
+                m_undatedSincePrevious = 0;
+                previous = row;
                 m_check.firstTime =
                     m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
                 m_check.lastTime =
@@ -143,6 +146,7 @@ private:
     // A row's recorder time as the findings name it, with its offset where the offsets differ.
     QString shown(int row) const { return readingTimeText(m_table, row, m_offsetsDiffer); }
 
+    // The record at row against the previous one with a date, by elapsed time; the texts name recorder time.
     void compare(int row, int previousRow) {
         const std::int64_t previous = m_compared[previousRow];
         const std::int64_t t = m_compared[row];
@@ -165,7 +169,7 @@ private:
                     .arg(shown(previousRow), shown(row))
                     .arg(std::max<std::int64_t>(missing, 1)));
         }
-        if (!m_table.hasInstants())
+        if (&m_compared != &m_table.instants)
             return;
         const std::int64_t offset = m_table.times[row] - t;
         if (offset != m_table.times[previousRow] - previous) {
@@ -182,7 +186,7 @@ private:
 
     const RecordTable& m_table;
     DownloadCheck& m_check;
-    const QVector<std::int64_t>& m_compared = comparedTimes(m_table);
+    const QVector<std::int64_t>& m_compared = elapsedTimes(m_table);
     const bool m_offsetsDiffer = offsetsDiffer(m_table);
     std::int64_t m_undatedSincePrevious = 0;
 };
@@ -192,7 +196,7 @@ private:
 std::pair<QString, QString> endsText(const DownloadCheck& c, const RecordTable& table) {
     int first = -1;
     int last = -1;
-    if (table.hasInstants()) {
+    if (&elapsedTimes(table) == &table.instants) {
         for (int row = 0; row < table.rowCount(); ++row) {
             const std::int64_t instant = table.instants[row];
             if (table.times[row] == RecordTable::kNoTime || instant == RecordTable::kNoTime)
@@ -247,7 +251,7 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
                             std::optional<int> expectedRecords) {
     DownloadCheck check;
     check.records = table.rowCount();
-    const QVector<std::int64_t>& compared = comparedTimes(table);
+    const QVector<std::int64_t>& compared = elapsedTimes(table);
     const int step = mostCommonStep(compared);
     // An interval that most of many steps exceed by half is not the one the records were taken at (the field
     // still holds its start text, or the recorder was set anew after recording): each step would be a gap.

@@ -51,14 +51,20 @@ struct DownloadCheck {
     QString summary;
 };
 
+// What the steps between records are measured on: the instants where every record with a date has one (real
+// elapsed time, whatever the recorder's clock was set to), else the recorder times.
+const QVector<std::int64_t>& elapsedTimes(const RecordTable& table);
+
 // The most common positive step between records with a date, in table order; 0 without any.
 int mostCommonStep(const RecordTable& table);
 // The same over times in the table's order (recorder times or instants); kNoTime ones are skipped.
 int mostCommonStep(const QVector<std::int64_t>& times);
 
 // interval: the recording interval in seconds (read from the recorder or typed); nothing, 0 or less, or an
-// interval that the most common step between the records (by instant where known) exceeds by half takes that
-// step instead.
+// interval that the most common step between the records exceeds by half takes that step instead. Steps,
+// gaps, repeats and times going backwards are those of elapsedTimes: for records with their instants, a clock
+// set back or forward is neither a step backwards nor a gap but a finding of its own (ClockSet). The times
+// named stay recorder time, with their offsets where the offsets differ.
 // expectedRecords: the number of valid records the recorder reported, when known and above 0.
 DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interval,
                             std::optional<int> expectedRecords);

@@ -267,6 +267,15 @@ RecordTable withText(RecordTable t, int row, const char* text) {
     t.timeTexts[row] = QString::fromUtf8(text);
     return t;
 }
+// A clock set forward an hour at 02:00 on 2026-03-29 (+01:00 to +02:00): 01:40, 01:50, then 03:00, each 600 s
+// after the one before; with the instants the archive gives them, or without.
+RecordTable clockSetForward(bool instants) {
+    const std::int64_t at0140 = utc(2026, 3, 29, 1, 40, 0);
+    RecordTable t = table({at0140, at0140 + 600, at0140 + 4800}, {{1, 1}, {1, 1}, {1, 1}});
+    if (instants)
+        t.instants = {at0140 - 3600, at0140 + 600 - 3600, at0140 + 4800 - 7200};
+    return t;
+}
 INSTANTIATE_TEST_SUITE_P(
     Downloads, Check,
     ::testing::Values(
@@ -305,6 +314,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {K::Backwards},
                   {2},
                   "4 条，2024-05-17 08:30 至 2024-05-17 09:31，间隔 60 秒，缺 0 段，重复 0，时间倒退 1 处"},
+        // By their instants, the records of a clock set back or forward an hour follow each other, and the
+        // clock is found set where the offset changes (row 12: 03:00 to 02:00, row 2: 02:00 to 03:00).
+        CheckCase{"clockSetBackWithItsInstants",
+                  test::clockSetBackTable(),
+                  600,
+                  std::nullopt,
+                  {K::ClockSet},
+                  {12},
+                  "19 条，2026-10-25 01:00 +02:00 至 2026-10-25 03:00 +01:00，间隔 600 秒，缺 0 段，重复 0，"
+                  "时钟改动 1 处"},
+        CheckCase{"clockSetBackWithoutInstants",
+                  test::clockSetBackTable(false),
+                  600,
+                  std::nullopt,
+                  {K::Backwards},
+                  {12},
+                  "19 条，2026-10-25 01:00 至 2026-10-25 03:00，间隔 600 秒，缺 0 段，重复 0，时间倒退 1 处"},
+        CheckCase{"clockSetForwardWithItsInstants",
+                  clockSetForward(true),
+                  600,
+                  std::nullopt,
+                  {K::ClockSet},
+                  {2},
+                  "3 条，2026-03-29 01:40 +01:00 至 2026-03-29 03:00 +02:00，间隔 600 秒，缺 0 段，重复 0，"
+                  "时钟改动 1 处"},
+        CheckCase{"clockSetForwardWithoutInstants",
+                  clockSetForward(false),
+                  600,
+                  std::nullopt,
+                  {K::Gap},
+                  {2},
+                  "3 条，2026-03-29 01:40 至 2026-03-29 03:00，间隔 600 秒，缺 1 段，重复 0"},
         CheckCase{"nonDateBytes",
                   withText(table({t0, RecordTable::kNoTime, t0 + 120}, {{1, 1}, {1, 1}, {1, 1}}), 1,
                            "2024年1A月17日08时31分00秒"),
@@ -350,32 +391,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 2, 3, 4, 5, 6, 7, 8},
                   "9 条，2024-05-17 08:30 至 2024-05-17 08:38，间隔 1 秒，缺 8 段，重复 0"},
         CheckCase{"empty", table({}, {}), 60, std::nullopt, {}, {}, "0 条"},
-        // Archive records are judged by their instants. The clock set back at 03:00 to 02:00 (row 12) is a
-        // step of one interval where it was set; without the instants, as a fresh download, a step backwards.
-        CheckCase{"clockSetBackWithInstants",
-                  test::clockSetBackTable(),
-                  600,
-                  std::nullopt,
-                  {K::ClockSet},
-                  {12},
-                  "19 条，2026-10-25 01:00 +02:00 至 2026-10-25 03:00 +01:00，间隔 600 秒，缺 0 段，重复 0，"
-                  "时钟改动 1 处"},
-        CheckCase{"clockSetBackWithoutInstants",
-                  test::clockSetBackTable(false),
-                  600,
-                  std::nullopt,
-                  {K::Backwards},
-                  {12},
-                  "19 条，2026-10-25 01:00 至 2026-10-25 03:00，间隔 600 秒，缺 0 段，重复 0，时间倒退 1 处"},
-        // Set forward at 02:00 to 03:00: 01:50 to 03:00 is ten minutes, no gap.
-        CheckCase{"clockSetForwardWithInstants",
-                  atOffsets(3, 29, {{1, 40, 1}, {1, 50, 1}, {3, 0, 2}, {3, 10, 2}}),
-                  600,
-                  std::nullopt,
-                  {K::ClockSet},
-                  {2},
-                  "4 条，2026-03-29 01:40 +01:00 至 2026-03-29 03:10 +02:00，间隔 600 秒，缺 0 段，重复 0，"
-                  "时钟改动 1 处"},
         // Ten minutes of recorder time, but 23:10 to 00:20 UTC: six readings are missing.
         CheckCase{"gapByInstantThoughRecorderTimeIsRegular",
                   atOffsets(10, 25, {{1, 0, 2}, {1, 10, 2}, {1, 20, 1}}),
