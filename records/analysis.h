@@ -117,7 +117,8 @@ struct ChannelAnalysis {
     const ChannelProfile* currentProfile() const { return profiles.isEmpty() ? nullptr : &profiles.last(); }
 };
 
-// One calendar day of the recorder's time.
+// One calendar day of the recorder's time, with instants too: a recorder's day is its local day, so both
+// showings of an hour set back fall on the date the recorder gave them.
 struct DayAnalysis {
     QDate date;
     std::int64_t start = 0; // 00:00:00 of it

@@ -2,12 +2,13 @@
 
 #include "records/decodedtable.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
 #include <limits>
-#include <QCoreApplication>
+#include <utility>
 
 namespace kt {
 
@@ -78,6 +79,22 @@ bool mostStepsExceed(const QVector<std::int64_t>& times, int interval) {
     return steps >= kFewestSteps && longer * 2 > steps;
 }
 
+// Whether the dated records were made under more than one offset; false without instants.
+bool offsetsDiffer(const RecordTable& table) {
+    if (!table.hasInstants())
+        return false;
+    std::optional<std::int64_t> first;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.times[row] == RecordTable::kNoTime || table.instants[row] == RecordTable::kNoTime)
+            continue;
+        const std::int64_t offset = table.times[row] - table.instants[row];
+        if (first && *first != offset)
+            return true;
+        first = offset;
+    }
+    return false;
+}
+
 int valueCount(const RecordTable& table, int row) {
     int n = 0;
     for (const QVector<double>& column : table.values)
@@ -89,7 +106,6 @@ class Checker {
 public:
     Checker(const RecordTable& table, DownloadCheck& check)
         : m_table(table)
-        , m_elapsed(elapsedTimes(table))
         , m_check(check) {}
 
     void run() {
@@ -103,13 +119,14 @@ public:
                 add(DownloadFinding::Kind::NotADate, row, t,
                     Texts::tr("时间不是日期：%1“%2”").arg(place(number), m_table.timeTexts.value(row)));
             } else {
-                compare(row, previous, number);
+                if (previous >= 0)
+                    compare(row, previous);
                 m_undatedSincePrevious = 0;
+                previous = row;
                 m_check.firstTime =
                     m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
                 m_check.lastTime =
                     m_check.lastTime == RecordTable::kNoTime ? t : std::max(m_check.lastTime, t);
-                previous = row;
             }
             const int values = valueCount(m_table, row);
             if (values < m_table.channelCount()) {
@@ -126,31 +143,40 @@ public:
 private:
     static QString place(int number) { return number > 0 ? Texts::tr("第 %1 条 ").arg(number) : QString(); }
 
+    // A row's recorder time as the findings name it, with its offset where the offsets differ.
+    QString shown(int row) const { return readingTimeText(m_table, row, m_offsetsDiffer); }
+
     // The record at row against the previous one with a date, by elapsed time; the texts name recorder time.
-    void compare(int row, int previousRow, int number) {
-        if (previousRow < 0)
-            return;
-        const std::int64_t t = m_table.times[row];
-        const std::int64_t previous = m_table.times[previousRow];
-        const std::int64_t step = m_elapsed[row] - m_elapsed[previousRow];
-        if (step == 0) {
+    void compare(int row, int previousRow) {
+        const std::int64_t previous = m_compared[previousRow];
+        const std::int64_t t = m_compared[row];
+        const int number = m_table.numbers[row];
+        if (t == previous) {
             ++m_check.repeats;
-            add(DownloadFinding::Kind::RepeatedTime, row, t,
-                Texts::tr("时间重复：%1%2").arg(place(number), timeText(t)));
-        } else if (step < 0) {
+            add(DownloadFinding::Kind::RepeatedTime, row, m_table.times[row],
+                Texts::tr("时间重复：%1%2").arg(place(number), shown(row)));
+        } else if (t < previous) {
             ++m_check.backwards;
-            add(DownloadFinding::Kind::Backwards, row, t,
-                Texts::tr("时间倒退：%1%2 早于前一条 %3")
-                    .arg(place(number), timeText(t), timeText(previous)));
+            add(DownloadFinding::Kind::Backwards, row, m_table.times[row],
+                Texts::tr("时间倒退：%1%2 早于前一条 %3").arg(place(number), shown(row), shown(previousRow)));
         } else if (m_check.interval > 0 &&
-                   step * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
+                   (t - previous) * 2 > std::int64_t(m_check.interval) * (3 + 2 * m_undatedSincePrevious)) {
             // Records without a date in between still took their places.
             ++m_check.gaps;
-            const std::int64_t missing = step / m_check.interval - 1 - m_undatedSincePrevious;
-            add(DownloadFinding::Kind::Gap, row, t,
+            const std::int64_t missing = (t - previous) / m_check.interval - 1 - m_undatedSincePrevious;
+            add(DownloadFinding::Kind::Gap, row, m_table.times[row],
                 Texts::tr("缺记录：%1 至 %2 之间，约缺 %3 条")
-                    .arg(timeText(previous), timeText(t))
+                    .arg(shown(previousRow), shown(row))
                     .arg(std::max<std::int64_t>(missing, 1)));
+        }
+        if (&m_compared != &m_table.instants)
+            return;
+        const std::int64_t offset = m_table.times[row] - t;
+        if (offset != m_table.times[previousRow] - previous) {
+            ++m_check.clockSettings;
+            add(DownloadFinding::Kind::ClockSet, row, m_table.times[row],
+                Texts::tr("时钟改为 UTC%1：%2%3 接在 %4 之后")
+                    .arg(utcOffsetText(offset), place(number), shown(row), shown(previousRow)));
         }
     }
 
@@ -159,19 +185,46 @@ private:
     }
 
     const RecordTable& m_table;
-    const QVector<std::int64_t>& m_elapsed;
     DownloadCheck& m_check;
+    const QVector<std::int64_t>& m_compared = elapsedTimes(m_table);
+    const bool m_offsetsDiffer = offsetsDiffer(m_table);
     std::int64_t m_undatedSincePrevious = 0;
 };
 
-QString summaryOf(const DownloadCheck& c) {
+// The first and last reading as the summary names them: by instant, each with its offset where the offsets
+// differ, when the table knows its instants; else the earliest and latest recorder time.
+std::pair<QString, QString> endsText(const DownloadCheck& c, const RecordTable& table) {
+    int first = -1;
+    int last = -1;
+    if (&elapsedTimes(table) == &table.instants) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const std::int64_t instant = table.instants[row];
+            if (table.times[row] == RecordTable::kNoTime || instant == RecordTable::kNoTime)
+                continue;
+            first = first < 0 || instant < table.instants[first] ? row : first;
+            last = last < 0 || instant > table.instants[last] ? row : last;
+        }
+    }
+    if (first < 0)
+        return {minutes(c.firstTime), minutes(c.lastTime)};
+    const bool withOffset = offsetsDiffer(table);
+    const auto text = [&](int row) {
+        const std::int64_t time = table.times[row];
+        return withOffset ? minutes(time) + u' ' + utcOffsetText(time - table.instants[row]) : minutes(time);
+    };
+    return {text(first), text(last)};
+}
+
+QString summaryOf(const DownloadCheck& c, const RecordTable& table) {
     QString s = Texts::tr("%n 条", nullptr, c.records);
     if (c.records == 0)
         return s;
-    if (c.firstTime == RecordTable::kNoTime)
+    if (c.firstTime == RecordTable::kNoTime) {
         s += Texts::tr("，无有效时间");
-    else
-        s += Texts::tr("，%1 至 %2").arg(minutes(c.firstTime), minutes(c.lastTime));
+    } else {
+        const auto [first, last] = endsText(c, table);
+        s += Texts::tr("，%1 至 %2").arg(first, last);
+    }
     if (c.interval > 0)
         s += Texts::tr("，间隔 %1 秒%2")
                  .arg(c.interval)
@@ -182,6 +235,8 @@ QString summaryOf(const DownloadCheck& c) {
     s += Texts::tr("，缺 %1 段，重复 %2").arg(c.gaps).arg(c.repeats);
     if (c.backwards > 0)
         s += Texts::tr("，时间倒退 %n 处", nullptr, c.backwards);
+    if (c.clockSettings > 0)
+        s += Texts::tr("，时钟改动 %n 处", nullptr, c.clockSettings);
     if (c.notDates > 0)
         s += Texts::tr("，非日期 %1 条").arg(c.notDates);
     if (c.missingValues > 0)
@@ -196,11 +251,11 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
                             std::optional<int> expectedRecords) {
     DownloadCheck check;
     check.records = table.rowCount();
-    const QVector<std::int64_t>& elapsed = elapsedTimes(table);
-    const int step = mostCommonStep(elapsed);
+    const QVector<std::int64_t>& compared = elapsedTimes(table);
+    const int step = mostCommonStep(compared);
     // An interval that most of many steps exceed by half is not the one the records were taken at (the field
     // still holds its start text, or the recorder was set anew after recording): each step would be a gap.
-    if (interval && *interval > 0 && !mostStepsExceed(elapsed, *interval)) {
+    if (interval && *interval > 0 && !mostStepsExceed(compared, *interval)) {
         check.interval = *interval;
     } else {
         check.interval = step;
@@ -216,7 +271,7 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
             {DownloadFinding::Kind::CountMismatch, -1, RecordTable::kNoTime,
              Texts::tr("解码 %n 条，“条数”为 %1 条", nullptr, check.records).arg(*check.expectedRecords)});
     }
-    check.summary = summaryOf(check);
+    check.summary = summaryOf(check, table);
     return check;
 }
 

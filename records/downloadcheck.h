@@ -11,7 +11,8 @@
 namespace kt {
 
 // What a look over a download finds. The recorder stores one record per interval in time order, so each
-// record is compared with the previous record that has a date.
+// record is compared with the previous record that has a date: by recorder time, or by instant where the
+// table knows its instants (archive records), so that a clock set back or forward is a step of one interval.
 struct DownloadFinding {
     enum class Kind {
         Gap,           // a step longer than 1.5 intervals: records are missing
@@ -20,6 +21,7 @@ struct DownloadFinding {
         NotADate,      // the time bytes are not a date
         MissingValues, // fewer values than channels
         CountMismatch, // the number decoded is not the number of valid records
+        ClockSet, // the recorder time's offset from the instant changed: the clock was set (with instants)
     };
     Kind kind;
     int row = -1; // the table row it points at; -1 for the count
@@ -29,7 +31,8 @@ struct DownloadFinding {
 
 struct DownloadCheck {
     int records = 0;
-    std::int64_t firstTime = RecordTable::kNoTime; // earliest and latest date
+    std::int64_t firstTime =
+        RecordTable::kNoTime; // earliest and latest recorder time, with or without instants
     std::int64_t lastTime = RecordTable::kNoTime;
     int interval = 0;                   // the interval checked against, seconds; 0 when none could be had
     bool intervalGuessed = false;       // taken from the records' most common step
@@ -37,11 +40,14 @@ struct DownloadCheck {
     int gaps = 0;
     int repeats = 0;
     int backwards = 0;
+    int clockSettings = 0; // places where the offset changed, with instants
     int notDates = 0;
     int missingValues = 0;
     std::optional<int> expectedRecords;
     QVector<DownloadFinding> findings; // in table order, the count last
     // "5466 条，2024-05-17 08:30 至 2024-05-21 03:35，间隔 60 秒，缺 2 段，重复 0", and what else was found.
+    // With instants, the ends are the first and last reading by instant, each with its offset when the
+    // offsets differ.
     QString summary;
 };
 
@@ -56,8 +62,9 @@ int mostCommonStep(const QVector<std::int64_t>& times);
 
 // interval: the recording interval in seconds (read from the recorder or typed); nothing, 0 or less, or an
 // interval that the most common step between the records exceeds by half takes that step instead. Steps,
-// gaps and times going backwards are those of elapsedTimes: for records with their instants, a clock set
-// back or forward an hour is neither. The times named stay recorder time.
+// gaps, repeats and times going backwards are those of elapsedTimes: for records with their instants, a clock
+// set back or forward is neither a step backwards nor a gap but a finding of its own (ClockSet). The times
+// named stay recorder time, with their offsets where the offsets differ.
 // expectedRecords: the number of valid records the recorder reported, when known and above 0.
 DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interval,
                             std::optional<int> expectedRecords);

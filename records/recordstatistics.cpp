@@ -7,6 +7,7 @@ template <typename Included>
 ChannelStatistics channelStatistics(const RecordTable& table, int channel, Included included) {
     ChannelStatistics s;
     const QVector<double>& values = table.values.at(channel);
+    const QVector<std::int64_t>& ordered = table.hasInstants() ? table.instants : table.times;
     // Kahan summation: half a million readings keep their mean to the last hundredth.
     double sum = 0;
     double compensation = 0;
@@ -25,17 +26,22 @@ ChannelStatistics channelStatistics(const RecordTable& table, int channel, Inclu
             s.maximumRow = row;
             s.maximumTime = t;
         }
-        if (t != RecordTable::kNoTime) {
-            if (s.firstTime == RecordTable::kNoTime || t < s.firstTime)
-                s.firstTime = t;
-            if (s.lastTime == RecordTable::kNoTime || t > s.lastTime)
-                s.lastTime = t;
+        const std::int64_t order = ordered[row];
+        if (t != RecordTable::kNoTime && order != RecordTable::kNoTime) {
+            if (s.firstRow < 0 || order < ordered[s.firstRow])
+                s.firstRow = row;
+            if (s.lastRow < 0 || order > ordered[s.lastRow])
+                s.lastRow = row;
         }
         const double y = v - compensation;
         const double next = sum + y;
         compensation = (next - sum) - y;
         sum = next;
         ++s.count;
+    }
+    if (s.firstRow >= 0) {
+        s.firstTime = table.times[s.firstRow];
+        s.lastTime = table.times[s.lastRow];
     }
     if (s.count > 0)
         s.mean = sum / s.count;

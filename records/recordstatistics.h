@@ -18,8 +18,13 @@ struct TimeRange {
 
 // One channel's figures. Times are kNoTime where no record with a date has a value.
 struct ChannelStatistics {
-    int count = 0;                                 // records with a value
-    std::int64_t firstTime = RecordTable::kNoTime; // earliest and latest time among them
+    int count = 0; // records with a value
+    // The first and last of them with a date: by instant where the table knows its instants (a clock set back
+    // makes the latest recorder time not the last reading), else the earliest and latest recorder time, the
+    // first in table order of equals. firstTime and lastTime are their recorder times.
+    int firstRow = -1;
+    int lastRow = -1;
+    std::int64_t firstTime = RecordTable::kNoTime;
     std::int64_t lastTime = RecordTable::kNoTime;
     double minimum = 0;
     std::int64_t minimumTime = RecordTable::kNoTime; // the first record in table order that holds it

@@ -1533,6 +1533,17 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
             <numerusform>%n records decoded, &quot;Records&quot; is %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>时钟改为 UTC%1：%2%3 接在 %4 之后</source>
+        <translation>Clock set to UTC%1: %2%3 follows %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>，时钟改动 %n 处</source>
+        <translation>
+            <numerusform>, clock set once</numerusform>
+            <numerusform>, clock set %n times</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kt::FastDownload</name>

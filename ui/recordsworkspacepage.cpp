@@ -407,8 +407,8 @@ void RecordsWorkspacePage::showStatistics() {
             const QStringList cells =
                 QStringList{
                     QString::number(s.count),
-                    statisticsTime(s.firstTime),
-                    statisticsTime(s.lastTime),
+                    listedTime(table, judged, s.firstRow, s.firstTime),
+                    listedTime(table, judged, s.lastRow, s.lastTime),
                     any ? valueText(s.minimum) : QStringLiteral("—"),
                     any ? listedTime(table, judged, s.minimumRow, s.minimumTime) : QStringLiteral("—"),
                     any ? valueText(s.maximum) : QStringLiteral("—"),

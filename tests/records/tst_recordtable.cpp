@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -169,6 +170,35 @@ INSTANTIATE_TEST_SUITE_P(
                        RecordTable::kNoTime}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first and last reading of the table, or of the readings in a stretch of recorder time, over the hour a
+// clock was set back: by instant with instants, so the last of 02:00 to 02:50 is 02:50 at +01:00 (row 17),
+// not the first 02:50 (row 11).
+struct EndsCase {
+    const char* name;
+    bool withInstants;
+    TimeRange range;
+    int firstRow;
+    int lastRow;
+};
+class StatisticsEnds : public ::testing::TestWithParam<EndsCase> {};
+TEST_P(StatisticsEnds, ByInstant) {
+    const EndsCase& c = GetParam();
+    const RecordTable t = test::clockSetBackTable(c.withInstants);
+    const ChannelStatistics s = recordStatistics(t, c.range)[0];
+    EXPECT_EQ(s.firstRow, c.firstRow);
+    EXPECT_EQ(s.lastRow, c.lastRow);
+    EXPECT_EQ(s.firstTime, t.times[c.firstRow]);
+    EXPECT_EQ(s.lastTime, t.times[c.lastRow]);
+}
+INSTANTIATE_TEST_SUITE_P(
+    ClockSetBack, StatisticsEnds,
+    ::testing::Values(EndsCase{"all", true, TimeRange{}, 0, 18},
+                      EndsCase{"theRepeatedHour", true,
+                               TimeRange{test::setBackDay(2, 0), test::setBackDay(2, 50)}, 6, 17},
+                      EndsCase{"theRepeatedHourWithoutInstants", false,
+                               TimeRange{test::setBackDay(2, 0), test::setBackDay(2, 50)}, 6, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Statistics, RangeOnScreen) {
     const RecordTable t =
         table({t0, t0 + 60, t0 + 120, RecordTable::kNoTime}, {{1, 1}, {2, 1}, {9, 1}, {-50, 1}});
@@ -215,6 +245,21 @@ RecordTable everyMinute(int count, double value) {
         t.timeTexts.append(QString());
         t.values[0].append(value);
         t.values[1].append(value);
+    }
+    return t;
+}
+// Readings every ten minutes of recorder time on a day of 2026 with the UTC offset (hours) each was made
+// under, as the archive gives them: hours, minutes and offset per reading.
+RecordTable atOffsets(int month, int day, std::initializer_list<std::array<int, 3>> readings) {
+    RecordTable t = table({}, {});
+    for (const auto& [hour, minute, offset] : readings) {
+        const std::int64_t time = utc(2026, month, day, hour, minute, 0);
+        t.numbers.append(0);
+        t.times.append(time);
+        t.timeTexts.append(QString());
+        t.values[0].append(1);
+        t.values[1].append(1);
+        t.instants.append(time - 3600LL * offset);
     }
     return t;
 }
@@ -269,14 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {K::Backwards},
                   {2},
                   "4 条，2024-05-17 08:30 至 2024-05-17 09:31，间隔 60 秒，缺 0 段，重复 0，时间倒退 1 处"},
-        // By their instants, the records of a clock set back or forward an hour follow each other.
+        // By their instants, the records of a clock set back or forward an hour follow each other, and the
+        // clock is found set where the offset changes (row 12: 03:00 to 02:00, row 2: 02:00 to 03:00).
         CheckCase{"clockSetBackWithItsInstants",
                   test::clockSetBackTable(),
                   600,
                   std::nullopt,
-                  {},
-                  {},
-                  "19 条，2026-10-25 01:00 至 2026-10-25 03:00，间隔 600 秒，缺 0 段，重复 0"},
+                  {K::ClockSet},
+                  {12},
+                  "19 条，2026-10-25 01:00 +02:00 至 2026-10-25 03:00 +01:00，间隔 600 秒，缺 0 段，重复 0，"
+                  "时钟改动 1 处"},
         CheckCase{"clockSetBackWithoutInstants",
                   test::clockSetBackTable(false),
                   600,
@@ -288,9 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
                   clockSetForward(true),
                   600,
                   std::nullopt,
-                  {},
-                  {},
-                  "3 条，2026-03-29 01:40 至 2026-03-29 03:00，间隔 600 秒，缺 0 段，重复 0"},
+                  {K::ClockSet},
+                  {2},
+                  "3 条，2026-03-29 01:40 +01:00 至 2026-03-29 03:00 +02:00，间隔 600 秒，缺 0 段，重复 0，"
+                  "时钟改动 1 处"},
         CheckCase{"clockSetForwardWithoutInstants",
                   clockSetForward(false),
                   600,
@@ -342,8 +390,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap, K::Gap},
                   {1, 2, 3, 4, 5, 6, 7, 8},
                   "9 条，2024-05-17 08:30 至 2024-05-17 08:38，间隔 1 秒，缺 8 段，重复 0"},
-        CheckCase{"empty", table({}, {}), 60, std::nullopt, {}, {}, "0 条"}),
+        CheckCase{"empty", table({}, {}), 60, std::nullopt, {}, {}, "0 条"},
+        // Ten minutes of recorder time, but 23:10 to 00:20 UTC: six readings are missing.
+        CheckCase{"gapByInstantThoughRecorderTimeIsRegular",
+                  atOffsets(10, 25, {{1, 0, 2}, {1, 10, 2}, {1, 20, 1}}),
+                  600,
+                  std::nullopt,
+                  {K::Gap, K::ClockSet},
+                  {2, 2},
+                  "3 条，2026-10-25 01:00 +02:00 至 2026-10-25 01:20 +01:00，间隔 600 秒，缺 1 段，重复 0，"
+                  "时钟改动 1 处"},
+        // One offset throughout: the ends carry none, as in a fresh download.
+        CheckCase{"instantsUnderOneOffset",
+                  atOffsets(7, 1, {{1, 0, 2}, {1, 10, 2}}),
+                  std::nullopt,
+                  std::nullopt,
+                  {},
+                  {},
+                  "2 条，2026-07-01 01:00 至 2026-07-01 01:10，间隔 600 秒（按记录推定），缺 0 段，重复 0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Check, ClockSetTextNamesTheNewOffsetAndBothReadings) {
+    const DownloadCheck check = checkDownload(test::clockSetBackTable(), 600, std::nullopt);
+    ASSERT_EQ(check.findings.size(), 1);
+    EXPECT_EQ(check.findings[0].text,
+              QStringLiteral(
+                  "时钟改为 UTC+01:00：2026-10-25 02:00:00 +01:00 接在 2026-10-25 02:50:00 +02:00 之后"));
+    EXPECT_EQ(check.findings[0].time, test::setBackDay(2, 0));
+    // The ends stay recorder time, a range to select by.
+    EXPECT_EQ(check.firstTime, test::setBackDay(1, 0));
+    EXPECT_EQ(check.lastTime, test::setBackDay(3, 0));
+}
 
 TEST(Check, GapTextNamesBothEndsAndTheMissingCount) {
     const DownloadCheck check = checkDownload(table({t0, t0 + 300}, {{1, 1}, {1, 1}}), 60, std::nullopt);

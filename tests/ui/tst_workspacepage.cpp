@@ -648,7 +648,8 @@ private slots:
         QVERIFY(image.pixelColor(columnOf(at(11)), y) != image.pixelColor(columnOf(at(5)), y));
 
         // The lists name each reading with its offset: the excursion's start, end and peak, and the
-        // statistics' minimum (1.50 at 02:30 +01:00), maximum and alarm (both 02:00 +01:00).
+        // statistics' first and last reading by instant (01:00 +02:00 and 03:00 +01:00), minimum (1.50 at
+        // 02:30 +01:00), maximum and alarm (both 02:00 +01:00).
         QTableWidget& list = m_page->excursionList();
         QCOMPARE(list.rowCount(), 2);
         const std::pair<int, const char*> excursion[] = {{1, "超上限"},
@@ -661,11 +662,20 @@ private slots:
         for (auto* table : m_page->findChildren<QTableWidget*>())
             statistics = table->accessibleName() == QStringLiteral("统计") ? table : statistics;
         QVERIFY(statistics);
-        const std::pair<int, const char*> figures[] = {{4, "2026-10-25 02:30:00 +01:00"},
+        const std::pair<int, const char*> figures[] = {{1, "2026-10-25 01:00:00 +02:00"},
+                                                       {2, "2026-10-25 03:00:00 +01:00"},
+                                                       {4, "2026-10-25 02:30:00 +01:00"},
                                                        {6, "2026-10-25 02:00:00 +01:00"},
                                                        {13, "报警 2026-10-25 02:00:00 +01:00"}};
         for (const auto& [row, text] : figures)
             QCOMPARE(statistics->item(row, 0)->text(), QString::fromUtf8(text));
+        // The check judges by instant: the set-back is the clock set, not a step backwards.
+        QLabel* check = nullptr;
+        for (auto* label : m_page->findChildren<QLabel*>())
+            check = label->accessibleName() == QStringLiteral("下载检查") ? label : check;
+        QVERIFY(check);
+        QVERIFY2(check->text().endsWith(QStringLiteral("，缺 0 段，重复 0，时钟改动 1 处")),
+                 qPrintable(check->text()));
         list.setCurrentCell(0, 0);
         // Ten intervals around its readings, 00:30 to 01:10 UTC.
         QCOMPARE(chart.visibleFrom(), at(4));
