@@ -76,6 +76,20 @@ PageWords firstPageWords(const ReportContent& content) {
     return page;
 }
 
+// A report of the clock-set-back records (with or without their instants), judged by its limits, from 01:00
+// to 03:00 recorder time.
+ReportContent clockSetBackReport(bool instants) {
+    const auto table = std::make_shared<const RecordTable>(test::clockSetBackTable(instants));
+    ReportContent content;
+    content.recorder = QStringLiteral("冷库一号");
+    content.analysis = analyseTable(*table, {{test::clockSetBackLimits()}});
+    content.analysed = table;
+    content.table = table;
+    content.from = test::setBackDay(1, 0);
+    content.to = test::setBackDay(3, 0);
+    return content;
+}
+
 // Text without its white space: a cell's words come back on as many lines as the cell's width makes.
 QString unspaced(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -136,14 +150,7 @@ private slots:
     // The chart's first and last time labels, the widest with their offsets, stay inside the page's margins,
     // which the title's left edge shows, rather than running off the page.
     void chartTimeLabelsStayInsideTheMargins() {
-        const auto table = std::make_shared<const RecordTable>(test::clockSetBackTable(true));
-        ReportContent content;
-        content.recorder = QStringLiteral("冷库一号");
-        content.analysis = analyseTable(*table, {{test::clockSetBackLimits()}});
-        content.analysed = table;
-        content.table = table;
-        content.from = test::setBackDay(1, 0);
-        content.to = test::setBackDay(3, 0);
+        const ReportContent content = clockSetBackReport(true);
         const PageWords page = firstPageWords(content);
         QVERIFY(!page.words.isEmpty() && page.width > 0);
         const double margin = std::get<1>(page.words.first()); // the title, at the left margin
@@ -170,15 +177,8 @@ private slots:
         QFETCH(bool, appendix);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, notShown);
-        const auto table = std::make_shared<const RecordTable>(test::clockSetBackTable(instants));
-        ReportContent content;
-        content.recorder = QStringLiteral("冷库一号");
-        content.analysis = analyseTable(*table, {{test::clockSetBackLimits()}});
-        content.analysed = table;
-        content.table = table;
+        ReportContent content = clockSetBackReport(instants);
         content.appendix = appendix;
-        content.from = test::setBackDay(1, 0);
-        content.to = test::setBackDay(3, 0);
         content.reportId = QStringLiteral("00000000-0000-4000-8000-000000000000");
         content.program = QStringLiteral("kt3650ctl");
         content.version = QStringLiteral("1.0");
