@@ -196,21 +196,21 @@ AuditReport auditReport(QString archive, const AuditFilter& filter, std::vector<
 }
 
 QString auditSelectionText(const AuditFilter& filter) {
-    QStringList parts;
+    QStringList filters;
     if (!filter.recorder.isEmpty())
-        parts << Texts::tr("记录仪“%1”").arg(filter.recorder);
+        filters << Texts::tr("记录仪“%1”").arg(filter.recorder);
     if (!filter.user.isEmpty())
-        parts << Texts::tr("用户“%1”").arg(filter.user);
+        filters << Texts::tr("用户“%1”").arg(filter.user);
     if (!filter.kind.isEmpty())
-        parts << Texts::tr("事件“%1”").arg(auditKindText(filter.kind));
+        filters << Texts::tr("事件“%1”").arg(auditKindText(filter.kind));
     const auto time = [](std::int64_t ms) { return localWithOffset(QDateTime::fromMSecsSinceEpoch(ms)); };
     if (filter.fromUtcMs && filter.toUtcMs)
-        parts << Texts::tr("%1 至 %2").arg(time(*filter.fromUtcMs), time(*filter.toUtcMs));
+        filters << Texts::tr("%1 至 %2").arg(time(*filter.fromUtcMs), time(*filter.toUtcMs));
     else if (filter.fromUtcMs)
-        parts << Texts::tr("%1 起").arg(time(*filter.fromUtcMs));
+        filters << Texts::tr("%1 起").arg(time(*filter.fromUtcMs));
     else if (filter.toUtcMs)
-        parts << Texts::tr("至 %1").arg(time(*filter.toUtcMs));
-    return parts.isEmpty() ? Texts::tr("全部条目") : parts.join(Texts::tr("，"));
+        filters << Texts::tr("至 %1").arg(time(*filter.toUtcMs));
+    return filters.isEmpty() ? Texts::tr("全部条目") : filters.join(Texts::tr("，"));
 }
 
 QByteArray auditPdf(const AuditReport& report, QString* error) {

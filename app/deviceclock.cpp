@@ -80,17 +80,17 @@ QString clockOffsetText(qint64 seconds) {
     if (seconds == 0)
         return Texts::tr("仪器与电脑时间一致");
     qint64 rest = seconds < 0 ? -seconds : seconds;
-    QStringList parts;
+    QStringList pieces;
     const std::pair<qint64, QString> units[] = {
         {86400, Texts::tr("天")}, {3600, Texts::tr("小时")}, {60, Texts::tr("分")}};
     for (const auto& [size, unit] : units) {
-        if (rest >= size || !parts.isEmpty())
-            parts << QStringLiteral("%1 %2").arg(rest / size).arg(unit);
+        if (rest >= size || !pieces.isEmpty())
+            pieces << QStringLiteral("%1 %2").arg(rest / size).arg(unit);
         rest %= size;
     }
-    parts << Texts::tr("%1 秒").arg(rest);
+    pieces << Texts::tr("%1 秒").arg(rest);
     return Texts::tr("仪器比电脑%1 %2")
-        .arg(seconds < 0 ? Texts::tr("慢") : Texts::tr("快"), parts.join(u' '));
+        .arg(seconds < 0 ? Texts::tr("慢") : Texts::tr("快"), pieces.join(u' '));
 }
 
 std::array<QString, 7> clockFieldsOf(const QDateTime& time) {

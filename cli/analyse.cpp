@@ -103,23 +103,24 @@ void printAnalysis(const TableAnalysis& a, const RecordTable& table, const Analy
                               value(h.mean, QStringLiteral("g/m³"))));
     }
     for (const DayAnalysis& day : a.days) {
-        QStringList parts;
+        QStringList channels;
         for (int c = 0; c < day.channels.size(); ++c) {
             const ChannelFigures& f = day.channels[c];
             if (f.count == 0)
                 continue;
             const QString& unit = a.channels[c].unit;
-            QString part = Texts::tr("通道 %1 %2 至 %3，平均 %4")
-                               .arg(c + 1)
-                               .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
+            QString channelText =
+                Texts::tr("通道 %1 %2 至 %3，平均 %4")
+                    .arg(c + 1)
+                    .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
             if (f.mkt)
-                part += Texts::tr("，MKT %1").arg(value(*f.mkt, unit));
+                channelText += Texts::tr("，MKT %1").arg(value(*f.mkt, unit));
             if (f.timeAbove + f.timeBelow > 0)
-                part += Texts::tr("，超限 %n 次 %1", nullptr, int(f.excursionCount))
-                            .arg(duration(f.timeAbove + f.timeBelow));
-            parts << part;
+                channelText += Texts::tr("，超限 %n 次 %1", nullptr, int(f.excursionCount))
+                                   .arg(duration(f.timeAbove + f.timeBelow));
+            channels << channelText;
         }
-        out.line(Texts::tr("%1：%2").arg(day.date.toString(Qt::ISODate), parts.join(Texts::tr("；"))));
+        out.line(Texts::tr("%1：%2").arg(day.date.toString(Qt::ISODate), channels.join(Texts::tr("；"))));
     }
 }
 

@@ -74,16 +74,16 @@ void printReading(Output& out, const QDateTime& at, const QList<Channel>& channe
         out.line(Texts::tr("%1 无读数：%2").arg(time, problem));
         return;
     }
-    QStringList parts{time};
+    QStringList columns{time};
     for (const Channel& c : channels) {
         const QString unit = c.unit.trimmed();
         const QString value = c.text.isEmpty() ? Texts::tr("原始值 %1").arg(c.raw) : c.text;
         // The JSON keeps the types' own texts; the line speaks the tool's language.
         const QString caption = shownCaption(c.caption).trimmed();
-        parts << (unit.isEmpty() ? QStringLiteral("%1 %2").arg(caption, value)
-                                 : QStringLiteral("%1 %2 %3").arg(caption, value, shownUnit(unit)));
+        columns << (unit.isEmpty() ? QStringLiteral("%1 %2").arg(caption, value)
+                                   : QStringLiteral("%1 %2 %3").arg(caption, value, shownUnit(unit)));
     }
-    out.line(parts.join(QStringLiteral("  ")));
+    out.line(columns.join(QStringLiteral("  ")));
 }
 } // namespace
 

@@ -22,19 +22,19 @@ void QtSerialPortService::setSettings(const QString& settings) {
 }
 
 void QtSerialPortService::applySettings() {
-    const QStringList parts = m_settings.split(u',');
+    const QStringList fields = m_settings.split(u',');
     bool ok = false;
-    const int baud = parts.value(0).toInt(&ok);
+    const int baud = fields.value(0).toInt(&ok);
     if (ok && baud > 0)
         m_port.setBaudRate(baud);
-    const QString parity = parts.value(1).trimmed().toUpper();
+    const QString parity = fields.value(1).trimmed().toUpper();
     m_port.setParity(parity == u"E"   ? QSerialPort::EvenParity
                      : parity == u"O" ? QSerialPort::OddParity
                                       : QSerialPort::NoParity);
-    const int dataBits = parts.value(2).toInt(&ok);
+    const int dataBits = fields.value(2).toInt(&ok);
     m_port.setDataBits(ok && dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits)
                                                             : QSerialPort::Data8);
-    m_port.setStopBits(parts.value(3).trimmed() == u"2" ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_port.setStopBits(fields.value(3).trimmed() == u"2" ? QSerialPort::TwoStop : QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
 }
 

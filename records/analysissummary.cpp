@@ -106,22 +106,23 @@ QString analysisSummary(const TableAnalysis& analysis, const RecordTable& table,
     }
     out << Texts::tr("每日：");
     for (const DayAnalysis& day : analysis.days) {
-        QStringList parts;
+        QStringList channels;
         for (int c = 0; c < day.channels.size(); ++c) {
             const ChannelFigures& f = day.channels[c];
             if (f.count == 0)
                 continue;
             const QString& unit = analysis.channels[c].unit;
-            QString part = Texts::tr("通道 %1 最小 %2 最大 %3 平均 %4")
-                               .arg(c + 1)
-                               .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
+            QString channelText =
+                Texts::tr("通道 %1 最小 %2 最大 %3 平均 %4")
+                    .arg(c + 1)
+                    .arg(value(f.minimum, unit), value(f.maximum, unit), value(f.mean, unit));
             if (f.mkt)
-                part += Texts::tr(" MKT %1").arg(value(*f.mkt, unit));
-            part += Texts::tr(" 超限 %n 次 %1", nullptr, int(f.excursionCount))
-                        .arg(duration(f.timeAbove + f.timeBelow));
-            parts << part;
+                channelText += Texts::tr(" MKT %1").arg(value(*f.mkt, unit));
+            channelText += Texts::tr(" 超限 %n 次 %1", nullptr, int(f.excursionCount))
+                               .arg(duration(f.timeAbove + f.timeBelow));
+            channels << channelText;
         }
-        out << QStringLiteral("  %1  %2").arg(day.date.toString(Qt::ISODate), parts.join(Texts::tr("；")));
+        out << QStringLiteral("  %1  %2").arg(day.date.toString(Qt::ISODate), channels.join(Texts::tr("；")));
     }
     return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
