@@ -34,7 +34,7 @@ const QVector<std::int64_t>& elapsedTimes(const RecordTable& table) {
 }
 
 int mostCommonStep(const RecordTable& table) {
-    return mostCommonStep(table.times);
+    return mostCommonStep(elapsedTimes(table));
 }
 
 int mostCommonStep(const QVector<std::int64_t>& times) {
@@ -102,13 +102,23 @@ int valueCount(const RecordTable& table, int row) {
     return n;
 }
 
+// The rows of the first and last reading by instant; -1 when the steps are not measured on instants.
+struct EndRows {
+    int first = -1;
+    int last = -1;
+};
+
 class Checker {
 public:
-    Checker(const RecordTable& table, DownloadCheck& check)
+    Checker(const RecordTable& table, const QVector<std::int64_t>& compared, bool offsetsDiffer,
+            DownloadCheck& check)
         : m_table(table)
+        , m_compared(compared)
+        , m_onInstants(&compared == &table.instants)
+        , m_offsetsDiffer(offsetsDiffer)
         , m_check(check) {}
 
-    void run() {
+    EndRows run() {
         int previous = -1; // the row of the previous record with a date
         for (int row = 0; row < m_table.rowCount(); ++row) {
             const std::int64_t t = m_table.times[row];
@@ -123,6 +133,8 @@ public:
                     compare(row, previous);
                 m_undatedSincePrevious = 0;
                 previous = row;
+                if (m_onInstants)
+                    noteEnds(row);
                 m_check.firstTime =
                     m_check.firstTime == RecordTable::kNoTime ? t : std::min(m_check.firstTime, t);
                 m_check.lastTime =
@@ -138,6 +150,7 @@ public:
                         .arg(m_table.channelCount()));
             }
         }
+        return m_ends;
     }
 
 private:
@@ -169,7 +182,7 @@ private:
                     .arg(shown(previousRow), shown(row))
                     .arg(std::max<std::int64_t>(missing, 1)));
         }
-        if (&m_compared != &m_table.instants)
+        if (!m_onInstants)
             return;
         const std::int64_t offset = m_table.times[row] - t;
         if (offset != m_table.times[previousRow] - previous) {
@@ -184,45 +197,44 @@ private:
         m_check.findings.append({kind, row, t, text});
     }
 
+    // The earliest and latest instant, each at its first occurrence.
+    void noteEnds(int row) {
+        if (m_ends.first < 0 || m_compared[row] < m_compared[m_ends.first])
+            m_ends.first = row;
+        if (m_ends.last < 0 || m_compared[row] > m_compared[m_ends.last])
+            m_ends.last = row;
+    }
+
     const RecordTable& m_table;
+    const QVector<std::int64_t>& m_compared;
+    const bool m_onInstants;
+    const bool m_offsetsDiffer;
     DownloadCheck& m_check;
-    const QVector<std::int64_t>& m_compared = elapsedTimes(m_table);
-    const bool m_offsetsDiffer = offsetsDiffer(m_table);
     std::int64_t m_undatedSincePrevious = 0;
+    EndRows m_ends;
 };
 
 // The first and last reading as the summary names them: by instant, each with its offset where the offsets
-// differ, when the table knows its instants; else the earliest and latest recorder time.
-std::pair<QString, QString> endsText(const DownloadCheck& c, const RecordTable& table) {
-    int first = -1;
-    int last = -1;
-    if (&elapsedTimes(table) == &table.instants) {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const std::int64_t instant = table.instants[row];
-            if (table.times[row] == RecordTable::kNoTime || instant == RecordTable::kNoTime)
-                continue;
-            first = first < 0 || instant < table.instants[first] ? row : first;
-            last = last < 0 || instant > table.instants[last] ? row : last;
-        }
-    }
-    if (first < 0)
+// differ, when the steps were measured on instants; else the earliest and latest recorder time.
+std::pair<QString, QString> endsText(const DownloadCheck& c, const RecordTable& table, EndRows ends,
+                                     bool withOffset) {
+    if (ends.first < 0)
         return {minutes(c.firstTime), minutes(c.lastTime)};
-    const bool withOffset = offsetsDiffer(table);
     const auto text = [&](int row) {
         const std::int64_t time = table.times[row];
         return withOffset ? minutes(time) + u' ' + utcOffsetText(time - table.instants[row]) : minutes(time);
     };
-    return {text(first), text(last)};
+    return {text(ends.first), text(ends.last)};
 }
 
-QString summaryOf(const DownloadCheck& c, const RecordTable& table) {
+QString summaryOf(const DownloadCheck& c, const RecordTable& table, EndRows ends, bool offsetsDiffer) {
     QString s = Texts::tr("%n 条", nullptr, c.records);
     if (c.records == 0)
         return s;
     if (c.firstTime == RecordTable::kNoTime) {
         s += Texts::tr("，无有效时间");
     } else {
-        const auto [first, last] = endsText(c, table);
+        const auto [first, last] = endsText(c, table, ends, offsetsDiffer);
         s += Texts::tr("，%1 至 %2").arg(first, last);
     }
     if (c.interval > 0)
@@ -265,13 +277,14 @@ DownloadCheck checkDownload(const RecordTable& table, std::optional<int> interva
     }
     if (expectedRecords && *expectedRecords > 0)
         check.expectedRecords = expectedRecords;
-    Checker(table, check).run();
+    const bool differ = offsetsDiffer(table);
+    const EndRows ends = Checker(table, compared, differ, check).run();
     if (check.expectedRecords && *check.expectedRecords != check.records) {
         check.findings.append(
             {DownloadFinding::Kind::CountMismatch, -1, RecordTable::kNoTime,
              Texts::tr("解码 %n 条，“条数”为 %1 条", nullptr, check.records).arg(*check.expectedRecords)});
     }
-    check.summary = summaryOf(check, table);
+    check.summary = summaryOf(check, table, ends, differ);
     return check;
 }
 

@@ -55,7 +55,7 @@ struct DownloadCheck {
 // elapsed time, whatever the recorder's clock was set to), else the recorder times.
 const QVector<std::int64_t>& elapsedTimes(const RecordTable& table);
 
-// The most common positive step between records with a date, in table order; 0 without any.
+// The most common positive step between records with a date, in table order, on elapsedTimes; 0 without any.
 int mostCommonStep(const RecordTable& table);
 // The same over times in the table's order (recorder times or instants); kNoTime ones are skipped.
 int mostCommonStep(const QVector<std::int64_t>& times);
