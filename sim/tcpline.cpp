@@ -18,8 +18,15 @@ struct TcpLine::ClientState : QObject {
     RequestFramer framer;
     QByteArray mbapBuffer;
     QTimer silence;
-    QElapsedTimer clock;       // started with the connection
-    qint64 streamFreeAtMs = 0; // on clock: when the last piece queued goes out
+    // Modbus TCP pieces not yet sent, in stream order, each with when it goes out on clock (started with
+    // the connection); `sender` runs when the first is due.
+    struct Piece {
+        qint64 atMs;
+        QByteArray bytes;
+    };
+    QList<Piece> pending;
+    QElapsedTimer clock;
+    QTimer sender;
 };
 
 TcpLine::TcpLine(Framing framing, int baud, Handler handler, QObject* parent)
@@ -62,6 +69,9 @@ void TcpLine::accept() {
         qCInfo(lcSim) << "connection from" << socket->peerAddress().toString() << socket->peerPort();
         auto* state = new ClientState(socket);
         state->clock.start();
+        state->sender.setSingleShot(true);
+        state->sender.setTimerType(Qt::PreciseTimer);
+        connect(&state->sender, &QTimer::timeout, socket, [socket, state] { sendDue(socket, state); });
         state->silence.setSingleShot(true);
         state->silence.setInterval(std::max(2, int((35'000 + m_baud - 1) / m_baud)));
         connect(&state->silence, &QTimer::timeout, socket, [this, socket, state] {
@@ -119,15 +129,22 @@ void TcpLine::reply(QTcpSocket* socket, ClientState* state, const QByteArray& re
             i + 1 == parts->size() ? frame->size() : std::min(frame->size(), kBeforeUnitId + rtuEnd);
         if (end <= sent)
             continue;
-        const qint64 now = state->clock.elapsed();
-        const qint64 at = std::max(now + part.delayMs + lineTimeMs(rtuEnd), state->streamFreeAtMs);
-        state->streamFreeAtMs = at;
-        QTimer::singleShot(int(at - now), socket, [socket, bytes = frame->mid(sent, end - sent)] {
-            socket->write(bytes);
-            socket->flush();
-        });
+        qint64 at = state->clock.elapsed() + part.delayMs + lineTimeMs(rtuEnd);
+        if (!state->pending.isEmpty())
+            at = std::max(at, state->pending.last().atMs);
+        state->pending.append({at, frame->mid(sent, end - sent)});
         sent = end;
     }
+    if (!state->sender.isActive())
+        sendDue(socket, state);
+}
+
+void TcpLine::sendDue(QTcpSocket* socket, ClientState* state) {
+    while (!state->pending.isEmpty() && state->pending.first().atMs <= state->clock.elapsed())
+        socket->write(state->pending.takeFirst().bytes);
+    socket->flush();
+    if (!state->pending.isEmpty())
+        state->sender.start(int(std::max<qint64>(0, state->pending.first().atMs - state->clock.elapsed())));
 }
 
 } // namespace kt

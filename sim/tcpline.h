@@ -45,6 +45,8 @@ private:
     void readClient(QTcpSocket* socket, ClientState* state);
     void reply(QTcpSocket* socket, ClientState* state, const QByteArray& request,
                std::optional<std::uint16_t> transaction);
+    // Writes the Modbus TCP pieces that are due, in order, and sets the sender for the next.
+    static void sendDue(QTcpSocket* socket, ClientState* state);
     int lineTimeMs(qsizetype bytes) const;
 
     Framing m_framing;
