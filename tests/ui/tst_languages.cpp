@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -229,6 +230,23 @@ private slots:
                          loginTexts.contains(QString::fromUtf8(text)),
                      text);
         QVERIFY(!loginTexts.contains(QStringLiteral("Cancle")));
+    }
+
+    // The status note reaches assistive tools in the window's language: its name, and the note as its
+    // description.
+    void theStatusNoteIsReadInEnglish() {
+        Program program(Language::English);
+        program.open();
+        auto* note = program.window->findChild<QLabel*>(QStringLiteral("lblNote"));
+        QVERIFY(note);
+        program.model.trigger("comDoOnce");
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(note);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Status note"));
+        const QString description = reader->text(QAccessible::Description);
+        QVERIFY2(
+            description.endsWith(QStringLiteral("The serial port is not open; \"Once\" sent no request")),
+            qPrintable(description));
     }
 
     void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {
