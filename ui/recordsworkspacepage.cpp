@@ -340,7 +340,7 @@ void RecordsWorkspacePage::showDays() {
     const RecordTable& table = m_workspace.table();
     QStringList headers{tr("日期")};
     for (int c = 0; c < analysis.channels.size(); ++c) {
-        const QString name = channelHeader(table, c);
+        const QString name = shownChannelHeader(table, c);
         headers << tr("%1 最小").arg(name) << tr("%1 最大").arg(name) << tr("%1 平均").arg(name);
         if (analysis.channels[c].temperature)
             headers << tr("%1 MKT").arg(name);

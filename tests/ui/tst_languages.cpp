@@ -12,6 +12,7 @@
 #include "model/language.h"
 #include "model/mainmodel.h"
 #include "model/measurementtypes.h"
+#include "records/analysissummary.h"
 #include "records/decodedtable.h"
 #include "records/downloadcheck.h"
 #include "tests/support/fakeserialport.h"
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,13 +120,20 @@ QStringList visibleTexts(QWidget* window) {
         }
     };
     collect();
+    // A tab set inside a page of another (the workspace's details on "记录分析") shows its pages only with
+    // that page in front: each tab set of the window is brought into view first.
+    const auto bringIntoView = [](QWidget* widget) {
+        for (QWidget* inner = widget; inner->parentWidget(); inner = inner->parentWidget()) {
+            if (auto* outer = qobject_cast<QStackedWidget*>(inner->parentWidget()))
+                outer->setCurrentWidget(inner);
+        }
+    };
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        const int current = tabs->currentIndex();
+        bringIntoView(tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             collect();
         }
-        tabs->setCurrentIndex(current);
     }
     texts.removeDuplicates();
     return texts;
@@ -199,8 +208,15 @@ class LanguagesTest : public QObject {
             addRecordsWorkspace(*window, controller);
             window->attachLanguageSetting(setting);
             controller.Form_Load();
+            // Judged against limits, so that the statistics, the excursions and the daily table have their
+            // channels' columns.
+            ChannelProfile soil;
+            soil.high = 21.5;
+            ChannelProfile air;
+            air.low = 58;
             controller.workspace().show(twoChannelRecords(),
-                                        QCoreApplication::translate("kt::RecordsWorkspace", "数据源"), 30);
+                                        QCoreApplication::translate("kt::RecordsWorkspace", "数据源"), 30,
+                                        {{soil}, {air}});
             window->resize(1000, 720);
             window->show();
         }
@@ -276,6 +292,18 @@ private slots:
         const RecordTable table = twoChannelRecords();
         QCOMPARE(channelHeader(table, 0), QStringLiteral("土壤水分 (%)"));
         QCOMPARE(shownChannelHeader(table, 0), QStringLiteral("Soil moisture (%)"));
+        // The CSV keeps the source header; its summary, a text for the operator, is in the window's language.
+        const QString csv = program.dir.filePath(QStringLiteral("records.csv"));
+        QString error;
+        QVERIFY2(program.controller.workspace().exportCsv(csv, false, &error), qPrintable(error));
+        QFile exported(csv);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(exported.readLine()).contains(QStringLiteral("土壤水分 (%)")));
+        QFile summary(summaryPathFor(csv));
+        QVERIFY(summary.open(QIODevice::ReadOnly));
+        const QString summaryText = QString::fromUtf8(summary.readAll());
+        QVERIFY2(summaryText.contains(QStringLiteral("Channel 1: Soil moisture (%)")),
+                 qPrintable(summaryText));
     }
 
     void theChoiceIsSavedAndShown() {
