@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
 
@@ -263,6 +266,23 @@ private slots:
         QVERIFY2(
             description.endsWith(QStringLiteral("The serial port is not open; \"Once\" sent no request")),
             qPrintable(description));
+    }
+
+    // The file "生成报告" suggests is named in the window's language, after the days it covers.
+    void theReportFileIsNamedInEnglish() {
+        Program program(Language::English);
+        program.open();
+        auto* report = program.window->findChild<QAbstractButton*>(QStringLiteral("cmdMakeReport"));
+        QVERIFY(report);
+        QString name;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->reject();
+        });
+        report->click();
+        QCOMPARE(name, QStringLiteral("Report-20240517.pdf"));
     }
 
     void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {
