@@ -4096,6 +4096,18 @@ Records digest: %3</translation>
         <source>以登录的账户签署最后生成的报告（编写、审核或批准），并把签名写入报告</source>
         <translation>Sign the report made last as the logged-in account (prepared, reviewed or approved) and write the signature into the report</translation>
     </message>
+    <message>
+        <source>报告</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Chart</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReplyNotes</name>
