@@ -1,7 +1,7 @@
-#include "app/auditpdf.h"
 #include "cli/archivetarget.h"
 #include "cli/output.h"
 #include "cli/subcommands.h"
+#include "reports/auditpdf.h"
 
 #include <QDateTime>
 #include <QJsonObject>

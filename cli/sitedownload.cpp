@@ -1,7 +1,7 @@
-#include "app/stopsignals.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/subcommands.h"
+#include "model/stopsignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
