@@ -2,6 +2,7 @@
 
 #include "cli/archivetarget.h"
 #include "cli/subcommands.h"
+#include "model/measurementtypes.h"
 #include "records/analysisjson.h"
 #include "records/decodedtable.h"
 
@@ -52,13 +53,13 @@ void printChannel(const ChannelAnalysis& c, const ShownTimes& at, const QDate& t
     const QString place = p && !p->place.isEmpty() ? Texts::tr("（%1）").arg(p->place) : QString();
     const QString corrected = c.corrected ? Texts::tr("，已校准") : QString();
     if (f.count == 0) {
-        out.line(Texts::tr("通道 %1 %2%3：没有读数").arg(c.channel + 1).arg(c.quantity, place));
+        out.line(Texts::tr("通道 %1 %2%3：没有读数").arg(c.channel + 1).arg(shownCaption(c.quantity), place));
         return;
     }
     QString line =
         Texts::tr("通道 %1 %2%3：%n 条%4，最低 %5（%6），最高 %7（%8），平均 %9", nullptr, int(f.count))
             .arg(c.channel + 1)
-            .arg(c.quantity, place)
+            .arg(shownCaption(c.quantity), place)
             .arg(corrected, value(f.minimum, c.unit), at(f.minimumRow), value(f.maximum, c.unit),
                  at(f.maximumRow), value(f.mean, c.unit));
     if (f.mkt)
