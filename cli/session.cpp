@@ -1,12 +1,14 @@
 #include "cli/session.h"
 
 #include "cli/clilog.h"
+#include "link/retries.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace kt {
 
@@ -73,21 +75,33 @@ QList<Exchange> RecorderSession::run(const std::function<void()>& step) {
 StepResult RecorderSession::runChecked(const std::function<void()>& step, const QString& what, int attempts) {
     QString problem;
     qint64 waitMs = 0;
-    for (int attempt = 1; attempt <= attempts && !m_stopRequested; ++attempt) {
+    std::optional<StepResult> ended;
+    Retries{attempts - 1}.run([&](int attempt) {
+        if (m_stopRequested)
+            return Retries::Try::Done;
         m_last = run(step);
-        if (m_portLost)
-            return {ExitStatus::PortNotOpened,
-                    Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
-        if (m_last.isEmpty())
-            return {ExitStatus::Failure, Texts::tr("“%1”未发送请求").arg(what)};
+        if (m_portLost) {
+            ended = {ExitStatus::PortNotOpened,
+                     Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
+            return Retries::Try::Done;
+        }
+        if (m_last.isEmpty()) {
+            ended = {ExitStatus::Failure, Texts::tr("“%1”未发送请求").arg(what)};
+            return Retries::Try::Done;
+        }
         const auto failed =
             std::find_if(m_last.cbegin(), m_last.cend(), [](const Exchange& e) { return !e.complete(); });
-        if (failed == m_last.cend())
-            return {};
+        if (failed == m_last.cend()) {
+            ended = StepResult{};
+            return Retries::Try::Done;
+        }
         problem = failed->problem();
         waitMs = failed->waitMs();
-        qCInfo(lcCli).noquote() << what << "attempt" << attempt << "failed:" << problem;
-    }
+        qCInfo(lcCli).noquote() << what << "attempt" << attempt + 1 << "failed:" << problem;
+        return Retries::Try::Again;
+    });
+    if (ended)
+        return *ended;
     if (m_stopRequested)
         return {ExitStatus::Failure, Texts::tr("已中止")};
     return {ExitStatus::NoAnswer,
