@@ -30,20 +30,30 @@ struct RecorderRun {
     QString reason;     // the last line it wrote to standard error
 
     bool ok() const { return exitCode == 0; }
+    // Downloaded and kept, and its readings raised an alarm (--fail-on-alarm).
+    bool alarmed() const { return exitCode == int(ExitStatus::Alarm); }
 };
 
+// The child gets the archive as this run resolved it, so that every recorder's download stores into the
+// one archive the register was read from, and this run's language and judgement.
 QStringList downloadArguments(const RegisteredRecorder& r, const CliArguments& arguments,
-                              const QString& programDir) {
+                              const ArchiveLocation& location, const QString& programDir, Language language) {
     QStringList a{QStringLiteral("download"),  QStringLiteral("--port"),     r.port,
                   QStringLiteral("--station"), QString::number(r.station),   QStringLiteral("--baud"),
                   QString::number(r.baud),     QStringLiteral("--recorder"), r.name,
-                  QStringLiteral("--json"),    QStringLiteral("--dir"),      programDir};
+                  QStringLiteral("--json"),    QStringLiteral("--dir"),      programDir,
+                  QStringLiteral("--lang"),    languageCode(language)};
     if (r.type0 >= 0 && r.type1 >= 0)
         a << QStringLiteral("--types") << QStringLiteral("%1,%2").arg(r.type0).arg(r.type1);
     if (arguments.archiveSet)
         a << QStringLiteral("--archive-set");
     else
-        a << QStringLiteral("--archive") << QDir(programDir).absoluteFilePath(arguments.archiveFile);
+        a << QStringLiteral("--archive") << location.sqlitePath;
+    if (arguments.analyse)
+        a << QStringLiteral("--analyse") << QStringLiteral("--mkt-dh-r")
+          << QString::number(arguments.activationEnergyK, 'g', 17);
+    if (arguments.failOnAlarm)
+        a << QStringLiteral("--fail-on-alarm");
     if (arguments.verbose)
         a << QStringLiteral("--verbose");
     return a;
@@ -60,17 +70,20 @@ QString lastReason(const QByteArray& errors) {
 }
 
 QString summaryLine(const RecorderRun& run) {
-    const QString where =
-        Texts::tr("%1（%2 站号 %3）").arg(run.recorder.name, run.recorder.port).arg(run.recorder.station);
+    const QString where = Texts::tr("%1（%2 站号 %3）")
+                              .arg(run.recorder.name, run.recorder.port, QString::number(run.recorder.station));
+    const int decoded = run.result.value("decoded").toInt();
+    const QString added = QString::number(run.result.value("added").toInt());
     if (run.ok())
-        return Texts::tr("%1：成功，%n 条，新增 %2 条", nullptr, run.result.value("decoded").toInt())
-            .arg(where)
-            .arg(run.result.value("added").toInt());
-    return Texts::tr("%1：失败（退出码 %2）：%3").arg(where).arg(run.exitCode).arg(run.reason);
+        return Texts::tr("%1：成功，%n 条，新增 %2 条", nullptr, decoded).arg(where, added);
+    if (run.alarmed())
+        return Texts::tr("%1：成功，%n 条，新增 %2 条；%3", nullptr, decoded).arg(where, added, run.reason);
+    return Texts::tr("%1：失败（退出码 %2）：%3").arg(where, QString::number(run.exitCode), run.reason);
 }
 } // namespace
 
-StepResult runSiteDownload(const CliArguments& arguments, const QString& programDir, Output& out) {
+StepResult runSiteDownload(const CliArguments& arguments, const QString& programDir, Language language,
+                           Output& out) {
     std::optional<ArchiveLocation> location;
     if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
         return r;
@@ -129,7 +142,7 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
         qCInfo(lcCli).noquote() << "downloading" << runs[index].recorder.name << "on" << port;
         out.progress(Texts::tr("下载 %1").arg(runs[index].recorder.name));
         p->start(QCoreApplication::applicationFilePath(),
-                 downloadArguments(runs[index].recorder, arguments, programDir));
+                 downloadArguments(runs[index].recorder, arguments, *location, programDir, language));
     };
 
     StopSignals stopSignals;
@@ -147,19 +160,27 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
 
     int worst = 0;
     QStringList failed;
+    QStringList alarmed;
     for (const RecorderRun& run : runs) {
-        if (run.exitCode == 0)
+        if (run.ok())
             continue;
+        if (run.alarmed()) {
+            alarmed << run.recorder.name;
+            continue;
+        }
         failed << run.recorder.name;
         worst = std::max(worst, run.exitCode < 0 ? int(ExitStatus::Failure) : run.exitCode);
     }
     if (stopping)
         return {ExitStatus::Failure, Texts::tr("已中止：%n 台未下载完", nullptr, int(failed.size()))};
-    if (failed.isEmpty())
-        return {};
-    return {
-        ExitStatus(worst),
-        Texts::tr("%n 台记录仪下载失败：%1", nullptr, int(failed.size())).arg(failed.join(Texts::tr("、")))};
+    // A download that failed weighs more than an alarm, as for one recorder.
+    if (!failed.isEmpty())
+        return {ExitStatus(worst), Texts::tr("%n 台记录仪下载失败：%1", nullptr, int(failed.size()))
+                                       .arg(failed.join(Texts::tr("、")))};
+    if (!alarmed.isEmpty())
+        return {ExitStatus::Alarm, Texts::tr("%n 台记录仪报警：%1", nullptr, int(alarmed.size()))
+                                       .arg(alarmed.join(Texts::tr("、")))};
+    return {};
 }
 
 } // namespace kt

@@ -160,6 +160,44 @@ private slots:
             QCOMPARE(exported.json().value("records").toInt(), count);
         }
     }
+
+    // download --all with a relative --archive from a working folder other than --dir: the register is read
+    // from, and every recorder stored into, the one archive the working folder names; the children speak
+    // the run's --lang.
+    void downloadOfAllStoresIntoTheArchiveNamed() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5", "--records", "30"}), qPrintable(sim.lastAnswer()));
+        QVERIFY(sim.command("@5 records 20"));
+        Folder folder;
+        const QTemporaryDir work;
+        const auto inWork = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(work.path());
+            process.start(ctlExecutable(), arguments + QStringList{"--dir", folder.dir.path()});
+            CtlRun run;
+            run.finished = process.waitForFinished(90000);
+            run.exitCode = process.exitCode();
+            run.out = QString::fromUtf8(process.readAllStandardOutput());
+            run.err = QString::fromUtf8(process.readAllStandardError());
+            return run;
+        };
+        VERIFY_EXIT(inWork({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", "site.sqlite"}),
+                    0);
+        const CtlRun all = inWork({"download", "--all", "--archive", "site.sqlite", "--lang", "en"});
+        VERIFY_EXIT(all, 0);
+        QVERIFY(!QFile::exists(folder.path("site.sqlite")));
+        const QStringList lines = all.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).contains("-1号站") && lines.at(0).contains(": done, 30 records, 30 new"),
+                 qPrintable(all.out));
+        for (const auto& [station, count] : {std::pair{1, 30}, std::pair{5, 20}}) {
+            const CtlRun exported =
+                inWork({"export", "--archive", work.filePath("site.sqlite"), "--recorder",
+                        sim.linkPath() + QStringLiteral("-%1号站").arg(station), "--csv", "-", "--json"});
+            VERIFY_EXIT(exported, 0);
+            QCOMPARE(exported.out.count(u'\n'), 1 + count);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSiteDownload)
