@@ -70,8 +70,9 @@ QString lastReason(const QByteArray& errors) {
 }
 
 QString summaryLine(const RecorderRun& run) {
-    const QString where = Texts::tr("%1（%2 站号 %3）")
-                              .arg(run.recorder.name, run.recorder.port, QString::number(run.recorder.station));
+    const QString where =
+        Texts::tr("%1（%2 站号 %3）")
+            .arg(run.recorder.name, run.recorder.port, QString::number(run.recorder.station));
     const int decoded = run.result.value("decoded").toInt();
     const QString added = QString::number(run.result.value("added").toInt());
     if (run.ok())

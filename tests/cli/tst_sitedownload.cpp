@@ -181,8 +181,8 @@ private slots:
             run.err = QString::fromUtf8(process.readAllStandardError());
             return run;
         };
-        VERIFY_EXIT(inWork({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", "site.sqlite"}),
-                    0);
+        VERIFY_EXIT(
+            inWork({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", "site.sqlite"}), 0);
         const CtlRun all = inWork({"download", "--all", "--archive", "site.sqlite", "--lang", "en"});
         VERIFY_EXIT(all, 0);
         QVERIFY(!QFile::exists(folder.path("site.sqlite")));
