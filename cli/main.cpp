@@ -143,7 +143,7 @@ int main(int argc, char* argv[]) {
 
     if (arguments.command == CliArguments::Command::Download && arguments.all) {
         Output out(arguments.json);
-        const StepResult result = runSiteDownload(arguments, folder.path, translation.language(), out);
+        const StepResult result = runSiteDownload(arguments, folder.path, out);
         if (!result.ok())
             Output::reason(result.reason);
         return exitCode(result.status);

@@ -26,10 +26,8 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
 StepResult runScan(RecorderSession& session, const CliArguments& arguments, Output& out);
 
 // download --all: every registered recorder, each in a kt3650ctl download of its own (those on one port
-// one after the other, the ports side by side) in this run's language; one result per recorder, the worst
-// exit status, and with --fail-on-alarm the alarm's when every download was kept.
-StepResult runSiteDownload(const CliArguments& arguments, const QString& programDir, Language language,
-                           Output& out);
+// one after the other, the ports side by side); one result per recorder, the worst exit status.
+StepResult runSiteDownload(const CliArguments& arguments, const QString& programDir, Output& out);
 
 // A recorder's records of a range of the archive into a CSV file; no serial port.
 StepResult runExport(const CliArguments& arguments, const QString& programDir, Output& out);

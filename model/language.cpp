@@ -89,10 +89,6 @@ std::optional<Language> languageFromCode(const QString& code) {
     return std::nullopt;
 }
 
-QString languageCode(Language language) {
-    return language == Language::English ? QStringLiteral("en") : QStringLiteral("zh");
-}
-
 Language languageOfLocale(const QLocale& locale) {
     return locale.language() == QLocale::English ? Language::English : Language::Chinese;
 }

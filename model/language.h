@@ -35,7 +35,6 @@ LanguageChoice readLanguageChoice(const QString& programDir, QString* error);
 
 // "zh" or "en", as --lang takes them.
 std::optional<Language> languageFromCode(const QString& code);
-QString languageCode(Language language);
 
 // "follow the system": English for an English locale, Chinese otherwise.
 Language languageOfLocale(const QLocale& locale);

@@ -162,8 +162,7 @@ private slots:
     }
 
     // download --all with a relative --archive from a working folder other than --dir: the register is read
-    // from, and every recorder stored into, the one archive the working folder names; the children speak
-    // the run's --lang.
+    // from, and every recorder stored into, the one archive the working folder names.
     void downloadOfAllStoresIntoTheArchiveNamed() {
         SimulatorProcess sim;
         QVERIFY2(sim.start({"--station", "1,5", "--records", "30"}), qPrintable(sim.lastAnswer()));
@@ -183,12 +182,12 @@ private slots:
         };
         VERIFY_EXIT(
             inWork({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", "site.sqlite"}), 0);
-        const CtlRun all = inWork({"download", "--all", "--archive", "site.sqlite", "--lang", "en"});
+        const CtlRun all = inWork({"download", "--all", "--archive", "site.sqlite"});
         VERIFY_EXIT(all, 0);
         QVERIFY(!QFile::exists(folder.path("site.sqlite")));
         const QStringList lines = all.lines();
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).contains("-1号站") && lines.at(0).contains(": done, 30 records, 30 new"),
+        QVERIFY2(lines.at(0).contains("-1号站") && lines.at(0).contains("：成功，30 条，新增 30 条"),
                  qPrintable(all.out));
         for (const auto& [station, count] : {std::pair{1, 30}, std::pair{5, 20}}) {
             const CtlRun exported =
@@ -197,6 +196,38 @@ private slots:
             VERIFY_EXIT(exported, 0);
             QCOMPARE(exported.out.count(u'\n'), 1 + count);
         }
+    }
+
+    // download --all over two lines: they are served side by side, so the recorder that answers is done
+    // and named first although the silent one comes first in the register.
+    void downloadOfAllServesTheLinesSideBySide() {
+        SimulatorProcess first;
+        SimulatorProcess second;
+        QVERIFY2(first.start({"--records", "30"}), qPrintable(first.lastAnswer()));
+        QVERIFY2(second.start({"--records", "30"}), qPrintable(second.lastAnswer()));
+        Folder folder;
+        const QString archive = folder.path("site.sqlite");
+        for (const SimulatorProcess* sim : {&first, &second})
+            VERIFY_EXIT(folder.run({"scan", "--port", sim->linkPath(), "--from", "2", "--to", "2", "--add",
+                                    "--archive", archive}),
+                        0);
+        const bool firstIsFirst = first.linkPath() + "-2号站" < second.linkPath() + "-2号站";
+        SimulatorProcess& silent = firstIsFirst ? first : second;
+        SimulatorProcess& talking = firstIsFirst ? second : first;
+        QVERIFY(silent.command("fault silent"));
+        talking.clearReceivedFrames();
+
+        const CtlRun r = folder.run({"download", "--all", "--archive", archive});
+        QVERIFY2(r.finished && r.exitCode == 4, qPrintable(describe(r)));
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(talking.linkPath() + "-2号站") &&
+                     lines.at(0).contains("成功，30 条，新增 30 条"),
+                 qPrintable(r.out));
+        QVERIFY2(lines.at(1).startsWith(silent.linkPath() + "-2号站") &&
+                     lines.at(1).contains("失败（退出码 4）"),
+                 qPrintable(r.out));
+        QCOMPARE(talking.receivedFrames().first(), QStringLiteral("02 03 00 26 00 01 65 F2"));
     }
 };
 
