@@ -1,4 +1,5 @@
 #include "archive/archive.h"
+#include "archive/reportentries.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -1201,10 +1202,9 @@ ArchiveWrite Archive::addReport(const ReportRow& report) {
         const AuditEvent event{audit::kReportMade,
                                report.recorder,
                                {},
-                               QStringLiteral("报告 %1，%2 条记录，摘要 %3")
-                                   .arg(report.id)
-                                   .arg(report.records)
-                                   .arg(report.digest),
+                               reportMadeText({report.id, report.recorder, report.from, report.to,
+                                               report.records, report.digest, report.profilesDigest,
+                                               report.contentDigest, report.document}),
                                {}};
         AuditEntry entry;
         return appendAuditInTransaction(event, &entry);
@@ -1238,7 +1238,10 @@ ArchiveReport Archive::report(const QString& id) {
                       query.value(2).toLongLong(),
                       query.value(3).toInt(),
                       query.value(4).toString(),
-                      QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), QTimeZone::utc())};
+                      QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), QTimeZone::utc()),
+                      {},
+                      {},
+                      {}};
     }
     result.ok = true;
     return result;
@@ -1259,9 +1262,9 @@ ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
         const AuditEvent event{audit::kReportSigned,
                                recorder,
                                {},
-                               QStringLiteral("报告 %1，%2（%3），含义“%4”，摘要 %5")
-                                   .arg(signature.reportId, signature.account, signature.fullName,
-                                        signature.meaning, signature.digest),
+                               signatureText({signature.reportId, signature.account, signature.fullName,
+                                              signature.meaning, signature.digest, signature.contentDigest,
+                                              signature.document}),
                                {}};
         AuditEntry entry;
         if (QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
@@ -1301,7 +1304,7 @@ ArchiveSignatures Archive::signatures(const QString& reportId) {
     while (query.next())
         result.signatures.push_back({reportId, query.value(0).toString(), query.value(1).toString(),
                                      query.value(2).toString(), query.value(3).toLongLong(),
-                                     query.value(4).toString(), query.value(5).toString()});
+                                     query.value(4).toString(), query.value(5).toString(), {}, {}});
     result.ok = true;
     return result;
 }

@@ -213,10 +213,12 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             archive,
             archiveSet,
             {"report", Texts::tr("要签署的报告编号。"), "ID"},
-            {"meaning", Texts::tr("签名的含义：编写、审核或批准。"), "MEANING"},
+            {"meaning", Texts::tr("签名的含义：编写、审核或批准（也可写 Prepared、Reviewed 或 Approved）。"),
+             "MEANING"},
             {"user", Texts::tr("签署的账户（login.set 中的用户名）；密码从终端（不回显）或标准输入读取。"),
              "NAME"},
-            {"full-name", Texts::tr("签名上的姓名；默认取 fullnames.set 中该账户的姓名。"), "NAME"},
+            {"full-name", Texts::tr("签名上的姓名总是 fullnames.set 中该账户的姓名；给出时须与之相同。"), "NAME"},
+            {"pdf", Texts::tr("所签的报告 PDF 文件（须是档案给出的那份）；默认为档案最后给出的一份。"), "FILE"},
         };
     case CliArguments::Command::VerifyReport:
         return {archive, archiveSet};
@@ -588,9 +590,12 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         a.meaning = parser.value("meaning").trimmed();
         a.user = parser.value("user").trimmed();
         a.fullName = parser.value("full-name").trimmed();
+        a.pdfFile = parser.value("pdf");
         if (a.reportId.isEmpty())
             return usageError(Texts::tr("sign 需要 --report ID"));
-        if (!signatureMeanings().contains(a.meaning))
+        if (const std::optional<QString> meaning = signatureMeaningOf(a.meaning))
+            a.meaning = *meaning;
+        else
             return usageError(Texts::tr("--meaning 应为 %1").arg(signatureMeanings().join(Texts::tr("、"))));
         if (a.user.isEmpty())
             return usageError(Texts::tr("sign 需要 --user NAME"));
