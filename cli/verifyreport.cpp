@@ -25,6 +25,24 @@ struct Texts {
 
 constexpr int kPdfTextWaitMs = 60000;
 
+const QRegularExpression& idPattern() {
+    static const QRegularExpression id(
+        QStringLiteral("\\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\b"));
+    return id;
+}
+
+// The report ids the file's bytes hold as plain text (its metadata names the report).
+QSet<QString> idsInBytes(const QString& path) {
+    QFile file(path);
+    QSet<QString> ids;
+    if (!file.open(QIODevice::ReadOnly))
+        return ids;
+    const QString bytes = QString::fromLatin1(file.readAll());
+    for (const QRegularExpressionMatch& m : idPattern().globalMatch(bytes))
+        ids.insert(m.captured());
+    return ids;
+}
+
 // The report's id and digests as the PDF shows them: every page's footer names the id and the records'
 // digest. Empty sets when pdftotext cannot read the file.
 struct PrintedReport {
@@ -47,10 +65,8 @@ PrintedReport readPrintedReport(const QString& path) {
     // Compatibility forms back to plain letters: a report whose font joined "ff" into "ﬀ" still reads.
     const QString text =
         QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    static const QRegularExpression id(
-        QStringLiteral("\\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\b"));
     static const QRegularExpression digest(QStringLiteral("\\b[0-9a-f]{64}\\b"));
-    for (const QRegularExpressionMatch& m : id.globalMatch(text))
+    for (const QRegularExpressionMatch& m : idPattern().globalMatch(text))
         printed.ids.insert(m.captured());
     for (const QRegularExpressionMatch& m : digest.globalMatch(text))
         printed.digests.insert(m.captured());
@@ -173,12 +189,14 @@ StepResult runVerifyReport(const CliArguments& arguments, const QString& program
         return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(error)};
     const PrintedReport printed = readPrintedReport(arguments.reportFile);
     if (id.isEmpty()) {
-        if (printed.ids.isEmpty())
+        // A file pdftotext cannot read may still name its report in its metadata.
+        const QSet<QString> ids = printed.readable ? printed.ids : idsInBytes(arguments.reportFile);
+        if (ids.isEmpty())
             return {ExitStatus::Failure,
                     Texts::tr("%1 不是档案给出的文件，也不是本程序的报告：其中读不到报告编号").arg(file)};
-        if (printed.ids.size() > 1)
+        if (ids.size() > 1)
             return {ExitStatus::Tampered, Texts::tr("%1 的各页给出不同的报告编号").arg(file)};
-        id = *printed.ids.cbegin();
+        id = *ids.cbegin();
     }
     KeptReport kept;
     if (StepResult r = readKeptReport(*location, archive, id, &kept); !r.ok())
