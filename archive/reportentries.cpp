@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -153,6 +154,64 @@ ArchiveReportTrail readReportTrail(Archive& archive, const QString& reportId) {
     }
     trail.ok = true;
     return trail;
+}
+
+bool sameSignature(const SignatureStatement& s, const SignatureRow& row) {
+    return s.account == row.account && s.fullName == row.fullName && s.meaning == row.meaning &&
+           s.utcMs == row.utcMs && s.recordsDigest == row.digest;
+}
+
+bool signaturesAgree(const QVector<SignatureStatement>& chained, const std::vector<SignatureRow>& rows) {
+    if (qsizetype(rows.size()) != chained.size())
+        return false;
+    for (qsizetype i = 0; i < chained.size(); ++i) {
+        if (!sameSignature(chained.at(i), rows.at(size_t(i))))
+            return false;
+    }
+    return true;
+}
+
+ArchiveReportRowsCheck checkReportRows(Archive& archive) {
+    ArchiveReportRowsCheck check;
+    AuditFilter filter;
+    filter.kind = audit::kReportSigned;
+    const ArchiveAuditEntries signedEntries = archive.auditEntries(filter);
+    filter.kind = audit::kReportMade;
+    const ArchiveAuditEntries listed = archive.auditEntries(filter);
+    if (!listed.ok || !signedEntries.ok) {
+        check.error = listed.ok ? signedEntries.error : listed.error;
+        return check;
+    }
+    QHash<QString, QVector<SignatureStatement>> signatures;
+    for (const AuditEntry& e : signedEntries.entries) {
+        if (const std::optional<SignatureStatement> s = signatureFromEntry(e))
+            signatures[s->reportId].append(*s);
+    }
+    for (const AuditEntry& e : listed.entries) {
+        const std::optional<ReportStatement> made = reportMadeFromEntry(e);
+        if (!made)
+            continue;
+        const ArchiveReport row = archive.report(made->id);
+        if (!row.ok) {
+            check.error = row.error;
+            return check;
+        }
+        if (!row.report)
+            check.missing << made->id;
+        else if (row.report->recorder != made->recorder || row.report->from != made->from ||
+                 row.report->to != made->to || row.report->records != made->records ||
+                 row.report->digest != made->recordsDigest)
+            check.differing << made->id;
+        const ArchiveSignatures rows = archive.signatures(made->id);
+        if (!rows.ok) {
+            check.error = rows.error;
+            return check;
+        }
+        if (!signaturesAgree(signatures.value(made->id), rows.signatures))
+            check.signaturesDiffering << made->id;
+    }
+    check.ok = true;
+    return check;
 }
 
 QString reportOfDocument(Archive& archive, const QString& sha256, QString* error) {

@@ -3,10 +3,12 @@
 #include "archive/audittrail.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kt {
 
@@ -55,6 +57,12 @@ QString signatureText(const SignatureStatement& signature);
 std::optional<SignatureStatement> signatureFromEntry(const AuditEntry& entry);
 
 struct ArchiveAuditAppend;
+struct SignatureRow;
+// A signature's row says what its chained statement says.
+bool sameSignature(const SignatureStatement& s, const SignatureRow& row);
+// The archive's rows of a report's signatures are those its chained entries state, in the same order.
+bool signaturesAgree(const QVector<SignatureStatement>& chained, const std::vector<SignatureRow>& rows);
+
 // Keeps a PDF given out again for a report of the recorder, as its "report.make" entry.
 ArchiveAuditAppend appendReportDocument(Archive& archive, const QString& recorder, const ReportDocument& document);
 
@@ -70,6 +78,18 @@ struct [[nodiscard]] ArchiveReportTrail {
     const ReportDocument* document(const QString& sha256) const;
 };
 ArchiveReportTrail readReportTrail(Archive& archive, const QString& reportId);
+
+// The reports whose row in the archive is missing or says other than their chained "report.make" entry, and
+// those whose signatures' rows are not those their chained "report.sign" entries state.
+struct [[nodiscard]] ArchiveReportRowsCheck {
+    bool ok = false;
+    QString error;
+    QStringList missing; // report ids
+    QStringList differing;
+    QStringList signaturesDiffering;
+    bool whole() const { return missing.isEmpty() && differing.isEmpty() && signaturesDiffering.isEmpty(); }
+};
+ArchiveReportRowsCheck checkReportRows(Archive& archive);
 
 // The report whose document has that SHA-256, by the chained entries; empty when none has.
 QString reportOfDocument(Archive& archive, const QString& sha256, QString* error);

@@ -139,11 +139,6 @@ void checkRecords(const KeptReport& kept, Verdict* v) {
                           .arg(stated->profilesDigest, kept.profilesDigestNow);
 }
 
-bool sameSignature(const SignatureStatement& s, const SignatureRow& row) {
-    return s.account == row.account && s.fullName == row.fullName && s.meaning == row.meaning &&
-           s.utcMs == row.utcMs && s.recordsDigest == row.digest;
-}
-
 // Are the report's signatures those the archive's chained entries hold, each of the report's content?
 void checkSignatures(const KeptReport& kept, const std::vector<SignatureRow>& rows, Verdict* v) {
     const ReportStatement* stated = kept.stated();

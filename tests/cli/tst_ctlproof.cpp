@@ -291,6 +291,7 @@ private slots:
     void theChainedEntriesOutrankTheRows_data() {
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("audited"); // what audit --verify names
         // The excursion's readings lowered by 1 ℃, and the row given those records' digest.
         RecordTable lowered = minuteRecords();
         for (double& v : lowered.values[0])
@@ -298,16 +299,18 @@ private slots:
         QTest::newRow("records and the report's digest")
             << QStringList{QStringLiteral("UPDATE records SET value0 = value0 - 100 WHERE value0 > 900"),
                            QStringLiteral("UPDATE reports SET digest = '%1'").arg(recordsDigest(kRecorder, lowered))}
-            << QStringLiteral("与审计记录中的生成记录");
+            << QStringLiteral("与审计记录中的生成记录") << QStringLiteral("记载与审计记录中的生成记录不符");
         QTest::newRow("signer's name")
             << QStringList{QStringLiteral("UPDATE signatures SET full_name = '王大明'")}
-            << QStringLiteral("在档案的签名中已不在或已被改动");
+            << QStringLiteral("在档案的签名中已不在或已被改动") << QStringLiteral("签名与审计记录中的签署记录不符");
         QTest::newRow("signature removed")
-            << QStringList{QStringLiteral("DELETE FROM signatures")} << QStringLiteral("在档案的签名中已不在");
+            << QStringList{QStringLiteral("DELETE FROM signatures")} << QStringLiteral("在档案的签名中已不在")
+            << QStringLiteral("签名与审计记录中的签署记录不符");
     }
     void theChainedEntriesOutrankTheRows() {
         QFETCH(QStringList, statements);
         QFETCH(QString, named);
+        QFETCH(QString, audited);
         const QString archive = archiveCopy("rows.sqlite");
         QVERIFY(!archive.isEmpty());
         for (const QString& sql : statements)
@@ -315,6 +318,9 @@ private slots:
         const CtlRun r = verify(archive, m_signedPdf);
         QCOMPARE(r.exitCode, 7);
         QVERIFY2(r.out.contains(named), qPrintable(r.out));
+        const CtlRun audit = run({"audit", "--archive", archive, "--verify"});
+        QCOMPARE(audit.exitCode, 7);
+        QVERIFY2(audit.out.contains(audited), qPrintable(audit.out));
     }
 };
 
