@@ -138,8 +138,9 @@ SigningStep ReportSigning::prepare(const QString& reportId, const QString& accou
                     .arg(reportId)};
     m_document = document.isEmpty() ? m_kept.trail.documents.constLast().document : document;
     if (!m_kept.trail.document(m_document))
-        return {End::UnknownDocument,
-                Texts::tr("该 PDF（SHA-256 %1）不是档案为报告 %2 给出的文件：未签署").arg(m_document, reportId)};
+        return {
+            End::UnknownDocument,
+            Texts::tr("该 PDF（SHA-256 %1）不是档案为报告 %2 给出的文件：未签署").arg(m_document, reportId)};
     if (!listedFullName(m_programDir, account, &m_fullName, &error))
         return {End::Failed, error};
     if (m_fullName.isEmpty())

@@ -23,13 +23,13 @@ ArchiveWrite Archive::addReport(const ReportRow& report) {
         query.addBindValue(textValue(m_actor));
         if (!query.exec())
             return sqlErrorText(query.lastError());
-        const AuditEvent event{audit::kReportMade,
-                               report.recorder,
-                               {},
-                               reportMadeText({report.id, report.recorder, report.from, report.to,
-                                               report.records, report.digest, report.profilesDigest,
-                                               report.contentDigest, report.document}),
-                               {}};
+        const AuditEvent event{
+            audit::kReportMade,
+            report.recorder,
+            {},
+            reportMadeText({report.id, report.recorder, report.from, report.to, report.records, report.digest,
+                            report.profilesDigest, report.contentDigest, report.document}),
+            {}};
         AuditEntry entry;
         return appendAuditInTransaction(event, &entry);
     });
@@ -76,13 +76,13 @@ ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
         if (query.value(1).toString() != signature.digest)
             return ArchiveTexts::tr("签名的记录摘要与报告 %1 的不符").arg(signature.reportId);
         query.finish();
-        const AuditEvent event{audit::kReportSigned,
-                               recorder,
-                               {},
-                               signatureText({signature.reportId, signature.account, signature.fullName,
-                                              signature.meaning, signature.digest, signature.contentDigest,
-                                              signature.document}),
-                               {}};
+        const AuditEvent event{
+            audit::kReportSigned,
+            recorder,
+            {},
+            signatureText({signature.reportId, signature.account, signature.fullName, signature.meaning,
+                           signature.digest, signature.contentDigest, signature.document}),
+            {}};
         AuditEntry entry;
         if (QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
             return reason;
@@ -112,9 +112,15 @@ ArchiveSignatures Archive::signatures(const QString& reportId) {
         if (!query.exec())
             return sqlErrorText(query.lastError());
         while (query.next())
-            result.signatures.push_back({reportId, query.value(0).toString(), query.value(1).toString(),
-                                         query.value(2).toString(), query.value(3).toLongLong(),
-                                         query.value(4).toString(), query.value(5).toString(), {}, {}});
+            result.signatures.push_back({reportId,
+                                         query.value(0).toString(),
+                                         query.value(1).toString(),
+                                         query.value(2).toString(),
+                                         query.value(3).toLongLong(),
+                                         query.value(4).toString(),
+                                         query.value(5).toString(),
+                                         {},
+                                         {}});
         return QString();
     });
 }

@@ -45,7 +45,8 @@ std::optional<QString> signatureMeaningOf(const QString& given) {
 }
 
 QString reportMadeText(const ReportStatement& report) {
-    return QStringLiteral("报告 %1，%2 条记录，摘要 %3；时段 %4 至 %5；限值摘要 %6；内容摘要 %7；文件 SHA-256 %8")
+    return QStringLiteral(
+               "报告 %1，%2 条记录，摘要 %3；时段 %4 至 %5；限值摘要 %6；内容摘要 %7；文件 SHA-256 %8")
         .arg(report.id, QString::number(report.records), report.recordsDigest, timeText(report.from),
              timeText(report.to), report.profilesDigest, report.contentDigest, report.document);
 }
@@ -53,19 +54,20 @@ QString reportMadeText(const ReportStatement& report) {
 std::optional<ReportStatement> reportMadeFromEntry(const AuditEntry& entry) {
     if (entry.event.kind != audit::kReportMade)
         return std::nullopt;
-    const QRegularExpressionMatch m =
-        matched(QStringLiteral("报告 %1，(\\d+) 条记录，摘要 %2；时段 (\\S+) 至 (\\S+)；限值摘要 %2；内容摘要 "
-                               "%2；文件 SHA-256 %2")
-                    .arg(kId, kDigest),
-                entry.event.newValue);
+    const QRegularExpressionMatch m = matched(
+        QStringLiteral("报告 %1，(\\d+) 条记录，摘要 %2；时段 (\\S+) 至 (\\S+)；限值摘要 %2；内容摘要 "
+                       "%2；文件 SHA-256 %2")
+            .arg(kId, kDigest),
+        entry.event.newValue);
     if (!m.hasMatch())
         return std::nullopt;
     const std::optional<std::int64_t> from = timeOf(m.captured(4));
     const std::optional<std::int64_t> to = timeOf(m.captured(5));
     if (!from || !to)
         return std::nullopt;
-    return ReportStatement{m.captured(1), entry.event.recorder, *from,         *to,          m.captured(2).toInt(),
-                           m.captured(3), m.captured(6),        m.captured(7), m.captured(8)};
+    return ReportStatement{m.captured(1), entry.event.recorder,  *from,
+                           *to,           m.captured(2).toInt(), m.captured(3),
+                           m.captured(6), m.captured(7),         m.captured(8)};
 }
 
 QString reportDocumentText(const ReportDocument& document) {
@@ -77,9 +79,9 @@ QString reportDocumentText(const ReportDocument& document) {
 std::optional<ReportDocument> reportDocumentFromEntry(const AuditEntry& entry) {
     if (entry.event.kind != audit::kReportMade)
         return std::nullopt;
-    const QRegularExpressionMatch m =
-        matched(QStringLiteral("报告 %1 再次生成，(\\d+) 个签名，内容摘要 %2，文件 SHA-256 %2").arg(kId, kDigest),
-                entry.event.newValue);
+    const QRegularExpressionMatch m = matched(
+        QStringLiteral("报告 %1 再次生成，(\\d+) 个签名，内容摘要 %2，文件 SHA-256 %2").arg(kId, kDigest),
+        entry.event.newValue);
     if (!m.hasMatch())
         return std::nullopt;
     return ReportDocument{m.captured(1), m.captured(2).toInt(), m.captured(3), m.captured(4), entry.utcMs};
@@ -105,7 +107,8 @@ std::optional<SignatureStatement> signatureFromEntry(const AuditEntry& entry) {
                               m.captured(4), m.captured(5), m.captured(6), entry.utcMs};
 }
 
-ArchiveAuditAppend appendReportDocument(Archive& archive, const QString& recorder, const ReportDocument& document) {
+ArchiveAuditAppend appendReportDocument(Archive& archive, const QString& recorder,
+                                        const ReportDocument& document) {
     return archive.appendAudit({audit::kReportMade, recorder, {}, reportDocumentText(document), {}});
 }
 
@@ -223,7 +226,8 @@ QString reportOfDocument(Archive& archive, const QString& sha256, QString* error
         return {};
     }
     for (const AuditEntry& e : listed.entries) {
-        if (const std::optional<ReportStatement> made = reportMadeFromEntry(e); made && made->document == sha256)
+        if (const std::optional<ReportStatement> made = reportMadeFromEntry(e);
+            made && made->document == sha256)
             return made->id;
         if (const std::optional<ReportDocument> again = reportDocumentFromEntry(e);
             again && again->document == sha256)

@@ -64,7 +64,8 @@ bool sameSignature(const SignatureStatement& s, const SignatureRow& row);
 bool signaturesAgree(const QVector<SignatureStatement>& chained, const std::vector<SignatureRow>& rows);
 
 // Keeps a PDF given out again for a report of the recorder, as its "report.make" entry.
-ArchiveAuditAppend appendReportDocument(Archive& archive, const QString& recorder, const ReportDocument& document);
+ArchiveAuditAppend appendReportDocument(Archive& archive, const QString& recorder,
+                                        const ReportDocument& document);
 
 // What the chained entries of the trail say about one report, read up to where the chain breaks.
 struct [[nodiscard]] ArchiveReportTrail {

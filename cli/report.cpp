@@ -120,9 +120,10 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
     // The figures as of the range the report states, so that the report made again states them alike.
     AnalysisOptions statedRange = options;
     statedRange.range = {content.from, content.to};
-    const ReportStatedContent stated{content.digest, profilesDigest(content.analysis),
-                                     analysisJson(content.analysis, range.table, arguments.recorder, statedRange),
-                                     content.program, content.version};
+    const ReportStatedContent stated{
+        content.digest, profilesDigest(content.analysis),
+        analysisJson(content.analysis, range.table, arguments.recorder, statedRange), content.program,
+        content.version};
     const QString contentDigest = reportContentDigest(stated);
     // A report states one content: made again with another, it is a new report, and the kept one and its
     // signatures stay as they were.
@@ -147,9 +148,9 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
     const QString document =
         QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex());
     if (again) {
-        const ArchiveAuditAppend made = appendReportDocument(
-            archive, content.recorder,
-            {content.reportId, int(signatures.size()), contentDigest, document, 0});
+        const ArchiveAuditAppend made =
+            appendReportDocument(archive, content.recorder,
+                                 {content.reportId, int(signatures.size()), contentDigest, document, 0});
         if (!made.ok)
             return {ExitStatus::Failure,
                     Texts::tr("报告已写入 %1，但未能记入审计记录：%2").arg(name, made.error)};

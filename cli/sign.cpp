@@ -40,12 +40,14 @@ StepResult signedDocument(const QString& path, QString* sha256) {
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {ExitStatus::Failure,
-                Texts::tr("无法读取 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        return {
+            ExitStatus::Failure,
+            Texts::tr("无法读取 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString())};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
-        return {ExitStatus::Failure,
-                Texts::tr("无法读取 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        return {
+            ExitStatus::Failure,
+            Texts::tr("无法读取 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString())};
     *sha256 = QString::fromLatin1(hash.result().toHex());
     return {};
 }
@@ -60,7 +62,8 @@ StepResult runSign(const CliArguments& arguments, const QString& programDir, Out
         return r;
     Archive& archive = *opened;
     ReportSigning signing(archive, programDir);
-    if (const SigningStep ready = signing.prepare(arguments.reportId, arguments.user, arguments.meaning, document);
+    if (const SigningStep ready =
+            signing.prepare(arguments.reportId, arguments.user, arguments.meaning, document);
         !ready.ok())
         return {refusedStatus(ready.end), ready.reason};
     if (!arguments.fullName.isEmpty() && arguments.fullName != signing.fullName())
@@ -107,10 +110,9 @@ QList<QCommandLineOption> signOptions() {
         {"user",
          ArgumentTexts::tr("签署的账户（login.set 中的用户名）；密码从终端（不回显）或标准输入读取。"),
          "NAME"},
-        {"full-name",
-         ArgumentTexts::tr("签名上的姓名总是 fullnames.set 中该账户的姓名；给出时须与之相同。"), "NAME"},
-        {"pdf",
-         ArgumentTexts::tr("所签的报告 PDF 文件（须是档案给出的那份）；默认为档案最后给出的一份。"),
+        {"full-name", ArgumentTexts::tr("签名上的姓名总是 fullnames.set 中该账户的姓名；给出时须与之相同。"),
+         "NAME"},
+        {"pdf", ArgumentTexts::tr("所签的报告 PDF 文件（须是档案给出的那份）；默认为档案最后给出的一份。"),
          "FILE"},
     };
 }
@@ -171,9 +173,10 @@ const SubcommandOptions& verifyReportSubcommand() {
     static const SubcommandOptions declared{
         CliArguments::Command::VerifyReport,
         "verify-report",
-        QT_TRANSLATE_NOOP("kt::CliArguments",
-                          "核对 PDF 报告：是否档案给出的文件、记录和通道设置是否未改、签名是否相符；都是时退出码 "
-                          "0，否则 7（不用串口）"),
+        QT_TRANSLATE_NOOP(
+            "kt::CliArguments",
+            "核对 PDF 报告：是否档案给出的文件、记录和通道设置是否未改、签名是否相符；都是时退出码 "
+            "0，否则 7（不用串口）"),
         false,
         2,
         [] {

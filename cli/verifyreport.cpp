@@ -76,17 +76,20 @@ PrintedReport readPrintedReport(const QString& path) {
 StepResult fileSha256(const QString& path, QString* sha256) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {ExitStatus::Failure, Texts::tr("PDF 文件 %1 不存在或无法读取").arg(QDir::toNativeSeparators(path))};
+        return {ExitStatus::Failure,
+                Texts::tr("PDF 文件 %1 不存在或无法读取").arg(QDir::toNativeSeparators(path))};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
-        return {ExitStatus::Failure,
-                Texts::tr("无法读取 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        return {
+            ExitStatus::Failure,
+            Texts::tr("无法读取 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString())};
     *sha256 = QString::fromLatin1(hash.result().toHex());
     return {};
 }
 
 QString utcText(std::int64_t utcMs) {
-    return QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
+    return QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc())
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
 }
 
 // The three answers, each with what differs.
@@ -105,9 +108,12 @@ void checkDocument(const KeptReport& kept, const QString& sha256, const PrintedR
     if (!kept.trail.document(sha256)) {
         QStringList given;
         for (const ReportDocument& d : kept.trail.documents)
-            given << Texts::tr("%1（%2，%n 个签名）", nullptr, d.signatures).arg(d.document, utcText(d.utcMs));
-        v->document << Texts::tr("该文件（SHA-256 %1）不是档案为报告 %2 给出的任何一份，已被改动或伪造；档案给出的是：%3")
-                           .arg(sha256, stated->id, given.join(Texts::tr("；")));
+            given
+                << Texts::tr("%1（%2，%n 个签名）", nullptr, d.signatures).arg(d.document, utcText(d.utcMs));
+        v->document
+            << Texts::tr(
+                   "该文件（SHA-256 %1）不是档案为报告 %2 给出的任何一份，已被改动或伪造；档案给出的是：%3")
+                   .arg(sha256, stated->id, given.join(Texts::tr("；")));
     }
     if (printed.readable && (printed.ids.size() != 1 || !printed.ids.contains(stated->id)))
         v->document << Texts::tr("PDF 上的报告编号不是（或不只是）%1").arg(stated->id);
@@ -127,9 +133,11 @@ void checkRecords(const KeptReport& kept, Verdict* v) {
     if (!kept.row)
         v->records << Texts::tr("档案中没有报告 %1 的记载").arg(stated->id);
     else if (!kept.chained())
-        v->records << Texts::tr("档案中报告 %1 的记载（%2 条记录，摘要 %3）与审计记录中的生成记录（%4 条，摘要 %5）不符")
-                          .arg(stated->id, QString::number(kept.row->records), kept.row->digest,
-                               QString::number(stated->records), stated->recordsDigest);
+        v->records
+            << Texts::tr(
+                   "档案中报告 %1 的记载（%2 条记录，摘要 %3）与审计记录中的生成记录（%4 条，摘要 %5）不符")
+                   .arg(stated->id, QString::number(kept.row->records), kept.row->digest,
+                        QString::number(stated->records), stated->recordsDigest);
     if (!kept.recordsUnchanged())
         v->records << Texts::tr("档案中该报告的记录已被改动：报告时 %1 条，摘要 %2；现在 %3 条，摘要 %4")
                           .arg(QString::number(stated->records), stated->recordsDigest,
@@ -220,8 +228,8 @@ StepResult runVerifyReport(const CliArguments& arguments, const QString& program
                     {"signatures", verdict.signatures.isEmpty()},
                     {"signaturesShown", document ? document->signatures : 0},
                     {"unchanged", verdict.whole()},
-                    {"differences", QJsonArray::fromStringList(verdict.document + verdict.records +
-                                                               verdict.signatures)}});
+                    {"differences",
+                     QJsonArray::fromStringList(verdict.document + verdict.records + verdict.signatures)}});
     } else {
         out.line(Texts::tr("报告：%1，编号 %2").arg(file, id));
         out.line(Texts::tr("文件 SHA-256：%1").arg(sha256));
@@ -235,8 +243,9 @@ StepResult runVerifyReport(const CliArguments& arguments, const QString& program
         out.line(answer(Texts::tr("档案中的记录和通道设置未被改动："), verdict.records));
         for (const QString& d : verdict.records)
             out.line(QStringLiteral("  ") + d);
-        out.line(answer(Texts::tr("签名与档案所存的相符（%n 个）：", nullptr, int(kept.trail.signatures.size())),
-                        verdict.signatures));
+        out.line(
+            answer(Texts::tr("签名与档案所存的相符（%n 个）：", nullptr, int(kept.trail.signatures.size())),
+                   verdict.signatures));
         for (const QString& d : verdict.signatures)
             out.line(QStringLiteral("  ") + d);
         if (document)

@@ -43,7 +43,7 @@ QByteArray profilesCanonicalText(const TableAnalysis& analysis) {
         for (const ChannelProfile& p : c.profiles) {
             out += "channel=" + QByteArray::number(c.channel + 1);
             out += ";from=" + (p.validFrom == RecordTable::kNoTime ? QByteArray("-")
-                                                                    : QByteArray::number(qint64(p.validFrom)));
+                                                                   : QByteArray::number(qint64(p.validFrom)));
             out += ";place=" + escaped(p.place);
             out += ";low=" + limitText(p.low);
             out += ";high=" + limitText(p.high);

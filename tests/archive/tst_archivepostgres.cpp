@@ -329,7 +329,7 @@ TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries)
 
     SignatureRow signature{
         row.id, QStringLiteral("wang"), QStringLiteral("王小明"), QStringLiteral("审核"), 0,
-        {},     QString(64, u'b'),   QString(64, u'd'),     QString(64, u'e')};
+        {},     QString(64, u'b'),      QString(64, u'd'),        QString(64, u'e')};
     EXPECT_FALSE(archive.addSignature(signature).ok);
     signature.digest = digest;
     signature.reportId = QStringLiteral("no-such-report");

@@ -103,8 +103,9 @@ QByteArray forgedPage(const QString& id, const QString& digest) {
         QPdfWriter writer(&buffer);
         writer.setTitle(QStringLiteral("记录报告 ") + id);
         QPainter painter(&writer);
-        painter.drawText(QRect(0, 0, 9000, 3000), Qt::TextWordWrap,
-                         QStringLiteral("无超限，无报警，批准：王小明\n报告编号 %1\n记录摘要 SHA-256 %2").arg(id, digest));
+        painter.drawText(
+            QRect(0, 0, 9000, 3000), Qt::TextWordWrap,
+            QStringLiteral("无超限，无报警，批准：王小明\n报告编号 %1\n记录摘要 SHA-256 %2").arg(id, digest));
     }
     return buffer.data();
 }
@@ -162,8 +163,8 @@ class TstCtlProof : public QObject {
         content.program = QStringLiteral("kt3650ctl");
         content.version = QStringLiteral("1.0");
         content.made = QDateTime::currentDateTime();
-        content.signatures = {
-            {QStringLiteral("批准"), QStringLiteral("li"), QStringLiteral("李四"), QDateTime::currentDateTime()}};
+        content.signatures = {{QStringLiteral("批准"), QStringLiteral("li"), QStringLiteral("李四"),
+                               QDateTime::currentDateTime()}};
         return content;
     }
 
@@ -201,12 +202,14 @@ private slots:
 
     // Both documents the archive gave out verify, and say how many signatures each shows.
     void theDocumentsGivenOutVerify() {
-        for (const auto& [file, shown] : {std::pair{QStringLiteral("made.pdf"), 0}, std::pair{QStringLiteral("signed.pdf"), 1}}) {
+        for (const auto& [file, shown] :
+             {std::pair{QStringLiteral("made.pdf"), 0}, std::pair{QStringLiteral("signed.pdf"), 1}}) {
             const CtlRun r = run({"verify-report", "--archive", m_archive, m_dir.filePath(file), "--json"});
             QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
             const QJsonObject o = r.json();
             QCOMPARE(o.value("id").toString(), m_reportId);
-            QVERIFY(o.value("document").toBool() && o.value("records").toBool() && o.value("signatures").toBool());
+            QVERIFY(o.value("document").toBool() && o.value("records").toBool() &&
+                    o.value("signatures").toBool());
             QCOMPARE(o.value("signaturesShown").toInt(), shown);
         }
     }
@@ -250,7 +253,8 @@ private slots:
     // a forged page, an appended update.
     void anEditedDocumentIsRefused_data() {
         QTest::addColumn<QString>("edit");
-        for (const char* edit : {"mkt", "signer", "stream byte", "metadata", "forged page", "appended update"})
+        for (const char* edit :
+             {"mkt", "signer", "stream byte", "metadata", "forged page", "appended update"})
             QTest::newRow(edit) << QString::fromLatin1(edit);
     }
     void anEditedDocumentIsRefused() {
@@ -298,11 +302,13 @@ private slots:
             v = v > 9 ? v - 1 : v;
         QTest::newRow("records and the report's digest")
             << QStringList{QStringLiteral("UPDATE records SET value0 = value0 - 100 WHERE value0 > 900"),
-                           QStringLiteral("UPDATE reports SET digest = '%1'").arg(recordsDigest(kRecorder, lowered))}
+                           QStringLiteral("UPDATE reports SET digest = '%1'")
+                               .arg(recordsDigest(kRecorder, lowered))}
             << QStringLiteral("与审计记录中的生成记录") << QStringLiteral("记载与审计记录中的生成记录不符");
         QTest::newRow("signer's name")
             << QStringList{QStringLiteral("UPDATE signatures SET full_name = '王大明'")}
-            << QStringLiteral("在档案的签名中已不在或已被改动") << QStringLiteral("签名与审计记录中的签署记录不符");
+            << QStringLiteral("在档案的签名中已不在或已被改动")
+            << QStringLiteral("签名与审计记录中的签署记录不符");
         QTest::newRow("signature removed")
             << QStringList{QStringLiteral("DELETE FROM signatures")} << QStringLiteral("在档案的签名中已不在")
             << QStringLiteral("签名与审计记录中的签署记录不符");

@@ -111,7 +111,8 @@ private slots:
         // zhao has no name in fullnames.set; nobody has a name but no account.
         writeFile(m_dir.filePath("login.set"), "\"wang\",\"" + hashPassword(kPassword).toUtf8() +
                                                    "\"\r\n\"li\",\"li-pass\"\r\n\"zhao\",\"zhao-pass\"\r\n");
-        writeFile(m_dir.filePath("fullnames.set"), "\"wang\",\"王小明\"\r\n\"li\",\"李四\"\r\n\"nobody\",\"某人\"\r\n");
+        writeFile(m_dir.filePath("fullnames.set"),
+                  "\"wang\",\"王小明\"\r\n\"li\",\"李四\"\r\n\"nobody\",\"某人\"\r\n");
         const CtlRun made = run({"report", "--archive", m_archive, "--recorder", kRecorder, "--pdf",
                                  m_dir.filePath("unsigned.pdf"), "--json"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
