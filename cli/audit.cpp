@@ -1,9 +1,9 @@
-#include "app/auditpdf.h"
 #include "archive/reportentries.h"
 #include "cli/archivetarget.h"
 #include "cli/output.h"
 #include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
+#include "reports/auditpdf.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,4 +1,3 @@
-#include "app/reportwriter.h"
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/output.h"
@@ -9,6 +8,7 @@
 #include "records/downloadcheck.h"
 #include "records/recorddigest.h"
 #include "records/reportdigest.h"
+#include "reports/reportwriter.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

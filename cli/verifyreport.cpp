@@ -1,7 +1,7 @@
-#include "app/reportsigning.h"
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/subcommands.h"
+#include "reports/reportsigning.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

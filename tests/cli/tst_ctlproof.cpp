@@ -2,10 +2,10 @@
 // makes a new report), verify-report knows the very file the archive gave out and refuses any other (an
 // edited figure, an edited signer, a flipped byte, edited metadata, a forged page, an appended update), and
 // the chained audit entries outrank the archive's rows of reports and signatures.
-#include "app/reportwriter.h"
 #include "archive/archive.h"
 #include "records/analysis.h"
 #include "records/recorddigest.h"
+#include "reports/reportwriter.h"
 #include "tests/cli/ctlprocess.h"
 
 #include <QBuffer>
