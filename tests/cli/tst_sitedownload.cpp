@@ -31,6 +31,38 @@ struct Folder {
         return runCtl(arguments + QStringList{QStringLiteral("--dir"), dir.path()}, timeoutMs);
     }
 };
+// Two lines, a recorder of station 2 on each, registered in one archive; the one first in the register
+// (by name) is silent.
+struct TwoLines {
+    SimulatorProcess first;
+    SimulatorProcess second;
+    SimulatorProcess* silent = nullptr;
+    SimulatorProcess* talking = nullptr;
+    Folder folder;
+    QString archive = folder.path("site.sqlite");
+    QString why;
+
+    bool start() {
+        for (SimulatorProcess* sim : {&first, &second}) {
+            if (!sim->start({"--records", "30"})) {
+                why = sim->lastAnswer();
+                return false;
+            }
+            const CtlRun scan = folder.run({"scan", "--port", sim->linkPath(), "--from", "2", "--to", "2",
+                                            "--add", "--archive", archive});
+            if (!scan.finished || scan.exitCode != 0) {
+                why = describe(scan);
+                return false;
+            }
+        }
+        const bool firstIsFirst = first.linkPath() + "-2号站" < second.linkPath() + "-2号站";
+        silent = firstIsFirst ? &first : &second;
+        talking = firstIsFirst ? &second : &first;
+        talking->clearReceivedFrames();
+        silent->clearReceivedFrames();
+        return silent->command("fault silent");
+    }
+};
 } // namespace
 
 class TestSiteDownload : public QObject {
@@ -161,36 +193,102 @@ private slots:
         }
     }
 
+    // download --all with a relative --archive from a working folder other than --dir: the register is read
+    // from, and every recorder stored into, the one archive the working folder names.
+    void downloadOfAllStoresIntoTheArchiveNamed() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5", "--records", "30"}), qPrintable(sim.lastAnswer()));
+        QVERIFY(sim.command("@5 records 20"));
+        Folder folder;
+        const QTemporaryDir work;
+        const auto inWork = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(work.path());
+            process.start(ctlExecutable(), arguments + QStringList{"--dir", folder.dir.path()});
+            CtlRun run;
+            run.finished = process.waitForFinished(90000);
+            run.exitCode = process.exitCode();
+            run.out = QString::fromUtf8(process.readAllStandardOutput());
+            run.err = QString::fromUtf8(process.readAllStandardError());
+            return run;
+        };
+        VERIFY_EXIT(
+            inWork({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", "site.sqlite"}), 0);
+        const CtlRun all = inWork({"download", "--all", "--archive", "site.sqlite"});
+        VERIFY_EXIT(all, 0);
+        QVERIFY(!QFile::exists(folder.path("site.sqlite")));
+        const QStringList lines = all.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).contains("-1号站") && lines.at(0).contains("：成功，30 条，新增 30 条"),
+                 qPrintable(all.out));
+        for (const auto& [station, count] : {std::pair{1, 30}, std::pair{5, 20}}) {
+            const CtlRun exported =
+                inWork({"export", "--archive", work.filePath("site.sqlite"), "--recorder",
+                        sim.linkPath() + QStringLiteral("-%1号站").arg(station), "--csv", "-", "--json"});
+            VERIFY_EXIT(exported, 0);
+            QCOMPARE(exported.out.count(u'\n'), 1 + count);
+        }
+    }
+
+    // download --all --analyse --fail-on-alarm: each recorder judged against its own profiles, in the run's
+    // language; the one whose readings left its limits is named and the run ends with the alarm's status.
+    void downloadOfAllFailsOnAnAlarm() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5", "--records", "10"}), qPrintable(sim.lastAnswer()));
+        Folder folder;
+        const QString archive = folder.path("site.sqlite");
+        VERIFY_EXIT(
+            folder.run({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", archive}), 0);
+        const QString one = sim.linkPath() + "-1号站";
+        VERIFY_EXIT(folder.run({"profile", "--archive", archive, "--recorder", one, "--channel", "1",
+                                "--high", "-100"}),
+                    0);
+        const CtlRun r = folder.run(
+            {"download", "--all", "--analyse", "--fail-on-alarm", "--archive", archive, "--lang", "en"});
+        VERIFY_EXIT(r, 6);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(one) &&
+                     lines.at(0).endsWith(": done, 10 records, 10 new; channel 1 in alarm"),
+                 qPrintable(r.out));
+        QVERIFY2(lines.at(1).contains("-5号站") && lines.at(1).endsWith(": done, 10 records, 10 new"),
+                 qPrintable(r.out));
+        QVERIFY2(r.err.contains("1 recorder raised an alarm: " + one), qPrintable(r.err));
+    }
+
     // download --all over two lines: they are served side by side, so the recorder that answers is done
     // and named first although the silent one comes first in the register.
     void downloadOfAllServesTheLinesSideBySide() {
-        SimulatorProcess first;
-        SimulatorProcess second;
-        QVERIFY2(first.start({"--records", "30"}), qPrintable(first.lastAnswer()));
-        QVERIFY2(second.start({"--records", "30"}), qPrintable(second.lastAnswer()));
-        Folder folder;
-        const QString archive = folder.path("site.sqlite");
-        for (const SimulatorProcess* sim : {&first, &second})
-            VERIFY_EXIT(folder.run({"scan", "--port", sim->linkPath(), "--from", "2", "--to", "2", "--add",
-                                    "--archive", archive}),
-                        0);
-        const bool firstIsFirst = first.linkPath() + "-2号站" < second.linkPath() + "-2号站";
-        SimulatorProcess& silent = firstIsFirst ? first : second;
-        SimulatorProcess& talking = firstIsFirst ? second : first;
-        QVERIFY(silent.command("fault silent"));
-        talking.clearReceivedFrames();
-
-        const CtlRun r = folder.run({"download", "--all", "--archive", archive});
+        TwoLines site;
+        QVERIFY2(site.start(), qPrintable(site.why));
+        const CtlRun r = site.folder.run({"download", "--all", "--archive", site.archive});
         QVERIFY2(r.finished && r.exitCode == 4, qPrintable(describe(r)));
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).startsWith(talking.linkPath() + "-2号站") &&
+        QVERIFY2(lines.at(0).startsWith(site.talking->linkPath() + "-2号站") &&
                      lines.at(0).contains("成功，30 条，新增 30 条"),
                  qPrintable(r.out));
-        QVERIFY2(lines.at(1).startsWith(silent.linkPath() + "-2号站") &&
+        QVERIFY2(lines.at(1).startsWith(site.silent->linkPath() + "-2号站") &&
                      lines.at(1).contains("失败（退出码 4）"),
                  qPrintable(r.out));
-        QCOMPARE(talking.receivedFrames().first(), QStringLiteral("02 03 00 26 00 01 65 F2"));
+        QCOMPARE(site.talking->receivedFrames().first(), QStringLiteral("02 03 00 26 00 01 65 F2"));
+    }
+
+    // SIGTERM while the silent recorder's line waits: every line ends within its exchange and the tool
+    // says how many were not downloaded.
+    void downloadOfAllStopsOnSigterm() {
+        TwoLines site;
+        QVERIFY2(site.start(), qPrintable(site.why));
+        QProcess process;
+        process.start(ctlExecutable(),
+                      {"download", "--all", "--archive", site.archive, "--dir", site.folder.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(site.silent->waitForFrames(1, 20000));
+        process.terminate();
+        QVERIFY(process.waitForFinished(20000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("已中止：")), qPrintable(err));
     }
 };
 
