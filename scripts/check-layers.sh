@@ -1,6 +1,6 @@
 #!/bin/sh
 # Refuses an include from a folder above the including one. The layers, bottom to top:
-#   model  link  device  records  archive  login  app  ui|cli
+#   model  link  device  records  archive  login  monitor  app  ui|cli|service
 # A folder may include from its own layer and the ones below; sim/ is a program of its own and includes only
 # itself; tests/, bench/ and fuzz/ may include everything. Prints each offending line and exits 1.
 set -eu
@@ -9,13 +9,13 @@ cd "$(dirname "$0")/.."
 rank() {
     case "$1" in
         model) echo 1 ;; link) echo 2 ;; device) echo 3 ;; records) echo 4 ;; archive) echo 5 ;;
-        login) echo 6 ;; app) echo 7 ;; ui | cli) echo 8 ;; *) echo 0 ;;
+        login) echo 6 ;; monitor) echo 7 ;; app) echo 8 ;; ui | cli | service) echo 9 ;; *) echo 0 ;;
     esac
 }
 
 status=0
 report=$(mktemp)
-for dir in model link device records archive login app ui cli sim; do
+for dir in model link device records archive login monitor app ui cli service sim; do
     [ -d "$dir" ] || continue
     own=$(rank "$dir")
     # Every quoted include names its folder: "link/link.h".
