@@ -26,7 +26,7 @@ struct Subcommand {
     const char* summary;
 };
 
-const std::array<Subcommand, 12> kSubcommands{{
+const std::array<Subcommand, 13> kSubcommands{{
     {CliArguments::Command::Info, "info",
      QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差")},
     {CliArguments::Command::Download, "download",
@@ -55,6 +55,9 @@ const std::array<Subcommand, 12> kSubcommands{{
     {CliArguments::Command::VerifyReport, "verify-report",
      QT_TRANSLATE_NOOP("kt::CliArguments",
                        "核对 PDF 报告：按档案重新计算其记录摘要，相同时退出码 0，不同时 7（不用串口）")},
+    {CliArguments::Command::Status, "status",
+     QT_TRANSLATE_NOOP("kt::CliArguments",
+                       "采集服务 kt3650d 及其记录仪的状态：联系、当前值、存储占用、时钟偏差、下载（不用串口）")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {
@@ -219,6 +222,7 @@ QList<QCommandLineOption> subcommandOptions(CliArguments::Command command) {
             {"full-name", Texts::tr("签名上的姓名；默认取 fullnames.set 中该账户的姓名。"), "NAME"},
         };
     case CliArguments::Command::VerifyReport:
+    case CliArguments::Command::Status:
         return {archive, archiveSet};
     case CliArguments::Command::Profile:
         return {
@@ -508,7 +512,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(Texts::tr(
             "缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、"
-            "verify-report）"));
+            "verify-report、status）"));
     }
     const Subcommand* subcommand = subcommandNamed(positional.first());
     if (!subcommand)
@@ -572,12 +576,15 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         break;
     case CliArguments::Command::Sign:
     case CliArguments::Command::VerifyReport:
+    case CliArguments::Command::Status:
         a.archiveFile = parser.value("archive");
         a.archiveSet = parser.isSet("archive-set");
         if (!a.archiveFile.isEmpty() && a.archiveSet)
             return usageError(Texts::tr("--archive 和 --archive-set 只能选一个"));
         if (a.archiveFile.isEmpty() && !a.archiveSet)
             return usageError(Texts::tr("%1 需要 --archive FILE 或 --archive-set").arg(positional.first()));
+        if (a.command == CliArguments::Command::Status)
+            break;
         if (a.command == CliArguments::Command::VerifyReport) {
             if (positional.size() < 2)
                 return usageError(Texts::tr("verify-report 需要 PDF 文件"));
