@@ -75,9 +75,10 @@ QString putWatched(QSqlQuery& query, const WatchedRecorder& w) {
     for (const QString& column : columns.mid(1))
         updates += (updates.isEmpty() ? QString() : QStringLiteral(", ")) + column +
                    QStringLiteral(" = excluded.") + column;
-    query.prepare(QStringLiteral("INSERT INTO watched_recorders (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
-                                 "ON CONFLICT (name) DO UPDATE SET %2")
-                      .arg(QLatin1String(kWatchedColumns), updates));
+    query.prepare(
+        QStringLiteral("INSERT INTO watched_recorders (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+                       "ON CONFLICT (name) DO UPDATE SET %2")
+            .arg(QLatin1String(kWatchedColumns), updates));
     query.addBindValue(w.name);
     query.addBindValue(w.state);
     query.addBindValue(optional(w.lastContactMs, nullLong()));
@@ -181,8 +182,8 @@ ArchiveWrite Archive::putCollectorRun(const CollectorRun& run) {
 ArchiveCollectorRun Archive::collectorRun() {
     ArchiveCollectorRun result;
     const ArchiveWrite read = inTransaction(Texts::tr("读取采集服务状态"), [&](QSqlQuery& query) {
-        if (!query.exec(
-                QStringLiteral("SELECT running, since_ms, beat_ms, poll_ms, host FROM collector_run WHERE id = 1")))
+        if (!query.exec(QStringLiteral(
+                "SELECT running, since_ms, beat_ms, poll_ms, host FROM collector_run WHERE id = 1")))
             return reasonOf(query);
         if (query.next())
             result.run = CollectorRun{query.value(0).toInt() != 0, query.value(1).toLongLong(),

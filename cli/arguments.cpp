@@ -56,8 +56,9 @@ const std::array<Subcommand, 13> kSubcommands{{
      QT_TRANSLATE_NOOP("kt::CliArguments",
                        "核对 PDF 报告：按档案重新计算其记录摘要，相同时退出码 0，不同时 7（不用串口）")},
     {CliArguments::Command::Status, "status",
-     QT_TRANSLATE_NOOP("kt::CliArguments",
-                       "采集服务 kt3650d 及其记录仪的状态：联系、当前值、存储占用、时钟偏差、下载（不用串口）")},
+     QT_TRANSLATE_NOOP(
+         "kt::CliArguments",
+         "采集服务 kt3650d 及其记录仪的状态：联系、当前值、存储占用、时钟偏差、下载（不用串口）")},
 }};
 
 const Subcommand* subcommandNamed(const QString& name) {

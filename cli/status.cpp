@@ -25,7 +25,8 @@ QJsonValue momentJson(const std::optional<std::int64_t>& utcMs) {
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
 }
 QString momentText(const std::optional<std::int64_t>& utcMs) {
-    return utcMs ? QDateTime::fromMSecsSinceEpoch(*utcMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+    return utcMs ? QDateTime::fromMSecsSinceEpoch(*utcMs).toLocalTime().toString(
+                       QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                  : Texts::tr("无");
 }
 template <typename T> QJsonValue optionalJson(const std::optional<T>& v) {
@@ -46,23 +47,38 @@ QJsonObject recorderJson(const SiteRecorder& r) {
             {"state", w ? QJsonValue(w->state) : QJsonValue()},
             {"last_contact", momentJson(w ? w->lastContactMs : std::nullopt)},
             {"values", values},
-            {"memory_fill", w && w->memoryFill ? QJsonValue(std::round(*w->memoryFill * 1e4) / 1e4) : QJsonValue()},
+            {"memory_fill",
+             w && w->memoryFill ? QJsonValue(std::round(*w->memoryFill * 1e4) / 1e4) : QJsonValue()},
             {"clock_offset_s", w ? optionalJson(w->clockOffsetS) : QJsonValue()},
             {"last_download", momentJson(w ? w->lastDownloadMs : std::nullopt)},
             {"records_archived", w ? QJsonValue(qint64(w->recordsArchived)) : QJsonValue(0)},
             {"open_alarms", w ? w->openAlarms : 0}};
 }
 
+QString stateText(const QString& state) {
+    if (state == watch::kOk)
+        return Texts::tr("正常");
+    if (state == watch::kWarning)
+        return Texts::tr("预警");
+    if (state == watch::kAlarm)
+        return Texts::tr("报警");
+    if (state == watch::kNoContact)
+        return Texts::tr("无联系");
+    return state;
+}
+
 QString recorderLine(const SiteRecorder& r) {
     QStringList values;
     for (const SiteValue& v : r.values)
-        values << QStringLiteral("%1 %2%3").arg(v.quantity.isEmpty() ? Texts::tr("通道%1").arg(v.channel) : v.quantity,
+        values << QStringLiteral("%1 %2%3").arg(v.quantity.isEmpty() ? Texts::tr("通道%1").arg(v.channel)
+                                                                     : v.quantity,
                                                 QString::number(v.value), v.unit);
     if (!r.watched)
         return Texts::tr("%1（%2 站号 %3）：尚未采集").arg(r.name, r.port).arg(r.station);
     const WatchedRecorder& w = *r.watched;
-    return Texts::tr("%1（%2 站号 %3）：%4，最后联系 %5，%6，存储 %7%，时钟偏差 %8 秒，最后下载 %9，已存档 %10 条")
-        .arg(r.name, r.port, QString::number(r.station), w.state, momentText(w.lastContactMs),
+    return Texts::tr(
+               "%1（%2 站号 %3）：%4，最后联系 %5，%6，存储 %7%，时钟偏差 %8 秒，最后下载 %9，已存档 %10 条")
+        .arg(r.name, r.port, QString::number(r.station), stateText(w.state), momentText(w.lastContactMs),
              values.isEmpty() ? Texts::tr("无当前值") : values.join(QStringLiteral("，")),
              w.memoryFill ? QString::number(*w.memoryFill * 100, 'f', 1) : QStringLiteral("-"),
              w.clockOffsetS ? QString::number(*w.clockOffsetS) : QStringLiteral("-"),
@@ -83,9 +99,10 @@ StepResult runStatus(const CliArguments& arguments, const QString& programDir, O
         for (const SiteRecorder& r : status.recorders)
             recorders.append(recorderJson(r));
         const std::optional<CollectorRun>& run = status.run;
-        out.object({{"collector", QJsonObject{{"running", status.running},
-                                              {"since", momentJson(run ? std::optional(run->sinceMs) : std::nullopt)},
-                                              {"host", run ? QJsonValue(run->host) : QJsonValue()}}},
+        out.object({{"collector",
+                     QJsonObject{{"running", status.running},
+                                 {"since", momentJson(run ? std::optional(run->sinceMs) : std::nullopt)},
+                                 {"host", run ? QJsonValue(run->host) : QJsonValue()}}},
                     {"recorders", recorders}});
         return {};
     }
@@ -93,8 +110,8 @@ StepResult runStatus(const CliArguments& arguments, const QString& programDir, O
         out.line(Texts::tr("采集服务：从未运行"));
     else
         out.line(Texts::tr("采集服务：%1，自 %2，主机 %3")
-                     .arg(status.running ? Texts::tr("运行中") : Texts::tr("未运行"), momentText(status.run->sinceMs),
-                          status.run->host));
+                     .arg(status.running ? Texts::tr("运行中") : Texts::tr("未运行"),
+                          momentText(status.run->sinceMs), status.run->host));
     for (const SiteRecorder& r : status.recorders)
         out.line(recorderLine(r));
     return {};

@@ -51,7 +51,8 @@ Collector::~Collector() {
 }
 
 QString Collector::deviceOf(const QString& port) const {
-    static const QRegularExpression com(QStringLiteral("^COM([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression com(QStringLiteral("^COM([0-9]+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = com.match(port);
     return match.hasMatch() ? m_ports.deviceFor(match.captured(1).toInt()) : port;
 }
@@ -75,8 +76,8 @@ std::unique_ptr<Collector::Line> Collector::makeLine(const QString& port, std::v
     line->reopen.setSingleShot(true);
     Line* raw = line.get();
     connect(&line->reopen, &QTimer::timeout, this, [this, raw] { post(*raw, true); });
-    qCInfo(lcCollector).noquote() << "line" << port << "(" << device << "," << baud << "bit/s ):"
-                                  << line->targets.size() << "recorders";
+    qCInfo(lcCollector).noquote() << "line" << port << "(" << device << "," << baud
+                                  << "bit/s ):" << line->targets.size() << "recorders";
     return line;
 }
 
@@ -169,8 +170,8 @@ void Collector::post(Line& line, bool reopenOnly) {
 void Collector::kept(Line& line, const RoundReport& report) {
     line.busy = false;
     const CollectorStore::Kept kept = m_store.keep(report);
-    for (const CollectorStore::Setback& setback : line.stopping ? std::vector<CollectorStore::Setback>{}
-                                                                : kept.setbacks) {
+    for (const CollectorStore::Setback& setback :
+         line.stopping ? std::vector<CollectorStore::Setback>{} : kept.setbacks) {
         std::shared_ptr<LineCollector> rounds = line.rounds;
         line.worker->post([rounds, setback](Link&) { rounds->resetMark(setback.name, setback.mark); }, this,
                           [] {});
@@ -182,7 +183,8 @@ void Collector::kept(Line& line, const RoundReport& report) {
 
 void Collector::keepRun(bool running) {
     const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-    if (const ArchiveWrite w = m_archive.putCollectorRun({running, m_sinceMs, now, m_settings.pollMs, m_host});
+    if (const ArchiveWrite w =
+            m_archive.putCollectorRun({running, m_sinceMs, now, m_settings.pollMs, m_host});
         !w.ok)
         qCWarning(lcCollector).noquote() << "the service's state not kept:" << w.error;
 }

@@ -25,7 +25,8 @@ class Collector : public QObject {
     Q_OBJECT
 public:
     // `ports` maps COMn port names of the register to devices (ports.set).
-    Collector(Archive& archive, WatchSettings settings, PortMap ports, QString host, QObject* parent = nullptr);
+    Collector(Archive& archive, WatchSettings settings, PortMap ports, QString host,
+              QObject* parent = nullptr);
     ~Collector() override;
 
     // Reads the register and the recorders' states, starts a worker per line and the first round. False

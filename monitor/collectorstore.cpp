@@ -6,6 +6,24 @@ namespace kt {
 
 namespace {
 Q_LOGGING_CATEGORY(lcStore, "kt.monitor.store")
+
+// The audit trail's words for a memory read whole because it changed (the trail is kept in the program's
+// language); empty for a download that went on from its mark or had none.
+QString wholeReason(const WatchDownload& download) {
+    switch (download.whole) {
+    case WholeBecause::Cleared:
+        return QStringLiteral("记录指针从%1退回到%2：存储已被清除，重新下载全部记录")
+            .arg(download.markPointer)
+            .arg(download.pointer);
+    case WholeBecause::Rewritten:
+        return QStringLiteral("地址%1的记录与已存档的不同：存储已被改写，重新下载全部记录")
+            .arg(download.markPointer - kMemoryRecordBytes);
+    case WholeBecause::No:
+    case WholeBecause::First:
+        break;
+    }
+    return {};
+}
 } // namespace
 
 CollectorStore::CollectorStore(Archive& archive)
@@ -33,20 +51,19 @@ bool CollectorStore::keepDownload(const WatchReport& report, Stored& stored, QSt
         }
         added = import.added;
     }
-    if (!download.wholeReason.isEmpty()) {
-        const QString before = stored.mark ? QStringLiteral("指针%1").arg(stored.mark->pointer) : QString();
-        const ArchiveAuditAppend entry =
-            m_archive.appendAudit({audit::kWholeDownload, report.name, before,
-                                   QStringLiteral("指针%1，%2条").arg(download.pointer).arg(download.records),
-                                   download.wholeReason});
+    const QString reason = wholeReason(download);
+    if (!reason.isEmpty()) {
+        const ArchiveAuditAppend entry = m_archive.appendAudit(
+            {audit::kWholeDownload, report.name, QStringLiteral("指针%1").arg(download.markPointer),
+             QStringLiteral("指针%1，%2条").arg(download.pointer).arg(download.records), reason});
         if (!entry.ok) {
             *error = entry.error;
             return false;
         }
     }
-    const ArchiveWrite kept = m_archive.addCollectorDownload(
-        {report.name, download.utcMs, download.clockOffsetS, download.pointer, int(download.table.rowCount()),
-         added, download.wholeReason});
+    const ArchiveWrite kept =
+        m_archive.addCollectorDownload({report.name, download.utcMs, download.clockOffsetS, download.pointer,
+                                        int(download.table.rowCount()), added, reason});
     if (!kept.ok) {
         *error = kept.error;
         return false;

@@ -13,11 +13,11 @@ constexpr double kYearMs = 366.0 * 86400.0 * 1000.0;
 
 std::optional<double> unitMs(const QString& unit) {
     static const std::array<std::pair<const char*, double>, 20> units{{
-        {"", 1000.0},        {"s", 1000.0},         {"sec", 1000.0},        {"second", 1000.0},
-        {"seconds", 1000.0}, {"us", 0.001},         {"usec", 0.001},        {"ms", 1.0},
-        {"msec", 1.0},       {"m", 60000.0},        {"min", 60000.0},       {"minute", 60000.0},
-        {"minutes", 60000.0}, {"h", 3600000.0},     {"hr", 3600000.0},      {"hour", 3600000.0},
-        {"hours", 3600000.0}, {"d", 86400000.0},    {"day", 86400000.0},    {"days", 86400000.0},
+        {"", 1000.0},         {"s", 1000.0},     {"sec", 1000.0},     {"second", 1000.0},
+        {"seconds", 1000.0},  {"us", 0.001},     {"usec", 0.001},     {"ms", 1.0},
+        {"msec", 1.0},        {"m", 60000.0},    {"min", 60000.0},    {"minute", 60000.0},
+        {"minutes", 60000.0}, {"h", 3600000.0},  {"hr", 3600000.0},   {"hour", 3600000.0},
+        {"hours", 3600000.0}, {"d", 86400000.0}, {"day", 86400000.0}, {"days", 86400000.0},
     }};
     for (const auto& [name, ms] : units) {
         if (unit == QLatin1String(name))

@@ -7,7 +7,6 @@
 #include "records/decoding.h"
 #include "records/recordmemory.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -16,9 +15,6 @@ namespace kt {
 
 namespace {
 
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::LineCollector)
-};
 Q_LOGGING_CATEGORY(lcWatch, "kt.monitor")
 
 constexpr std::uint16_t kLiveRegister = 0;
@@ -33,42 +29,43 @@ std::int64_t clockOffsetSeconds(const QDateTime& recorder, const QDateTime& at) 
     return ms >= 0 ? (ms + 500) / 1000 : -((-ms + 500) / 1000);
 }
 
-QString endText(MemoryDownload::End end) {
+DownloadProblem problemOf(MemoryDownload::End end) {
     switch (end) {
     case MemoryDownload::End::PortLost:
-        return Texts::tr("端口已断开");
+        return DownloadProblem::PortLost;
     case MemoryDownload::End::Failed:
-        return Texts::tr("记录块读取失败");
-    case MemoryDownload::End::Complete:
+    case MemoryDownload::End::Complete: // complete with holes
+        return DownloadProblem::BlockFailed;
     case MemoryDownload::End::Stopped:
     case MemoryDownload::End::Refused:
     case MemoryDownload::End::Closing:
         break;
     }
-    return Texts::tr("下载中止");
+    return DownloadProblem::Stopped;
 }
 
 // The memory from `first` up to the pointer, in blocks of at most `registers`; the last block no longer
 // than what is left. Nothing when a block did not come.
 std::optional<QByteArray> readSpan(Link& link, const WatchTarget& target, const WatchSettings& settings,
                                    std::int64_t first, std::int64_t pointer, std::int64_t* blocks,
-                                   QString* problem) {
+                                   DownloadProblem* problem) {
     QByteArray bytes;
     std::int64_t at = first;
     while (at < pointer) {
         const int registers = int(std::min<std::int64_t>(settings.blockRegisters, (pointer - at + 1) / 2));
-        const FastReadPlan plan = FastReadPlan::from(at, at + registers * 2, registers);
+        const std::int64_t span = std::int64_t(registers) * 2;
+        const FastReadPlan plan = FastReadPlan::from(at, at + span, registers);
         MemoryReadOptions options;
         options.timing = {settings.baud};
         options.retries = settings.retries;
         const MemoryDownload read = RecordMemory(link, Station::of(target.station)).readMemory(plan, options);
         *blocks += read.blocksDone;
         if (!read.complete() || !read.holes.isEmpty()) {
-            *problem = endText(read.end);
+            *problem = problemOf(read.end);
             return std::nullopt;
         }
         bytes += read.bytes;
-        at += registers * 2;
+        at += span;
     }
     bytes.truncate(qsizetype(pointer - first));
     return bytes;
@@ -85,7 +82,8 @@ RecordTable decodeNew(const QByteArray& bytes, const WatchTarget& target) {
 
 } // namespace
 
-std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target, int baud, std::int64_t utcMs) {
+std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target, int baud,
+                                          std::int64_t utcMs) {
     const LineTiming timing{baud};
     Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, kLiveRegister, kLiveRegisters),
                             timing.timeoutMs(kLiveRegisters)};
@@ -104,18 +102,21 @@ std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target,
     return reading;
 }
 
-std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target, const WatchSettings& settings,
+std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target,
+                                          const WatchSettings& settings,
                                           const std::optional<MemoryMark>& mark,
-                                          const std::function<QDateTime()>& wallClock, QString* problem) {
+                                          const std::function<QDateTime()>& wallClock,
+                                          DownloadProblem* problem) {
     DeviceService device(link, Station::of(target.station), DeviceService::Reads::EndWhenWhole);
     const RecordCounters counters = device.counters();
     if (!counters.complete() || !counters.records || !counters.pointer) {
-        *problem = Texts::tr("读记录信息无应答");
+        *problem = DownloadProblem::NoAnswer;
         return std::nullopt;
     }
     WatchDownload out;
     out.records = *counters.records;
-    out.pointer = std::min<std::int64_t>(*counters.pointer / kMemoryRecordBytes * kMemoryRecordBytes, kMemoryBytes);
+    out.pointer =
+        std::min<std::int64_t>(*counters.pointer / kMemoryRecordBytes * kMemoryRecordBytes, kMemoryBytes);
     const RecordingIntervalValue interval = device.interval();
     out.interval = interval.seconds;
     const RecorderClock clock = device.clock();
@@ -123,11 +124,12 @@ std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target,
         out.clockOffsetS = clockOffsetSeconds(*clock.time, wallClock());
 
     std::int64_t first = 0;
-    if (mark && out.pointer < mark->pointer)
-        out.wholeReason = Texts::tr("记录指针从 %1 退回到 %2：存储已被清除，重新下载全部记录")
-                              .arg(mark->pointer)
-                              .arg(out.pointer);
-    else if (mark && mark->pointer >= kMemoryRecordBytes)
+    out.markPointer = mark ? mark->pointer : 0;
+    if (!mark)
+        out.whole = WholeBecause::First;
+    else if (out.pointer < mark->pointer)
+        out.whole = WholeBecause::Cleared;
+    else if (mark->pointer >= kMemoryRecordBytes)
         first = mark->pointer - kMemoryRecordBytes;
 
     std::optional<QByteArray> bytes =
@@ -135,7 +137,7 @@ std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target,
     if (!bytes)
         return std::nullopt;
     if (first > 0 && bytes->left(kMemoryRecordBytes) != mark->lastRecord) {
-        out.wholeReason = Texts::tr("地址 %1 的记录与已存档的不同：存储已被改写，重新下载全部记录").arg(first);
+        out.whole = WholeBecause::Rewritten;
         first = 0;
         bytes = readSpan(link, target, settings, 0, out.pointer, &out.blocksRead, problem);
         if (!bytes)
@@ -179,7 +181,6 @@ bool LineCollector::ensureOpen(Link& link, RoundReport& report) {
     const std::int64_t now = link.waiter().nowMs();
     if (m_reopenWaitMs > 0 && now < m_nextOpenAt) {
         report.reopenInMs = m_nextOpenAt - now;
-        report.portProblem = Texts::tr("端口未打开");
         return false;
     }
     QString reason;
@@ -227,8 +228,6 @@ RoundReport LineCollector::round(Link& link) {
         missed.state = state;
         report.recorders.push_back(std::move(missed));
     }
-    if (open && !link.port().isOpen() && report.portProblem.isEmpty())
-        report.portProblem = Texts::tr("端口已断开");
     return report;
 }
 
@@ -283,9 +282,11 @@ void LineCollector::download(Link& link, std::size_t i, WatchReport& report) {
     WatchedRecorder& state = m_states[i];
     Progress& progress = m_progress[i];
     const std::int64_t startedAt = link.waiter().nowMs();
-    std::optional<WatchDownload> got = downloadFrom(link, m_targets[i], m_settings, state.mark, m_wallClock, &report.problem);
+    std::optional<WatchDownload> got =
+        downloadFrom(link, m_targets[i], m_settings, state.mark, m_wallClock, &report.problem);
     if (!got) {
-        qCWarning(lcWatch).noquote() << "recorder" << m_targets[i].name << "download failed:" << report.problem;
+        qCWarning(lcWatch).noquote() << "recorder" << m_targets[i].name
+                                     << "download failed:" << int(report.problem);
         return;
     }
     got->utcMs = m_wallClock().toMSecsSinceEpoch();

@@ -37,14 +37,26 @@ struct WatchSettings {
 constexpr std::int64_t kMemoryRecordBytes = 12;
 constexpr std::int64_t kMemoryBytes = (65535 / kMemoryRecordBytes) * kMemoryRecordBytes;
 
+// Why a download read the whole memory instead of going on from the mark.
+enum class WholeBecause {
+    No,        // it went on from the mark
+    First,     // no mark yet
+    Cleared,   // the pointer went back below the mark
+    Rewritten, // the record below the mark reads otherwise
+};
+
+// Why a download that was due did not come.
+enum class DownloadProblem { None, NoAnswer, PortLost, BlockFailed, Stopped };
+
 // One download of a recorder's new records.
 struct WatchDownload {
-    RecordTable table;  // the new records, in the order the memory holds them
-    MemoryMark mark;    // how far the memory is archived once they are
+    RecordTable table; // the new records, in the order the memory holds them
+    MemoryMark mark;   // how far the memory is archived once they are
     std::int64_t records = 0;
     std::int64_t pointer = 0;
     std::optional<int> interval;
-    QString wholeReason; // why the whole memory was read; empty when it went on from the mark
+    WholeBecause whole = WholeBecause::No;
+    std::int64_t markPointer = 0; // of the mark it went on from, or found wrong
     std::int64_t blocksRead = 0;
     std::int64_t utcMs = 0;
     std::optional<std::int64_t> clockOffsetS;
@@ -53,17 +65,17 @@ struct WatchDownload {
 // What a round found out about one recorder.
 struct WatchReport {
     QString name;
-    std::optional<CurrentReading> reading; // the live values, when they came
-    std::optional<WatchDownload> download; // records downloaded this round
-    QString problem;                       // why a download that was due did not come, if it did not
-    WatchedRecorder state;                 // as it stands after the round
-    bool stateChanged = false;             // beyond the values and the time of the last contact
+    std::optional<CurrentReading> reading;           // the live values, when they came
+    std::optional<WatchDownload> download;           // records downloaded this round
+    DownloadProblem problem = DownloadProblem::None; // of a download that was due
+    WatchedRecorder state;                           // as it stands after the round
+    bool stateChanged = false;                       // beyond the values and the time of the last contact
 };
 
 // What one round on the line did.
 struct RoundReport {
     std::vector<WatchReport> recorders;
-    QString portProblem; // the port could not be opened or was lost; empty when it worked
+    QString portProblem; // the port's reason it could not be opened; empty when it was not tried or worked
     // When the port is closed: how long to wait before the next attempt to open it (1 s doubling to 60 s).
     std::int64_t reopenInMs = 0;
 };
@@ -78,8 +90,8 @@ class LineCollector {
 public:
     using WallClock = std::function<QDateTime()>; // this computer's time, UTC
 
-    LineCollector(std::vector<WatchTarget> targets, std::vector<WatchedRecorder> known, WatchSettings settings,
-                  WallClock wallClock = &QDateTime::currentDateTimeUtc);
+    LineCollector(std::vector<WatchTarget> targets, std::vector<WatchedRecorder> known,
+                  WatchSettings settings, WallClock wallClock = &QDateTime::currentDateTimeUtc);
 
     // One poll of every recorder with the downloads due. Opens the port first when it is closed and the
     // wait after the last failed attempt is over.
@@ -116,13 +128,16 @@ private:
 
 // The live request of the collector: registers 0 and 1 with function 03, ending as soon as the reply is
 // whole; the reading of each channel when the reply is complete.
-std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target, int baud, std::int64_t utcMs);
+std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target, int baud,
+                                          std::int64_t utcMs);
 
 // The new records of a recorder's memory from the mark on; the whole memory when there is no mark, the
 // pointer is below it or the record below it reads otherwise. Nothing when the recorder did not answer or a
 // block did not come; *problem then says what failed.
-std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target, const WatchSettings& settings,
+std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target,
+                                          const WatchSettings& settings,
                                           const std::optional<MemoryMark>& mark,
-                                          const std::function<QDateTime()>& wallClock, QString* problem);
+                                          const std::function<QDateTime()>& wallClock,
+                                          DownloadProblem* problem);
 
 } // namespace kt

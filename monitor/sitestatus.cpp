@@ -18,8 +18,8 @@ std::vector<SiteValue> valuesOf(const CurrentReading& reading) {
         const std::optional<MeasurementType> type =
             c.type ? measurementType(double(*c.type)) : std::optional<MeasurementType>();
         if (type && type->divisor > 0)
-            values.push_back({channel, type->caption.trimmed(), double(c.raw) / type->divisor,
-                              type->unit.trimmed()});
+            values.push_back(
+                {channel, type->caption.trimmed(), double(c.raw) / type->divisor, type->unit.trimmed()});
         else
             values.push_back({channel, {}, double(c.raw), {}});
     }

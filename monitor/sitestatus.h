@@ -32,7 +32,7 @@ struct SiteStatus {
     bool ok = false;
     QString error;
     std::optional<CollectorRun> run;
-    bool running = false; // the run says running and its beat is recent
+    bool running = false;                // the run says running and its beat is recent
     std::vector<SiteRecorder> recorders; // in the register's order (by name)
 };
 

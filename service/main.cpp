@@ -57,8 +57,8 @@ std::optional<ArchiveLocation> archiveLocation(const ServiceOptions& options, QS
 void loadTranslation(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& folder : {dir + QStringLiteral("/translations"),
-                                  dir + QStringLiteral("/../share/kt3650/translations")}) {
+    for (const QString& folder :
+         {dir + QStringLiteral("/translations"), dir + QStringLiteral("/../share/kt3650/translations")}) {
         if (translator->load(QLocale(), QStringLiteral("kt3650"), QStringLiteral("_"), folder)) {
             QCoreApplication::installTranslator(translator);
             return;
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
             qCInfo(lcService).noquote() << "serving" << collector.lineCount() << "lines of" << archive.name();
             return;
         }
-        qCWarning(lcService).noquote() << "archive not readable, trying again in" << kStartRetryMs / 1000
-                                       << "s:" << error;
+        qCWarning(lcService).noquote()
+            << "archive not readable, trying again in" << kStartRetryMs / 1000 << "s:" << error;
         notify.status(Texts::tr("档案无法读取：%1").arg(error));
         retry.start();
     };

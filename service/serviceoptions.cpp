@@ -39,7 +39,8 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments
             o.verbose = true;
             continue;
         }
-        if (option != u"--dir" && option != u"--archive" && option != u"--poll" && option != u"--download-every")
+        if (option != u"--dir" && option != u"--archive" && option != u"--poll" &&
+            option != u"--download-every")
             return fail(Texts::tr("未知选项 %1").arg(option));
         if (i + 1 >= arguments.size())
             return fail(Texts::tr("%1 需要一个值").arg(option));

@@ -15,7 +15,7 @@ public:
     ~UnixSignals() override;
 
 signals:
-    void stopRequested(); // SIGTERM, SIGINT
+    void stopRequested();   // SIGTERM, SIGINT
     void reloadRequested(); // SIGHUP
 
 private:

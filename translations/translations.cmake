@@ -6,7 +6,7 @@
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
-set(kt_translated_folders model link device records archive login app ui cli)
+set(kt_translated_folders model link device records archive login monitor app ui cli service)
 set(kt_translated_sources)
 foreach(kt_folder ${kt_translated_folders})
     file(GLOB kt_folder_sources CONFIGURE_DEPENDS
@@ -25,5 +25,8 @@ qt_add_translations(kt3650
 # The command-line tool speaks English from the same file.
 if(TARGET kt3650ctl)
     add_dependencies(kt3650ctl kt3650_lrelease)
+endif()
+if(TARGET kt3650d)
+    add_dependencies(kt3650d kt3650_lrelease)
 endif()
 install(FILES ${kt_qm_files} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kt3650/translations)

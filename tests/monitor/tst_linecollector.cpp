@@ -26,6 +26,7 @@ protected:
                WatchSettings settings = {}) {
         ASSERT_TRUE(rig.openLine(simArguments)) << rig.why.toStdString();
         std::vector<WatchTarget> targets;
+        targets.reserve(stations.size());
         for (const int station : stations)
             targets.push_back({QStringLiteral("站%1").arg(station), std::uint8_t(station), {1, 2}});
         QString error;
@@ -50,7 +51,8 @@ protected:
         return n.count;
     }
     std::size_t readings(const QString& recorder) {
-        const ArchiveCurrentReadings r = archive.currentReadings(recorder, 0, std::numeric_limits<qint64>::max());
+        const ArchiveCurrentReadings r =
+            archive.currentReadings(recorder, 0, std::numeric_limits<qint64>::max());
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         return r.readings.size();
     }
@@ -175,8 +177,10 @@ TEST_F(Collector, AClearedOrRewrittenMemoryIsDownloadedWholeWithTheReasonInTheAu
     EXPECT_EQ(rewritten.recorders.at(0).download->table.rowCount(), 80);
     const std::vector<AuditEntry> entries = wholeDownloads();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_TRUE(entries[0].event.reason.contains(QStringLiteral("清除"))) << entries[0].event.reason.toStdString();
-    EXPECT_TRUE(entries[1].event.reason.contains(QStringLiteral("改写"))) << entries[1].event.reason.toStdString();
+    EXPECT_TRUE(entries[0].event.reason.contains(QStringLiteral("清除")))
+        << entries[0].event.reason.toStdString();
+    EXPECT_TRUE(entries[1].event.reason.contains(QStringLiteral("改写")))
+        << entries[1].event.reason.toStdString();
 }
 
 TEST_F(Collector, ALostPortIsOpenedAgainWithAWaitDoublingFromOneSecondToAMinute) {
@@ -200,9 +204,9 @@ TEST_F(Collector, ALostPortIsOpenedAgainWithAWaitDoublingFromOneSecondToAMinute)
 
 TEST(Duration, SystemdSpans) {
     const std::vector<std::pair<QString, std::optional<std::int64_t>>> cases{
-        {"30s", 30'000},     {"5min", 300'000}, {"1h", 3'600'000}, {"90", 90'000},
-        {"1h 30min", 5'400'000}, {"2d", 172'800'000}, {"250ms", 250}, {"1.5s", 1500},
-        {"", std::nullopt},  {"5 parsecs", std::nullopt}, {"-5s", std::nullopt}, {"400d", std::nullopt},
+        {"30s", 30'000},         {"5min", 300'000},           {"1h", 3'600'000},     {"90", 90'000},
+        {"1h 30min", 5'400'000}, {"2d", 172'800'000},         {"250ms", 250},        {"1.5s", 1500},
+        {"", std::nullopt},      {"5 parsecs", std::nullopt}, {"-5s", std::nullopt}, {"400d", std::nullopt},
     };
     for (const auto& [text, ms] : cases)
         EXPECT_EQ(durationMs(text), ms) << text.toStdString();

@@ -13,9 +13,9 @@
 
 namespace kt {
 
-// The recorder simulator's logic (kt_sim) on a fake port, in virtual time, one recorder for each station: every frame the program writes
-// is taken as the simulator takes it, and each byte of the reply arrives when it would on a line at the
-// simulator's baud rate, the line faults' delays included.
+// The recorder simulator's logic (kt_sim) on a fake port, in virtual time, one recorder for each station:
+// every frame the program writes is taken as the simulator takes it, and each byte of the reply arrives when
+// it would on a line at the simulator's baud rate, the line faults' delays included.
 class VirtualRecorder : public RecorderPeer {
 public:
     VirtualRecorder(FakeSerialPort& port, VirtualClock& clock);
