@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/mainmodel.h"
 #include "archive/archive.h"
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
 #include "archive/profilechange.h"
-#include "model/mainmodel.h"
 #include "records/recordtable.h"
 
 #include <QObject>
@@ -112,11 +112,11 @@ public:
     // Receives the table of "查看档案"; the records workspace shows it.
     void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
 
-    void cmdArchiveImport_Click();
-    void cmdArchiveBrowse_Click();
-    void cmdRecorderName_Click();
-    void chkArchiveAfterPass_Click();
-    void cmdArchivePassword_Click();
+    void storeLastPass();
+    void browseArchive();
+    void keepRecorderName();
+    void toggleStoreAfterPass();
+    void enterArchivePassword();
     void cmdWriteREC_Click();
     void cmdClearRecCount_Click();
 

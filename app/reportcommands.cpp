@@ -1,10 +1,10 @@
 #include "app/reportcommands.h"
 
 #include "app/archivecommands.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "archive/audittrail.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/sitesetting.h"
 #include "model/textfiles.h"
 #include "records/recorddigest.h"
@@ -38,7 +38,7 @@ void ReportCommands::wire() {
     m_model.setText(kSiteField, readSite(m_env.programDir, &error));
     if (!error.isEmpty())
         m_model.note(error);
-    m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { cmdSaveSite_Click(); });
+    m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { saveSite(); });
     QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
                      [this](const QString& name, const QString& text) {
                          if (name == kRawField.toString())
@@ -53,7 +53,7 @@ void ReportCommands::wire() {
                      });
 }
 
-void ReportCommands::cmdSaveSite_Click() {
+void ReportCommands::saveSite() {
     QString error;
     if (!writeSite(m_env.programDir, m_model.text(kSiteField), &error)) {
         m_model.showMessage(

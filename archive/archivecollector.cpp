@@ -1,8 +1,7 @@
 #include "archive/archive.h"
+#include "archive/archivesql.h"
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -10,14 +9,8 @@ namespace kt {
 
 namespace {
 
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Archive)
-};
-
 QString reasonOf(const QSqlQuery& query) {
-    const QSqlError error = query.lastError();
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.driverText().trimmed() : text;
+    return sqlErrorText(query.lastError());
 }
 
 QVariant nullLong() {
@@ -30,8 +23,8 @@ template <typename T> QVariant optional(const std::optional<T>& v, QVariant none
     return v ? QVariant::fromValue(*v) : none;
 }
 std::optional<std::int64_t> longAt(const QSqlQuery& query, int column) {
-    const QVariant v = query.value(column);
-    return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.toLongLong());
+    const std::optional<qint64> v = intAt(query, column);
+    return v ? std::optional<std::int64_t>(*v) : std::nullopt;
 }
 
 // The two channels of a reading as (type, raw) column pairs; a channel that did not come is NULL in both.
@@ -100,8 +93,8 @@ QString putWatched(QSqlQuery& query, const WatchedRecorder& w) {
 
 ArchiveCurrentReadings Archive::currentReadings(const QString& recorder, std::int64_t fromMs,
                                                 std::int64_t toMs) {
-    ArchiveCurrentReadings result;
-    const ArchiveWrite read = inTransaction(Texts::tr("读取当前值"), [&](QSqlQuery& query) {
+    return read<ArchiveCurrentReadings>(ArchiveTexts::tr("读取当前值"), [&](ArchiveCurrentReadings& result) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.prepare(QStringLiteral("SELECT utc_ms, type0, raw0, type1, raw1 FROM current_values "
                                      "WHERE recorder = ? AND utc_ms >= ? AND utc_ms <= ? ORDER BY utc_ms"));
         query.addBindValue(recorder);
@@ -113,14 +106,11 @@ ArchiveCurrentReadings Archive::currentReadings(const QString& recorder, std::in
             result.readings.push_back({query.value(0).toLongLong(), channelsAt(query, 1)});
         return QString();
     });
-    result.ok = read.ok;
-    result.error = read.error;
-    return result;
 }
 
 ArchiveWrite Archive::keepPoll(const std::vector<std::pair<QString, CurrentReading>>& readings,
                                const std::vector<WatchedRecorder>& states) {
-    return inTransaction(Texts::tr("存入当前值"), [&](QSqlQuery& query) {
+    return inTransaction(ArchiveTexts::tr("存入当前值"), [&](QSqlQuery& query) {
         for (const auto& [recorder, reading] : readings) {
             if (QString reason = insertReading(query, recorder, reading); !reason.isEmpty())
                 return reason;
@@ -134,8 +124,8 @@ ArchiveWrite Archive::keepPoll(const std::vector<std::pair<QString, CurrentReadi
 }
 
 ArchiveWatched Archive::watched() {
-    ArchiveWatched result;
-    const ArchiveWrite read = inTransaction(Texts::tr("读取记录仪状态"), [&](QSqlQuery& query) {
+    return read<ArchiveWatched>(ArchiveTexts::tr("读取记录仪状态"), [&](ArchiveWatched& result) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
         if (!query.exec(QStringLiteral("SELECT %1 FROM watched_recorders ORDER BY name")
                             .arg(QLatin1String(kWatchedColumns))))
             return reasonOf(query);
@@ -159,13 +149,10 @@ ArchiveWatched Archive::watched() {
         }
         return QString();
     });
-    result.ok = read.ok;
-    result.error = read.error;
-    return result;
 }
 
 ArchiveWrite Archive::putCollectorRun(const CollectorRun& run) {
-    return inTransaction(Texts::tr("存入采集服务状态"), [&](QSqlQuery& query) {
+    return inTransaction(ArchiveTexts::tr("存入采集服务状态"), [&](QSqlQuery& query) {
         query.prepare(QStringLiteral(
             "INSERT INTO collector_run (id, running, since_ms, beat_ms, poll_ms, host) VALUES (1,?,?,?,?,?) "
             "ON CONFLICT (id) DO UPDATE SET running = excluded.running, since_ms = excluded.since_ms, "
@@ -180,8 +167,8 @@ ArchiveWrite Archive::putCollectorRun(const CollectorRun& run) {
 }
 
 ArchiveCollectorRun Archive::collectorRun() {
-    ArchiveCollectorRun result;
-    const ArchiveWrite read = inTransaction(Texts::tr("读取采集服务状态"), [&](QSqlQuery& query) {
+    return read<ArchiveCollectorRun>(ArchiveTexts::tr("读取采集服务状态"), [&](ArchiveCollectorRun& result) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
         if (!query.exec(QStringLiteral(
                 "SELECT running, since_ms, beat_ms, poll_ms, host FROM collector_run WHERE id = 1")))
             return reasonOf(query);
@@ -191,13 +178,10 @@ ArchiveCollectorRun Archive::collectorRun() {
                                       query.value(4).toString()};
         return QString();
     });
-    result.ok = read.ok;
-    result.error = read.error;
-    return result;
 }
 
 ArchiveWrite Archive::addCollectorDownload(const CollectorDownload& download) {
-    return inTransaction(Texts::tr("存入下载记录"), [&](QSqlQuery& query) {
+    return inTransaction(ArchiveTexts::tr("存入下载记录"), [&](QSqlQuery& query) {
         query.prepare(QStringLiteral("INSERT INTO collector_downloads (recorder, utc_ms, clock_offset_s, "
                                      "pointer, records, added, whole_reason) VALUES (?,?,?,?,?,?,?)"));
         query.addBindValue(download.recorder);
@@ -212,22 +196,21 @@ ArchiveWrite Archive::addCollectorDownload(const CollectorDownload& download) {
 }
 
 ArchiveCollectorDownloads Archive::collectorDownloads(const QString& recorder) {
-    ArchiveCollectorDownloads result;
-    const ArchiveWrite read = inTransaction(Texts::tr("读取下载记录"), [&](QSqlQuery& query) {
-        query.prepare(QStringLiteral("SELECT utc_ms, clock_offset_s, pointer, records, added, whole_reason "
-                                     "FROM collector_downloads WHERE recorder = ? ORDER BY id"));
-        query.addBindValue(recorder);
-        if (!query.exec())
-            return reasonOf(query);
-        while (query.next())
-            result.downloads.push_back({recorder, query.value(0).toLongLong(), longAt(query, 1),
-                                        query.value(2).toLongLong(), query.value(3).toInt(),
-                                        query.value(4).toInt(), query.value(5).toString()});
-        return QString();
-    });
-    result.ok = read.ok;
-    result.error = read.error;
-    return result;
+    return read<ArchiveCollectorDownloads>(
+        ArchiveTexts::tr("读取下载记录"), [&](ArchiveCollectorDownloads& result) {
+            QSqlQuery query(QSqlDatabase::database(m_connection, false));
+            query.prepare(
+                QStringLiteral("SELECT utc_ms, clock_offset_s, pointer, records, added, whole_reason "
+                               "FROM collector_downloads WHERE recorder = ? ORDER BY id"));
+            query.addBindValue(recorder);
+            if (!query.exec())
+                return reasonOf(query);
+            while (query.next())
+                result.downloads.push_back({recorder, query.value(0).toLongLong(), longAt(query, 1),
+                                            query.value(2).toLongLong(), query.value(3).toInt(),
+                                            query.value(4).toInt(), query.value(5).toString()});
+            return QString();
+        });
 }
 
 } // namespace kt

@@ -1,4 +1,5 @@
 #include "cli/archivetarget.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "monitor/sitestatus.h"
 #include "records/decodedtable.h"
@@ -84,7 +85,30 @@ QString recorderLine(const SiteRecorder& r) {
              w.clockOffsetS ? QString::number(*w.clockOffsetS) : QStringLiteral("-"),
              momentText(w.lastDownloadMs), QString::number(w.recordsArchived));
 }
+QString readStatusOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    if (QString reason = archiveChoice(parser, a); !reason.isEmpty())
+        return reason;
+    if (a->archiveFile.isEmpty() && !a->archiveSet)
+        return ArgumentTexts::tr("%1 需要 --archive FILE 或 --archive-set").arg(positional.first());
+    return {};
+}
 } // namespace
+
+const SubcommandOptions& statusSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Status,
+        "status",
+        QT_TRANSLATE_NOOP(
+            "kt::CliArguments",
+            "采集服务 kt3650d 及其记录仪的状态：联系、当前值、存储占用、时钟偏差、下载（不用串口）"),
+        false,
+        1,
+        [] {
+            return QList<QCommandLineOption>{option::archive(), option::archiveSet()};
+        },
+        readStatusOptions};
+    return declared;
+}
 
 StepResult runStatus(const CliArguments& arguments, const QString& programDir, Output& out) {
     std::optional<ArchiveLocation> location;

@@ -32,7 +32,7 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, bool offse
     const auto at = [&table, offsets](int row) { return readingTimeText(table, row, offsets); };
     const ChannelFigures& f = c.figures;
     const ChannelProfile* p = c.currentProfile();
-    out << Texts::tr("通道 %1：%2").arg(c.channel + 1).arg(channelHeader(table, c.channel));
+    out << Texts::tr("通道 %1：%2").arg(c.channel + 1).arg(shownChannelHeader(table, c.channel));
     if (p && !p->place.isEmpty())
         out << Texts::tr("  测点：%1").arg(p->place);
     out << (p && (p->low || p->high) ? Texts::tr("  限值：%1 至 %2，报警延时 %3 分钟（%4）")

@@ -2320,10 +2320,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>The archive %1 has no registered recorders (kt3650ctl scan --add registers them)</translation>
     </message>
     <message>
-        <source>下载进程意外结束</source>
-        <translation>the download process ended unexpectedly</translation>
-    </message>
-    <message>
         <source>下载 %1</source>
         <translation>Downloading %1</translation>
     </message>
@@ -4210,6 +4206,18 @@ Records digest: %3</translation>
     <message>
         <source>以登录的账户签署最后生成的报告（编写、审核或批准），并把签名写入报告</source>
         <translation>Sign the report made last as the logged-in account (prepared, reviewed or approved) and write the signature into the report</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Chart</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
-set(kt_translated_folders model link device records archive login monitor app ui cli service)
+set(kt_translated_folders model link device records archive login session monitor reports app ui cli service)
 set(kt_translated_sources)
 foreach(kt_folder ${kt_translated_folders})
     file(GLOB kt_folder_sources CONFIGURE_DEPENDS

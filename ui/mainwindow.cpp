@@ -3,7 +3,7 @@
 #include "ui/messagebox.h"
 
 #include "app/languagesetting.h"
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "model/programtitle.h"
 #include "model/sitesetting.h"
 #include "ui/archivepanel.h"
@@ -270,9 +270,12 @@ MainWindow::MainWindow(MainModel& model, std::function<void()> onClose, QWidget*
     m_model.setAnswerer([window = QPointer<MainWindow>(this)](const Question& question) {
         return window ? askQuestionBox(window, question, window->windowTitle()) : Answer::No;
     });
+    // The name says what the label is; its text reaches assistive tools as the description, which Qt
+    // announces as it changes (a fixed name would otherwise stand in for the text).
     const auto showNote = [this, note] {
         note->setText(m_model.lastNote().isEmpty() ? QString()
                                                    : timedNote(m_model.lastNoteTime(), m_model.lastNote()));
+        note->setAccessibleDescription(note->text());
     };
     showNote();
     connect(&m_model, &MainModel::noted, note, showNote);

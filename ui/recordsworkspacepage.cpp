@@ -36,9 +36,11 @@
 #include <QVBoxLayout>
 
 #include <QItemSelection>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kt {
 
@@ -245,6 +247,9 @@ void RecordsWorkspacePage::addTopPanel(QWidget* panel) {
 }
 
 void RecordsWorkspacePage::showTable() {
+    // The report made last stands for the records shown then: other records, or the same judged anew,
+    // are not what it signs.
+    m_sign->setEnabled(false);
     const DownloadCheck& check = m_workspace.check();
     m_source->setText(m_workspace.source().isEmpty() ? tr("来源：无（请先在“记录操作”处理数据）")
                                                      : tr("来源：%1").arg(m_workspace.source()));
@@ -340,7 +345,7 @@ void RecordsWorkspacePage::showDays() {
     const RecordTable& table = m_workspace.table();
     QStringList headers{tr("日期")};
     for (int c = 0; c < analysis.channels.size(); ++c) {
-        const QString name = channelHeader(table, c);
+        const QString name = shownChannelHeader(table, c);
         headers << tr("%1 最小").arg(name) << tr("%1 最大").arg(name) << tr("%1 平均").arg(name);
         if (analysis.channels[c].temperature)
             headers << tr("%1 MKT").arg(name);
@@ -458,15 +463,49 @@ void RecordsWorkspacePage::tell(bool failed, const QString& text, const QString&
     box.exec();
 }
 
-QString RecordsWorkspacePage::askSavePath(const QString& caption, const QString& namePattern,
+QString RecordsWorkspacePage::askSavePath(const QString& caption, const QString& fileName,
                                           const QString& filter) {
-    const QString suggested = QDir(m_folder).filePath(QDateTime::currentDateTime().toString(namePattern));
-    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    return QFileDialog::getSaveFileName(this, caption, QDir(m_folder).filePath(fileName), filter);
+}
+
+namespace {
+// A file name made at this moment: "记录-20240517-081500.csv".
+QString stampedName(const QString& prefix, const QString& suffix) {
+    return prefix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")) + suffix;
+}
+
+// A name as part of a file name: what a file system refuses or a shell splits on becomes "_".
+QString fileNamePart(QString name) {
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\s\\x00-\\x1f]+"));
+    return name.replace(refused, QStringLiteral("_"));
+}
+} // namespace
+
+QString RecordsWorkspacePage::reportFileName() const {
+    // The period the report covers: the range on screen when zoomed, else the records' first and last days.
+    const RecordTable& table = m_workspace.table();
+    const std::optional<TimeRange> range = m_workspace.visibleRange();
+    std::optional<std::int64_t> first;
+    std::optional<std::int64_t> last;
+    for (const std::int64_t t : table.times) {
+        if (t == RecordTable::kNoTime || (range && !range->contains(t)))
+            continue;
+        first = first ? std::min(*first, t) : t;
+        last = last ? std::max(*last, t) : t;
+    }
+    const QString name = m_workspace.recorder().isEmpty() ? tr("报告") : fileNamePart(m_workspace.recorder());
+    if (!first)
+        return stampedName(name, QStringLiteral(".pdf"));
+    const auto day = [](std::int64_t t) {
+        return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(QStringLiteral("yyyyMMdd"));
+    };
+    const QString period = day(*first) == day(*last) ? day(*first) : day(*first) + u'-' + day(*last);
+    return name + u'-' + period + QStringLiteral(".pdf");
 }
 
 void RecordsWorkspacePage::exportCsv() {
     const QString path =
-        askSavePath(tr("导出CSV"), QStringLiteral("'记录-'yyyyMMdd-HHmmss'.csv'"), tr("CSV 文件 (*.csv)"));
+        askSavePath(tr("导出CSV"), stampedName(tr("记录"), QStringLiteral(".csv")), tr("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -479,7 +518,7 @@ void RecordsWorkspacePage::exportCsv() {
 
 void RecordsWorkspacePage::savePicture() {
     const QString path =
-        askSavePath(tr("保存图片"), QStringLiteral("'曲线-'yyyyMMdd-HHmmss'.png'"), tr("PNG 图片 (*.png)"));
+        askSavePath(tr("保存图片"), stampedName(tr("曲线"), QStringLiteral(".png")), tr("PNG 图片 (*.png)"));
     if (path.isEmpty())
         return;
     QByteArray png;
@@ -496,8 +535,7 @@ void RecordsWorkspacePage::savePicture() {
 void RecordsWorkspacePage::makeReport() {
     if (!m_reports)
         return;
-    const QString path =
-        askSavePath(tr("生成报告"), QStringLiteral("'报告-'yyyyMMdd-HHmmss'.pdf'"), tr("PDF 文件 (*.pdf)"));
+    const QString path = askSavePath(tr("生成报告"), reportFileName(), tr("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     const ReportOutcome r = m_reports->writeReport(path, m_appendix->isChecked());

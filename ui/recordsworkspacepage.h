@@ -59,7 +59,11 @@ private:
     void showExcursion(int row);
     void copySelection();
     // A save dialog starting in the program folder with a name of the current time; empty when cancelled.
-    QString askSavePath(const QString& caption, const QString& namePattern, const QString& filter);
+    // The save dialog, in the program folder with fileName suggested.
+    QString askSavePath(const QString& caption, const QString& fileName, const QString& filter);
+    // The report's suggested file name: the recorder and the period it covers,
+    // "冷库一号-20240517-20240518.pdf".
+    QString reportFileName() const;
     void exportCsv();
     void savePicture();
     // "生成报告": the PDF of the records shown (the range on screen when zoomed).

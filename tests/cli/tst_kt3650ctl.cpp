@@ -357,6 +357,17 @@ private slots:
                  qPrintable(text.out));
         QVERIFY2(text.out.contains(QStringLiteral("报警（2026-10-25 02:00:00 +01:00）")),
                  qPrintable(text.out));
+        QVERIFY2(text.out.contains(QStringLiteral("通道 1 环境温度：7 条")), qPrintable(text.out));
+        // In English the channel's quantity too; the recorder's name is the operator's.
+        const CtlRun english =
+            site.run({"--lang", "en", "analyse", "--archive", archive, "--recorder", "冷库一号"});
+        VERIFY_EXIT(english, 0);
+        QVERIFY2(english.out.contains(QStringLiteral("Channel 1 Air temperature: 7 records")),
+                 qPrintable(english.out));
+        QString unnamed = english.out;
+        unnamed.remove(QStringLiteral("冷库一号"));
+        QVERIFY2(!unnamed.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))),
+                 qPrintable(english.out));
     }
 
     void clockSyncLeavesAClockWithinTheOffset() {

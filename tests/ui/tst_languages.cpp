@@ -6,12 +6,13 @@
 #include "app/linkpresenter.h"
 #include "app/logincontroller.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "link/link.h"
 #include "login/credentialstore.h"
 #include "model/language.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
+#include "records/analysissummary.h"
 #include "records/decodedtable.h"
 #include "records/downloadcheck.h"
 #include "tests/support/fakeserialport.h"
@@ -21,10 +22,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,10 +36,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
 
@@ -117,13 +123,20 @@ QStringList visibleTexts(QWidget* window) {
         }
     };
     collect();
+    // A tab set inside a page of another (the workspace's details on "记录分析") shows its pages only with
+    // that page in front: each tab set of the window is brought into view first.
+    const auto bringIntoView = [](QWidget* widget) {
+        for (QWidget* inner = widget; inner->parentWidget(); inner = inner->parentWidget()) {
+            if (auto* outer = qobject_cast<QStackedWidget*>(inner->parentWidget()))
+                outer->setCurrentWidget(inner);
+        }
+    };
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        const int current = tabs->currentIndex();
+        bringIntoView(tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             collect();
         }
-        tabs->setCurrentIndex(current);
     }
     texts.removeDuplicates();
     return texts;
@@ -198,8 +211,15 @@ class LanguagesTest : public QObject {
             addRecordsWorkspace(*window, controller);
             window->attachLanguageSetting(setting);
             controller.Form_Load();
+            // Judged against limits, so that the statistics, the excursions and the daily table have their
+            // channels' columns.
+            ChannelProfile soil;
+            soil.high = 21.5;
+            ChannelProfile air;
+            air.low = 58;
             controller.workspace().show(twoChannelRecords(),
-                                        QCoreApplication::translate("kt::RecordsWorkspace", "数据源"), 30);
+                                        QCoreApplication::translate("kt::RecordsWorkspace", "数据源"), 30,
+                                        {{soil}, {air}});
             window->resize(1000, 720);
             window->show();
         }
@@ -231,6 +251,40 @@ private slots:
         QVERIFY(!loginTexts.contains(QStringLiteral("Cancle")));
     }
 
+    // The status note reaches assistive tools in the window's language: its name, and the note as its
+    // description.
+    void theStatusNoteIsReadInEnglish() {
+        Program program(Language::English);
+        program.open();
+        auto* note = program.window->findChild<QLabel*>(QStringLiteral("lblNote"));
+        QVERIFY(note);
+        program.model.trigger("comDoOnce");
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(note);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Status note"));
+        const QString description = reader->text(QAccessible::Description);
+        QVERIFY2(
+            description.endsWith(QStringLiteral("The serial port is not open; \"Once\" sent no request")),
+            qPrintable(description));
+    }
+
+    // The file "生成报告" suggests is named in the window's language, after the days it covers.
+    void theReportFileIsNamedInEnglish() {
+        Program program(Language::English);
+        program.open();
+        auto* report = program.window->findChild<QAbstractButton*>(QStringLiteral("cmdMakeReport"));
+        QVERIFY(report);
+        QString name;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->reject();
+        });
+        report->click();
+        QCOMPARE(name, QStringLiteral("Report-20240517.pdf"));
+    }
+
     void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {
         Program program(Language::Chinese);
         QCOMPARE(program.translation.language(), Language::Chinese);
@@ -258,6 +312,18 @@ private slots:
         const RecordTable table = twoChannelRecords();
         QCOMPARE(channelHeader(table, 0), QStringLiteral("土壤水分 (%)"));
         QCOMPARE(shownChannelHeader(table, 0), QStringLiteral("Soil moisture (%)"));
+        // The CSV keeps the source header; its summary, a text for the operator, is in the window's language.
+        const QString csv = program.dir.filePath(QStringLiteral("records.csv"));
+        QString error;
+        QVERIFY2(program.controller.workspace().exportCsv(csv, false, &error), qPrintable(error));
+        QFile exported(csv);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(exported.readLine()).contains(QStringLiteral("土壤水分 (%)")));
+        QFile summary(summaryPathFor(csv));
+        QVERIFY(summary.open(QIODevice::ReadOnly));
+        const QString summaryText = QString::fromUtf8(summary.readAll());
+        QVERIFY2(summaryText.contains(QStringLiteral("Channel 1: Soil moisture (%)")),
+                 qPrintable(summaryText));
     }
 
     void theChoiceIsSavedAndShown() {

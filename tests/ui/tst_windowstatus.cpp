@@ -1,7 +1,7 @@
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"
 
@@ -215,6 +215,24 @@ private slots:
         QCOMPARE(note->accessibleName(), QStringLiteral("状态说明"));
         m_model->clearNote();
         QCOMPARE(note->text(), QString());
+    }
+
+    // An assistive tool reads the note itself, not only the label's name: a refused command's note is the
+    // label's accessible description, and a cleared note leaves none.
+    void assistiveToolsReadTheNote() {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto* note = find<QLabel>("lblNote");
+        QVERIFY(note);
+        m_model->trigger("comDoOnce");
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(note);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("状态说明"));
+        QVERIFY2(
+            reader->text(QAccessible::Description).endsWith(QStringLiteral(" 串口未打开，“单次”未发送请求")),
+            qPrintable(reader->text(QAccessible::Description)));
+        m_model->clearNote();
+        QCOMPARE(reader->text(QAccessible::Description), QString());
     }
 
     void noteTime_data() {

@@ -2,11 +2,11 @@
 // statistics and check list working together on a full record memory.
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "archive/archive.h"
 #include "link/link.h"
 #include "login/passwordhash.h"
-#include "model/mainmodel.h"
 #include "tests/support/clocksetback.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"
@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -124,6 +125,22 @@ class WorkspacePageTest : public QObject {
         });
         report->click();
         return seen;
+    }
+
+    // The file name "生成报告" suggests; its dialog is then cancelled.
+    QString suggestedReportName() {
+        auto* report = m_page->findChild<QPushButton*>(QStringLiteral("cmdMakeReport"));
+        QString name;
+        if (!report)
+            return name;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->reject();
+        });
+        report->click();
+        return name;
     }
 
     // Clicks "签署报告" and signs in its dialog with the meaning and the password typed; the dialog's state
@@ -858,12 +875,30 @@ private slots:
         // Records the archive does not hold: the report is written, its signing refused.
         workspace().show(minuteRecords(10), QStringLiteral("数据源"), std::nullopt, {},
                          QStringLiteral("冷库五号"));
+        // The report signed last is not the one on screen any more.
+        QVERIFY(!open->isEnabled());
         const QString unkept = m_dir.filePath(QStringLiteral("未存档.pdf"));
         QCOMPARE(makeReport(unkept).icon, QMessageBox::Information);
         bool emptied = false;
         const QString state = signInDialog(QStringLiteral("编写"), password, &emptied);
         QVERIFY2(state.contains(QStringLiteral("未存入档案")), qPrintable(state));
         QVERIFY(pdfText(unkept).contains(QStringLiteral("未签名")));
+    }
+
+    // The report's file is named after the recorder and the days it covers (the range on screen when
+    // zoomed), not after the moment it is made.
+    void reportFileIsNamedForRecorderAndPeriod() {
+        m_model->setCurrentPage(3);
+        workspace().show(minuteRecords(300), QStringLiteral("档案“冷库 三号”"), std::nullopt, {},
+                         QStringLiteral("冷库 三号/上层"));
+        QCOMPARE(suggestedReportName(), QStringLiteral("冷库_三号_上层-20240517.pdf"));
+        // 2000 minutes from 2024-05-17 00:00 (an hour's gap, then two set back) end on the 18th.
+        workspace().show(minuteRecords(2000), QStringLiteral("数据源"));
+        QCOMPARE(suggestedReportName(), QStringLiteral("报告-20240517-20240518.pdf"));
+        const std::int64_t start = workspace().table().times.first();
+        m_page->chart().showTimeRange(double(start), double(start + 60 * 49));
+        QTRY_VERIFY(workspace().visibleRange());
+        QCOMPARE(suggestedReportName(), QStringLiteral("报告-20240517.pdf"));
     }
 
     // An archive range says so; nothing with a date to report is refused with a warning and no file.

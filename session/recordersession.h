@@ -1,33 +1,44 @@
 #pragma once
 
-#include "cli/connection.h"
-#include "cli/exitstatus.h"
-#include "cli/tappedport.h"
 #include "device/deviceservice.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "link/station.h"
+#include "session/connection.h"
+#include "session/tappedport.h"
 
 #include <QEventLoop>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace kt {
 
-// What a subcommand step ended with: Ok, or a status with a one-line reason.
-struct StepResult {
-    ExitStatus status = ExitStatus::Ok;
+// What a session's step ended with: Ok, or what went wrong with a one-line reason.
+struct SessionResult {
+    enum class Status {
+        Ok,
+        PortNotOpened, // the port did not open, or was lost
+        NoAnswer,      // no valid reply to a request
+        Failure,       // nothing was sent, or the step was stopped
+    };
+    Status status = Status::Ok;
     QString reason;
-    bool ok() const { return status == ExitStatus::Ok; }
+    bool ok() const { return status == Status::Ok; }
 };
 
 // The link to the recorder on the serial line of a Connection, for the device and record memory services.
 // A tap on the port keeps each exchange, so that the replies can be judged, retried and named.
 class RecorderSession {
 public:
-    explicit RecorderSession(Connection connection);
+    // A session with a port and a link of its own.
+    explicit RecorderSession(const Connection& connection);
+    // A session on a line that a Site serves, on the line's thread: the line's link and the tap on its port,
+    // set to the connection's device and speed. The session closes the port at its end; the line goes on.
+    RecorderSession(Connection connection, Link& link, TappedPort& tap);
     // The tool serves a recorder of two channels.
     static constexpr int kChannels = 2;
     ~RecorderSession();
@@ -35,7 +46,7 @@ public:
     RecorderSession& operator=(const RecorderSession&) = delete;
 
     // Opens the port; PortNotOpened with the reason when it cannot be opened.
-    StepResult open();
+    SessionResult open();
 
     const Connection& connection() const { return m_connection; }
     Link& link() { return m_link; }
@@ -50,7 +61,7 @@ public:
     // Runs the step until every exchange it made got a valid reply, at most `attempts` times. `what` names
     // the command in the reason ("读记录信息"). NoAnswer when the replies stayed missing or invalid,
     // PortNotOpened when the port was lost, Failure when the step sent nothing.
-    StepResult runChecked(const std::function<void()>& step, const QString& what, int attempts = 3);
+    SessionResult runChecked(const std::function<void()>& step, const QString& what, int attempts = 3);
     // The exchanges of the last runChecked attempt.
     const QList<Exchange>& lastExchanges() const { return m_last; }
 
@@ -66,10 +77,20 @@ public:
     QString lineDescription() const;
 
 private:
+    // The port and the link of a session that has its own.
+    struct OwnLine {
+        explicit OwnLine(const Connection& connection);
+        QtSerialPortService serial;
+        TappedPort tap{serial};
+        Link link{tap};
+    };
+    RecorderSession(Connection connection, std::unique_ptr<OwnLine> own, Link* link, TappedPort* tap);
+
     Connection m_connection;
-    QtSerialPortService m_serial;
-    TappedPort m_tap{m_serial};
-    Link m_link{m_tap};
+    std::unique_ptr<OwnLine> m_own;
+    TappedPort& m_tap;
+    Link& m_link;
+    QObject m_context; // of the connections to the link, which may outlive the session
     QList<Exchange> m_last;
     bool m_stopRequested = false;
     QEventLoop* m_pause = nullptr;
