@@ -50,6 +50,7 @@ bool QtSerialPortService::openNetwork(const NetworkAddress& address, QString* re
         emit portLost(QStringLiteral("The connection to %1 was lost (%2); the next command connects again.")
                           .arg(m_network->address().text(), why));
     });
+    connect(line.get(), &NetworkLine::bytesArrived, this, &SerialPortService::bytesArrived);
     m_network = std::move(line);
     qCInfo(lcLink) << "opened" << address.text();
     return true;
