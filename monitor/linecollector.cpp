@@ -88,7 +88,6 @@ std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target,
     Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, kLiveRegister, kLiveRegisters),
                             timing.timeoutMs(kLiveRegisters)};
     exchange.endsWhenComplete = true;
-    exchange.pauseUs = timing.silentIntervalUs();
     exchange.station = Station::of(target.station);
     const Link::Result result = link.exchange(exchange);
     if (!result.replied() || result.status != ReplyStatus::Complete)

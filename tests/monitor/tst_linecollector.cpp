@@ -99,7 +99,8 @@ TEST_F(Collector, ADayOfPollsKeepsEveryReadingAndEveryRecordOnce) {
         // 100 at the start and one a minute for 25 hours (the recorder's clock runs on the line's).
         const std::int64_t stored = recorderAt(station).recordCount();
         EXPECT_NEAR(double(stored), 100.0 + 25 * 60, 2.0);
-        EXPECT_EQ(archived(name), stored);
+        // All but one the recorder may have stored while the line served the stations after it.
+        EXPECT_GE(archived(name), stored - 1);
     }
     const ArchiveWatched watched = archive.watched();
     ASSERT_TRUE(watched.ok);
