@@ -57,7 +57,7 @@ std::optional<QByteArray> readSpan(Link& link, const WatchTarget& target, const 
         const FastReadPlan plan = FastReadPlan::from(at, at + span, registers);
         MemoryReadOptions options;
         options.timing = {settings.baud};
-        options.retries = settings.retries;
+        options.retries = Retries{settings.retries};
         const MemoryDownload read = RecordMemory(link, Station::of(target.station)).readMemory(plan, options);
         *blocks += read.blocksDone;
         if (!read.complete() || !read.holes.isEmpty()) {
