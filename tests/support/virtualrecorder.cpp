@@ -1,5 +1,6 @@
 #include "tests/support/virtualrecorder.h"
 
+#include "sim/controlcommand.h"
 #include "sim/simoptions.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ QStringList VirtualRecorder::dump() {
     if (!m_bus)
         return records;
     m_bus->tick();
-    for (const QString& line : runBusCommand(*m_bus, QStringLiteral("dump"))) {
+    for (const QString& line : runControlCommand(m_bus->first(), QStringLiteral("dump"))) {
         if (line.startsWith(u"RECORD "))
             records << line.mid(7);
     }
