@@ -63,13 +63,11 @@ StepResult verify(Archive& archive, Output& out) {
                      .arg(archive.name()));
     } else {
         out.line(Texts::tr("档案：%1\n审计记录在第%2条断开：%3")
-                     .arg(archive.name())
-                     .arg(*check.broken)
-                     .arg(check.reason));
+                     .arg(archive.name(), QString::number(*check.broken), check.reason));
     }
     if (!check.whole())
         return {ExitStatus::Tampered,
-                Texts::tr("审计记录第%1条断开：%2").arg(*check.broken).arg(check.reason)};
+                Texts::tr("审计记录第%1条断开：%2").arg(QString::number(*check.broken), check.reason)};
     return {};
 }
 
@@ -102,10 +100,9 @@ StepResult writePdf(Archive& archive, const AuditFilter& filter, std::vector<Aud
         return {ExitStatus::Failure,
                 Texts::tr("PDF 已写入 %1，但摘要链无法核对：%2").arg(name, report.chainError)};
     if (!report.chain->whole())
-        return {ExitStatus::Tampered, Texts::tr("PDF 已写入 %1；审计记录第%2条断开：%3")
-                                          .arg(name)
-                                          .arg(*report.chain->broken)
-                                          .arg(report.chain->reason)};
+        return {ExitStatus::Tampered,
+                Texts::tr("PDF 已写入 %1；审计记录第%2条断开：%3")
+                    .arg(name, QString::number(*report.chain->broken), report.chain->reason)};
     return {};
 }
 } // namespace

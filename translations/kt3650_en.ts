@@ -2424,6 +2424,24 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>PDF 已写入 %1；审计记录第%2条断开：%3</source>
         <translation>The PDF was written to %1; the audit trail is broken at entry %2: %3</translation>
     </message>
+    <message>
+        <source>记录仪无应答：连续 %1 次读数未得到有效回复（%2，每次等待 %3 ms；最后一次：%4）</source>
+        <translation>no answer from the recorder: %1 readings in a row got no valid reply (%2, waiting %3 ms each; last: %4)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：成功，%n 条，新增 %2 条；%3</source>
+        <translation>
+            <numerusform>%1: done, %n record, %2 new; %3</numerusform>
+            <numerusform>%1: done, %n records, %2 new; %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 台记录仪报警：%1</source>
+        <translation>
+            <numerusform>%n recorder raised an alarm: %1</numerusform>
+            <numerusform>%n recorders raised an alarm: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kt::Language</name>
