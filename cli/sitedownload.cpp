@@ -122,7 +122,7 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
     std::atomic<bool> stopping = false;
     qsizetype left = runs.size();
     Site site;
-    // Caught before any line starts: a stop that comes with the first request ends the run as stopped.
+    // Taken before the first request goes out, so that a stop never finds the default action.
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&](int) {
         stopping = true;
