@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/alarmrecords.h"
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
 #include "archive/clocksettings.h"
@@ -259,7 +260,7 @@ struct [[nodiscard]] ArchiveCollectorDownloads {
 // under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -329,6 +330,15 @@ public:
     ArchiveCollectorRun collectorRun();
     ArchiveWrite addCollectorDownload(const CollectorDownload& download);
     ArchiveCollectorDownloads collectorDownloads(const QString& recorder);
+
+    // The alarms (alarmrecords.h). Each change of an alarm's state goes in one transaction with its audit
+    // entry.
+    ArchiveAlarmRaise raiseAlarm(const RaisedAlarm& alarm);
+    // Marks an active alarm cleared at clearedMs by the reading valueHundredths (none for a kind without one).
+    ArchiveWrite clearAlarm(const StoredAlarm& alarm, std::int64_t clearedMs,
+                            const std::optional<std::int64_t>& valueHundredths);
+    enum class AlarmFilter { All, Open };
+    ArchiveAlarms alarms(AlarmFilter filter = AlarmFilter::All);
 
 private:
     // The open guard every operation starts with: without a connection the result carries the reason and

@@ -48,6 +48,20 @@ QStringList collectorTables(const QString& idColumn) {
         QStringLiteral("CREATE INDEX collector_downloads_recorder ON collector_downloads (recorder, id)")};
 }
 
+// The alarm tables, the same in both databases but for the id columns. Values and limits in hundredths.
+QStringList alarmTables(const QString& idColumn) {
+    return {QStringLiteral("CREATE TABLE alarms (id %1, recorder TEXT NOT NULL, channel INTEGER NOT NULL, "
+                           "kind TEXT NOT NULL, value_h BIGINT, limit_h BIGINT, unit TEXT NOT NULL, "
+                           "place TEXT NOT NULL, raised_ms BIGINT NOT NULL, cleared_ms BIGINT, "
+                           "acknowledged_by TEXT NOT NULL, acknowledged_ms BIGINT, comment TEXT NOT NULL)")
+                .arg(idColumn),
+            QStringLiteral("CREATE TABLE alarm_deliveries (id %1, alarm_id BIGINT NOT NULL, "
+                           "to_address TEXT NOT NULL, via TEXT NOT NULL, at_ms BIGINT NOT NULL, "
+                           "result TEXT NOT NULL)")
+                .arg(idColumn),
+            QStringLiteral("CREATE INDEX alarm_deliveries_alarm ON alarm_deliveries (alarm_id, id)")};
+}
+
 // The schema steps; step n brings version n-1 to n. SQLite keeps records clustered by their key.
 struct Migration {
     QStringList sqlite;
@@ -150,6 +164,9 @@ const std::vector<Migration>& migrations() {
         // service's run and its downloads.
         {collectorTables(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")),
          collectorTables(QStringLiteral("BIGSERIAL PRIMARY KEY"))},
+        // 7: the collector's alarms, each with its deliveries.
+        {alarmTables(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")),
+         alarmTables(QStringLiteral("BIGSERIAL PRIMARY KEY"))},
     };
     return steps;
 }
@@ -184,7 +201,8 @@ QString programTables() {
     QStringList quoted;
     for (const char* table :
          {"archive_schema", "records", "profiles", "audit", "reports", "signatures", "recorder_register",
-          "clock_settings", "current_values", "watched_recorders", "collector_run", "collector_downloads"})
+          "clock_settings", "current_values", "watched_recorders", "collector_run", "collector_downloads",
+          "alarms", "alarm_deliveries"})
         quoted << u'\'' + QLatin1String(table) + u'\'';
     return quoted.join(u", ");
 }

@@ -30,6 +30,8 @@ const KindName kKindNames[] = {
     {&audit::kSignRefused, "签署被拒绝"},
     {&audit::kProfileSet, "通道设置"},
     {&audit::kWholeDownload, "重新下载全部记录"},
+    {&audit::kAlarmRaised, "报警"},
+    {&audit::kAlarmCleared, "报警解除"},
 };
 
 void appendEscaped(QByteArray& out, const QString& value) {

@@ -25,6 +25,8 @@ inline const QString kReportSigned = QStringLiteral("report.sign");
 inline const QString kSignRefused = QStringLiteral("report.signRefused");
 inline const QString kProfileSet = QStringLiteral("profile.set");
 inline const QString kWholeDownload = QStringLiteral("records.wholeDownload");
+inline const QString kAlarmRaised = QStringLiteral("alarm.raise");
+inline const QString kAlarmCleared = QStringLiteral("alarm.clear");
 } // namespace audit
 
 // "写时钟", "档案结构升级", ...; an unknown code comes back as it is.

@@ -27,7 +27,8 @@ struct CliArguments {
         Scan,
         Sign,
         VerifyReport,
-        Status
+        Status,
+        Alarms
     };
     Command command = Command::Info;
 
@@ -89,6 +90,8 @@ struct CliArguments {
 
     // audit
     bool verify = false;
+    // alarms: only those not closed
+    bool openAlarmsOnly = false;
     QString user;
     QString kind;
 

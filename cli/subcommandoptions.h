@@ -46,6 +46,7 @@ const SubcommandOptions& scanSubcommand();
 const SubcommandOptions& signSubcommand();
 const SubcommandOptions& verifyReportSubcommand();
 const SubcommandOptions& statusSubcommand();
+const SubcommandOptions& alarmsSubcommand();
 
 // Options several subcommands take.
 namespace option {

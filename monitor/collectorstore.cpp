@@ -1,5 +1,6 @@
 #include "monitor/collectorstore.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 namespace kt {
@@ -75,6 +76,71 @@ bool CollectorStore::keepDownload(const WatchReport& report, Stored& stored, QSt
     return true;
 }
 
+QString CollectorStore::applyAlarmChange(const AlarmChange& change) {
+    const RaisedAlarm& a = change.alarm;
+    if (change.type == AlarmChange::Type::Raise) {
+        const ArchiveAlarmRaise raised = m_archive.raiseAlarm(a);
+        if (raised.ok)
+            qCWarning(lcStore).noquote() << "recorder" << a.recorder << "alarm" << raised.id << a.kind;
+        return raised.ok ? QString() : raised.error;
+    }
+    for (const StoredAlarm& open : m_openAlarms) {
+        if (open.active() && open.raised.recorder == a.recorder && open.raised.channel == a.channel &&
+            open.raised.kind == a.kind) {
+            const ArchiveWrite cleared = m_archive.clearAlarm(open, change.atMs, change.valueHundredths);
+            if (!cleared.ok)
+                return cleared.error;
+            qCInfo(lcStore).noquote() << "recorder" << a.recorder << "alarm" << open.id << "cleared";
+        }
+    }
+    return {};
+}
+
+QString CollectorStore::keepAlarms(const RoundReport& round, std::vector<WatchedRecorder>& states) {
+    if (!m_alarms) {
+        ArchiveAlarms open = m_archive.alarms(Archive::AlarmFilter::Open);
+        if (!open.ok)
+            return open.error;
+        m_openAlarms = std::move(open.alarms);
+        m_alarms.emplace(m_openAlarms);
+    }
+    for (const WatchReport& report : round.recorders) {
+        std::vector<AlarmChange> changes = m_alarms->judgeRound(
+            report, report.reading ? report.reading->utcMs : QDateTime::currentMSecsSinceEpoch());
+        if (report.reading) {
+            const ArchiveProfiles profiles = m_archive.profiles(report.name);
+            if (!profiles.ok)
+                return profiles.error;
+            const QVector<ProfileTimeline> timelines = profiles.timelines();
+            const std::vector<AlarmChange> judged =
+                m_alarms->judge(report.name, judgedReading(*report.reading, timelines));
+            changes.insert(changes.end(), judged.begin(), judged.end());
+        }
+        for (const AlarmChange& change : changes) {
+            if (QString reason = applyAlarmChange(change); !reason.isEmpty())
+                return reason;
+        }
+    }
+    ArchiveAlarms open = m_archive.alarms(Archive::AlarmFilter::Open);
+    if (!open.ok)
+        return open.error;
+    m_openAlarms = std::move(open.alarms);
+    for (WatchedRecorder& state : states) {
+        int count = 0;
+        bool active = false;
+        for (const StoredAlarm& a : m_openAlarms) {
+            if (a.raised.recorder == state.name) {
+                ++count;
+                active = active || a.active();
+            }
+        }
+        state.openAlarms = count;
+        if (state.state != watch::kNoContact)
+            state.state = active ? watch::kAlarm : watch::kOk;
+    }
+    return {};
+}
+
 CollectorStore::Kept CollectorStore::keep(const RoundReport& round) {
     Kept kept;
     std::vector<std::pair<QString, CurrentReading>> readings;
@@ -97,6 +163,13 @@ CollectorStore::Kept CollectorStore::keep(const RoundReport& round) {
         state.mark = stored.mark;
         state.recordsArchived = stored.recordsArchived;
         states.push_back(std::move(state));
+    }
+    if (QString reason = keepAlarms(round, states); !reason.isEmpty()) {
+        m_alarms.reset(); // judged again from the archive's alarms next round
+        qCWarning(lcStore).noquote() << "alarms not kept:" << reason;
+        if (kept.ok)
+            kept.error = reason;
+        kept.ok = false;
     }
     if (const ArchiveWrite poll = m_archive.keepPoll(readings, states); !poll.ok) {
         qCWarning(lcStore).noquote() << "poll not kept:" << poll.error;

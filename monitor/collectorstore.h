@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archive.h"
+#include "monitor/alarmengine.h"
 #include "monitor/linecollector.h"
 
 #include <QHash>
@@ -40,9 +41,15 @@ private:
     };
     // The records of a download and its entries; false when they could not be kept.
     bool keepDownload(const WatchReport& report, Stored& stored, QString* error);
+    // Judges the round's alarms and keeps their changes; each state's alarm state and open alarms follow the
+    // open alarms. Empty on success, else the first failure.
+    QString keepAlarms(const RoundReport& round, std::vector<WatchedRecorder>& states);
+    QString applyAlarmChange(const AlarmChange& change);
 
     Archive& m_archive;
     QHash<QString, Stored> m_stored;
+    std::optional<AlarmEngine> m_alarms;  // made from the archive's active alarms at the first round
+    std::vector<StoredAlarm> m_openAlarms; // as the archive keeps them, after the last round
 };
 
 } // namespace kt
