@@ -334,7 +334,8 @@ public:
     // The alarms (alarmrecords.h). Each change of an alarm's state goes in one transaction with its audit
     // entry.
     ArchiveAlarmRaise raiseAlarm(const RaisedAlarm& alarm);
-    // Marks an active alarm cleared at clearedMs by the reading valueHundredths (none for a kind without one).
+    // Marks an active alarm cleared at clearedMs by the reading valueHundredths (none for a kind without
+    // one).
     ArchiveWrite clearAlarm(const StoredAlarm& alarm, std::int64_t clearedMs,
                             const std::optional<std::int64_t>& valueHundredths);
     enum class AlarmFilter { All, Open };

@@ -51,8 +51,8 @@ constexpr char kAlarmColumns[] =
 StoredAlarm alarmAt(const QSqlQuery& query) {
     StoredAlarm a;
     a.id = query.value(0).toLongLong();
-    a.raised = {query.value(1).toString(), query.value(2).toInt(),  query.value(3).toString(),
-                longAt(query, 4),          longAt(query, 5),        query.value(6).toString(),
+    a.raised = {query.value(1).toString(), query.value(2).toInt(),     query.value(3).toString(),
+                longAt(query, 4),          longAt(query, 5),           query.value(6).toString(),
                 query.value(7).toString(), query.value(8).toLongLong()};
     a.clearedMs = longAt(query, 9);
     a.acknowledgedBy = query.value(10).toString();
@@ -82,9 +82,9 @@ ArchiveAlarmRaise Archive::raiseAlarm(const RaisedAlarm& alarm) {
         result.id = query.value(0).toLongLong();
         query.finish();
         AuditEntry entry;
-        return appendAuditInTransaction({audit::kAlarmRaised, alarm.recorder, QString(),
-                                         alarmText(result.id, alarm), alarm.place},
-                                        &entry);
+        return appendAuditInTransaction(
+            {audit::kAlarmRaised, alarm.recorder, QString(), alarmText(result.id, alarm), alarm.place},
+            &entry);
     });
     result.ok = write.ok;
     result.error = write.error;
@@ -94,8 +94,7 @@ ArchiveAlarmRaise Archive::raiseAlarm(const RaisedAlarm& alarm) {
 ArchiveWrite Archive::clearAlarm(const StoredAlarm& alarm, std::int64_t clearedMs,
                                  const std::optional<std::int64_t>& valueHundredths) {
     return inTransaction(ArchiveTexts::tr("存入报警解除"), [&](QSqlQuery& query) {
-        query.prepare(
-            QStringLiteral("UPDATE alarms SET cleared_ms = ? WHERE id = ? AND cleared_ms IS NULL"));
+        query.prepare(QStringLiteral("UPDATE alarms SET cleared_ms = ? WHERE id = ? AND cleared_ms IS NULL"));
         query.addBindValue(qint64(clearedMs));
         query.addBindValue(qint64(alarm.id));
         if (!query.exec())

@@ -199,10 +199,9 @@ std::optional<qint64> storedVersion(const QVariant& value) {
 // Every table the schema steps create, quoted for an SQL list.
 QString programTables() {
     QStringList quoted;
-    for (const char* table :
-         {"archive_schema", "records", "profiles", "audit", "reports", "signatures", "recorder_register",
-          "clock_settings", "current_values", "watched_recorders", "collector_run", "collector_downloads",
-          "alarms", "alarm_deliveries"})
+    for (const char* table : {"archive_schema", "records", "profiles", "audit", "reports", "signatures",
+                              "recorder_register", "clock_settings", "current_values", "watched_recorders",
+                              "collector_run", "collector_downloads", "alarms", "alarm_deliveries"})
         quoted << u'\'' + QLatin1String(table) + u'\'';
     return quoted.join(u", ");
 }

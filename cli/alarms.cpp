@@ -70,14 +70,15 @@ QString kindText(const QString& kind) {
 QString alarmLine(const StoredAlarm& a) {
     const QString channel =
         a.raised.channel >= 0 ? Texts::tr("通道%1").arg(a.raised.channel + 1) : Texts::tr("整机");
-    const QString state = a.active() ? Texts::tr("未解除") : Texts::tr("已解除 %1").arg(momentText(a.clearedMs));
-    const QString ack = a.acknowledged()
-                            ? Texts::tr("已确认（%1，%2）").arg(a.acknowledgedBy, momentText(a.acknowledgedMs))
-                            : Texts::tr("未确认");
+    const QString state =
+        a.active() ? Texts::tr("未解除") : Texts::tr("已解除 %1").arg(momentText(a.clearedMs));
+    const QString ack =
+        a.acknowledged() ? Texts::tr("已确认（%1，%2）").arg(a.acknowledgedBy, momentText(a.acknowledgedMs))
+                         : Texts::tr("未确认");
     return Texts::tr("#%1 %2 %3 %4：值 %5%6，限值 %7%6，发生 %8，%9，%10")
         .arg(QString::number(a.id), a.raised.recorder, channel, kindText(a.raised.kind),
-             hundredthsText(a.raised.valueHundredths), a.raised.unit, hundredthsText(a.raised.limitHundredths),
-             momentText(a.raised.raisedMs), state, ack);
+             hundredthsText(a.raised.valueHundredths), a.raised.unit,
+             hundredthsText(a.raised.limitHundredths), momentText(a.raised.raisedMs), state, ack);
 }
 
 QString readAlarmsOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
@@ -99,7 +100,8 @@ const SubcommandOptions& alarmsSubcommand() {
         1,
         [] {
             return QList<QCommandLineOption>{
-                option::archive(), option::archiveSet(),
+                option::archive(),
+                option::archiveSet(),
                 {"open", ArgumentTexts::tr("只列出未关闭的报警（未解除或未确认）。")}};
         },
         readAlarmsOptions};

@@ -47,8 +47,8 @@ void AlarmEngine::judgeSide(const QString& recorder, int channel, const QString&
         const bool backInside = high ? value <= limit - kAlarmDeadBand : value >= limit + kAlarmDeadBand;
         if (backInside) {
             s = Side{};
-            changes.push_back({AlarmChange::Type::Clear, {recorder, channel, kind, {}, {}, {}, {}, atMs},
-                               value, atMs});
+            changes.push_back(
+                {AlarmChange::Type::Clear, {recorder, channel, kind, {}, {}, {}, {}, atMs}, value, atMs});
         }
         return;
     }
@@ -103,11 +103,12 @@ void AlarmEngine::judgeFlag(const QString& recorder, const QString& kind, bool r
 
 std::vector<AlarmChange> AlarmEngine::judgeRound(const WatchReport& report, std::int64_t atMs) {
     std::vector<AlarmChange> changes;
-    judgeFlag(report.name, alarmkind::kNoContact, report.state.state == watch::kNoContact, std::nullopt,
-              atMs, changes);
+    judgeFlag(report.name, alarmkind::kNoContact, report.state.state == watch::kNoContact, std::nullopt, atMs,
+              changes);
     if (report.download && report.download->interval && *report.download->interval > 0) {
         const WatchDownload& d = *report.download;
-        const std::int64_t recordsLeft = std::max<std::int64_t>(0, kMemoryBytes - d.pointer) / kMemoryRecordBytes;
+        const std::int64_t recordsLeft =
+            std::max<std::int64_t>(0, kMemoryBytes - d.pointer) / kMemoryRecordBytes;
         // The fill in hundredths of a percent of the memory.
         const std::int64_t fill = d.pointer * 10'000 / kMemoryBytes;
         judgeFlag(report.name, alarmkind::kMemory, recordsLeft * *d.interval < kMemoryFullWithinS, fill, atMs,

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include <map>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <vector>

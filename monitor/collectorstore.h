@@ -48,7 +48,7 @@ private:
 
     Archive& m_archive;
     QHash<QString, Stored> m_stored;
-    std::optional<AlarmEngine> m_alarms;  // made from the archive's active alarms at the first round
+    std::optional<AlarmEngine> m_alarms;   // made from the archive's active alarms at the first round
     std::vector<StoredAlarm> m_openAlarms; // as the archive keeps them, after the last round
 };
 

@@ -283,15 +283,15 @@
     </message>
     <message>
         <source>读取记录仪状态</source>
-        <translation>read the recorders' state</translation>
+        <translation>read the recorders&apos; state</translation>
     </message>
     <message>
         <source>存入采集服务状态</source>
-        <translation>store the collector's state</translation>
+        <translation>store the collector&apos;s state</translation>
     </message>
     <message>
         <source>读取采集服务状态</source>
-        <translation>read the collector's state</translation>
+        <translation>read the collector&apos;s state</translation>
     </message>
     <message>
         <source>存入下载记录</source>
@@ -300,6 +300,18 @@
     <message>
         <source>读取下载记录</source>
         <translation>read the downloads</translation>
+    </message>
+    <message>
+        <source>存入报警</source>
+        <translation>store the alarm</translation>
+    </message>
+    <message>
+        <source>存入报警解除</source>
+        <translation>store the clearing of the alarm</translation>
+    </message>
+    <message>
+        <source>读取报警</source>
+        <translation>read the alarms</translation>
     </message>
 </context>
 <context>
@@ -1328,10 +1340,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>State of the collector service kt3650d and its recorders: contact, current values, memory fill, clock offset, downloads (no serial port)</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status）</source>
-        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status)</translation>
-    </message>
-    <message>
         <source>签名的含义：编写、审核或批准（也可写 Prepared、Reviewed 或 Approved）。</source>
         <translation>What the signature means: 编写, 审核 or 批准 (or Prepared, Reviewed or Approved).</translation>
     </message>
@@ -1346,6 +1354,18 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>核对 PDF 报告：是否档案给出的文件、记录和通道设置是否未改、签名是否相符；都是时退出码 0，否则 7（不用串口）</source>
         <translation>Check a PDF report: whether it is the file the archive gave out, whether the records and channel settings are unchanged, whether the signatures agree; exit code 0 when all hold, else 7 (no serial port)</translation>
+    </message>
+    <message>
+        <source>采集服务发出的报警及其状态、确认和通知（不用串口）</source>
+        <translation>The collector&apos;s alarms with their state, acknowledgement and deliveries (no serial port)</translation>
+    </message>
+    <message>
+        <source>只列出未关闭的报警（未解除或未确认）。</source>
+        <translation>List only the alarms not closed (not cleared or not acknowledged).</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status、alarms）</source>
+        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status, alarms)</translation>
     </message>
 </context>
 <context>
@@ -2673,6 +2693,38 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>时段：%1 至 %2，%3；%4</source>
         <translation>Period: %1 to %2, %3; %4</translation>
+    </message>
+    <message>
+        <source>存储将满</source>
+        <translation>memory nearly full</translation>
+    </message>
+    <message>
+        <source>整机</source>
+        <translation>recorder</translation>
+    </message>
+    <message>
+        <source>未解除</source>
+        <translation>active</translation>
+    </message>
+    <message>
+        <source>已解除 %1</source>
+        <translation>cleared %1</translation>
+    </message>
+    <message>
+        <source>已确认（%1，%2）</source>
+        <translation>acknowledged (%1, %2)</translation>
+    </message>
+    <message>
+        <source>未确认</source>
+        <translation>not acknowledged</translation>
+    </message>
+    <message>
+        <source>#%1 %2 %3 %4：值 %5%6，限值 %7%6，发生 %8，%9，%10</source>
+        <translation>#%1 %2 %3 %4: value %5%6, limit %7%6, raised %8, %9, %10</translation>
+    </message>
+    <message>
+        <source>没有报警</source>
+        <translation>No alarms</translation>
     </message>
 </context>
 <context>

@@ -120,7 +120,8 @@ TEST_F(Alarms, AnExcursionHeldPastItsDelayRaisesOneAlarmThatClearsOnlyPastTheDea
     const std::vector<AuditEntry> cleared = audit(audit::kAlarmCleared);
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_EQ(cleared[0].event.recorder, kName);
-    EXPECT_TRUE(cleared[0].event.newValue.contains(QStringLiteral("7.80"))) << cleared[0].event.newValue.toStdString();
+    EXPECT_TRUE(cleared[0].event.newValue.contains(QStringLiteral("7.80")))
+        << cleared[0].event.newValue.toStdString();
 }
 
 TEST_F(Alarms, AReadingFlickeringAcrossALimitWithoutDelayRaisesOneAlarm) {
@@ -148,7 +149,8 @@ TEST_P(CumulativeAlarms, CountTheTimeAboveAsTheProfileSays) {
     readings({500, 850, 850, 700, 850, 850});
     EXPECT_EQ(alarms().size(), GetParam().alarms);
 }
-INSTANTIATE_TEST_SUITE_P(Profiles, CumulativeAlarms, ::testing::Values(Cumulative{false, 0}, Cumulative{true, 1}));
+INSTANTIATE_TEST_SUITE_P(Profiles, CumulativeAlarms,
+                         ::testing::Values(Cumulative{false, 0}, Cumulative{true, 1}));
 
 TEST_F(Alarms, ThreeMissedPollsRaiseANoContactAlarmThatClearsWhenTheRecorderAnswers) {
     start(highLimit(0));
