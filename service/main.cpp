@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     WatchSettings settings;
     settings.pollMs = options->pollMs;
     settings.downloadEveryMs = options->downloadEveryMs;
+    settings.syncClock = options->syncClock;
     Collector collector(archive, settings,
                         PortMap::load(QDir(options->programDir).filePath(QStringLiteral("ports.set"))),
                         QSysInfo::machineHostName());
