@@ -273,6 +273,14 @@
         <source>存入时钟设置</source>
         <translation>storing the clock setting</translation>
     </message>
+    <message>
+        <source>档案文件不存在</source>
+        <translation>the archive file does not exist</translation>
+    </message>
+    <message>
+        <source>其中没有档案</source>
+        <translation>it holds no archive</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
