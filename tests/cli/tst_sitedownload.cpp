@@ -283,7 +283,11 @@ private slots:
         process.start(ctlExecutable(),
                       {"download", "--all", "--archive", site.archive, "--dir", site.folder.dir.path()});
         QVERIFY(process.waitForStarted());
-        QVERIFY(site.silent->waitForFrames(1, 20000));
+        // The download's first request: the count alone (the scan asked for three registers).
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && !site.silent->receivedFrames().contains("02 03 00 26 00 01 65 F2"))
+            QTest::qWait(5);
+        QVERIFY(!deadline.hasExpired());
         process.terminate();
         QVERIFY(process.waitForFinished(20000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
