@@ -45,6 +45,9 @@ private:
     // open alarms. Empty on success, else the first failure.
     QString keepAlarms(const RoundReport& round, std::vector<WatchedRecorder>& states);
     QString applyAlarmChange(const AlarmChange& change);
+    // The "写时钟" audit entry of a clock set with a download, and the setting when the recorder took it;
+    // empty on success, else the reason.
+    QString keepClockWrite(const QString& recorder, const ClockWrite& write);
 
     Archive& m_archive;
     QHash<QString, Stored> m_stored;
