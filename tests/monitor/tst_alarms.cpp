@@ -27,7 +27,7 @@ protected:
         QString error;
         const auto known = store.known(&error);
         ASSERT_TRUE(known) << error.toStdString();
-        line.emplace(std::vector<WatchTarget>{{kName, 2, {1, 2}}}, *known, WatchSettings{},
+        line.emplace(std::vector<WatchTarget>{{kName, 2, {1, 2}, {}}}, *known, WatchSettings{},
                      [this] { return startUtc.addMSecs(rig.clock.nowMs()); });
     }
     // Channel 1 reads `hundredths` from now on.
@@ -183,7 +183,7 @@ TEST_F(Alarms, AnActiveAlarmIsNotRaisedAgainByACollectorStartedAnew) {
     QString error;
     const auto known = again.known(&error);
     ASSERT_TRUE(known) << error.toStdString();
-    LineCollector restarted({{kName, 2, {1, 2}}}, *known, WatchSettings{},
+    LineCollector restarted({{kName, 2, {1, 2}, {}}}, *known, WatchSettings{},
                             [this] { return startUtc.addMSecs(rig.clock.nowMs()); });
     rig.clock.advance(kMinute);
     EXPECT_TRUE(again.keep(restarted.round(rig.link)).ok);
