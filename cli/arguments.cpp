@@ -13,12 +13,12 @@ namespace kt {
 namespace {
 
 // The subcommands in the order the help lists them.
-const std::array<const SubcommandOptions*, 14>& subcommands() {
-    static const std::array<const SubcommandOptions*, 14> declared{
+const std::array<const SubcommandOptions*, 15>& subcommands() {
+    static const std::array<const SubcommandOptions*, 15> declared{
         &infoSubcommand(),   &downloadSubcommand(), &clockSubcommand(),   &liveSubcommand(),
         &exportSubcommand(), &analyseSubcommand(),  &profileSubcommand(), &auditSubcommand(),
         &reportSubcommand(), &scanSubcommand(),     &signSubcommand(),    &verifyReportSubcommand(),
-        &statusSubcommand(), &alarmsSubcommand()};
+        &renameSubcommand(), &statusSubcommand(),   &alarmsSubcommand()};
     return declared;
 }
 
@@ -182,7 +182,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(ArgumentTexts::tr(
             "缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、"
-            "verify-report、status、alarms）"));
+            "verify-report、status、rename、alarms）"));
     }
     const SubcommandOptions* subcommand = subcommandNamed(positional.first());
     if (!subcommand)

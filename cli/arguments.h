@@ -28,6 +28,7 @@ struct CliArguments {
         Sign,
         VerifyReport,
         Status,
+        Rename,
         Alarms
     };
     Command command = Command::Info;
@@ -85,8 +86,12 @@ struct CliArguments {
     // verify-report: the PDF file
     QString reportFile;
 
-    // profile: why it was changed
+    // profile and rename: why it was changed
     QString reason;
+
+    // rename: the recorder's new name (recorder the old one), and whether two names are merged
+    QString newName;
+    bool merge = false;
 
     // audit
     bool verify = false;

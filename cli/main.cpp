@@ -48,6 +48,7 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::VerifyReport:
     case CliArguments::Command::Status:
     case CliArguments::Command::Alarms:
+    case CliArguments::Command::Rename:
         break; // need no recorder: run before a session is made
     }
     return {ExitStatus::Usage, Texts::tr("未知的子命令")};
@@ -116,6 +117,7 @@ int main(int argc, char* argv[]) {
         arguments.command == CliArguments::Command::Sign ||
         arguments.command == CliArguments::Command::VerifyReport ||
         arguments.command == CliArguments::Command::Status ||
+        arguments.command == CliArguments::Command::Rename ||
         arguments.command == CliArguments::Command::Alarms) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
         StepResult result;
@@ -140,6 +142,9 @@ int main(int argc, char* argv[]) {
             break;
         case CliArguments::Command::Status:
             result = runStatus(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Rename:
+            result = runRename(arguments, folder.path, out);
             break;
         case CliArguments::Command::Alarms:
             result = runAlarms(arguments, folder.path, out);

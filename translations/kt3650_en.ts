@@ -314,6 +314,22 @@
         <translation>the audit trail&apos;s numbers have reached their largest, %1: no entry can be added</translation>
     </message>
     <message>
+        <source>记录仪改名</source>
+        <translation>rename a recorder</translation>
+    </message>
+    <message>
+        <source>新名称应不同于“%1”且不为空</source>
+        <translation>The new name must not be empty and must differ from &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>档案中没有记录仪“%1”</source>
+        <translation>The archive holds no recorder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>档案中已有记录仪“%1”：合并两个名称请用 --merge</source>
+        <translation>The archive already holds a recorder &quot;%1&quot;: use --merge to merge the two names</translation>
+    </message>
+    <message>
         <source>存入报警</source>
         <translation>store the alarm</translation>
     </message>
@@ -1395,6 +1411,30 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>--mkt-dh-r must lie between %1 and %2 K</translation>
     </message>
     <message>
+        <source>记录仪的新名称。</source>
+        <translation>The recorder&apos;s new name.</translation>
+    </message>
+    <message>
+        <source>新名称已有记录时合并两个名称：同一时刻的记录只留一条。</source>
+        <translation>Merge the two names when the new one already holds records: one record is kept for each instant.</translation>
+    </message>
+    <message>
+        <source>改名的原因，记入审计记录。</source>
+        <translation>Why it is renamed, for the audit trail.</translation>
+    </message>
+    <message>
+        <source>rename 需要 --archive FILE 或 --archive-set</source>
+        <translation>rename needs --archive FILE or --archive-set</translation>
+    </message>
+    <message>
+        <source>rename 需要 --recorder NAME 和 --name NAME</source>
+        <translation>rename needs --recorder NAME and --name NAME</translation>
+    </message>
+    <message>
+        <source>给档案中的记录仪改名，记录、通道设置和登记随之改名；--merge 合并两个名称（不用串口）</source>
+        <translation>Rename a recorder in the archive, its records, channel settings and register entry with it; --merge merges two names (no serial port)</translation>
+    </message>
+    <message>
         <source>采集服务发出的报警及其状态、确认和通知（不用串口）</source>
         <translation>The collector&apos;s alarms with their state, acknowledgement and deliveries (no serial port)</translation>
     </message>
@@ -1403,8 +1443,8 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>List only the alarms not closed (not cleared or not acknowledged).</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status、alarms）</source>
-        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status, alarms)</translation>
+        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status、rename、alarms）</source>
+        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status, rename, alarms)</translation>
     </message>
 </context>
 <context>
@@ -2732,6 +2772,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>时段：%1 至 %2，%3；%4</source>
         <translation>Period: %1 to %2, %3; %4</translation>
+    </message>
+    <message>
+        <source>记录仪“%1”已改名为“%2”：%3 条记录改名，%4 条与之时刻相同的已在其中</source>
+        <translation>Recorder &quot;%1&quot; renamed &quot;%2&quot;: %3 records renamed, %4 with the same instant were already there</translation>
     </message>
     <message>
         <source>存储将满</source>
