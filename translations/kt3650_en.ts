@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>审计记录的序号已到最大值 %1，不能再记入</source>
-        <translation>the audit trail's numbers have reached their largest, %1: no entry can be added</translation>
+        <translation>the audit trail&apos;s numbers have reached their largest, %1: no entry can be added</translation>
     </message>
 </context>
 <context>
@@ -4574,6 +4574,10 @@ Records digest: %3</translation>
     <message>
         <source>账户“%1”已以“%2”签署报告 %3，不能再以“%4”签署（%5）</source>
         <translation>Account &quot;%1&quot; signed report %3 as &quot;%2&quot; and cannot sign it as &quot;%4&quot; too (%5)</translation>
+    </message>
+    <message>
+        <source>账户“%1”的密码刚输错过：请 %2 秒后再签署</source>
+        <translation>a wrong password was given for the account “%1” just now: sign again in %2 s</translation>
     </message>
 </context>
 <context>
