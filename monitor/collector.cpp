@@ -183,6 +183,7 @@ void Collector::kept(Line& line, const RoundReport& report) {
     }
     if (!line.stopping && report.reopenInMs > 0 && report.reopenInMs < m_settings.pollMs)
         line.reopen.start(int(report.reopenInMs));
+    emit roundReported(report);
     emit roundKept(line.port, kept.ok);
 }
 

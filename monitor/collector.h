@@ -41,6 +41,8 @@ public:
     std::size_t lineCount() const { return m_lines.size(); }
 
 signals:
+    // What a round of the line found, once the archive has it (or could not keep it).
+    void roundReported(const RoundReport& report);
     // A round of the line was kept (or could not be: ok false).
     void roundKept(const QString& port, bool ok);
 
