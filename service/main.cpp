@@ -148,7 +148,13 @@ int main(int argc, char** argv) {
         publisher = std::make_unique<MqttPublisher>(*mqtt, QStringLiteral(KT_VERSION));
         if (!publisher->start(&why))
             return fail(Texts::tr("无法连接 MQTT 代理 %1：%2").arg(mqtt->broker(), why), 2);
-        QObject::connect(&collector, &Collector::roundReported, publisher.get(), &MqttPublisher::publishRound);
+        QObject::connect(&collector, &Collector::roundReported, publisher.get(),
+                         &MqttPublisher::publishRound);
+        collector.setBroker(mqtt->broker(), false);
+        QObject::connect(publisher.get(), &MqttPublisher::connectedChanged, &collector,
+                         [&collector, broker = mqtt->broker()](bool connected) {
+                             collector.setBroker(broker, connected);
+                         });
     }
     SystemdNotify notify;
     StopSignals stopSignals;

@@ -22,7 +22,8 @@ std::optional<MqttSettings> parseMqttUrl(const QString& url) {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme();
     if (!parsed.isValid() || (scheme != u"mqtt" && scheme != u"mqtts") || parsed.host().isEmpty() ||
-        !(parsed.path().isEmpty() || parsed.path() == u"/") || !parsed.userInfo().isEmpty() || parsed.hasQuery())
+        !(parsed.path().isEmpty() || parsed.path() == u"/") || !parsed.userInfo().isEmpty() ||
+        parsed.hasQuery())
         return std::nullopt;
     MqttSettings settings;
     settings.tls = scheme == u"mqtts";
@@ -35,7 +36,8 @@ bool readMqttCredentials(const QString& path, MqttSettings* settings, QString* w
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
-        *why = Texts::tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno)));
+        *why = Texts::tr("无法读取 %1：%2")
+                   .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {

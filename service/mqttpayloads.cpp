@@ -48,7 +48,8 @@ QString mqttTopicLevel(const QString& name) {
     QString level;
     level.reserve(name.size());
     for (const QChar c : name) {
-        if (c == u'+' || c == u'#' || c == u'/' || c.isNull() || c.isSpace() || c.category() == QChar::Other_Control)
+        if (c == u'+' || c == u'#' || c == u'/' || c.isNull() || c.isSpace() ||
+            c.category() == QChar::Other_Control)
             level += u'_';
         else
             level += c;
@@ -61,21 +62,21 @@ QString availabilityTopic(const QString& site) {
 }
 
 QString stateTopic(const QString& site, const QString& recorder) {
-    return QStringLiteral("%1/%2/%3/state").arg(QLatin1String(kRoot), mqttTopicLevel(site),
-                                                mqttTopicLevel(recorder));
+    return QStringLiteral("%1/%2/%3/state")
+        .arg(QLatin1String(kRoot), mqttTopicLevel(site), mqttTopicLevel(recorder));
 }
 
 QString alarmTopic(const QString& site, const QString& recorder) {
-    return QStringLiteral("%1/%2/%3/alarm").arg(QLatin1String(kRoot), mqttTopicLevel(site),
-                                                mqttTopicLevel(recorder));
+    return QStringLiteral("%1/%2/%3/alarm")
+        .arg(QLatin1String(kRoot), mqttTopicLevel(site), mqttTopicLevel(recorder));
 }
 
 QString discoveryNode(const QString& site, const QString& recorder) {
     // The names may be Chinese: the node is a digest of both, so that it stays the same and fits.
-    const QByteArray digest = QCryptographicHash::hash((site + QChar(0) + recorder).toUtf8(),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(16);
+    const QByteArray digest =
+        QCryptographicHash::hash((site + QChar(0) + recorder).toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
     return QStringLiteral("kt3650_") + QString::fromLatin1(digest);
 }
 
@@ -114,24 +115,24 @@ QByteArray statePayload(const QString& site, const WatchedRecorder& recorder) {
                 c.type ? measurementType(*c.type) : std::optional<MeasurementType>();
             const bool typed = type && type->divisor > 0;
             const DiscoveryClass cls = c.type ? discoveryClass(*c.type) : DiscoveryClass{};
-            channels.append(QJsonObject{
-                {"channel", channel},
-                {"quantity", typed ? QJsonValue(type->caption.trimmed()) : QJsonValue()},
-                {"value", typed ? double(c.raw) / type->divisor : double(c.raw)},
-                {"unit", cls.unit.isEmpty() ? QJsonValue() : QJsonValue(cls.unit)}});
+            channels.append(
+                QJsonObject{{"channel", channel},
+                            {"quantity", typed ? QJsonValue(type->caption.trimmed()) : QJsonValue()},
+                            {"value", typed ? double(c.raw) / type->divisor : double(c.raw)},
+                            {"unit", cls.unit.isEmpty() ? QJsonValue() : QJsonValue(cls.unit)}});
         }
     }
-    return compact({{"site", site},
-                    {"recorder", recorder.name},
-                    {"state", recorder.state},
-                    {"time", time},
-                    {"channels", channels},
-                    {"memory_fill", recorder.memoryFill
-                                        ? QJsonValue(std::round(*recorder.memoryFill * 1e4) / 1e4)
-                                        : QJsonValue()},
-                    {"open_alarms", recorder.openAlarms},
-                    {"last_contact", recorder.lastContactMs ? QJsonValue(momentText(*recorder.lastContactMs))
-                                                            : QJsonValue()}});
+    return compact(
+        {{"site", site},
+         {"recorder", recorder.name},
+         {"state", recorder.state},
+         {"time", time},
+         {"channels", channels},
+         {"memory_fill",
+          recorder.memoryFill ? QJsonValue(std::round(*recorder.memoryFill * 1e4) / 1e4) : QJsonValue()},
+         {"open_alarms", recorder.openAlarms},
+         {"last_contact",
+          recorder.lastContactMs ? QJsonValue(momentText(*recorder.lastContactMs)) : QJsonValue()}});
 }
 
 QByteArray alarmPayload(const QString& site, const QString& recorder, const QString& previous,

@@ -36,7 +36,9 @@ QString reasonOf(int rc) {
 } // namespace
 
 QString MqttSettings::broker() const {
-    return QStringLiteral("%1://%2:%3").arg(tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"), host).arg(port);
+    return QStringLiteral("%1://%2:%3")
+        .arg(tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"), host)
+        .arg(port);
 }
 
 MqttPublisher::MqttPublisher(MqttSettings settings, QString version, QObject* parent)
@@ -75,7 +77,8 @@ bool MqttPublisher::start(QString* error) {
     });
     const QByteArray offline("offline");
     const QByteArray willTopic = availabilityTopic(m_settings.site).toUtf8();
-    int rc = mosquitto_will_set(client, willTopic.constData(), int(offline.size()), offline.constData(), 1, true);
+    int rc =
+        mosquitto_will_set(client, willTopic.constData(), int(offline.size()), offline.constData(), 1, true);
     if (rc == MOSQ_ERR_SUCCESS && !m_settings.user.isEmpty())
         rc = mosquitto_username_pw_set(client, m_settings.user.toUtf8().constData(),
                                        m_settings.password.toUtf8().constData());
@@ -92,7 +95,8 @@ bool MqttPublisher::start(QString* error) {
         return false;
     }
     // A broker away at the start is tried again by the network thread, as after a lost connection.
-    if (rc = mosquitto_connect_async(client, m_settings.host.toUtf8().constData(), m_settings.port, kKeepAliveS);
+    if (rc = mosquitto_connect_async(client, m_settings.host.toUtf8().constData(), m_settings.port,
+                                     kKeepAliveS);
         rc != MOSQ_ERR_SUCCESS)
         qCWarning(lcMqtt).noquote() << "broker" << m_settings.broker() << "not reached:" << reasonOf(rc);
     if (rc = mosquitto_loop_start(client); rc != MOSQ_ERR_SUCCESS) {
@@ -157,8 +161,8 @@ void MqttPublisher::publishConfigs(const RegisteredRecorder& recorder) {
         // A channel without a type has no sensor: an old config of it goes.
         publish(topic, channelConfig(m_settings.site, recorder, channel, m_version), 1, true);
     }
-    publish(alarmConfigTopic(m_settings.site, recorder.name), alarmConfig(m_settings.site, recorder, m_version),
-            1, true);
+    publish(alarmConfigTopic(m_settings.site, recorder.name),
+            alarmConfig(m_settings.site, recorder, m_version), 1, true);
 }
 
 void MqttPublisher::removeConfigs(const RegisteredRecorder& recorder) {
@@ -195,7 +199,8 @@ void MqttPublisher::publishRound(const RoundReport& round) {
                                  report.state.openAlarms, now),
                     1, false);
         m_latest[report.name] = report.state;
-        publish(stateTopic(m_settings.site, report.name), statePayload(m_settings.site, report.state), 0, true);
+        publish(stateTopic(m_settings.site, report.name), statePayload(m_settings.site, report.state), 0,
+                true);
     }
 }
 

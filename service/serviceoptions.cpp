@@ -72,7 +72,8 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments
             o.archiveFile = value;
         } else if (option == u"--mqtt") {
             if (!parseMqttUrl(value))
-                return fail(Texts::tr("--mqtt 的地址“%1”无效（如 mqtt://主机:1883 或 mqtts://主机:8883）").arg(value));
+                return fail(Texts::tr("--mqtt 的地址“%1”无效（如 mqtt://主机:1883 或 mqtts://主机:8883）")
+                                .arg(value));
             o.mqttUrl = value;
         } else if (option == u"--mqtt-credentials") {
             o.mqttCredentials = value;

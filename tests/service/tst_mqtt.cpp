@@ -59,7 +59,8 @@ public:
         QFile conf(m_conf);
         if (!conf.open(QIODevice::WriteOnly))
             return false;
-        conf.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\nlog_type error\nlog_type warning\n")
+        conf.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\nlog_type "
+                                  "error\nlog_type warning\n")
                        .arg(m_port)
                        .toUtf8());
         conf.close();
@@ -113,9 +114,9 @@ public:
         mosquitto_message_callback_set(m_client, [](mosquitto*, void* self, const mosquitto_message* m) {
             auto* subscriber = static_cast<Subscriber*>(self);
             const std::lock_guard lock(subscriber->m_mutex);
-            subscriber->m_messages.push_back(
-                {QString::fromUtf8(m->topic),
-                 QByteArray(static_cast<const char*>(m->payload), m->payloadlen), m->retain});
+            subscriber->m_messages.push_back({QString::fromUtf8(m->topic),
+                                              QByteArray(static_cast<const char*>(m->payload), m->payloadlen),
+                                              m->retain});
         });
         mosquitto_reconnect_delay_set(m_client, 1, 1, false);
         mosquitto_connect_async(m_client, "127.0.0.1", port, 10);
@@ -172,16 +173,30 @@ protected:
     }
     void startService(const QStringList& options = {}) {
         service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start(serviceExecutable(), QStringList{"--dir", dir.path(), "--archive", archivePath(), "--poll",
-                                                       "1s", "--mqtt", broker.url(), "--mqtt-site", "站 1"} +
-                                               options);
+        service.start(serviceExecutable(),
+                      QStringList{"--dir", dir.path(), "--archive", archivePath(), "--poll", "1s", "--mqtt",
+                                  broker.url(), "--mqtt-site", "站 1"} +
+                          options);
         ASSERT_TRUE(service.waitForStarted());
+    }
+    // kt3650ctl status's "mqtt" of the collector, waited for until it says `connected`.
+    bool statusSays(bool connected) {
+        return waitUntil(
+            [&] {
+                const CtlRun status =
+                    runCtl({"status", "--archive", archivePath(), "--json", "--dir", dir.path()});
+                const QJsonObject mqtt = status.json().value("collector").toObject().value("mqtt").toObject();
+                return mqtt.value("broker").toString() == broker.url() &&
+                       mqtt.value("connected").toBool() == connected;
+            },
+            20000);
     }
     // The node of a recorder in Home Assistant's topics, as the state's config names it.
     static QString configTopicOf(const std::vector<Message>& messages, const QString& recorder, int channel) {
         for (const Message& m : messages) {
             const QJsonObject config = m.json();
-            if (m.topic.startsWith(u"homeassistant/sensor/") && m.topic.endsWith(QStringLiteral("/ch%1/config").arg(channel)) &&
+            if (m.topic.startsWith(u"homeassistant/sensor/") &&
+                m.topic.endsWith(QStringLiteral("/ch%1/config").arg(channel)) &&
                 config.value("device").toObject().value("name").toString() == recorder)
                 return m.topic;
         }
@@ -199,8 +214,8 @@ TEST_F(Mqtt, DiscoveryConfigsArriveRetainedWithTheirClassesAndTheStateCarriesThe
     SimulatorProcess sim;
     ASSERT_TRUE(sim.start({"--station", "2,3", "--records", "3"}));
     // The simulator answers 2534 and 6000 on every station.
-    enrol(QStringLiteral("冷库"), sim.linkPath(), 2, 1, 2);  // ambient temperature, ambient humidity
-    enrol(QStringLiteral("温室"), sim.linkPath(), 3, 3, 5);  // soil moisture, voltage
+    enrol(QStringLiteral("冷库"), sim.linkPath(), 2, 1, 2); // ambient temperature, ambient humidity
+    enrol(QStringLiteral("温室"), sim.linkPath(), 3, 3, 5); // soil moisture, voltage
     startService();
     {
         const Subscriber first(broker.port());
@@ -219,23 +234,29 @@ TEST_F(Mqtt, DiscoveryConfigsArriveRetainedWithTheirClassesAndTheStateCarriesThe
         QString unit;
     };
     const std::vector<Expected> expected{
-        {QStringLiteral("冷库"), 1, QStringLiteral("环境温度"), QStringLiteral("temperature"), QStringLiteral("°C")},
-        {QStringLiteral("冷库"), 2, QStringLiteral("环境湿度"), QStringLiteral("humidity"), QStringLiteral("%")},
-        {QStringLiteral("温室"), 1, QStringLiteral("土壤水分"), QJsonValue(QJsonValue::Undefined), QStringLiteral("%")},
-        {QStringLiteral("温室"), 2, QStringLiteral("电 压 值"), QJsonValue(QJsonValue::Undefined), QStringLiteral("V")},
+        {QStringLiteral("冷库"), 1, QStringLiteral("环境温度"), QStringLiteral("temperature"),
+         QStringLiteral("°C")},
+        {QStringLiteral("冷库"), 2, QStringLiteral("环境湿度"), QStringLiteral("humidity"),
+         QStringLiteral("%")},
+        {QStringLiteral("温室"), 1, QStringLiteral("土壤水分"), QJsonValue(QJsonValue::Undefined),
+         QStringLiteral("%")},
+        {QStringLiteral("温室"), 2, QStringLiteral("电 压 值"), QJsonValue(QJsonValue::Undefined),
+         QStringLiteral("V")},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.recorder.toStdString() + " ch" + std::to_string(e.channel));
         const QString topic = configTopicOf(all, e.recorder, e.channel);
         ASSERT_FALSE(topic.isEmpty());
-        const auto config = std::find_if(all.begin(), all.end(), [&](const Message& m) { return m.topic == topic; });
+        const auto config =
+            std::find_if(all.begin(), all.end(), [&](const Message& m) { return m.topic == topic; });
         EXPECT_TRUE(config->retained);
         const QJsonObject json = config->json();
         EXPECT_EQ(json.value("name").toString(), e.name);
         EXPECT_EQ(json.value("device_class"), e.deviceClass);
         EXPECT_EQ(json.value("unit_of_measurement").toString(), e.unit);
         EXPECT_EQ(json.value("state_class").toString(), QStringLiteral("measurement"));
-        EXPECT_EQ(json.value("state_topic").toString(), QStringLiteral("kt3650/站_1/%1/state").arg(e.recorder));
+        EXPECT_EQ(json.value("state_topic").toString(),
+                  QStringLiteral("kt3650/站_1/%1/state").arg(e.recorder));
         EXPECT_EQ(json.value("availability_topic").toString(), QString::fromUtf8(kAvailability));
         EXPECT_EQ(json.value("value_template").toString(),
                   QStringLiteral("{{ value_json.channels[%1].value }}").arg(e.channel - 1));
@@ -313,17 +334,21 @@ TEST_F(Mqtt, BackAfterTheBrokerReturnsThenNamesMadeSafeRemovedConfigsAndOfflineO
     EXPECT_TRUE(configTopicOf(subscriber.messages(), QStringLiteral("乙"), 2).isEmpty());
     EXPECT_FALSE(configTopicOf(subscriber.messages(), QStringLiteral("乙"), 1).isEmpty());
 
+    EXPECT_TRUE(statusSays(true));
+
     // The broker goes away for a few polls; its retained messages go with it.
     broker.stop();
-    QThread::msleep(3000);
+    EXPECT_TRUE(statusSays(false));
     ASSERT_TRUE(broker.start());
     const std::size_t restarted = subscriber.messages().size();
     // Back within its wait (1 s doubling: the third try comes 7 s after the loss), the current state.
     const std::optional<Message> again = subscriber.last(safeState, 20000, restarted);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->json().value("channels").toArray().at(0).toObject().value("value").toDouble(), 25.34);
-    EXPECT_EQ(subscriber.last(QString::fromUtf8(kAvailability), 20000, restarted)->payload, QByteArray("online"));
+    EXPECT_EQ(subscriber.last(QString::fromUtf8(kAvailability), 20000, restarted)->payload,
+              QByteArray("online"));
     EXPECT_FALSE(configTopicOf(subscriber.messages(), QStringLiteral("乙"), 1).isEmpty());
+    EXPECT_TRUE(statusSays(true));
 
     // 乙 leaves the register: after SIGHUP its configs are emptied, retained.
     const QString gone = configTopicOf(subscriber.messages(), QStringLiteral("乙"), 1);
@@ -344,7 +369,8 @@ TEST_F(Mqtt, BackAfterTheBrokerReturnsThenNamesMadeSafeRemovedConfigsAndOfflineO
         const Subscriber late(broker.port());
         ASSERT_TRUE(late.last(safeState));
         const std::vector<Message> kept = late.messages();
-        EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [&](const Message& m) { return m.topic == gone; }));
+        EXPECT_TRUE(
+            std::none_of(kept.begin(), kept.end(), [&](const Message& m) { return m.topic == gone; }));
     }
 
     // A clean stop says offline itself.
@@ -352,9 +378,13 @@ TEST_F(Mqtt, BackAfterTheBrokerReturnsThenNamesMadeSafeRemovedConfigsAndOfflineO
     ::kill(pid_t(service.processId()), SIGTERM);
     ASSERT_TRUE(service.waitForFinished(10000));
     EXPECT_EQ(service.exitCode(), 0);
-    const std::optional<Message> offline = subscriber.last(QString::fromUtf8(kAvailability), 5000, beforeStop);
+    const std::optional<Message> offline =
+        subscriber.last(QString::fromUtf8(kAvailability), 5000, beforeStop);
     ASSERT_TRUE(offline);
     EXPECT_EQ(offline->payload, QByteArray("offline"));
+    const CtlRun status = runCtl({"status", "--archive", archivePath(), "--json", "--dir", dir.path()});
+    EXPECT_FALSE(
+        status.json().value("collector").toObject().value("mqtt").toObject().value("connected").toBool());
 }
 
 } // namespace
