@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QPointer>
 
 #include <mosquitto.h>
 
@@ -64,16 +63,14 @@ bool MqttPublisher::start(QString* error) {
     mosquitto_connect_callback_set(client, [](mosquitto*, void* self, int rc) {
         auto* publisher = static_cast<MqttPublisher*>(self);
         const QString reason = rc == 0 ? QString() : QString::fromUtf8(mosquitto_connack_string(rc));
-        QMetaObject::invokeMethod(
-            publisher, [publisher, rc, reason] { publisher->connectionChanged(rc == 0, reason); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(publisher, "connectionChanged", Qt::QueuedConnection, Q_ARG(bool, rc == 0),
+                                  Q_ARG(QString, reason));
     });
     mosquitto_disconnect_callback_set(client, [](mosquitto*, void* self, int rc) {
         auto* publisher = static_cast<MqttPublisher*>(self);
         const QString reason = rc == 0 ? QString() : reasonOf(rc);
-        QMetaObject::invokeMethod(
-            publisher, [publisher, reason] { publisher->connectionChanged(false, reason); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(publisher, "connectionChanged", Qt::QueuedConnection, Q_ARG(bool, false),
+                                  Q_ARG(QString, reason));
     });
     const QByteArray offline("offline");
     const QByteArray willTopic = availabilityTopic(m_settings.site).toUtf8();

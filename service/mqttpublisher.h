@@ -57,7 +57,8 @@ signals:
     void connectedChanged(bool connected);
 
 private:
-    void connectionChanged(bool connected, const QString& reason);
+    // Called queued from libmosquitto's thread.
+    Q_INVOKABLE void connectionChanged(bool connected, const QString& reason);
     void publish(const QString& topic, const QByteArray& payload, int qos, bool retained);
     void publishConfigs(const RegisteredRecorder& recorder);
     void removeConfigs(const RegisteredRecorder& recorder);
