@@ -34,6 +34,7 @@ const KindName kKindNames[] = {
     {&audit::kReportSigned, "签署报告"},
     {&audit::kSignRefused, "签署被拒绝"},
     {&audit::kProfileSet, "通道设置"},
+    {&audit::kRecorderRenamed, "记录仪改名"},
     {&audit::kWholeDownload, "重新下载全部记录"},
 };
 

@@ -137,9 +137,11 @@ int main(int argc, char** argv) {
     settings.pollMs = options->pollMs;
     settings.downloadEveryMs = options->downloadEveryMs;
     settings.syncClock = options->syncClock;
+    // The readings wait here, in the program folder, while the archive cannot be reached.
+    ReadingSpool spool(QDir(options->programDir).filePath(QStringLiteral("kt3650d-spool.sqlite")));
     Collector collector(archive, settings,
                         PortMap::load(QDir(options->programDir).filePath(QStringLiteral("ports.set"))),
-                        QSysInfo::machineHostName());
+                        QSysInfo::machineHostName(), &spool);
     std::unique_ptr<MqttPublisher> publisher;
     if (!options->mqttUrl.isEmpty()) {
         const std::optional<MqttSettings> mqtt = mqttSettings(*options, &why);
