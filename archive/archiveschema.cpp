@@ -164,7 +164,12 @@ const std::vector<Migration>& migrations() {
         // service's run and its downloads.
         {collectorTables(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")),
          collectorTables(QStringLiteral("BIGSERIAL PRIMARY KEY"))},
-        // 7: the collector's alarms, each with its deliveries.
+        // 7: the MQTT broker the collector publishes on, and whether it is connected.
+        {{QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_broker TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_connected INTEGER NOT NULL DEFAULT 0")},
+         {QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_broker TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_connected INTEGER NOT NULL DEFAULT 0")}},
+        // 8: the collector's alarms, each with its deliveries.
         {alarmTables(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")),
          alarmTables(QStringLiteral("BIGSERIAL PRIMARY KEY"))},
     };
