@@ -43,7 +43,9 @@ LinkPresenter::LinkPresenter(MainModel& model, Link& link, QObject* parent)
         model.setText("txtCommand", model.text("txtCommand") + requestTextOf(frame));
     });
     connect(&link, &Link::frameReceived, this,
-            [&model](const QByteArray& reply, ReplyStatus, Purpose purpose) { showReply(model, reply, purpose); });
+            [&model](const QByteArray& reply, ReplyStatus, Purpose purpose) {
+                showReply(model, reply, purpose);
+            });
     connect(&link, &Link::stationRefused, this, [&model](const QString& text) {
         model.note(tr("设备地址“%1”无效：应为1到250的整数，命令未发送").arg(text));
     });

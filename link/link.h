@@ -110,8 +110,8 @@ public:
         const QByteArray* operator->() const { return &reply; }
     };
 
-    // Tells the operator why an exchange of this purpose sends nothing (the status line's note): it begins and
-    // goes no further.
+    // Tells the operator why an exchange of this purpose sends nothing (the status line's note): it begins
+    // and goes no further.
     void refuse(Exchange::Purpose purpose, const QString& reason);
 
     // The one request sequence every command follows: begun, port check, refusal, station, request started,

@@ -61,7 +61,8 @@ Link::Result ModbusSetRegs(Link& link, const Station& station, int startRegister
                            const QByteArray& dataBytes) {
     if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
         dataBytes.size() != qsizetype(2) * regCount) {
-        link.refuse(Link::Exchange::Purpose::Write, QCoreApplication::translate("kt::Link", "多寄存器写入参数无效，命令未发送"));
+        link.refuse(Link::Exchange::Purpose::Write,
+                    QCoreApplication::translate("kt::Link", "多寄存器写入参数无效，命令未发送"));
         return Link::Result(Link::Result::Outcome::Refused);
     }
     return writeExchange(link, station, Request::writeRegisters(std::uint16_t(startRegister), dataBytes),
