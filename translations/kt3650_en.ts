@@ -319,15 +319,15 @@
     </message>
     <message>
         <source>新名称应不同于“%1”且不为空</source>
-        <translation>The new name must not be empty and must differ from "%1"</translation>
+        <translation>The new name must not be empty and must differ from &quot;%1&quot;</translation>
     </message>
     <message>
         <source>档案中没有记录仪“%1”</source>
-        <translation>The archive holds no recorder "%1"</translation>
+        <translation>The archive holds no recorder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>档案中已有记录仪“%1”：合并两个名称请用 --merge</source>
-        <translation>The archive already holds a recorder "%1": use --merge to merge the two names</translation>
+        <translation>The archive already holds a recorder &quot;%1&quot;: use --merge to merge the two names</translation>
     </message>
 </context>
 <context>
@@ -1404,7 +1404,7 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     </message>
     <message>
         <source>记录仪的新名称。</source>
-        <translation>The recorder's new name.</translation>
+        <translation>The recorder&apos;s new name.</translation>
     </message>
     <message>
         <source>新名称已有记录时合并两个名称：同一时刻的记录只留一条。</source>
@@ -2755,7 +2755,7 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>记录仪“%1”已改名为“%2”：%3 条记录改名，%4 条与之时刻相同的已在其中</source>
-        <translation>Recorder "%1" renamed "%2": %3 records renamed, %4 with the same instant were already there</translation>
+        <translation>Recorder &quot;%1&quot; renamed &quot;%2&quot;: %3 records renamed, %4 with the same instant were already there</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4618,10 @@ Records digest: %3</translation>
     <message>
         <source>账户“%1”已以“%2”签署报告 %3，不能再以“%4”签署（%5）</source>
         <translation>Account &quot;%1&quot; signed report %3 as &quot;%2&quot; and cannot sign it as &quot;%4&quot; too (%5)</translation>
+    </message>
+    <message>
+        <source>账户“%1”的密码刚输错过：请 %2 秒后再签署</source>
+        <translation>a wrong password was given for the account “%1” just now: sign again in %2 s</translation>
     </message>
 </context>
 <context>
