@@ -58,5 +58,9 @@ private:
 
 // The one place where the port layer's errors become the operator's words.
 QString describePortError(QSerialPort::SerialPortError error, const QString& systemText);
+// The same for a device that would not open: a port another program holds (its lock file and process, or
+// a device busy in its exclusive use) is told apart from one this user may not open.
+QString describeOpenError(QSerialPort::SerialPortError error, const QString& systemText,
+                          const QString& device);
 
 } // namespace kt
