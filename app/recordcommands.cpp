@@ -62,6 +62,7 @@ void RecordCommands::wire() {
     QObject::connect(&m_model.timer3(), &QTimer::timeout, &m_receiver, [this] { Timer3_Timer(); });
     // A lost port ends the downloads: the blocks and ticks left would only wait and log empty reads.
     QObject::connect(&m_link, &Link::portLost, &m_receiver, [this] {
+        m_portLostWhileReading = m_keepReading;
         stopReading();
         endItemDownload();
         forgetCounters();
@@ -208,8 +209,11 @@ void RecordCommands::CmdReadByPage_Click() {
         m_model.setProgress(int(i), total);
         m_model.setText("lblTimeLeft", timeLeftText(i, *pages, m_link.waiter().nowMs() - startMs));
         if (!m_keepReading) {
-            // A lost port ended it: the note of the loss stands.
-            if (m_link.port().isOpen())
+            // A lost serial port ended it: the note of the loss stands. A gateway's port stays open when its
+            // connection is lost, which ended it all the same.
+            if (m_portLostWhileReading && m_link.port().isOpen())
+                m_model.note(Texts::tr("读取中断：与网关的连接已断开，已读取 %1 / %2 块").arg(i).arg(*pages));
+            else if (!m_portLostWhileReading && m_link.port().isOpen())
                 m_model.note(Texts::tr("已停止：%1 / %2 块").arg(i).arg(*pages));
             break;
         }

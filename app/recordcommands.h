@@ -61,7 +61,10 @@ public:
     // Whether a page, item or whole-memory download may go on: set when one starts, cleared by "停止", by
     // the loss of the port and when the window closes. A download looks at it before each block or record.
     [[nodiscard]] bool keepsReading() const { return m_keepReading; }
-    void startReading() { m_keepReading = true; }
+    void startReading() {
+        m_keepReading = true;
+        m_portLostWhileReading = false;
+    }
     void stopReading() { m_keepReading = false; }
 
     // Reads registerCount registers of record memory from the byte address startAddress (function 04) and
@@ -100,6 +103,8 @@ private:
     const ProgramEnvironment& m_env;
     const ChannelSetup& m_channels;
     bool m_keepReading = false;
+    bool m_portLostWhileReading =
+        false;          // since startReading(): the port, or a gateway's connection, was lost
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
     std::optional<std::uint8_t> m_countersStation;

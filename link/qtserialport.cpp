@@ -51,10 +51,8 @@ bool QtSerialPortService::openNetwork(const NetworkAddress& address, QString* re
     auto line = std::make_unique<NetworkLine>(address);
     if (!line->connectToGateway(kConnectMs, reason))
         return false;
-    connect(line.get(), &NetworkLine::lost, this, [this](const QString& why) {
-        emit portLost(QStringLiteral("The connection to %1 was lost (%2); the next command connects again.")
-                          .arg(m_network->address().text(), why));
-    });
+    connect(line.get(), &NetworkLine::lost, this,
+            [this](const QString& why) { emit portLost(tr("%1；下一条命令将重新连接").arg(why)); });
     m_network = std::move(line);
     qCInfo(lcLink) << "opened" << address.text();
     return true;
@@ -66,7 +64,10 @@ bool QtSerialPortService::reconnect() {
     QString why;
     if (m_network->connectToGateway(kConnectMs, &why))
         return true;
-    emit portLost(QStringLiteral("Cannot connect to %1 again (%2).").arg(m_network->address().text(), why));
+    // The gateway is gone: the port closes, so that the window shows it closed and no command waits on it.
+    qCInfo(lcLink) << "closed" << deviceName() << why;
+    m_network.reset();
+    emit portLost(tr("无法再次连接（%1），端口已关闭").arg(why));
     return false;
 }
 

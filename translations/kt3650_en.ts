@@ -2493,6 +2493,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>串口未打开，“%1”未发送请求</source>
         <translation>The serial port is not open; &quot;%1&quot; sent no request</translation>
     </message>
+    <message>
+        <source>与网关的连接已断开（%1）：%2</source>
+        <translation>The connection to the gateway was lost (%1): %2</translation>
+    </message>
 </context>
 <context>
     <name>kt::LiveReading</name>
@@ -3172,6 +3176,17 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
 </context>
 <context>
+    <name>kt::NetworkLine</name>
+    <message>
+        <source>%1 秒内未能连接</source>
+        <translation>no connection within %1 s</translation>
+    </message>
+    <message>
+        <source>网关关闭了连接</source>
+        <translation>the gateway closed the connection</translation>
+    </message>
+</context>
+<context>
     <name>kt::OverlayDialog</name>
     <message>
         <source>叠加对比</source>
@@ -3261,6 +3276,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>未选中列表中的串口号</source>
         <translation>No port of the list is selected</translation>
+    </message>
+    <message>
+        <source>%1 网关连接已断开，下一条命令重新连接</source>
+        <translation>%1 gateway connection lost; the next command connects again</translation>
     </message>
 </context>
 <context>
@@ -3501,6 +3520,17 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
 </context>
 <context>
+    <name>kt::QtSerialPortService</name>
+    <message>
+        <source>%1；下一条命令将重新连接</source>
+        <translation>%1; the next command connects again</translation>
+    </message>
+    <message>
+        <source>无法再次连接（%1），端口已关闭</source>
+        <translation>cannot connect again (%1); the port is closed</translation>
+    </message>
+</context>
+<context>
     <name>kt::RawDataCommands</name>
     <message>
         <source>原始数据 (*.txt);;所有文件 (*)</source>
@@ -3707,6 +3737,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>读取结束：%1 块中 %2</source>
         <translation>Reading ended: of %1 blocks, %2</translation>
+    </message>
+    <message>
+        <source>读取中断：与网关的连接已断开，已读取 %1 / %2 块</source>
+        <translation>Reading interrupted: the connection to the gateway was lost after %1 / %2 blocks</translation>
     </message>
 </context>
 <context>
