@@ -115,13 +115,13 @@ void ArchiveCommands::wire() {
     m_model.setVisible("txtArchivePassword", m_settings.backend == ArchiveSettings::Backend::PostgreSql);
     followRecorder();
 
-    m_model.setCommand("cmdArchiveImport", [this] { cmdArchiveImport_Click(); });
-    m_model.setCommand("cmdArchiveBrowse", [this] { cmdArchiveBrowse_Click(); });
+    m_model.setCommand("cmdArchiveImport", [this] { storeLastPass(); });
+    m_model.setCommand("cmdArchiveBrowse", [this] { browseArchive(); });
     // The list is read when it opens, so that it shows what other PCs stored meanwhile.
     m_model.setCommand("cboArchiveRecorder_DropDown", [this] { refreshArchivedRecorders(); });
-    m_model.setCommand("cmdRecorderName", [this] { cmdRecorderName_Click(); });
-    m_model.setCommand("chkArchiveAfterPass", [this] { chkArchiveAfterPass_Click(); });
-    m_model.setCommand("cmdArchivePassword", [this] { cmdArchivePassword_Click(); });
+    m_model.setCommand("cmdRecorderName", [this] { keepRecorderName(); });
+    m_model.setCommand("chkArchiveAfterPass", [this] { toggleStoreAfterPass(); });
+    m_model.setCommand("cmdArchivePassword", [this] { enterArchivePassword(); });
     m_model.setCommand("cmdWriteREC", [this] { cmdWriteREC_Click(); });
     m_model.setCommand("cmdClearRecCount", [this] { cmdClearRecCount_Click(); });
     m_model.setCommand("cmdAuditTrail", [this] {
@@ -411,11 +411,11 @@ bool ArchiveCommands::saveSettings() {
     return false;
 }
 
-void ArchiveCommands::cmdRecorderName_Click() {
+void ArchiveCommands::keepRecorderName() {
     rememberRecorderName(true);
 }
 
-void ArchiveCommands::chkArchiveAfterPass_Click() {
+void ArchiveCommands::toggleStoreAfterPass() {
     const bool wanted = m_model.text("chkArchiveAfterPass") == u"1";
     if (wanted == m_settings.importAfterPass)
         return;
@@ -427,7 +427,7 @@ void ArchiveCommands::chkArchiveAfterPass_Click() {
     }
 }
 
-void ArchiveCommands::cmdArchivePassword_Click() {
+void ArchiveCommands::enterArchivePassword() {
     const QString password = m_model.text("txtArchivePassword");
     m_model.setText("txtArchivePassword", {});
     if (!m_store) {
@@ -442,7 +442,7 @@ void ArchiveCommands::cmdArchivePassword_Click() {
     m_model.note(Texts::tr("数据库密码已存入密钥环"));
 }
 
-void ArchiveCommands::cmdArchiveImport_Click() {
+void ArchiveCommands::storeLastPass() {
     importLastPass(false);
 }
 
@@ -477,7 +477,7 @@ void ArchiveCommands::importLastPass(bool afterPass) {
         tell(summary, Message::Icon::Information, Texts::tr("档案：") + archive().name());
 }
 
-void ArchiveCommands::cmdArchiveBrowse_Click() {
+void ArchiveCommands::browseArchive() {
     const auto closeAfter = qScopeGuard([this] { closeArchive(); });
     const QString recorder = browsedRecorder();
     std::optional<BrowsedRange> read =

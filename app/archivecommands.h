@@ -112,11 +112,11 @@ public:
     // Receives the table of "查看档案"; the records workspace shows it.
     void setBrowseHandler(BrowseHandler handler) { m_browse = std::move(handler); }
 
-    void cmdArchiveImport_Click();
-    void cmdArchiveBrowse_Click();
-    void cmdRecorderName_Click();
-    void chkArchiveAfterPass_Click();
-    void cmdArchivePassword_Click();
+    void storeLastPass();
+    void browseArchive();
+    void keepRecorderName();
+    void toggleStoreAfterPass();
+    void enterArchivePassword();
     void cmdWriteREC_Click();
     void cmdClearRecCount_Click();
 

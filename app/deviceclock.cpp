@@ -126,7 +126,7 @@ void DeviceClock::wire() {
     m_model.setCommand(QStringLiteral("cmdTimeRead"), [this] { cmdTimeRead_Click(); });
     m_model.setCommand(QStringLiteral("cmdCurrent"), [this] { cmdCurrent_Click(); });
     m_model.setCommand(QStringLiteral("cmdTimeWrite"), [this] { cmdTimeWrite_Click(); });
-    m_model.setCommand(QStringLiteral("cmdTimeSync"), [this] { cmdTimeSync_Click(); });
+    m_model.setCommand(QStringLiteral("cmdTimeSync"), [this] { syncClock(); });
 }
 
 void DeviceClock::cmdTimeRead_Click() {
@@ -181,7 +181,7 @@ void DeviceClock::cmdTimeWrite_Click() {
     writeClock(clock);
 }
 
-void DeviceClock::cmdTimeSync_Click() {
+void DeviceClock::syncClock() {
     const auto scope = m_link.beginCommand(Texts::tr("同步时钟"));
     if (!scope)
         return;

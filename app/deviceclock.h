@@ -54,7 +54,7 @@ public:
     void cmdTimeWrite_Click(); // "写时钟"
     // "同步时钟": fills the fields for the moment the coil applies them, writes as "写时钟" does and reads
     // the clock back.
-    void cmdTimeSync_Click();
+    void syncClock();
 
 private:
     enum class Fields { Filled, Kept };

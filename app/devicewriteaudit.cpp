@@ -56,7 +56,7 @@ void DeviceWriteAudit::clockWrite(ClockCommand command) {
     if (command == ClockCommand::Write) {
         m_device.deviceClock().cmdTimeWrite_Click();
     } else {
-        m_device.deviceClock().cmdTimeSync_Click();
+        m_device.deviceClock().syncClock();
         // "同步时钟" fills the fields with the time it writes.
         written = clockFieldsText(m_model);
     }

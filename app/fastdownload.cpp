@@ -45,7 +45,7 @@ FastDownload::FastDownload(MainModel& model, Link& link, const ProgramEnvironmen
     , m_line(line) {}
 
 void FastDownload::wire() {
-    m_model.setCommand("cmdFastRead", [this] { cmdFastRead_Click(); });
+    m_model.setCommand("cmdFastRead", [this] { readAllRecordsFast(); });
 }
 
 LineTiming FastDownload::lineTiming() const {
@@ -56,7 +56,7 @@ LineTiming FastDownload::lineTiming() const {
     return {m_line.baudRate > 0 ? m_line.baudRate : 9600};
 }
 
-void FastDownload::cmdFastRead_Click() {
+void FastDownload::readAllRecordsFast() {
     // Refused while another command holds the port (the link tells the operator), before the counters are
     // read.
     if (m_link.busy()) {

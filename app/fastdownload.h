@@ -31,7 +31,7 @@ public:
     // Attaches cmdFastRead to the model.
     void wire();
 
-    void cmdFastRead_Click();
+    void readAllRecordsFast();
 
     // Retries of a block beyond its first read.
     static constexpr int kRetries = 3;

@@ -34,15 +34,15 @@ RawDataCommands::RawDataCommands(MainModel& model, Link& link, const ProgramEnvi
     , m_records(records) {}
 
 void RawDataCommands::wire() {
-    m_model.setCommand("cmdSaveRaw", [this] { cmdSaveRaw_Click(); });
-    m_model.setCommand("cmdOpenRaw", [this] { cmdOpenRaw_Click(); });
+    m_model.setCommand("cmdSaveRaw", [this] { chooseAndSaveRawData(); });
+    m_model.setCommand("cmdOpenRaw", [this] { chooseAndOpenRawData(); });
 }
 
 void RawDataCommands::tell(const QString& text, const QString& informative) {
     m_model.showMessage(Message{Texts::tr("系统提示"), text, Message::Icon::Warning, informative});
 }
 
-void RawDataCommands::cmdSaveRaw_Click() {
+void RawDataCommands::chooseAndSaveRawData() {
     if (m_model.text("txtReceive").isEmpty()) {
         m_model.showMessage(Message{Texts::tr("系统提示"),
                                     Texts::tr("数据源为空，请先读取记录仪数据!"),
@@ -59,7 +59,7 @@ void RawDataCommands::cmdSaveRaw_Click() {
         saveRawData(path);
 }
 
-void RawDataCommands::cmdOpenRaw_Click() {
+void RawDataCommands::chooseAndOpenRawData() {
     if (!m_chooser)
         return;
     const QString path = m_chooser(

@@ -32,8 +32,8 @@ public:
     void wire();
     void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
 
-    void cmdSaveRaw_Click();
-    void cmdOpenRaw_Click();
+    void chooseAndSaveRawData();
+    void chooseAndOpenRawData();
 
     // The two commands with the path given; false when refused or failed (the operator was told).
     bool saveRawData(const QString& path);

@@ -38,7 +38,7 @@ void ReportCommands::wire() {
     m_model.setText(kSiteField, readSite(m_env.programDir, &error));
     if (!error.isEmpty())
         m_model.note(error);
-    m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { cmdSaveSite_Click(); });
+    m_model.setCommand(QStringLiteral("cmdSaveSite"), [this] { saveSite(); });
     QObject::connect(&m_model, &MainModel::textChanged, &m_receiver,
                      [this](const QString& name, const QString& text) {
                          if (name == kRawField.toString())
@@ -53,7 +53,7 @@ void ReportCommands::wire() {
                      });
 }
 
-void ReportCommands::cmdSaveSite_Click() {
+void ReportCommands::saveSite() {
     QString error;
     if (!writeSite(m_env.programDir, m_model.text(kSiteField), &error)) {
         m_model.showMessage(

@@ -57,7 +57,7 @@ public:
 
     // Fills txtSite from site.set and attaches "保存场所"; follows the raw text's downloads.
     void wire();
-    void cmdSaveSite_Click();
+    void saveSite();
 
     // The origin of the pass about to be shown: the last download.
     void originOfPass();

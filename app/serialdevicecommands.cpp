@@ -43,9 +43,9 @@ SerialDeviceCommands::SerialDeviceCommands(MainModel& model, Link& link, const P
     , m_selectPort(std::move(selectPort)) {}
 
 void SerialDeviceCommands::wire() {
-    m_model.setCommand(QStringLiteral("cmdDetectPorts"), [this] { cmdDetectPorts_Click(); });
-    m_model.setCommand(QStringLiteral("cmdUseDevice"), [this] { cmdUseDevice_Click(); });
-    m_model.setCommand(kList.toString(), [this] { cmdUseDevice_Click(); });
+    m_model.setCommand(QStringLiteral("cmdDetectPorts"), [this] { detectPorts(); });
+    m_model.setCommand(QStringLiteral("cmdUseDevice"), [this] { useSelectedDevice(); });
+    m_model.setCommand(kList.toString(), [this] { useSelectedDevice(); });
 }
 
 QList<SerialDevice> SerialDeviceCommands::networkPorts() const {
@@ -61,7 +61,7 @@ QList<SerialDevice> SerialDeviceCommands::networkPorts() const {
     return ports;
 }
 
-void SerialDeviceCommands::cmdDetectPorts_Click() {
+void SerialDeviceCommands::detectPorts() {
     m_found = m_detect() + networkPorts();
     QStringList entries;
     for (const SerialDevice& device : std::as_const(m_found))
@@ -96,7 +96,7 @@ void SerialDeviceCommands::refuse(const QString& text, const QString& informativ
     m_model.showMessage({Texts::tr("系统提示"), text, Message::Icon::Warning, informative});
 }
 
-void SerialDeviceCommands::cmdUseDevice_Click() {
+void SerialDeviceCommands::useSelectedDevice() {
     const int deviceIndex = m_model.selectedIndex(kList);
     if (deviceIndex < 0 || deviceIndex >= m_found.size()) {
         refuse(Texts::tr("请先在检测到的串口设备中选择一个。"));

@@ -27,8 +27,8 @@ public:
     // Replaces the detection of the devices present (tests).
     void setDetector(Detector detector) { m_detect = std::move(detector); }
 
-    void cmdDetectPorts_Click(); // "检测串口"
-    void cmdUseDevice_Click();   // "使用所选设备"
+    void detectPorts();       // "检测串口"
+    void useSelectedDevice(); // "使用所选设备"
 
 private:
     void refuse(const QString& text, const QString& informative = {});

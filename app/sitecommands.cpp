@@ -66,9 +66,9 @@ void SiteCommands::wire() {
         m_model.setCommand(listName(list).toString(), [this, list] { pickRecorder(list); });
     // The register is read as a list opens, so that it shows what other PCs registered meanwhile.
     m_model.setCommand("cboRecorder_DropDown", [this] { refreshRegister(); });
-    m_model.setCommand("cmdBusScan", [this] { cmdBusScan_Click(); });
-    m_model.setCommand("cmdStopScan", [this] { cmdStopScan_Click(); });
-    m_model.setCommand("cmdScanRegister", [this] { cmdScanRegister_Click(); });
+    m_model.setCommand("cmdBusScan", [this] { scanBus(); });
+    m_model.setCommand("cmdStopScan", [this] { stopScan(); });
+    m_model.setCommand("cmdScanRegister", [this] { registerScanned(); });
     m_model.setVisible("prgBusScan", false);
 
     QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
@@ -204,11 +204,11 @@ int SiteCommands::baudInUse() const {
     return m_line.baudRate > 0 ? int(m_line.baudRate) : 9600;
 }
 
-void SiteCommands::cmdStopScan_Click() {
+void SiteCommands::stopScan() {
     m_stop = true;
 }
 
-void SiteCommands::cmdBusScan_Click() {
+void SiteCommands::scanBus() {
     if (m_link.busy()) {
         // The link notes the refusal of the command.
         const auto refused = m_link.beginCommand(Texts::tr("扫描站号"));
@@ -280,7 +280,7 @@ QStringList SiteCommands::foundLines(QList<int>* unregistered) const {
     return lines;
 }
 
-void SiteCommands::cmdScanRegister_Click() {
+void SiteCommands::registerScanned() {
     QList<RegisteredRecorder> added;
     for (const int row : m_model.checkedRows(kFound)) {
         if (row >= m_found.size())

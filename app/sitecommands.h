@@ -39,9 +39,9 @@ public:
 
     void refreshRegister();
     void pickRecorder(int list);
-    void cmdBusScan_Click();
-    void cmdStopScan_Click();
-    void cmdScanRegister_Click();
+    void scanBus();
+    void stopScan();
+    void registerScanned();
 
     // The stations the scan asks; tests narrow them.
     void setScanRange(int from, int to) {

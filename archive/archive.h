@@ -281,6 +281,12 @@ public:
     ArchiveSignatures signatures(const QString& reportId);
 
 private:
+    // The open guard every operation starts with: without a connection the result carries the reason and
+    // body(result) does not run.
+    template <typename Result, typename Body> Result whenOpen(Body&& body);
+    // A read on the open connection: body(result) returns empty on success, else the reason; the result then
+    // holds nothing but the reason, naming what was being done.
+    template <typename Result, typename Body> Result read(const QString& what, Body&& body);
     bool migrate(QString* error);
     // Runs work in one transaction (BEGIN IMMEDIATE in SQLite, so that appends are serialised): work returns
     // empty on success, else the reason, and the transaction is rolled back. On failure the result names

@@ -1,6 +1,7 @@
 #include "cli/analyse.h"
 
 #include "cli/archivetarget.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "model/measurementtypes.h"
 #include "records/analysisjson.h"
@@ -246,6 +247,155 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
         out.line(line);
     }
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> analyseOptions() {
+    return {option::archive(), option::archiveSet(),  option::archivedRecorder(), option::from(),
+            option::to(),      option::failOnAlarm(), option::activation()};
+}
+
+QString readAnalyseOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    if (QString reason = recordArchiveOptions(parser, a); !reason.isEmpty())
+        return reason;
+    if (QString reason = offlineOptions(parser, positional.first(), *a); !reason.isEmpty())
+        return reason;
+    QString reason;
+    if (timeRangeOptions(parser, a, &reason))
+        analysisOptions(parser, a, &reason);
+    return reason;
+}
+
+QList<QCommandLineOption> profileOptions() {
+    return {
+        option::archive(),
+        option::archiveSet(),
+        option::archivedRecorder(),
+        {"channel", ArgumentTexts::tr("通道：1 或 2。"), "N"},
+        {"place", ArgumentTexts::tr("测点位置，如“冷库 2 号 上层”。"), "TEXT"},
+        {"low", ArgumentTexts::tr("下限；none 取消。"), "X"},
+        {"high", ArgumentTexts::tr("上限；none 取消。"), "X"},
+        {"delay", ArgumentTexts::tr("报警延时（分钟）。"), "MIN"},
+        {"cumulative", ArgumentTexts::tr("累计报警：超限时间合计达到延时即报警。")},
+        {"single", ArgumentTexts::tr("单次报警：一次超限持续达到延时才报警。")},
+        {"offset", ArgumentTexts::tr("校准偏移量，加在读数上。"), "X"},
+        {"gain", ArgumentTexts::tr("校准增益，读数先乘以它（默认 1）。"), "X"},
+        {"certificate", ArgumentTexts::tr("校准证书编号。"), "TEXT"},
+        {"calibrated", ArgumentTexts::tr("校准日期 yyyy-MM-dd。"), "DATE"},
+        {"due", ArgumentTexts::tr("校准到期日 yyyy-MM-dd。"), "DATE"},
+        {"valid-from", ArgumentTexts::tr("从该记录仪时间起生效；不给时对全部记录生效。"), "TIME"},
+        {"reason", ArgumentTexts::tr("更改的原因，记入审计记录。"), "TEXT"},
+    };
+}
+
+// The profile change the options ask for.
+bool profileChange(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
+    qint64 v = 0;
+    if (!parser.isSet("channel")) {
+        *reason = ArgumentTexts::tr("profile 需要 --channel 1 或 2");
+        return false;
+    }
+    if (!wholeNumber(parser, "channel", 1, 2, &v, reason))
+        return false;
+    a->channel = int(v);
+    if (parser.isSet("place"))
+        a->profile.place = parser.value("place").trimmed();
+    for (const char* option : {"low", "high"}) {
+        if (!parser.isSet(option))
+            continue;
+        std::optional<double> limit;
+        if (!realNumber(QLatin1String(option), parser.value(option), true, &limit, reason))
+            return false;
+        (QLatin1String(option) == u"low" ? a->profile.low : a->profile.high) = limit;
+    }
+    if (a->profile.low && a->profile.high && *a->profile.low && *a->profile.high &&
+        **a->profile.low > **a->profile.high) {
+        *reason = ArgumentTexts::tr("--low 大于 --high");
+        return false;
+    }
+    if (parser.isSet("delay")) {
+        if (!wholeNumber(parser, "delay", 0, kMaxAlarmDelayMinutes, &v, reason))
+            return false;
+        a->profile.delayMinutes = int(v);
+    }
+    if (parser.isSet("cumulative") && parser.isSet("single")) {
+        *reason = ArgumentTexts::tr("--cumulative 和 --single 只能选一个");
+        return false;
+    }
+    if (parser.isSet("cumulative") || parser.isSet("single"))
+        a->profile.cumulative = parser.isSet("cumulative");
+    for (const char* option : {"offset", "gain"}) {
+        if (!parser.isSet(option))
+            continue;
+        std::optional<double> x;
+        if (!realNumber(QLatin1String(option), parser.value(option), false, &x, reason))
+            return false;
+        (QLatin1String(option) == u"offset" ? a->profile.offset : a->profile.gain) = x;
+    }
+    if (a->profile.gain && !(*a->profile.gain > 0)) {
+        *reason = ArgumentTexts::tr("--gain 应大于 0");
+        return false;
+    }
+    if (parser.isSet("certificate"))
+        a->profile.certificate = parser.value("certificate").trimmed();
+    for (const char* option : {"calibrated", "due"}) {
+        if (!parser.isSet(option))
+            continue;
+        const QDate date = QDate::fromString(parser.value(option).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid()) {
+            *reason = ArgumentTexts::tr("--%1 “%2”应为 yyyy-MM-dd")
+                          .arg(QLatin1String(option), parser.value(option));
+            return false;
+        }
+        (QLatin1String(option) == u"due" ? a->profile.due : a->profile.calibrated) = date;
+    }
+    if (parser.isSet("valid-from")) {
+        const auto time = recorderTimeOption(parser.value("valid-from"), false);
+        if (!time) {
+            *reason = ArgumentTexts::tr("--valid-from “%1”应为 yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"")
+                          .arg(parser.value("valid-from"));
+            return false;
+        }
+        a->profile.validFrom = *time;
+    }
+    return true;
+}
+
+QString readProfileOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    a->reason = parser.value("reason").trimmed();
+    if (QString reason = recordArchiveOptions(parser, a); !reason.isEmpty())
+        return reason;
+    if (QString reason = offlineOptions(parser, positional.first(), *a); !reason.isEmpty())
+        return reason;
+    QString reason;
+    profileChange(parser, a, &reason);
+    return reason;
+}
+} // namespace
+
+const SubcommandOptions& analyseSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Analyse,
+        "analyse",
+        QT_TRANSLATE_NOOP("kt::CliArguments",
+                          "按通道设置判断档案中一段时间的记录：统计、超限、MKT、每日数据、露点（不用串口）"),
+        false,
+        1,
+        analyseOptions,
+        readAnalyseOptions};
+    return declared;
+}
+
+const SubcommandOptions& profileSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Profile,
+        "profile",
+        QT_TRANSLATE_NOOP("kt::CliArguments", "设置或列出一个通道的测点、限值、报警和校准（不用串口）"),
+        false,
+        1,
+        profileOptions,
+        readProfileOptions};
+    return declared;
 }
 
 } // namespace kt

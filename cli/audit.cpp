@@ -1,6 +1,7 @@
 #include "app/auditpdf.h"
 #include "cli/archivetarget.h"
 #include "cli/output.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 
 #include <QDateTime>
@@ -133,6 +134,57 @@ StepResult runAudit(const CliArguments& arguments, const QString& programDir, Ou
             out.line(entryLine(e));
     }
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> auditOptions() {
+    return {
+        option::archive(),
+        {"archive-set", ArgumentTexts::tr("使用程序目录中 archive.set 指定的档案（默认）。")},
+        {"recorder", ArgumentTexts::tr("只列出该记录仪的条目。"), "NAME"},
+        {"user", ArgumentTexts::tr("只列出该用户的条目。"), "NAME"},
+        {"kind", ArgumentTexts::tr("只列出该类事件（如 clock.write、records.store、login）。"), "KIND"},
+        {"from", ArgumentTexts::tr("起始时间（UTC）：yyyy-MM-dd 或 \"yyyy-MM-dd HH:mm:ss\"。"), "TIME"},
+        {"to", ArgumentTexts::tr("结束时间（UTC），含；只给日期时到当天结束。"), "TIME"},
+        {"verify",
+         ArgumentTexts::tr("核对全部条目的摘要链：完整时退出码 0，断开时 7 并指出第一条断开的条目。")},
+        {"pdf",
+         ArgumentTexts::tr(
+             "把列出的条目写入该 PDF 文件，连同整个摘要链的核对结果；摘要链断开时仍写入，退出码 7。"),
+         "FILE"},
+    };
+}
+
+QString readAuditOptions(const QCommandLineParser& parser, const QStringList&, CliArguments* a) {
+    a->archiveFile = parser.value("archive");
+    a->archiveSet = a->archiveFile.isEmpty();
+    a->recorder = parser.value("recorder").trimmed();
+    a->user = parser.value("user").trimmed();
+    a->kind = parser.value("kind").trimmed();
+    a->verify = parser.isSet("verify");
+    a->pdfFile = parser.value("pdf");
+    if (parser.isSet("archive") && parser.isSet("archive-set"))
+        return ArgumentTexts::tr("--archive 和 --archive-set 只能选一个");
+    if (parser.isSet("pdf") && (a->pdfFile.isEmpty() || a->pdfFile == u"-"))
+        return ArgumentTexts::tr("--pdf 需要文件名（不能写到标准输出）");
+    if (a->verify && !a->pdfFile.isEmpty())
+        return ArgumentTexts::tr("--pdf 不与 --verify 同用：PDF 中已有摘要链的核对结果");
+    QString reason;
+    timeRangeOptions(parser, a, &reason);
+    return reason;
+}
+} // namespace
+
+const SubcommandOptions& auditSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Audit,
+        "audit",
+        QT_TRANSLATE_NOOP("kt::CliArguments", "列出档案的审计记录；--verify 核对其摘要链（不用串口）"),
+        false,
+        1,
+        auditOptions,
+        readAuditOptions};
+    return declared;
 }
 
 } // namespace kt

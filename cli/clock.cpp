@@ -1,6 +1,7 @@
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/recorderreads.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "device/clockfields.h"
 
@@ -166,6 +167,43 @@ StepResult runClock(RecorderSession& session, const CliArguments& arguments, Out
         out.line(Texts::tr("偏差未超过 %1 秒，未校准").arg(arguments.maxOffsetSeconds));
     }
     return result;
+}
+
+namespace {
+QList<QCommandLineOption> clockOptions() {
+    return {
+        {"sync", ArgumentTexts::tr("偏差超过 --max-offset 时，把本机时间写入记录仪并读回核对。")},
+        {"max-offset", ArgumentTexts::tr("允许的偏差（秒），默认 2。"), "SECONDS", "2"},
+        {"archive", ArgumentTexts::tr("校准时把“写时钟”记入该 SQLite 档案的审计记录。"), "FILE"},
+        {"archive-set", ArgumentTexts::tr("校准时把“写时钟”记入 archive.set 指定档案的审计记录。")},
+        {"recorder", ArgumentTexts::tr("审计记录中记录仪的名称；默认取 recorders.set 中该串口和站号的名称。"),
+         "NAME"},
+    };
+}
+
+QString readClockOptions(const QCommandLineParser& parser, const QStringList&, CliArguments* a) {
+    a->sync = parser.isSet("sync");
+    QString reason;
+    qint64 v = 0;
+    if (!wholeNumber(parser, "max-offset", 0, 86400, &v, &reason))
+        return reason;
+    a->maxOffsetSeconds = int(v);
+    a->recorder = parser.value("recorder").trimmed();
+    return archiveChoice(parser, a);
+}
+} // namespace
+
+const SubcommandOptions& clockSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Clock,
+        "clock",
+        QT_TRANSLATE_NOOP("kt::CliArguments",
+                          "读记录仪时钟；--sync 在偏差超过 --max-offset 秒时按本机时间校准"),
+        true,
+        1,
+        clockOptions,
+        readClockOptions};
+    return declared;
 }
 
 } // namespace kt

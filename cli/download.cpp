@@ -4,6 +4,7 @@
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/output.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "link/hextext.h"
 #include "link/registermap.h"
@@ -313,6 +314,73 @@ StepResult runDownload(RecorderSession& session, const CliArguments& arguments, 
     if (arguments.analyse)
         result = judged(judge(nullptr));
     return result;
+}
+
+namespace {
+QList<QCommandLineOption> downloadOptions() {
+    return {
+        option::archive(),
+        option::archiveSet(),
+        {"recorder",
+         ArgumentTexts::tr(
+             "存入档案时记录仪的名称；默认取 recorders.set 中该串口和站号的名称，或“COM1-2号站”。"),
+         "NAME"},
+        option::csv(),
+        {"xlsx", ArgumentTexts::tr("把解码后的记录写入该 EXCEL 数据表（与“处理并导出EXCEL”相同）。"), "FILE"},
+        {"raw", ArgumentTexts::tr("把原始数据文本（与“数据源”区相同）写入该文件；- 为标准输出。"), "FILE"},
+        {"analyse", ArgumentTexts::tr("下载后按档案中的通道设置判断记录（超限、报警、MKT）。")},
+        option::failOnAlarm(),
+        option::activation(),
+        {"all", ArgumentTexts::tr("依次下载档案中登记的全部记录仪（不同串口的同时进行），每台一行结果。")},
+        option::types(),
+    };
+}
+
+// --all takes the register's ports and stations, and writes no files of one recorder.
+QString siteDownloadOptions(const QCommandLineParser& parser) {
+    for (const char* name :
+         {"port", "station", "recorder", "csv", "xlsx", "raw", "types", "analyse", "fail-on-alarm"}) {
+        if (parser.isSet(name))
+            return ArgumentTexts::tr("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
+                .arg(QLatin1String(name));
+    }
+    if (parser.value("archive").isEmpty() && !parser.isSet("archive-set"))
+        return ArgumentTexts::tr("--all 需要 --archive FILE 或 --archive-set");
+    return {};
+}
+
+QString readDownloadOptions(const QCommandLineParser& parser, const QStringList&, CliArguments* a) {
+    a->rawFile = parser.value("raw");
+    a->xlsxFile = parser.value("xlsx");
+    a->analyse = parser.isSet("analyse");
+    QString reason;
+    if (!analysisOptions(parser, a, &reason))
+        return reason;
+    if (a->failOnAlarm && !a->analyse)
+        return ArgumentTexts::tr("--fail-on-alarm 需要 --analyse");
+    a->all = parser.isSet("all");
+    if (!typesOption(parser, a, &reason))
+        return reason;
+    if (a->all) {
+        if (reason = siteDownloadOptions(parser); !reason.isEmpty())
+            return reason;
+    }
+    a->csvFile = parser.value("csv");
+    return recordArchiveOptions(parser, a);
+}
+} // namespace
+
+const SubcommandOptions& downloadSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Download,
+        "download",
+        QT_TRANSLATE_NOOP("kt::CliArguments",
+                          "读取全部记录，解码，检查，存入档案，写出 CSV、EXCEL 数据表和原始数据"),
+        true,
+        1,
+        downloadOptions,
+        readDownloadOptions};
+    return declared;
 }
 
 } // namespace kt

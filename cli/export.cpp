@@ -1,5 +1,6 @@
 #include "cli/archivetarget.h"
 #include "cli/output.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "records/csvexport.h"
 #include "records/decodedtable.h"
@@ -47,6 +48,38 @@ StepResult runExport(const CliArguments& arguments, const QString& programDir, O
         out.line(Texts::tr("注意：这段时间内测点类型有变化，表头按第一条记录的类型"));
     out.line(Texts::tr("CSV：%1").arg(csv));
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> exportOptions() {
+    return {option::archive(), option::archiveSet(), option::archivedRecorder(),
+            option::from(),    option::to(),         option::csv()};
+}
+
+QString readExportOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    a->csvFile = parser.value("csv");
+    if (QString reason = recordArchiveOptions(parser, a); !reason.isEmpty())
+        return reason;
+    if (QString reason = offlineOptions(parser, positional.first(), *a); !reason.isEmpty())
+        return reason;
+    if (a->csvFile.isEmpty())
+        return ArgumentTexts::tr("export 需要 --csv FILE");
+    QString reason;
+    timeRangeOptions(parser, a, &reason);
+    return reason;
+}
+} // namespace
+
+const SubcommandOptions& exportSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Export,
+        "export",
+        QT_TRANSLATE_NOOP("kt::CliArguments", "把档案中一台记录仪一段时间的记录写入 CSV 文件（不用串口）"),
+        false,
+        1,
+        exportOptions,
+        readExportOptions};
+    return declared;
 }
 
 } // namespace kt

@@ -1,4 +1,5 @@
 #include "cli/recorderreads.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,19 @@ StepResult runInfo(RecorderSession& session, const CliArguments&, Output& out) {
     out.line(Texts::tr("偏差：%1")
                  .arg(clock.time.isValid() ? offsetText(clock.offsetSeconds()) : Texts::tr("未知")));
     return {};
+}
+
+// info takes the common options alone.
+const SubcommandOptions& infoSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Info,
+        "info",
+        QT_TRANSLATE_NOOP("kt::CliArguments", "记录条数、指针、页数、记录间隔、记录仪时钟及其与本机的偏差"),
+        true,
+        1,
+        [] { return QList<QCommandLineOption>(); },
+        [](const QCommandLineParser&, const QStringList&, CliArguments*) { return QString(); }};
+    return declared;
 }
 
 } // namespace kt

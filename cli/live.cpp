@@ -1,3 +1,4 @@
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "device/deviceservice.h"
 #include "link/recordercodec.h"
@@ -133,6 +134,40 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
                 Texts::tr("记录仪无应答：没有一次读数得到有效回复（%1，每次等待 %2 ms；最后一次：%3）")
                     .arg(session.lineDescription(), QString::number(lastWaitMs), lastProblem)};
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> liveOptions() {
+    return {
+        {"count", ArgumentTexts::tr("读数次数，默认 0：直到 Ctrl+C 或 SIGTERM。"), "N", "0"},
+        {"interval", ArgumentTexts::tr("两次读数开始之间的毫秒数，默认 1000。"), "MS", "1000"},
+        option::types(),
+    };
+}
+
+QString readLiveOptions(const QCommandLineParser& parser, const QStringList&, CliArguments* a) {
+    QString reason;
+    qint64 v = 0;
+    if (!wholeNumber(parser, "count", 0, 1000000000, &v, &reason))
+        return reason;
+    a->count = int(v);
+    if (!wholeNumber(parser, "interval", 0, 3600000, &v, &reason))
+        return reason;
+    a->intervalMs = int(v);
+    typesOption(parser, a, &reason);
+    return reason;
+}
+} // namespace
+
+const SubcommandOptions& liveSubcommand() {
+    static const SubcommandOptions declared{CliArguments::Command::Live,
+                                            "live",
+                                            QT_TRANSLATE_NOOP("kt::CliArguments", "实时采集，每次读数一行"),
+                                            true,
+                                            1,
+                                            liveOptions,
+                                            readLiveOptions};
+    return declared;
 }
 
 } // namespace kt

@@ -52,12 +52,25 @@ Output::Output(bool json, bool resultsOnStandardError)
     , m_resultsOnStandardError(resultsOnStandardError)
     , m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
+Output Output::keeping() {
+    Output out(true);
+    out.m_keeps = true;
+    out.m_terminal = false;
+    return out;
+}
+
 void Output::line(const QString& text) {
+    if (m_keeps)
+        return;
     endProgress();
     writeTo(m_resultsOnStandardError ? stderr : stdout, text + u'\n');
 }
 
 void Output::object(const QJsonObject& object) {
+    if (m_keeps) {
+        m_kept = object;
+        return;
+    }
     endProgress();
     writeTo(m_resultsOnStandardError ? stderr : stdout,
             QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');

@@ -20,6 +20,10 @@ QString outputName(const QString& path);
 class Output {
 public:
     explicit Output(bool json, bool resultsOnStandardError = false);
+    // Writes nothing and keeps the last JSON object instead: one recorder's download inside a site's, whose
+    // result the site's summary takes.
+    static Output keeping();
+    const QJsonObject& kept() const { return m_kept; }
 
     bool json() const { return m_json; }
     // One line of text, flushed at once (live readings appear as they come).
@@ -40,6 +44,8 @@ private:
     bool m_resultsOnStandardError;
     bool m_terminal;
     bool m_progressShown = false;
+    bool m_keeps = false;
+    QJsonObject m_kept;
 };
 
 } // namespace kt

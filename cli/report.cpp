@@ -2,6 +2,7 @@
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/output.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "model/sitesetting.h"
 #include "records/downloadcheck.h"
@@ -145,6 +146,51 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
     out.line(Texts::tr("报告编号：%1").arg(content.reportId));
     out.line(Texts::tr("记录摘要：%1").arg(content.digest));
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> reportOptions() {
+    return {
+        option::archive(),
+        option::archiveSet(),
+        option::archivedRecorder(),
+        option::from(),
+        option::to(),
+        option::activation(),
+        {"pdf", ArgumentTexts::tr("把报告写入该 PDF 文件。"), "FILE"},
+        {"appendix", ArgumentTexts::tr("在报告最后附上全部读数。")},
+        {"report", ArgumentTexts::tr("再次生成档案中的这份报告（报告编号），连同它的签名；不用 --recorder。"),
+         "ID"},
+    };
+}
+
+QString readReportOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    a->pdfFile = parser.value("pdf");
+    a->appendix = parser.isSet("appendix");
+    a->reportId = parser.value("report").trimmed();
+    if (QString reason = recordArchiveOptions(parser, a); !reason.isEmpty())
+        return reason;
+    if (QString reason = offlineOptions(parser, positional.first(), *a); !reason.isEmpty())
+        return reason;
+    if (a->pdfFile.isEmpty() || a->pdfFile == u"-")
+        return ArgumentTexts::tr("report 需要 --pdf FILE（不能写到标准输出）");
+    QString reason;
+    if (timeRangeOptions(parser, a, &reason))
+        analysisOptions(parser, a, &reason);
+    return reason;
+}
+} // namespace
+
+const SubcommandOptions& reportSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Report,
+        "report",
+        QT_TRANSLATE_NOOP("kt::CliArguments", "把档案中一段时间的记录及其判断写成 PDF 报告（不用串口）"),
+        false,
+        1,
+        reportOptions,
+        readReportOptions};
+    return declared;
 }
 
 } // namespace kt

@@ -1,5 +1,6 @@
 #include "cli/archivetarget.h"
 #include "cli/recorderreads.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "device/busscan.h"
 
@@ -122,6 +123,49 @@ StepResult runScan(RecorderSession& session, const CliArguments& arguments, Outp
     if (!registerError.isEmpty())
         return {ExitStatus::Failure, registerError};
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> scanOptions() {
+    return {
+        {"from", ArgumentTexts::tr("第一个站号，默认 1。"), "N", "1"},
+        {"to", ArgumentTexts::tr("最后一个站号，默认 247。"), "N", "247"},
+        {"add", ArgumentTexts::tr("把应答的记录仪登记到档案（--archive 或 --archive-set）。")},
+        option::archive(),
+        option::archiveSet(),
+    };
+}
+
+QString readScanOptions(const QCommandLineParser& parser, const QStringList&, CliArguments* a) {
+    QString reason;
+    qint64 v = 0;
+    if (!wholeNumber(parser, "from", 1, 247, &v, &reason))
+        return reason;
+    a->scanFrom = int(v);
+    if (!wholeNumber(parser, "to", 1, 247, &v, &reason))
+        return reason;
+    a->scanTo = int(v);
+    if (a->scanFrom > a->scanTo)
+        return ArgumentTexts::tr("--from 大于 --to");
+    a->add = parser.isSet("add");
+    if (reason = archiveChoice(parser, a); !reason.isEmpty())
+        return reason;
+    if (a->add && a->archiveFile.isEmpty() && !a->archiveSet)
+        return ArgumentTexts::tr("--add 需要 --archive FILE 或 --archive-set");
+    return {};
+}
+} // namespace
+
+const SubcommandOptions& scanSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Scan,
+        "scan",
+        QT_TRANSLATE_NOOP("kt::CliArguments", "扫描站号：列出线路上应答的记录仪；--add 把它们登记到档案"),
+        true,
+        1,
+        scanOptions,
+        readScanOptions};
+    return declared;
 }
 
 } // namespace kt

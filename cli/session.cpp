@@ -18,24 +18,41 @@ struct Texts {
 
 Q_LOGGING_CATEGORY(lcCli, "kt.cli", QtWarningMsg)
 
-RecorderSession::RecorderSession(Connection connection)
+RecorderSession::OwnLine::OwnLine(const Connection& connection)
+    : serial(PortMap({{std::max(1, connection.portNumber), connection.device}})) {}
+
+RecorderSession::RecorderSession(const Connection& connection)
+    : RecorderSession(connection, std::make_unique<OwnLine>(connection), nullptr, nullptr) {}
+
+RecorderSession::RecorderSession(Connection connection, Link& link, TappedPort& tap)
+    : RecorderSession(std::move(connection), nullptr, &link, &tap) {
+    m_tap.mapDevice(std::max(1, m_connection.portNumber), m_connection.device);
+}
+
+RecorderSession::RecorderSession(Connection connection, std::unique_ptr<OwnLine> own, Link* link,
+                                 TappedPort* tap)
     : m_connection(std::move(connection))
-    , m_serial(PortMap({{std::max(1, m_connection.portNumber), m_connection.device}})) {
-    m_serial.setPortNumber(std::max(1, m_connection.portNumber));
-    m_serial.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
+    , m_own(std::move(own))
+    , m_tap(m_own ? m_own->tap : *tap)
+    , m_link(m_own ? m_own->link : *link) {
+    m_tap.setPortNumber(std::max(1, m_connection.portNumber));
+    m_tap.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
 
     // The link's notes say how commands went.
-    QObject::connect(&m_link, &Link::noted, [](const QString& text) { qCInfo(lcCli).noquote() << text; });
-    QObject::connect(&m_link, &Link::replied,
+    QObject::connect(&m_link, &Link::noted, &m_context,
+                     [](const QString& text) { qCInfo(lcCli).noquote() << text; });
+    QObject::connect(&m_link, &Link::replied, &m_context,
                      [this](std::uint8_t, std::uint8_t, ReplyStatus status) { m_tap.judgeLast(status); });
-    QObject::connect(&m_link, &Link::portLost, [this](const QString& reason) {
+    QObject::connect(&m_link, &Link::portLost, &m_context, [this](const QString& reason) {
         m_portLost = true;
         m_portLostReason = reason;
     });
 }
 
 RecorderSession::~RecorderSession() {
-    m_link.waiter().shutdown();
+    // A line of the session's own ends with it; a Site's line goes on to its next session.
+    if (m_own)
+        m_link.waiter().shutdown();
     m_tap.close();
 }
 

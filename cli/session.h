@@ -10,9 +10,11 @@
 
 #include <QEventLoop>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace kt {
 
@@ -27,7 +29,11 @@ struct StepResult {
 // A tap on the port keeps each exchange, so that the replies can be judged, retried and named.
 class RecorderSession {
 public:
-    explicit RecorderSession(Connection connection);
+    // A session with a port and a link of its own.
+    explicit RecorderSession(const Connection& connection);
+    // A session on a line that a Site serves, on the line's thread: the line's link and the tap on its port,
+    // set to the connection's device and speed. The session closes the port at its end; the line goes on.
+    RecorderSession(Connection connection, Link& link, TappedPort& tap);
     // The tool serves a recorder of two channels.
     static constexpr int kChannels = 2;
     ~RecorderSession();
@@ -66,10 +72,20 @@ public:
     QString lineDescription() const;
 
 private:
+    // The port and the link of a session that has its own.
+    struct OwnLine {
+        explicit OwnLine(const Connection& connection);
+        QtSerialPortService serial;
+        TappedPort tap{serial};
+        Link link{tap};
+    };
+    RecorderSession(Connection connection, std::unique_ptr<OwnLine> own, Link* link, TappedPort* tap);
+
     Connection m_connection;
-    QtSerialPortService m_serial;
-    TappedPort m_tap{m_serial};
-    Link m_link{m_tap};
+    std::unique_ptr<OwnLine> m_own;
+    TappedPort& m_tap;
+    Link& m_link;
+    QObject m_context; // of the connections to the link, which may outlive the session
     QList<Exchange> m_last;
     bool m_stopRequested = false;
     QEventLoop* m_pause = nullptr;

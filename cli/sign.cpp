@@ -3,6 +3,7 @@
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/passwordinput.h"
+#include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,84 @@ StepResult runVerifyReport(const CliArguments& arguments, const QString& program
     if (!differences.isEmpty())
         return {ExitStatus::Tampered, Texts::tr("报告 %1 与档案不符：%2").arg(id, differences.constFirst())};
     return {};
+}
+
+namespace {
+QList<QCommandLineOption> signOptions() {
+    return {
+        option::archive(),
+        option::archiveSet(),
+        {"report", ArgumentTexts::tr("要签署的报告编号。"), "ID"},
+        {"meaning", ArgumentTexts::tr("签名的含义：编写、审核或批准。"), "MEANING"},
+        {"user",
+         ArgumentTexts::tr("签署的账户（login.set 中的用户名）；密码从终端（不回显）或标准输入读取。"),
+         "NAME"},
+        {"full-name", ArgumentTexts::tr("签名上的姓名；默认取 fullnames.set 中该账户的姓名。"), "NAME"},
+    };
+}
+
+// sign and verify-report work on a kept report, in an archive named.
+QString keptReportArchive(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    if (QString reason = archiveChoice(parser, a); !reason.isEmpty())
+        return reason;
+    if (a->archiveFile.isEmpty() && !a->archiveSet)
+        return ArgumentTexts::tr("%1 需要 --archive FILE 或 --archive-set").arg(positional.first());
+    return {};
+}
+
+QString readSignOptions(const QCommandLineParser& parser, const QStringList& positional, CliArguments* a) {
+    if (QString reason = keptReportArchive(parser, positional, a); !reason.isEmpty())
+        return reason;
+    a->reportId = parser.value("report").trimmed();
+    a->meaning = parser.value("meaning").trimmed();
+    a->user = parser.value("user").trimmed();
+    a->fullName = parser.value("full-name").trimmed();
+    if (a->reportId.isEmpty())
+        return ArgumentTexts::tr("sign 需要 --report ID");
+    if (!signatureMeanings().contains(a->meaning))
+        return ArgumentTexts::tr("--meaning 应为 %1").arg(signatureMeanings().join(ArgumentTexts::tr("、")));
+    if (a->user.isEmpty())
+        return ArgumentTexts::tr("sign 需要 --user NAME");
+    return {};
+}
+
+QString readVerifyReportOptions(const QCommandLineParser& parser, const QStringList& positional,
+                                CliArguments* a) {
+    if (QString reason = keptReportArchive(parser, positional, a); !reason.isEmpty())
+        return reason;
+    if (positional.size() < 2)
+        return ArgumentTexts::tr("verify-report 需要 PDF 文件");
+    a->reportFile = positional.at(1);
+    return {};
+}
+} // namespace
+
+const SubcommandOptions& signSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::Sign,
+        "sign",
+        QT_TRANSLATE_NOOP("kt::CliArguments",
+                          "以账户签署档案中的一份报告（编写、审核或批准），每次签署都要输入密码（不用串口）"),
+        false,
+        1,
+        signOptions,
+        readSignOptions};
+    return declared;
+}
+
+const SubcommandOptions& verifyReportSubcommand() {
+    static const SubcommandOptions declared{
+        CliArguments::Command::VerifyReport,
+        "verify-report",
+        QT_TRANSLATE_NOOP("kt::CliArguments",
+                          "核对 PDF 报告：按档案重新计算其记录摘要，相同时退出码 0，不同时 7（不用串口）"),
+        false,
+        2,
+        [] {
+            return QList<QCommandLineOption>{option::archive(), option::archiveSet()};
+        },
+        readVerifyReportOptions};
+    return declared;
 }
 
 } // namespace kt

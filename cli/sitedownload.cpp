@@ -1,6 +1,8 @@
 #include "app/stopsignals.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
+#include "cli/connection.h"
+#include "cli/site.h"
 #include "cli/subcommands.h"
 
 #include <QCoreApplication>
@@ -8,11 +10,10 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMap>
-#include <QProcess>
+#include <QMetaObject>
 
 #include <algorithm>
-#include <memory>
+#include <atomic>
 
 namespace kt {
 
@@ -21,42 +22,60 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
 };
 
-// One registered recorder's download, run as a kt3650ctl of its own: a recorder that hangs, fails or
-// brings its process down leaves the others alone.
+// One registered recorder's download, on its line's thread.
 struct RecorderRun {
     RegisteredRecorder recorder;
-    int exitCode = -1;
-    QJsonObject result; // the download's JSON line
-    QString reason;     // the last line it wrote to standard error
+    int exitCode = -1;  // -1: not run
+    QJsonObject result; // the download's JSON object
+    QString reason;     // why it failed
 
     bool ok() const { return exitCode == 0; }
 };
 
-QStringList downloadArguments(const RegisteredRecorder& r, const CliArguments& arguments,
-                              const QString& programDir) {
-    QStringList a{QStringLiteral("download"),  QStringLiteral("--port"),     r.port,
-                  QStringLiteral("--station"), QString::number(r.station),   QStringLiteral("--baud"),
-                  QString::number(r.baud),     QStringLiteral("--recorder"), r.name,
-                  QStringLiteral("--json"),    QStringLiteral("--dir"),      programDir};
+// The options of one recorder's download: its line, station, speed, name and channel types from the
+// register, the site's archive, and JSON, whose object the site's summary reads.
+CliArguments downloadArguments(const RegisteredRecorder& r, const CliArguments& arguments,
+                               const QString& programDir) {
+    CliArguments a;
+    a.command = CliArguments::Command::Download;
+    a.port = r.port;
+    a.station = r.station;
+    a.baud = r.baud;
+    a.recorder = r.name;
+    a.json = true;
+    a.dir = programDir;
+    a.verbose = arguments.verbose;
     if (r.type0 >= 0 && r.type1 >= 0)
-        a << QStringLiteral("--types") << QStringLiteral("%1,%2").arg(r.type0).arg(r.type1);
-    if (arguments.archiveSet)
-        a << QStringLiteral("--archive-set");
-    else
-        a << QStringLiteral("--archive") << QDir(programDir).absoluteFilePath(arguments.archiveFile);
-    if (arguments.verbose)
-        a << QStringLiteral("--verbose");
+        a.types = std::pair(r.type0, r.type1);
+    a.archiveSet = arguments.archiveSet;
+    if (!arguments.archiveSet)
+        a.archiveFile = QDir(programDir).absoluteFilePath(arguments.archiveFile);
     return a;
 }
 
-QString lastReason(const QByteArray& errors) {
-    const QStringList lines = QString::fromUtf8(errors).split(u'\n', Qt::SkipEmptyParts);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        // The failure's reason is the line without a log category.
-        if (it->startsWith(QLatin1String("kt3650ctl: ")) && !it->startsWith(QLatin1String("kt3650ctl: kt.")))
-            return it->mid(11);
+// The download of one recorder on its line: a session on the line's link, as `kt3650ctl download` runs it.
+RecorderRun downloadOnLine(const RegisteredRecorder& r, const CliArguments& arguments,
+                           const QString& programDir, Link& link, TappedPort& tap) {
+    RecorderRun run{r, -1, {}, {}};
+    const CliArguments a = downloadArguments(r, arguments, programDir);
+    QString usage;
+    const std::optional<Connection> connection = resolveConnection(a, programDir, &usage);
+    if (!connection) {
+        run.exitCode = exitCode(ExitStatus::Usage);
+        run.reason = usage;
+        return run;
     }
-    return lines.isEmpty() ? QString() : lines.last();
+    for (const QString& warning : connection->warnings)
+        qCWarning(lcCli).noquote() << warning;
+    RecorderSession session(*connection, link, tap);
+    Output kept = Output::keeping();
+    StepResult result = session.open();
+    if (result.ok())
+        result = runDownload(session, a, kept);
+    run.exitCode = exitCode(result.status);
+    run.result = kept.kept();
+    run.reason = result.reason;
+    return run;
 }
 
 QString summaryLine(const RecorderRun& run) {
@@ -83,66 +102,56 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
         return {ExitStatus::Failure,
                 Texts::tr("档案 %1 中没有登记的记录仪（kt3650ctl scan --add 可登记）").arg(archive.name())};
 
-    // The recorders of one port wait for each other; the ports run side by side.
+    // The recorders of one line one after the other on its worker, the lines side by side.
     QList<RecorderRun> runs;
-    QMap<QString, QList<qsizetype>> byPort;
-    for (const RegisteredRecorder& r : registered.recorders) {
-        byPort[r.port] << runs.size();
+    for (const RegisteredRecorder& r : registered.recorders)
         runs << RecorderRun{r, -1, {}, {}};
-    }
     QEventLoop loop;
-    bool stopping = false;
-    int running = 0;
-    std::vector<std::unique_ptr<QProcess>> processes;
-    std::function<void(const QString&)> startNext = [&](const QString& port) {
-        QList<qsizetype>& queue = byPort[port];
-        if (queue.isEmpty() || stopping) {
-            if (running == 0)
-                loop.quit();
-            return;
-        }
-        const qsizetype index = queue.takeFirst();
-        auto process = std::make_unique<QProcess>();
-        QProcess* p = process.get();
-        processes.push_back(std::move(process));
-        ++running;
-        QObject::connect(
-            p, &QProcess::finished, &loop, [&, p, index, port](int code, QProcess::ExitStatus status) {
-                RecorderRun& run = runs[index];
-                run.exitCode = status == QProcess::NormalExit ? code : int(ExitStatus::Failure);
-                run.result = QJsonDocument::fromJson(p->readAllStandardOutput()).object();
-                run.reason = status == QProcess::NormalExit ? lastReason(p->readAllStandardError())
-                                                            : Texts::tr("下载进程意外结束");
-                out.endProgress();
-                if (out.json())
-                    out.object({{"recorder", run.recorder.name},
-                                {"port", run.recorder.port},
-                                {"station", run.recorder.station},
-                                {"exitCode", run.exitCode},
-                                {"download", run.result},
-                                {"error", run.ok() ? QJsonValue() : QJsonValue(run.reason)}});
-                else
-                    out.line(summaryLine(run));
-                --running;
-                startNext(port);
-            });
-        qCInfo(lcCli).noquote() << "downloading" << runs[index].recorder.name << "on" << port;
-        out.progress(Texts::tr("下载 %1").arg(runs[index].recorder.name));
-        p->start(QCoreApplication::applicationFilePath(),
-                 downloadArguments(runs[index].recorder, arguments, programDir));
-    };
+    QObject receiver;
+    std::atomic<bool> stopping = false;
+    qsizetype left = runs.size();
+    Site site;
+    for (qsizetype index = 0; index < runs.size(); ++index) {
+        const RegisteredRecorder recorder = runs[index].recorder;
+        TappedPort* tap = &site.tap(recorder.port);
+        site.line(recorder.port)
+            .post(
+                [&, recorder, tap](Link& link) {
+                    if (stopping)
+                        return RecorderRun{recorder, -1, {}, {}};
+                    qCInfo(lcCli).noquote() << "downloading" << recorder.name << "on" << recorder.port;
+                    QMetaObject::invokeMethod(&receiver, [&out, name = recorder.name] {
+                        out.progress(Texts::tr("下载 %1").arg(name));
+                    });
+                    return downloadOnLine(recorder, arguments, programDir, link, *tap);
+                },
+                &receiver,
+                [&, index](const RecorderRun& done) {
+                    RecorderRun& run = runs[index];
+                    run = done;
+                    if (run.exitCode >= 0) {
+                        out.endProgress();
+                        if (out.json())
+                            out.object({{"recorder", run.recorder.name},
+                                        {"port", run.recorder.port},
+                                        {"station", run.recorder.station},
+                                        {"exitCode", run.exitCode},
+                                        {"download", run.result},
+                                        {"error", run.ok() ? QJsonValue() : QJsonValue(run.reason)}});
+                        else
+                            out.line(summaryLine(run));
+                    }
+                    if (--left == 0)
+                        loop.quit();
+                });
+    }
 
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&](int) {
         stopping = true;
-        for (const auto& p : processes) {
-            if (p->state() != QProcess::NotRunning)
-                p->terminate();
-        }
+        site.shutdown();
     });
-    for (const QString& port : byPort.keys())
-        startNext(port);
-    if (running > 0)
+    if (left > 0)
         loop.exec();
 
     int worst = 0;

@@ -2288,10 +2288,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>The archive %1 has no registered recorders (kt3650ctl scan --add registers them)</translation>
     </message>
     <message>
-        <source>下载进程意外结束</source>
-        <translation>the download process ended unexpectedly</translation>
-    </message>
-    <message>
         <source>下载 %1</source>
         <translation>Downloading %1</translation>
     </message>

@@ -160,6 +160,38 @@ private slots:
             QCOMPARE(exported.json().value("records").toInt(), count);
         }
     }
+
+    // download --all over two lines: they are served side by side, so the recorder that answers is done
+    // and named first although the silent one comes first in the register.
+    void downloadOfAllServesTheLinesSideBySide() {
+        SimulatorProcess first;
+        SimulatorProcess second;
+        QVERIFY2(first.start({"--records", "30"}), qPrintable(first.lastAnswer()));
+        QVERIFY2(second.start({"--records", "30"}), qPrintable(second.lastAnswer()));
+        Folder folder;
+        const QString archive = folder.path("site.sqlite");
+        for (const SimulatorProcess* sim : {&first, &second})
+            VERIFY_EXIT(folder.run({"scan", "--port", sim->linkPath(), "--from", "2", "--to", "2", "--add",
+                                    "--archive", archive}),
+                        0);
+        const bool firstIsFirst = first.linkPath() + "-2号站" < second.linkPath() + "-2号站";
+        SimulatorProcess& silent = firstIsFirst ? first : second;
+        SimulatorProcess& talking = firstIsFirst ? second : first;
+        QVERIFY(silent.command("fault silent"));
+        talking.clearReceivedFrames();
+
+        const CtlRun r = folder.run({"download", "--all", "--archive", archive});
+        QVERIFY2(r.finished && r.exitCode == 4, qPrintable(describe(r)));
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(talking.linkPath() + "-2号站") &&
+                     lines.at(0).contains("成功，30 条，新增 30 条"),
+                 qPrintable(r.out));
+        QVERIFY2(lines.at(1).startsWith(silent.linkPath() + "-2号站") &&
+                     lines.at(1).contains("失败（退出码 4）"),
+                 qPrintable(r.out));
+        QCOMPARE(talking.receivedFrames().first(), QStringLiteral("02 03 00 26 00 01 65 F2"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSiteDownload)
