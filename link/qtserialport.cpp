@@ -196,7 +196,7 @@ QString heldLock(const QString& device, qint64* pid, QString* program) {
     }
     for (const QString& folder : lockFolders()) {
         for (const QString& name : std::as_const(names)) {
-            const QString lock = QDir(folder).filePath(name);
+            QString lock = QDir(folder).filePath(name);
             QString host;
             if (QFileInfo::exists(lock) && QLockFile(lock).getLockInfo(pid, &host, program) &&
                 QFileInfo::exists(QStringLiteral("/proc/%1").arg(*pid)))
