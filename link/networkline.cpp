@@ -152,9 +152,8 @@ bool NetworkLine::takeMbapReplies(QByteArray& buffer, std::optional<std::uint16_
 void NetworkLine::onError(QAbstractSocket::SocketError error) {
     if (m_closing)
         return;
-    const QString why = error == QAbstractSocket::RemoteHostClosedError
-                            ? tr("网关关闭了连接")
-                            : m_socket.errorString();
+    const QString why =
+        error == QAbstractSocket::RemoteHostClosedError ? tr("网关关闭了连接") : m_socket.errorString();
     qCWarning(lcLink) << "connection lost:" << m_address.text() << why;
     emit lost(why);
 }
