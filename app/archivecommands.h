@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/mainmodel.h"
 #include "archive/archive.h"
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
 #include "archive/profilechange.h"
-#include "model/mainmodel.h"
 #include "records/recordtable.h"
 
 #include <QObject>

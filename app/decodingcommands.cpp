@@ -1,7 +1,7 @@
 #include "app/decodingcommands.h"
 
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "records/decoding.h"
 
 #include <QString>

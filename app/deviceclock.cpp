@@ -1,8 +1,8 @@
 #include "app/deviceclock.h"
 
+#include "app/mainmodel.h"
 #include "device/deviceservice.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/archivecommands.h"
 #include "app/devicecommands.h"
+#include "app/mainmodel.h"
 #include "app/replytally.h"
-#include "model/mainmodel.h"
 
 #include <QDateTime>
 #include <QTimeZone>

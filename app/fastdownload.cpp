@@ -1,9 +1,9 @@
 #include "app/fastdownload.h"
 
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "link/hextext.h"
 #include "link/registermap.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"

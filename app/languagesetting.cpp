@@ -1,6 +1,6 @@
 #include "app/languagesetting.h"
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 
 #include <QCoreApplication>
 

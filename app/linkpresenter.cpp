@@ -1,7 +1,7 @@
 #include "app/linkpresenter.h"
 
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 
 namespace kt {
 

@@ -1,9 +1,9 @@
 #include "app/livereading.h"
 
+#include "app/mainmodel.h"
 #include "device/deviceservice.h"
 #include "link/link.h"
 #include "link/recordercodec.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/mainmodel.h"
 #include "archive/audittrail.h"
 #include "login/credentialstore.h"
 #include "login/failedlogins.h"
-#include "model/mainmodel.h"
 #include "model/programenvironment.h"
 
 #include <QString>

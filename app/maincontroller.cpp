@@ -1,9 +1,9 @@
 #include "app/maincontroller.h"
 
+#include "app/channellabels.h"
+#include "app/mainmodel.h"
 #include "app/portadvice.h"
 #include "link/link.h"
-#include "model/channellabels.h"
-#include "model/mainmodel.h"
 #include "model/numbertext.h"
 #include "model/programtitle.h"
 #include "model/settingsfiles.h"

@@ -1,10 +1,10 @@
 #include "app/recordcommands.h"
 
+#include "app/mainmodel.h"
 #include "device/deviceservice.h"
 #include "link/hextext.h"
 #include "link/link.h"
 #include "link/registermap.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"

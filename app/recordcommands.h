@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/fieldname.h"
 #include "device/deviceservice.h"
 #include "link/request.h"
 #include "link/station.h"
-#include "model/fieldname.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "app/recordinginterval.h"
 
+#include "app/mainmodel.h"
 #include "link/link.h"
 #include "link/recordercodec.h"
 #include "link/registermap.h"
 #include "link/writes.h"
-#include "model/mainmodel.h"
 #include "model/numbertext.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "app/recordsworkspace.h"
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/textfiles.h"

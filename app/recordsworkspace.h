@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/recordtablemodel.h"
-#include "app/reportwriter.h"
 #include "records/analysis.h"
 #include "records/chartdata.h"
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
 #include "records/recordstatistics.h"
 #include "records/recordtable.h"
+#include "reports/reportwriter.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/replynotes.h"
 
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 
 #include <QCoreApplication>
 

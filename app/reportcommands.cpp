@@ -1,10 +1,10 @@
 #include "app/reportcommands.h"
 
 #include "app/archivecommands.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "archive/audittrail.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/sitesetting.h"
 #include "model/textfiles.h"
 #include "records/recorddigest.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/reportsigning.h"
-#include "app/reportwriter.h"
 #include "archive/archive.h"
 #include "model/programenvironment.h"
+#include "reports/reportsigning.h"
+#include "reports/reportwriter.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/serialdevicecommands.h"
 
+#include "app/mainmodel.h"
 #include "link/link.h"
 #include "link/networkline.h"
 #include "link/portmap.h"
-#include "model/mainmodel.h"
 #include "model/programenvironment.h"
 #include "model/textfiles.h"
 

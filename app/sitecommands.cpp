@@ -1,10 +1,10 @@
 #include "app/sitecommands.h"
 
 #include "app/archivecommands.h"
+#include "app/channellabels.h"
 #include "app/deviceclock.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/channellabels.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/settingsfiles.h"

@@ -12,9 +12,9 @@
 #include "cli/download.h"
 #include "cli/output.h"
 #include "cli/recorderreads.h"
-#include "cli/session.h"
 #include "device/deviceservice.h"
 #include "records/recordmemory.h"
+#include "session/recordersession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +51,7 @@ int run(int baud) {
     c.sensor1Type = 3;
     c.sensor2Type = 2;
     RecorderSession session(c);
-    if (const StepResult r = session.open(); !r.ok()) {
+    if (const SessionResult r = session.open(); !r.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(r.reason));
         return 1;
     }

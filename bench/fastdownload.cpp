@@ -9,11 +9,11 @@
 
 #include "app/fastdownload.h"
 #include "app/linkpresenter.h"
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "model/settingsfiles.h"

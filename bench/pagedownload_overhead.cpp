@@ -7,11 +7,11 @@
 // consecutive blocks less 1100 ms (mean, min, max) and the whole run less BLOCKS × 1100 ms.
 
 #include "app/linkpresenter.h"
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 

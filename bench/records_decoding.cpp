@@ -3,10 +3,10 @@
 // characters of raw text.
 #include "app/decodingcommands.h"
 #include "app/linkpresenter.h"
+#include "app/mainmodel.h"
 #include "bench/recordmemory.h"
 #include "link/hextext.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"

@@ -1,9 +1,9 @@
 // The page "记录分析": from the end of a decoding pass over a full record memory to table, chart and
 // statistics shown; a zoom or pan redraw of the chart with 5,466 and with 500,000 records; both again with
 // limits, their excursions shaded and a second range laid over ("叠加对比"); the CSV of both sizes.
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "bench/recordmemory.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "records/chartdata.h"
 #include "records/csvexport.h"

@@ -3,9 +3,9 @@
 // operator runs them. Peak memory of the whole process is reported as a counter.
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "bench/recordmemory.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"
 

@@ -3,7 +3,7 @@
 #include "archive/archive.h"
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "cli/session.h"
+#include "cli/stepresult.h"
 #include "records/analysis.h"
 
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 #include "archive/archive.h"
 #include "cli/arguments.h"
 #include "cli/connection.h"
-#include "cli/session.h"
+#include "cli/stepresult.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "app/auditpdf.h"
 #include "cli/archivetarget.h"
 #include "cli/output.h"
 #include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
+#include "reports/auditpdf.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -41,12 +41,6 @@ QString garbled(const QString& path, const QString& expected) {
 }
 } // namespace
 
-QString Connection::portLabel() const {
-    if (portNumber <= 0)
-        return device;
-    return QStringLiteral("COM%1 (%2)").arg(portNumber).arg(device);
-}
-
 std::optional<Connection> resolveConnection(const CliArguments& arguments, const QString& programDir,
                                             QString* usageError) {
     Connection c;

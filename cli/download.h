@@ -1,10 +1,11 @@
 #pragma once
 
 #include "cli/recorderreads.h"
-#include "cli/session.h"
+#include "cli/stepresult.h"
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
 #include "records/recordmemory.h"
+#include "session/recordersession.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

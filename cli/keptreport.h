@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/reportsigning.h"
 #include "archive/archive.h"
 #include "cli/arguments.h"
-#include "cli/session.h"
+#include "cli/stepresult.h"
+#include "reports/reportsigning.h"
 
 #include <memory>
 #include <optional>

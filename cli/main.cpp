@@ -1,12 +1,14 @@
-#include "app/stopsignals.h"
 #include "cli/arguments.h"
 #include "cli/clilog.h"
+#include "cli/connection.h"
 #include "cli/exitstatus.h"
 #include "cli/output.h"
-#include "cli/session.h"
+#include "cli/stepresult.h"
 #include "cli/subcommands.h"
 #include "model/language.h"
 #include "model/programfolder.h"
+#include "model/stopsignals.h"
+#include "session/recordersession.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -168,7 +170,7 @@ int main(int argc, char* argv[]) {
     });
 
     Output out(arguments.json, arguments.dataOnStandardOutput());
-    StepResult result = session.open();
+    StepResult result = stepResultOf(session.open());
     if (result.ok())
         result = runSubcommand(session, arguments, out);
     out.endProgress();

@@ -18,7 +18,7 @@ struct Texts {
 // One read of the device service in a command scope of its own, run until its replies are valid.
 StepResult readThroughService(RecorderSession& session, const QString& what,
                               const std::function<void(DeviceService&)>& read) {
-    return session.runChecked(
+    return stepResultOf(session.runChecked(
         [&] {
             const auto scope = session.link().beginCommand(what);
             if (!scope)
@@ -26,7 +26,7 @@ StepResult readThroughService(RecorderSession& session, const QString& what,
             DeviceService device = session.device();
             read(device);
         },
-        what);
+        what));
 }
 } // namespace
 

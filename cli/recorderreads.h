@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli/session.h"
+#include "cli/stepresult.h"
+#include "session/recordersession.h"
 
 #include <QDateTime>
 #include <QJsonValue>

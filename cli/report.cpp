@@ -1,4 +1,3 @@
-#include "app/reportwriter.h"
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/output.h"
@@ -7,6 +6,7 @@
 #include "model/sitesetting.h"
 #include "records/downloadcheck.h"
 #include "records/recorddigest.h"
+#include "reports/reportwriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

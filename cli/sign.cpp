@@ -1,10 +1,10 @@
-#include "app/reportsigning.h"
 #include "archive/audittrail.h"
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
 #include "cli/passwordinput.h"
 #include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
+#include "reports/reportsigning.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/tappedport.h"
 #include "link/lineworker.h"
+#include "session/tappedport.h"
 
 #include <QString>
 #include <QStringList>

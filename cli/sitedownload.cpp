@@ -1,9 +1,9 @@
-#include "app/stopsignals.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/connection.h"
 #include "cli/site.h"
 #include "cli/subcommands.h"
+#include "model/stopsignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +69,7 @@ RecorderRun downloadOnLine(const RegisteredRecorder& r, const CliArguments& argu
         qCWarning(lcCli).noquote() << warning;
     RecorderSession session(*connection, link, tap);
     Output kept = Output::keeping();
-    StepResult result = session.open();
+    StepResult result = stepResultOf(session.open());
     if (result.ok())
         result = runDownload(session, a, kept);
     run.exitCode = exitCode(result.status);

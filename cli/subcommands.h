@@ -2,7 +2,8 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "cli/session.h"
+#include "cli/stepresult.h"
+#include "session/recordersession.h"
 
 namespace kt {
 

@@ -1,8 +1,8 @@
 // The clock read's reply ("读时钟"): whatever arrives fills the clock fields by byte position.
 #include "app/deviceclock.h"
+#include "app/mainmodel.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
-#include "model/mainmodel.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"
 

@@ -1,8 +1,8 @@
 // The interval read's reply ("读参数"): bytes 3 and 4 become txtRecInt when the function byte is 3.
+#include "app/mainmodel.h"
 #include "app/recordinginterval.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
-#include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 
 using namespace kt;

@@ -1,9 +1,9 @@
 // The live reading's reply ("单次"): the bytes the recorder sends back, decoded by DoData into the value
 // fields, with the register count and the channels' divisors as the operator and the settings left them.
 #include "app/livereading.h"
+#include "app/mainmodel.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "tests/support/fakeserialport.h"
 

@@ -1,9 +1,9 @@
 // The two replies of "读记录信息": the record count (register 0x26) and the record pointer (0x27), from which
 // the page count follows.
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/hextext.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"

@@ -1,10 +1,10 @@
 // The downloads whose length the recorder's replies decide: the record count and pointer replies of
 // "读记录信息", then the all-pages download (as many blocks as the pointer gives) or the item download (one
 // tick per record up to the count). Both end, after no more reads than the fields allow, with the port free.
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"

@@ -1,11 +1,11 @@
 // ReadRecordPage: a reply to a record-memory read (function 04) becomes page text, the reply is shown only
 // when its CRC checks, and page.txt receives one whole line.
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/crc16.h"
 #include "link/hextext.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"

@@ -2,11 +2,11 @@
 // "清条数" and "手动记录". The replies are shown and never examined; whatever comes back, each command sends
 // its requests, ends, and leaves the port free.
 #include "app/deviceclock.h"
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "app/recordinginterval.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/fakeserialport.h"

@@ -1,8 +1,8 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "app/linkpresenter.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
-set(kt_translated_folders model link device records archive login app ui cli)
+set(kt_translated_folders model link device records archive login session reports app ui cli)
 set(kt_translated_sources)
 foreach(kt_folder ${kt_translated_folders})
     file(GLOB kt_folder_sources CONFIGURE_DEPENDS

@@ -1,6 +1,6 @@
 #include "ui/archivepanel.h"
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "ui/sitewidgets.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ui/auditdialog.h"
 
 #include "app/archivecommands.h"
-#include "app/auditpdf.h"
 #include "model/textfiles.h"
+#include "reports/auditpdf.h"
 
 #include <QComboBox>
 #include <QDateTime>

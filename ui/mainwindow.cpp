@@ -3,7 +3,7 @@
 #include "ui/messagebox.h"
 
 #include "app/languagesetting.h"
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "model/programtitle.h"
 #include "model/sitesetting.h"
 #include "ui/archivepanel.h"

@@ -1,6 +1,6 @@
 #include "ui/messagebox.h"
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #include "ui/sitewidgets.h"
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

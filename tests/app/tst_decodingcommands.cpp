@@ -1,6 +1,6 @@
 #include "app/decodingcommands.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "tests/support/programrig.h"

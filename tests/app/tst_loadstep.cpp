@@ -1,8 +1,8 @@
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
-#include "model/mainmodel.h"
 #include "tests/support/ptypair.h"
 
 #include <QDir>

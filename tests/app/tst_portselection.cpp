@@ -2,9 +2,9 @@
 // one opens, since opening an open port succeeds without changing the device.
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
-#include "model/mainmodel.h"
 #include "tests/support/ptypair.h"
 
 #include <QTemporaryDir>

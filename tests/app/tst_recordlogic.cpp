@@ -1,6 +1,6 @@
+#include "app/mainmodel.h"
 #include "app/recordcommands.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "records/itemline.h"

@@ -2,10 +2,10 @@
 // a saved page.txt or raw text reopens to the same lines, and the CSV reads back in LibreOffice.
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
-#include "model/mainmodel.h"
 #include "records/decodedtable.h"
 #include "tests/support/clocksetback.h"
 #include "tests/support/officereadback.h"

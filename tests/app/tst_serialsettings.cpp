@@ -1,7 +1,7 @@
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 #include "tests/support/programrig.h"
 

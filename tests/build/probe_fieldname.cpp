@@ -1,5 +1,5 @@
 // Built by tests/build: compiles as it stands; with KT_PROBE_MISSPELT or KT_PROBE_NO_ARRAY it must not.
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 
 namespace kt {
 

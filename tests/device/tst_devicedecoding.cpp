@@ -1,10 +1,10 @@
+#include "app/channellabels.h"
 #include "app/deviceclock.h"
 #include "app/livereading.h"
+#include "app/mainmodel.h"
 #include "app/recordinginterval.h"
 #include "link/crc16.h"
 #include "link/recordercodec.h"
-#include "model/channellabels.h"
-#include "model/mainmodel.h"
 #include "model/measurementtypes.h"
 #include "tests/support/testbytes.h"
 

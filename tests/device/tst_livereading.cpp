@@ -1,5 +1,5 @@
+#include "app/channellabels.h"
 #include "link/hextext.h"
-#include "model/channellabels.h"
 #include "model/measurementtypes.h"
 #include "tests/device/simulatorrig.h"
 

@@ -1,12 +1,12 @@
 // The request/response exchange and the writes against the recorder simulator on a real pty, through the
 // QSerialPort service, with the window model and no window; the tables of odd replies, writes and refusals
 // on the simulator's logic in virtual time.
+#include "app/mainmodel.h"
 #include "link/hextext.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "link/registermap.h"
 #include "link/writes.h"
-#include "model/mainmodel.h"
 #include "tests/support/programrig.h"
 #include "tests/support/testbytes.h"
 

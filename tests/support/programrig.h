@@ -2,7 +2,7 @@
 
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "model/programenvironment.h"
 #include "tests/support/linerig.h"
 

@@ -1,5 +1,5 @@
 // The panel "档案" bound to the window model, and the question box the model's questions become.
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "ui/archivepanel.h"
 #include "ui/messagebox.h"
 #include "ui/modelbinding.h"

@@ -1,9 +1,9 @@
 // "审计记录" on an archive in the program folder: the entries with their filters, the chain check after a
 // change behind the program's back, and the CSV and the PDF of what is shown.
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "archive/archive.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "model/textfiles.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/auditdialog.h"

@@ -1,5 +1,5 @@
+#include "app/mainmodel.h"
 #include "link/waitms.h"
-#include "model/mainmodel.h"
 #include "ui/mainwindow.h"
 
 #include <QAccessible>

@@ -2,10 +2,10 @@
 // new profile beside the ones before it, as `kt3650ctl profile` keeps it; fields that hold no value are
 // refused with the reason; the records on show are judged by the new profile at once.
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "archive/archive.h"
 #include "link/link.h"
-#include "model/mainmodel.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/archivepanel.h"
 #include "ui/overlaydialog.h"

@@ -2,11 +2,11 @@
 // statistics and check list working together on a full record memory.
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
 #include "archive/archive.h"
 #include "link/link.h"
 #include "login/passwordhash.h"
-#include "model/mainmodel.h"
 #include "tests/support/clocksetback.h"
 #include "tests/support/fakeserialport.h"
 #include "ui/mainwindow.h"

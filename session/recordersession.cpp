@@ -1,6 +1,6 @@
-#include "cli/session.h"
+#include "session/recordersession.h"
 
-#include "cli/clilog.h"
+#include "session/sessionlog.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,7 +16,7 @@ struct Texts {
 };
 } // namespace
 
-Q_LOGGING_CATEGORY(lcCli, "kt.cli", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSession, "kt.session", QtWarningMsg)
 
 RecorderSession::OwnLine::OwnLine(const Connection& connection)
     : serial(PortMap({{std::max(1, connection.portNumber), connection.device}})) {}
@@ -40,7 +40,7 @@ RecorderSession::RecorderSession(Connection connection, std::unique_ptr<OwnLine>
 
     // The link's notes say how commands went.
     QObject::connect(&m_link, &Link::noted, &m_context,
-                     [](const QString& text) { qCInfo(lcCli).noquote() << text; });
+                     [](const QString& text) { qCInfo(lcSession).noquote() << text; });
     QObject::connect(&m_link, &Link::replied, &m_context,
                      [this](std::uint8_t, std::uint8_t, ReplyStatus status) { m_tap.judgeLast(status); });
     QObject::connect(&m_link, &Link::portLost, &m_context, [this](const QString& reason) {
@@ -56,11 +56,11 @@ RecorderSession::~RecorderSession() {
     m_tap.close();
 }
 
-StepResult RecorderSession::open() {
+SessionResult RecorderSession::open() {
     QString reason;
     if (m_tap.open(&reason))
         return {};
-    return {ExitStatus::PortNotOpened,
+    return {SessionResult::Status::PortNotOpened,
             Texts::tr("无法打开串口 %1：%2").arg(m_connection.portLabel(), reason)};
 }
 
@@ -70,27 +70,28 @@ QList<Exchange> RecorderSession::run(const std::function<void()>& step) {
     return m_tap.exchanges();
 }
 
-StepResult RecorderSession::runChecked(const std::function<void()>& step, const QString& what, int attempts) {
+SessionResult RecorderSession::runChecked(const std::function<void()>& step, const QString& what,
+                                          int attempts) {
     QString problem;
     qint64 waitMs = 0;
     for (int attempt = 1; attempt <= attempts && !m_stopRequested; ++attempt) {
         m_last = run(step);
         if (m_portLost)
-            return {ExitStatus::PortNotOpened,
+            return {SessionResult::Status::PortNotOpened,
                     Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
         if (m_last.isEmpty())
-            return {ExitStatus::Failure, Texts::tr("“%1”未发送请求").arg(what)};
+            return {SessionResult::Status::Failure, Texts::tr("“%1”未发送请求").arg(what)};
         const auto failed =
             std::find_if(m_last.cbegin(), m_last.cend(), [](const Exchange& e) { return !e.complete(); });
         if (failed == m_last.cend())
             return {};
         problem = failed->problem();
         waitMs = failed->waitMs();
-        qCInfo(lcCli).noquote() << what << "attempt" << attempt << "failed:" << problem;
+        qCInfo(lcSession).noquote() << what << "attempt" << attempt << "failed:" << problem;
     }
     if (m_stopRequested)
-        return {ExitStatus::Failure, Texts::tr("已中止")};
-    return {ExitStatus::NoAnswer,
+        return {SessionResult::Status::Failure, Texts::tr("已中止")};
+    return {SessionResult::Status::NoAnswer,
             Texts::tr("记录仪无应答：“%1”%2 次请求均未得到有效回复（%3，每次等待 %4 ms；最后一次：%5）")
                 .arg(what, QString::number(attempts), lineDescription(), QString::number(waitMs), problem)};
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "cli/connection.h"
-#include "cli/exitstatus.h"
-#include "cli/tappedport.h"
 #include "device/deviceservice.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "link/station.h"
+#include "session/connection.h"
+#include "session/tappedport.h"
 
 #include <QEventLoop>
 #include <QList>
@@ -18,11 +17,17 @@
 
 namespace kt {
 
-// What a subcommand step ended with: Ok, or a status with a one-line reason.
-struct StepResult {
-    ExitStatus status = ExitStatus::Ok;
+// What a session's step ended with: Ok, or what went wrong with a one-line reason.
+struct SessionResult {
+    enum class Status {
+        Ok,
+        PortNotOpened, // the port did not open, or was lost
+        NoAnswer,      // no valid reply to a request
+        Failure,       // nothing was sent, or the step was stopped
+    };
+    Status status = Status::Ok;
     QString reason;
-    bool ok() const { return status == ExitStatus::Ok; }
+    bool ok() const { return status == Status::Ok; }
 };
 
 // The link to the recorder on the serial line of a Connection, for the device and record memory services.
@@ -41,7 +46,7 @@ public:
     RecorderSession& operator=(const RecorderSession&) = delete;
 
     // Opens the port; PortNotOpened with the reason when it cannot be opened.
-    StepResult open();
+    SessionResult open();
 
     const Connection& connection() const { return m_connection; }
     Link& link() { return m_link; }
@@ -56,7 +61,7 @@ public:
     // Runs the step until every exchange it made got a valid reply, at most `attempts` times. `what` names
     // the command in the reason ("读记录信息"). NoAnswer when the replies stayed missing or invalid,
     // PortNotOpened when the port was lost, Failure when the step sent nothing.
-    StepResult runChecked(const std::function<void()>& step, const QString& what, int attempts = 3);
+    SessionResult runChecked(const std::function<void()>& step, const QString& what, int attempts = 3);
     // The exchanges of the last runChecked attempt.
     const QList<Exchange>& lastExchanges() const { return m_last; }
 

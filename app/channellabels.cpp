@@ -1,6 +1,6 @@
-#include "model/channellabels.h"
+#include "app/channellabels.h"
 
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 #include "model/measurementtypes.h"
 
 namespace kt {

@@ -1,4 +1,4 @@
-#include "app/stopsignals.h"
+#include "model/stopsignals.h"
 
 #include <QSocketNotifier>
 

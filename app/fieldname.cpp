@@ -1,4 +1,4 @@
-#include "model/fieldname.h"
+#include "app/fieldname.h"
 
 #include <stdexcept>
 

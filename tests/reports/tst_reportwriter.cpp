@@ -1,6 +1,6 @@
 // The report's PDF read back by pdftotext: an id and a digest full of "ff" come back letter for letter, as
 // verify-report and an auditor's copy rely on; the times of a clock set back an hour read apart.
-#include "app/reportwriter.h"
+#include "reports/reportwriter.h"
 #include "tests/support/clocksetback.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The measurement type table as the live channels show it: caption, unit and divisor of every code, and the
 // channels that keep what they show when a code matches nothing.
-#include "model/channellabels.h"
-#include "model/mainmodel.h"
+#include "app/channellabels.h"
+#include "app/mainmodel.h"
 #include "model/measurementtypes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/fieldname.h"
+#include "app/fieldname.h"
 
 #include <QDateTime>
 #include <QHash>

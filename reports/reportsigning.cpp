@@ -1,4 +1,4 @@
-#include "app/reportsigning.h"
+#include "reports/reportsigning.h"
 
 #include "archive/audittrail.h"
 #include "login/accountcheck.h"

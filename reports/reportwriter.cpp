@@ -1,6 +1,6 @@
-#include "app/reportwriter.h"
+#include "reports/reportwriter.h"
 
-#include "app/pdfpages.h"
+#include "reports/pdfpages.h"
 
 #include "model/measurementtypes.h"
 #include "records/chartdata.h"

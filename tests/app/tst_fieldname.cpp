@@ -1,5 +1,5 @@
-#include "model/fieldname.h"
-#include "model/mainmodel.h"
+#include "app/fieldname.h"
+#include "app/mainmodel.h"
 
 #include <gtest/gtest.h>
 

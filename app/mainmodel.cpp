@@ -1,4 +1,4 @@
-#include "model/mainmodel.h"
+#include "app/mainmodel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/pdfpages.h"
+#include "reports/pdfpages.h"
 
 #include <QMarginsF>
 #include <QPageSize>

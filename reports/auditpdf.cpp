@@ -1,6 +1,6 @@
-#include "app/auditpdf.h"
+#include "reports/auditpdf.h"
 
-#include "app/pdfpages.h"
+#include "reports/pdfpages.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "cli/tappedport.h"
+#include "session/tappedport.h"
 
 #include "link/hextext.h"
 
