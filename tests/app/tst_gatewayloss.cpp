@@ -3,10 +3,10 @@
 // and calls the gateway a gateway, in one language, Chinese or English.
 #include "app/linkpresenter.h"
 #include "app/maincontroller.h"
+#include "app/mainmodel.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/language.h"
-#include "model/mainmodel.h"
 #include "tests/support/simulatorprocess.h"
 
 #include <QFile>
