@@ -2,11 +2,11 @@
 
 #include "link/crc16.h"
 #include "link/hextext.h"
+#include "link/linetime.h"
 #include "link/linklog.h"
 #include "link/networkline.h"
 #include "link/registermap.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -25,6 +25,10 @@ Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
 Link::Link(SerialPortService& port, QObject* parent)
     : QObject(parent)
     , m_port(port) {
+    connect(&m_port, &SerialPortService::bytesArrived, this, [this] {
+        m_lastReplyByteUs = m_waiter.nowUs();
+        m_arrivalTold = true;
+    });
     connect(&m_port, &SerialPortService::portLost, this, [this](const QString& reason) {
         // A gateway is named as one: its connection is what was lost, not a serial port.
         const QString device = m_port.deviceName();
@@ -102,7 +106,19 @@ bool Link::send(const QByteArray& frame) {
 }
 
 QByteArray Link::takeReply() {
-    return m_port.readAll();
+    QByteArray bytes = m_port.readAll();
+    if (!bytes.isEmpty() && !m_arrivalTold)
+        m_lastReplyByteUs = m_waiter.nowUs(); // a port that does not tell: they came by now
+    return bytes;
+}
+
+bool Link::keepSilence() {
+    // A reply's tail that came after its exchange ended is the last byte on the line.
+    if (m_port.bytesWaiting() > 0)
+        m_lastReplyByteUs = m_waiter.nowUs();
+    if (!m_lastReplyByteUs)
+        return !m_waiter.isShuttingDown();
+    return m_waiter.quietUs(silentIntervalUs(baudOfSettings(m_port.settings())), *m_lastReplyByteUs);
 }
 
 bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArray* early) {
@@ -150,7 +166,10 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
     }
     const std::uint8_t station = *exchange.station.byte;
     emit requestStarted();
+    if (!keepSilence())
+        return Result(Outcome::NotSent);
     m_port.discardInput();
+    m_arrivalTold = false;
     if (exchange.setsReplyLength)
         m_port.setReceiveThreshold(readReplyLength(exchange.request.count));
     if (!send(exchange.request.frame(station)))
@@ -165,8 +184,6 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
     result.reply += takeReply();
     // One line per exchange with all that came, however many reads of the wait it took.
     qCDebug(lcLinkHex).noquote() << "RX" << ShowHex(result.reply);
-    QElapsedTimer sinceReply;
-    sinceReply.start();
     result.outcome = Outcome::Replied;
     result.status = replyStatusOf(exchange.request, station, result.reply);
     emit replied(station, exchange.request.function, result.status);
@@ -174,8 +191,6 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
         decode(result.reply);
     if (exchange.shows == Exchange::Shows::Reply || hasValidCrc(result.reply))
         emit replyShown(ShowHex(result.reply));
-    if (exchange.pauseUs > 0)
-        m_waiter.quietUs(exchange.pauseUs, sinceReply);
     return result;
 }
 

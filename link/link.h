@@ -85,8 +85,6 @@ public:
         // End the wait as soon as a complete reply (or a whole exception reply) is in; waitMs is then the
         // time-out.
         bool endsWhenComplete = false;
-        // A pause after the reply is taken, before the next request may follow, in microseconds.
-        std::int32_t pauseUs = 0;
         enum class Shows { Reply, ReplyWithGoodCrc };
         // Whether the reply text is shown always or only when the reply's CRC matches.
         Shows shows = Shows::Reply;
@@ -122,8 +120,9 @@ public:
     void refuse(const QString& reason) { emit noted(reason); }
 
     // The one request sequence every command follows: texts emptied (as the exchange says), port check,
-    // refusal, station, request started, input reset, threshold, send, request text, wait, reply, decode,
-    // reply text. A shutdown during the wait ends it before the decoding.
+    // refusal, station, request started, the silent interval since the last reply, input reset, threshold,
+    // send, request text, wait, reply, decode, reply text. A shutdown during the wait ends it before the
+    // decoding.
     Result exchange(const Exchange& exchange, const std::function<void(const QByteArray&)>& decode = {});
 
 signals:
@@ -151,6 +150,8 @@ private:
     [[nodiscard]] bool send(const QByteArray& frame);
     // Everything received so far.
     QByteArray takeReply();
+    // Waits out the silent interval of the port's speed, counted from the last reply byte taken.
+    bool keepSilence();
     // Waits for the reply; with endsWhenComplete, only until a complete reply is in.
     bool waitForReply(const Exchange& exchange, std::uint8_t station, QByteArray* early);
 
@@ -160,6 +161,9 @@ private:
     QString m_command;             // of the scope held; empty for a tick
     bool m_portClosedTold = false; // the command in progress said that the port is closed
     QString m_requestText;
+    // When the last reply byte came, on the waiter's clock: told by the port's bytesArrived, else when taken.
+    std::optional<std::int64_t> m_lastReplyByteUs;
+    bool m_arrivalTold = false; // the port told of bytes since the last request went out
 };
 
 } // namespace kt

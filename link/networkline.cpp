@@ -98,20 +98,25 @@ QByteArray NetworkLine::readAll() {
 void NetworkLine::discardInput() {
     receive();
     m_received.clear();
-    m_mbap.clear();
+    // A Modbus TCP stream is framed by its headers' lengths, not by silence: the start of a reply whose tail
+    // is still on its way stays, so that the tail completes it (and its transaction id drops it) instead of
+    // being read as a header.
 }
 
 void NetworkLine::receive() {
     const QByteArray bytes = m_socket.readAll();
     if (bytes.isEmpty())
         return;
+    const qsizetype before = m_received.size();
     if (m_address.framing == NetworkAddress::Framing::Rtu) {
         m_received += bytes;
-        return;
+    } else {
+        m_mbap += bytes;
+        if (!takeMbapReplies(m_mbap, m_awaited, &m_received))
+            qCWarning(lcLink) << m_address.text() << "sent bytes that are not Modbus TCP; dropped";
     }
-    m_mbap += bytes;
-    if (!takeMbapReplies(m_mbap, m_awaited, &m_received))
-        qCWarning(lcLink) << m_address.text() << "sent bytes that are not Modbus TCP; dropped";
+    if (m_received.size() > before)
+        emit bytesArrived();
 }
 
 QByteArray NetworkLine::mbapRequest(std::uint16_t transaction, const QByteArray& rtuFrame) {

@@ -42,6 +42,7 @@ public:
     [[nodiscard]] bool write(const QByteArray& rtuFrame);
     qint64 bytesWaiting() const { return m_received.size(); }
     QByteArray readAll();
+    // Drops the replies received; the part of a Modbus TCP frame not yet whole stays.
     void discardInput();
 
     // Takes whole MBAP frames off the front of the buffer and appends their RTU form to *rtu. Returns false
@@ -54,6 +55,8 @@ public:
 signals:
     // The connection ended or failed while it was up.
     void lost(const QString& reason);
+    // RTU bytes came in for the reader.
+    void bytesArrived();
 
 private:
     void receive();

@@ -53,6 +53,7 @@ bool QtSerialPortService::openNetwork(const NetworkAddress& address, QString* re
         return false;
     connect(line.get(), &NetworkLine::lost, this,
             [this](const QString& why) { emit portLost(tr("%1；下一条命令将重新连接").arg(why)); });
+    connect(line.get(), &NetworkLine::bytesArrived, this, &SerialPortService::bytesArrived);
     m_network = std::move(line);
     qCInfo(lcLink) << "opened" << address.text();
     return true;

@@ -13,6 +13,16 @@ namespace kt {
 namespace {
 // Shorter pauses are slept precisely: the event loop's timers count whole milliseconds.
 constexpr std::int64_t kPreciseUs = 2000;
+
+// Monotonic, so neither a wrap nor a change of the PC's clock alters a wait; started once, never changed.
+const QElapsedTimer& monotonic() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock;
+}
 } // namespace
 
 bool Waiter::WaitMs(std::int32_t ms) {
@@ -55,13 +65,11 @@ bool Waiter::napMs(std::int32_t ms) {
     return !m_shuttingDown;
 }
 
-bool Waiter::quietUs(std::int32_t us, const QElapsedTimer& since) {
-    if (m_source)
-        return WaitMs((us + 999) / 1000);
-    const std::int64_t left = us - since.nsecsElapsed() / 1000;
+bool Waiter::quietUs(std::int32_t us, std::int64_t sinceUs) {
+    const std::int64_t left = us - (nowUs() - sinceUs);
     if (left <= 0 || m_shuttingDown)
         return !m_shuttingDown;
-    if (left >= kPreciseUs)
+    if (m_source || left >= kPreciseUs)
         return WaitMs(std::int32_t((left + 999) / 1000));
     std::this_thread::sleep_for(std::chrono::microseconds(left));
     return !m_shuttingDown;
@@ -87,12 +95,13 @@ void Waiter::sleep(std::int32_t ms) {
 std::int64_t Waiter::nowMs() const {
     if (m_source)
         return m_source->nowMs();
-    static const QElapsedTimer monotonic = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return monotonic.elapsed();
+    return monotonic().elapsed();
+}
+
+std::int64_t Waiter::nowUs() const {
+    if (m_source)
+        return m_source->nowMs() * 1000;
+    return monotonic().nsecsElapsed() / 1000;
 }
 
 void Waiter::shutdown() {

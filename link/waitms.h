@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-class QElapsedTimer;
 class QEventLoop;
 
 namespace kt {
@@ -34,15 +33,17 @@ public:
     bool napMs(std::int32_t ms);
     void wake();
 
-    // A pause of `us` microseconds counted from `since`, for the silences a line needs between frames: what
-    // is left of it, precisely when under 2 ms (the events wait that long). On a time source, the whole
-    // pause in milliseconds, rounded up.
-    bool quietUs(std::int32_t us, const QElapsedTimer& since);
+    // A pause of `us` microseconds counted from the moment `sinceUs` (of nowUs()), for the silences a line
+    // needs between frames: what is left of it, precisely when under 2 ms (the events wait that long). On a
+    // time source, what is left in milliseconds, rounded up.
+    bool quietUs(std::int32_t us, std::int64_t sinceUs);
 
     // The time source of later waits; nullptr for the real one. The source outlives the waiter's use of it.
     void setTimeSource(TimeSource* source) { m_source = source; }
     // Milliseconds on the clock of the waits: the time source's, or a monotonic clock of the system.
     std::int64_t nowMs() const;
+    // The same clock in microseconds.
+    std::int64_t nowUs() const;
 
     // Ends every wait in progress and makes later waits return at once.
     void shutdown();

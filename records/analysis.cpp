@@ -548,10 +548,36 @@ CorrectedTable correctedTable(const RecordTable& table, const QVector<ProfileTim
     return out;
 }
 
+namespace {
+// Gain and offset count to millionths and a reading to hundredths, so that (v·gain + offset) is worked out
+// exactly in integers: 9.50 × 0.99 is the tie 9.405 it is, not 9.40499… as in binary floating point.
+constexpr std::int64_t kMillionths = 1'000'000;
+// Beyond these the integer products could overflow; such figures are no calibration of a recorder and are
+// worked out in floating point.
+constexpr double kLargestExactReading = 1e5;
+constexpr double kLargestExactFactor = 1e5;
+
+// n / d (d > 0) rounded half away from zero.
+std::int64_t dividedRoundingAway(std::int64_t n, std::int64_t d) {
+    const std::int64_t quotient = n / d;
+    const std::int64_t remainder = n % d;
+    if (2 * (remainder < 0 ? -remainder : remainder) < d)
+        return quotient;
+    return n < 0 ? quotient - 1 : quotient + 1;
+}
+} // namespace
+
 double correctedValue(double value, const Calibration& calibration) {
-    if (!calibration.changesValues())
+    if (!calibration.changesValues() || !std::isfinite(value))
         return value;
-    return std::round((value * calibration.gain + calibration.offset) * 100) / 100;
+    if (std::abs(value) >= kLargestExactReading || std::abs(calibration.gain) >= kLargestExactFactor ||
+        std::abs(calibration.offset) >= kLargestExactFactor)
+        return std::round((value * calibration.gain + calibration.offset) * 100) / 100;
+    const std::int64_t hundredths = std::llround(value * 100);
+    const std::int64_t gain = std::llround(calibration.gain * double(kMillionths));
+    const std::int64_t offset = std::llround(calibration.offset * double(kMillionths));
+    // hundredths × millionths, and the offset's millionths in the same unit (× 100): back to hundredths.
+    return double(dividedRoundingAway(hundredths * gain + offset * 100, kMillionths)) / 100;
 }
 
 double dewPoint(double temperature, double relativeHumidity) {

@@ -12,8 +12,9 @@
 
 namespace kt {
 
-// A channel's calibration: the corrected reading is value × gain + offset, rounded to hundredths as the
-// recorder's readings are, so that a reading equal to a limit stays equal after an offset of 0.
+// A channel's calibration: the corrected reading is value × gain + offset, rounded half away from zero to
+// hundredths as the recorder's readings are, so that a reading equal to a limit stays equal after an offset
+// of 0. Gain and offset count to millionths.
 struct Calibration {
     double offset = 0;
     double gain = 1;

@@ -75,10 +75,6 @@ std::int32_t LineTiming::timeoutMs(int registers) const {
     return std::min(kMaxTimeoutMs, std::int32_t(std::ceil(exchangeMs(registers))) + kMarginMs);
 }
 
-std::int32_t LineTiming::silentIntervalUs() const {
-    return std::int32_t(std::ceil(3.5 * kBitsPerByte * 1'000'000.0 / baud));
-}
-
 QByteArray MemoryPage::data() const {
     return dataOf(reply);
 }
@@ -166,7 +162,6 @@ RecordMemory::BlockEnd RecordMemory::readBlock(const FastReadPlan& plan, std::in
     exchange.clears = Link::Exchange::Clears::RequestText;
     exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
     exchange.endsWhenComplete = true;
-    exchange.pauseUs = options.timing.silentIntervalUs();
     exchange.station = m_station;
     for (int attempt = 0; attempt <= options.retries; ++attempt) {
         if (attempt > 0)

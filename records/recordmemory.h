@@ -50,9 +50,6 @@ struct LineTiming {
     double exchangeMs(int registers) const;
     // How long a read waits for its reply: the line time plus a margin, at most 500 ms.
     std::int32_t timeoutMs(int registers) const;
-    // The silent interval of Modbus RTU before the next request: 3.5 characters, rounded up to whole
-    // microseconds.
-    std::int32_t silentIntervalUs() const;
 
     static constexpr std::int32_t kMarginMs = 100;
     static constexpr std::int32_t kMaxTimeoutMs = 500;
@@ -130,7 +127,7 @@ public:
     MemoryPage readPage(std::int32_t address, std::int32_t registers);
 
     // The blocks of the plan, each read ending as soon as its reply is whole (the line timing's time-out),
-    // retried, and followed by the silent interval.
+    // retried.
     MemoryDownload readMemory(const FastReadPlan& plan, const MemoryReadOptions& options);
 
 private:

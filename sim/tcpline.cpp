@@ -2,8 +2,11 @@
 
 #include "sim/mbap.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTcpSocket>
+
+#include <algorithm>
 
 namespace kt {
 
@@ -15,6 +18,15 @@ struct TcpLine::ClientState : QObject {
     RequestFramer framer;
     QByteArray mbapBuffer;
     QTimer silence;
+    // Modbus TCP pieces not yet sent, in stream order, each with when it goes out on clock (started with
+    // the connection); `sender` runs when the first is due.
+    struct Piece {
+        qint64 atMs;
+        QByteArray bytes;
+    };
+    QList<Piece> pending;
+    QElapsedTimer clock;
+    QTimer sender;
 };
 
 TcpLine::TcpLine(Framing framing, int baud, Handler handler, QObject* parent)
@@ -56,11 +68,15 @@ void TcpLine::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         qCInfo(lcSim) << "connection from" << socket->peerAddress().toString() << socket->peerPort();
         auto* state = new ClientState(socket);
+        state->clock.start();
+        state->sender.setSingleShot(true);
+        state->sender.setTimerType(Qt::PreciseTimer);
+        connect(&state->sender, &QTimer::timeout, socket, [socket, state] { sendDue(socket, state); });
         state->silence.setSingleShot(true);
         state->silence.setInterval(std::max(2, int((35'000 + m_baud - 1) / m_baud)));
         connect(&state->silence, &QTimer::timeout, socket, [this, socket, state] {
             if (state->framer.hasPartial())
-                reply(socket, state->framer.silence(), std::nullopt);
+                reply(socket, state, state->framer.silence(), std::nullopt);
         });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, state] { readClient(socket, state); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -72,18 +88,19 @@ void TcpLine::readClient(QTcpSocket* socket, ClientState* state) {
     if (m_framing == Framing::Rtu) {
         state->silence.start();
         for (const QByteArray& frame : state->framer.feed(bytes))
-            reply(socket, frame, std::nullopt);
+            reply(socket, state, frame, std::nullopt);
         return;
     }
     state->mbapBuffer += bytes;
     bool garbled = false;
     while (const auto request = takeMbapRequest(state->mbapBuffer, &garbled))
-        reply(socket, request->rtuFrame, request->transaction);
+        reply(socket, state, request->rtuFrame, request->transaction);
     if (garbled)
         qCWarning(lcSim) << "dropped a garbled Modbus TCP header";
 }
 
-void TcpLine::reply(QTcpSocket* socket, const QByteArray& request, std::optional<std::uint16_t> transaction) {
+void TcpLine::reply(QTcpSocket* socket, ClientState* state, const QByteArray& request,
+                    std::optional<std::uint16_t> transaction) {
     const auto parts = m_handler(request);
     if (!parts)
         return;
@@ -95,16 +112,39 @@ void TcpLine::reply(QTcpSocket* socket, const QByteArray& request, std::optional
         return;
     }
     QByteArray whole;
-    int delayMs = 0;
-    for (const ReplyPart& part : *parts) {
+    for (const ReplyPart& part : *parts)
         whole += part.bytes;
-        delayMs = std::max(delayMs, part.delayMs);
-    }
     const auto frame = mbapReply(*transaction, whole);
     if (!frame)
         return;
-    QTimer::singleShot(delayMs + lineTimeMs(whole.size()), socket,
-                       [socket, bytes = *frame] { socket->write(bytes); });
+    // The RTU reply's first byte, the unit id, is the MBAP header's last: a piece ending at RTU byte n ends
+    // at frame byte 6 + n, the last piece at the frame's end (the CRC has no place in it).
+    constexpr qsizetype kBeforeUnitId = 6;
+    qsizetype rtuEnd = 0;
+    qsizetype sent = 0;
+    for (qsizetype i = 0; i < parts->size(); ++i) {
+        const ReplyPart& part = parts->at(i);
+        rtuEnd += part.bytes.size();
+        const qsizetype end =
+            i + 1 == parts->size() ? frame->size() : std::min(frame->size(), kBeforeUnitId + rtuEnd);
+        if (end <= sent)
+            continue;
+        qint64 at = state->clock.elapsed() + part.delayMs + lineTimeMs(rtuEnd);
+        if (!state->pending.isEmpty())
+            at = std::max(at, state->pending.last().atMs);
+        state->pending.append({at, frame->mid(sent, end - sent)});
+        sent = end;
+    }
+    if (!state->sender.isActive())
+        sendDue(socket, state);
+}
+
+void TcpLine::sendDue(QTcpSocket* socket, ClientState* state) {
+    while (!state->pending.isEmpty() && state->pending.first().atMs <= state->clock.elapsed())
+        socket->write(state->pending.takeFirst().bytes);
+    socket->flush();
+    if (!state->pending.isEmpty())
+        state->sender.start(int(std::max<qint64>(0, state->pending.first().atMs - state->clock.elapsed())));
 }
 
 } // namespace kt

@@ -20,7 +20,9 @@ namespace kt {
 // The line behind a serial-to-Ethernet gateway, served on a TCP port of the loopback interface. With RTU
 // framing the gateway passes the bytes as they are (a transparent serial server); with MBAP it speaks
 // Modbus TCP and turns each request into an RTU frame for the line and each reply back. Either way a reply
-// reaches the client after its line time at the baud rate, as it would behind a real gateway.
+// reaches the client after its line time at the baud rate, as it would behind a real gateway. A Modbus TCP
+// reply goes out in the pieces a line fault makes of it (a late tail comes late), and the stream keeps
+// its order: nothing of a later reply goes before the end of an earlier one.
 class TcpLine : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +43,10 @@ private:
     void accept();
     struct ClientState;
     void readClient(QTcpSocket* socket, ClientState* state);
-    void reply(QTcpSocket* socket, const QByteArray& request, std::optional<std::uint16_t> transaction);
+    void reply(QTcpSocket* socket, ClientState* state, const QByteArray& request,
+               std::optional<std::uint16_t> transaction);
+    // Writes the Modbus TCP pieces that are due, in order, and sets the sender for the next.
+    static void sendDue(QTcpSocket* socket, ClientState* state);
     int lineTimeMs(qsizetype bytes) const;
 
     Framing m_framing;

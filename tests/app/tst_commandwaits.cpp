@@ -184,15 +184,13 @@ private slots:
         Link::Exchange exchange{Request::read(function::ReadHoldingRegisters, reg::Interval, 1), 200, true};
         exchange.station = Station::of(2);
         exchange.endsWhenComplete = true;
-        exchange.pauseUs = 30000;
         const auto scope = rig.link.beginCommand(QStringLiteral("读参数"));
         const std::int64_t start = rig.clock.nowMs();
         const Link::Result result = rig.link.exchange(exchange);
-        const std::int64_t took = rig.clock.nowMs() - start - exchange.pauseUs / 1000;
+        const std::int64_t took = rig.clock.nowMs() - start;
         QVERIFY(result.sent());
         QCOMPARE(result.status, status);
         QVERIFY2(took >= shortestMs && took <= longestMs, qPrintable(QString::number(took)));
-        QCOMPARE(rig.clock.waits().last(), 30);
         QCOMPARE(replied.size(), 1);
         QCOMPARE(replied.at(0).at(0).value<std::uint8_t>(), std::uint8_t(2));
         QCOMPARE(replied.at(0).at(1).value<std::uint8_t>(), function::ReadHoldingRegisters);

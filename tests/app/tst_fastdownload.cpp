@@ -73,20 +73,18 @@ private slots:
     void timesTheLine_data() {
         QTest::addColumn<int>("baud");
         QTest::addColumn<int>("timeoutMs");
-        QTest::addColumn<int>("silentUs");
         // 8 + 205 bytes of 10 bits: 221.9 ms at 9600, 111.0 at 19200, 55.5 at 38400, 18.5 at 115200; margin
-        // 100 ms. 35 bits of silence: 3645.8 us at 9600, 1822.9 at 19200, 911.5 at 38400, 303.8 at 115200.
-        QTest::newRow("9600") << 9600 << 322 << 3646;
-        QTest::newRow("19200") << 19200 << 211 << 1823;
-        QTest::newRow("38400") << 38400 << 156 << 912;
-        QTest::newRow("115200") << 115200 << 119 << 304;
-        QTest::newRow("slowLineCappedAtTheFixedWait") << 2400 << 500 << 14584;
+        // 100 ms.
+        QTest::newRow("9600") << 9600 << 322;
+        QTest::newRow("19200") << 19200 << 211;
+        QTest::newRow("38400") << 38400 << 156;
+        QTest::newRow("115200") << 115200 << 119;
+        QTest::newRow("slowLineCappedAtTheFixedWait") << 2400 << 500;
     }
     void timesTheLine() {
         QFETCH(int, baud);
         const LineTiming timing{baud};
         QTEST(int(timing.timeoutMs(100)), "timeoutMs");
-        QTEST(int(timing.silentIntervalUs()), "silentUs");
     }
 
     void readsTheSameTextAsAllPages() {

@@ -98,7 +98,9 @@ TEST_F(AuditTrail, ANewArchiveStartsWithItsCreationAndEachImportAddsOneEntry) {
     ASSERT_EQ(list.entries.size(), 3u);
     EXPECT_EQ(list.entries[0].event.kind, audit::kArchiveSchema);
     EXPECT_EQ(list.entries[0].event.oldValue, QStringLiteral("新档案"));
-    EXPECT_EQ(list.entries[0].previous, kAuditGenesis);
+    EXPECT_EQ(list.entries[0].previous,
+              QStringLiteral("0000000000000000000000000000000000000000000000000000000000000000"))
+        << "the chain starts from 64 zeros";
     const AuditEntry& second = list.entries[2];
     EXPECT_EQ(second.user, QStringLiteral("李四"));
     EXPECT_EQ(second.event.recorder, kRecorder);

@@ -206,7 +206,9 @@ TEST(ReadsThatEndWhenWhole, TakeTheLinesTimeAndKeepTheFixedWaitsAsTimeOuts) {
               }),
               50);
 
+    // Once the line has been silent long enough, the whole fixed wait and nothing else.
     ASSERT_TRUE(rig.sim.command(QStringLiteral("fault silent")));
+    rig.clock.advance(10);
     EXPECT_EQ(elapsed([&] { EXPECT_EQ(quick.interval().status.reply, ReplyStatus::Missing); }), 200);
 }
 

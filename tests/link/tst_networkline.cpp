@@ -1,5 +1,11 @@
-// Network addresses of ports and the Modbus TCP framing of the gateway connection.
+// Network addresses of ports and the Modbus TCP framing of the gateway connection, the last against the
+// simulator serving Modbus TCP.
+#include "link/link.h"
 #include "link/networkline.h"
+#include "link/portmap.h"
+#include "link/qtserialport.h"
+#include "link/registermap.h"
+#include "tests/support/simulatorprocess.h"
 #include "tests/support/testbytes.h"
 
 #include <gtest/gtest.h>
@@ -59,5 +65,33 @@ TEST(NetworkLineFraming, RequestsLeaveTheirCrcAndRepliesGetOne) {
     EXPECT_FALSE(NetworkLine::takeMbapReplies(garbled, 7, &rtu));
     EXPECT_TRUE(garbled.isEmpty());
     EXPECT_TRUE(rtu.isEmpty());
+}
+
+// The interval read of station 2 and the recorder's reply for 60 s.
+Link::Result readInterval(Link& link, std::int32_t waitMs) {
+    Link::Exchange exchange(Request::read(function::ReadHoldingRegisters, reg::Interval, 1), waitMs, true);
+    exchange.station = Station::of(2);
+    exchange.endsWhenComplete = true;
+    return link.exchange(exchange);
+}
+
+TEST(NetworkLineFraming, AReplysLateTailDoesNotCostTheNextReply) {
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--modbus-tcp", "0", "--interval", "60"})) << sim.lastAnswer().toStdString();
+    QtSerialPortService port;
+    port.setPortMap(PortMap({{1, sim.networkAddress(QStringLiteral("modbus-tcp"))}}));
+    port.setPortNumber(1);
+    QString why;
+    ASSERT_TRUE(port.open(&why)) << why.toStdString();
+    Link link(port);
+    const auto scope = link.beginCommand(QStringLiteral("读参数"));
+    // The frame's header and the PDU's first bytes at once, its last byte 400 ms later: after the first
+    // read gave up, while the next one waits.
+    ASSERT_TRUE(sim.command(QStringLiteral("fault late 4 400")));
+    EXPECT_EQ(readInterval(link, 100).status, ReplyStatus::Missing);
+    ASSERT_TRUE(sim.command(QStringLiteral("fault none")));
+    const Link::Result next = readInterval(link, 2000);
+    EXPECT_EQ(next.status, ReplyStatus::Complete);
+    EXPECT_EQ(next.reply, hexBytes("02 03 02 00 3C FC 55"));
 }
 } // namespace

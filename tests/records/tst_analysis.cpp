@@ -170,6 +170,10 @@ TEST(Analysis, Excursions) {
          {9, 9, 9},
          {{S::High, 0, 1, 2, 9, 0}, {S::High, 2, 2, 1, 9, 2}}},
         {"the first lowest reading is the peak", six, {1, 0.5, 1, 0.5, 1, 5}, {{S::Low, 0, 4, 5, 0.5, 1}}},
+        {"a repeated time cuts a run",
+         {0, 60, 60, 120},
+         {9, 9, 9, 9},
+         {{S::High, 0, 1, 2, 9, 0}, {S::High, 2, 3, 2, 9, 2}}},
     };
     for (const ExcursionCase& c : cases) {
         QVector<std::int64_t> times;
@@ -271,6 +275,49 @@ TEST(Analysis, CalibrationOffsetMovesAReadingOutOfRange) {
     EXPECT_DOUBLE_EQ(g.figures.minimum, 5.0);
 }
 
+struct TieCase {
+    double value;
+    double gain;
+    double offset;
+    double expected; // v × gain + offset worked out by hand, rounded half away from zero
+};
+
+TEST(Analysis, CalibrationRoundsExactTiesAwayFromZero) {
+    const TieCase cases[] = {
+        {9.50, 0.99, 0, 9.41},    // 9.405
+        {-9.50, 0.99, 0, -9.41},  // −9.405
+        {1.15, 1, 0.005, 1.16},   // 1.155
+        {3.33, 0.5, 0, 1.67},     // 1.665
+        {-3.33, 0.5, 0, -1.67},   // −1.665
+        {7.80, 1.02, -0.1, 7.86}, // 7.856
+        {5.00, 1.02, -0.1, 5.00}, // 5.000
+        {-0.05, 1, 0.1, 0.05},    // 0.050
+        {0.01, 0.5, 0, 0.01},     // 0.005
+        {-0.01, 0.5, 0, -0.01},   // −0.005
+        {0.01, 0.4, 0, 0},        // 0.004
+    };
+    for (const TieCase& c : cases) {
+        Calibration calibration;
+        calibration.gain = c.gain;
+        calibration.offset = c.offset;
+        EXPECT_DOUBLE_EQ(correctedValue(c.value, calibration), c.expected)
+            << c.value << " x " << c.gain << " + " << c.offset;
+    }
+}
+
+TEST(Analysis, AReadingCorrectedToATieAboveTheLimitStartsTheExcursion) {
+    // 9.30, 9.50, 9.60, 9.30 × 0.99: 9.207 → 9.21, 9.405 → 9.41 (above 9.40), 9.504 → 9.50, 9.21.
+    const RecordTable t = oneChannel(1, everyMinute(4), {9.3, 9.5, 9.6, 9.3});
+    ChannelProfile p = limits(std::nullopt, 9.4);
+    p.calibration.gain = 0.99;
+    const ChannelAnalysis a = analyseOne(t, {p});
+    ASSERT_EQ(a.excursions.size(), 1);
+    EXPECT_EQ(a.excursions[0].start, kT0 + 60);
+    EXPECT_EQ(a.excursions[0].readings, 2);
+    EXPECT_EQ(a.excursions[0].duration, 120);
+    EXPECT_DOUBLE_EQ(a.excursions[0].peak, 9.5);
+}
+
 TEST(Analysis, CalibrationPastItsDueDateIsNamed) {
     ChannelProfile p = limits(2, 8);
     p.calibration.certificate = QStringLiteral("JZ-2024-118");
@@ -367,10 +414,9 @@ TEST(Analysis, DailyTableSplitsAtMidnight) {
     EXPECT_EQ(third.timeBelow, 3600);
     EXPECT_EQ(third.minimum, 1);
     ASSERT_TRUE(first.mkt);
-    // MKT of 5 and 9 for equal times: 10000 / −ln((e^(−10000/278.15) + e^(−10000/282.15)) / 2) − 273.15.
-    EXPECT_NEAR(*first.mkt,
-                10000 / -std::log((std::exp(-10000 / 278.15) + std::exp(-10000 / 282.15)) / 2) - 273.15,
-                1e-9);
+    // MKT of 5 and 9 for equal times: 10000 / −ln((e^(−10000/278.15) + e^(−10000/282.15)) / 2) − 273.15,
+    // worked out apart: 7.2380665.
+    EXPECT_NEAR(*first.mkt, 7.2380665, 1e-6);
     EXPECT_EQ(a.channels[0].excursions.size(), 2);
 }
 

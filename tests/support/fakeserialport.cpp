@@ -24,7 +24,7 @@ bool FakeSerialPort::write(const QByteArray& bytes) {
         const QByteArray reply = m_replies.takeFirst();
         QTimer::singleShot(0, this, [this, reply] {
             if (m_open)
-                m_input.append(reply);
+                deliver(reply);
         });
     }
     return true;

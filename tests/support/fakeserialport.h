@@ -51,7 +51,10 @@ public:
     // Bytes that arrive right after the next write (delivered by the event loop).
     void queueReply(const QByteArray& reply) { m_replies.append(reply); }
     // Bytes that arrive now, as if from the line.
-    void deliver(const QByteArray& bytes) { m_input.append(bytes); }
+    void deliver(const QByteArray& bytes) {
+        m_input.append(bytes);
+        emit bytesArrived();
+    }
     QList<QByteArray> written() const { return m_written; }
     void loseDevice(const QString& reason);
 
