@@ -195,7 +195,7 @@ void RecordCommands::CmdReadByPage_Click() {
     startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
-    m_model.setVisible("PicCounter", true);
+    showDownloadStrip();
 
     const std::int64_t readable = readableBlocks(*pages);
     const int total = int(std::clamp<std::int64_t>(*pages, 0, std::numeric_limits<int>::max()));
@@ -234,6 +234,9 @@ void RecordCommands::CmdReadByPage_Click() {
         blocksSilent += m_lastPageStatus == ReplyStatus::Missing ? 1 : 0;
         blocksInvalid +=
             m_lastPageStatus != ReplyStatus::Missing && m_lastPageStatus != ReplyStatus::Complete ? 1 : 0;
+        // A block that failed shows at once: the count going on alone would look like a working download.
+        if (m_lastPageStatus != ReplyStatus::Complete)
+            m_model.setText("Label4(3)", Texts::tr("%1 块无应答或有误").arg(blocksSilent + blocksInvalid));
         if (!m_link.WaitMs(kBlockPauseMs))
             break;
     }
@@ -253,6 +256,15 @@ void RecordCommands::CmdReadByPage_Click() {
     m_model.setVisible("PicCounter", false);
     m_model.setProgress(0, 0);
     m_model.setText("lblTimeLeft", {});
+}
+
+void RecordCommands::showDownloadStrip() {
+    // What the strip and the fast strip show of an earlier pass or download does not belong to this one.
+    m_model.setText("Label5(0)", Texts::tr("已读取"));
+    m_model.setText("Label4(3)", QStringLiteral(" "));
+    m_model.setVisible("prgFastRead", false);
+    m_model.setText("lblFastRead", {});
+    m_model.setVisible("PicCounter", true);
 }
 
 void RecordCommands::cmdStopGet_Click() {
@@ -289,7 +301,7 @@ void RecordCommands::cmdRedall_Click() {
     startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
-    m_model.setVisible("PicCounter", true);
+    showDownloadStrip();
     m_itemRun = ItemRun{true, 0, 0, m_link.waiter().nowMs()};
     m_model.timer3().setInterval(500);
     m_model.timer3().start();

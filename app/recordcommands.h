@@ -91,6 +91,8 @@ private:
     void readOnePage();
     // The raw text rule of single reads: the text without leading and trailing spaces, then the piece.
     void appendRawText(const QString& piece);
+    // The progress strip at the start of a page or item download, emptied of what an earlier one left.
+    void showDownloadStrip();
     // Appends to one of the program's log files; a failure is told once per command and never stops a read.
     void appendLog(const QString& fileName, const QByteArray& bytes);
     void beginReports() { m_reportedFiles.clear(); }
