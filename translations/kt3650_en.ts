@@ -454,6 +454,20 @@ Do you really want to run &quot;%1&quot;?</numerusform>
         <source>UTC%1</source>
         <translation>UTC%1</translation>
     </message>
+    <message>
+        <source>下载检查发现问题：%1
+仍要把这些记录存入档案吗？</source>
+        <translation>The download check found problems: %1
+Store these records in the archive all the same?</translation>
+    </message>
+    <message>
+        <source>选“否”则不存入，可检查后再用“存入档案”</source>
+        <translation>With “No” nothing is stored; check the records, then use “Store in archive”</translation>
+    </message>
+    <message>
+        <source>未存入档案：下载检查发现问题</source>
+        <translation>Not stored in the archive: the download check found problems</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
@@ -3738,6 +3752,14 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>读取中断：与网关的连接已断开，已读取 %1 / %2 块</source>
         <translation>Reading interrupted: the connection to the gateway was lost after %1 / %2 blocks</translation>
     </message>
+    <message>
+        <source>%1 块无应答或有误</source>
+        <translation>%1 blocks without a reply or with a faulty one</translation>
+    </message>
+    <message>
+        <source>已读取</source>
+        <translation>Read</translation>
+    </message>
 </context>
 <context>
     <name>kt::RecordTableModel</name>
@@ -4563,6 +4585,34 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>UTC%1</source>
         <translation>UTC%1</translation>
+    </message>
+    <message>
+        <source>%1 UTC%2，%3</source>
+        <translation>%1 UTC%2, %3</translation>
+    </message>
+    <message>
+        <source>核对</source>
+        <translation>Checking</translation>
+    </message>
+    <message>
+        <source>kt3650ctl verify-report 本文件：按报告编号和记录摘要对照档案核对记录与签名</source>
+        <translation>kt3650ctl verify-report THIS-FILE: checks the records and signatures against the archive by the report id and the records digest</translation>
+    </message>
+    <message>
+        <source>%1 分钟（%2）</source>
+        <translation>%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>cumulative</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>single</translation>
+    </message>
+    <message>
+        <source>通道 %1：超上限 %2，超下限 %3</source>
+        <translation>Channel %1: above the high limit %2, below the low limit %3</translation>
     </message>
 </context>
 <context>
