@@ -128,7 +128,7 @@ bool FastDownload::download() {
     options.timing = lineTiming();
     options.recordBytes = recordBytes(m_channels.channelCount);
     options.goOnAfterFailure = settings.goOnAfterFailure;
-    options.retries = kRetries;
+    options.retries = Retries{kRetries};
     options.goOn = [this](std::int64_t block) {
         m_model.setText("lblCountIC", QString::number(block));
         return m_records.keepsReading();

@@ -1,9 +1,9 @@
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/connection.h"
-#include "cli/site.h"
 #include "cli/subcommands.h"
 #include "model/stopsignals.h"
+#include "session/site.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,26 +14,27 @@ set(kt_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 set(kt_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kt3650)
 file(MAKE_DIRECTORY ${kt_pkg_out})
 
-install(TARGETS kt3650 kt3650-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET kt3650ctl)
-    install(TARGETS kt3650ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kt3650-sim kt3650ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window program, its desktop entry, metadata and icons: with the desktop only.
+set(kt_programs kt3650-sim kt3650ctl)
+if(TARGET kt3650)
+    install(TARGETS kt3650 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND kt_programs kt3650)
+    install(FILES ${kt_pkg_src}/kt3650.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+    configure_file(${kt_pkg_src}/kt3650.metainfo.xml.in ${kt_pkg_out}/${KT_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${kt_pkg_out}/${KT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+    install(FILES ${kt_pkg_src}/kt3650.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+    # The 256 px icon is drawn from the SVG at build time.
+    find_program(KT_RSVG_CONVERT rsvg-convert)
 endif()
-
-install(FILES ${kt_pkg_src}/kt3650.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-configure_file(${kt_pkg_src}/kt3650.metainfo.xml.in ${kt_pkg_out}/${KT_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${kt_pkg_out}/${KT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${kt_pkg_src}/kt3650.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-
-# The 256 px icon is drawn from the SVG at build time.
-find_program(KT_RSVG_CONVERT rsvg-convert)
-if(KT_RSVG_CONVERT)
+if(TARGET kt3650 AND KT_RSVG_CONVERT)
     add_custom_command(OUTPUT ${kt_pkg_out}/kt3650.png
         COMMAND ${KT_RSVG_CONVERT} -w 256 -h 256 -o ${kt_pkg_out}/kt3650.png ${kt_pkg_src}/kt3650.svg
         DEPENDS ${kt_pkg_src}/kt3650.svg
         COMMENT "Drawing the 256 px icon")
     add_custom_target(kt3650-icon ALL DEPENDS ${kt_pkg_out}/kt3650.png)
     install(FILES ${kt_pkg_out}/kt3650.png DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/256x256/apps)
-else()
+elseif(TARGET kt3650)
     message(WARNING "rsvg-convert (librsvg2-bin) not found: the 256 px icon is not built or installed")
 endif()
 
@@ -42,7 +43,12 @@ endif()
 set(KT_PACKAGE_VERSION ${PROJECT_VERSION}-1)
 configure_file(${kt_pkg_src}/changelog.Debian.in ${kt_pkg_out}/changelog.Debian @ONLY)
 set(kt_compressed)
-foreach(kt_doc changelog.Debian kt3650.1 kt3650-sim.1 kt3650ctl.1)
+set(kt_manpages)
+foreach(kt_program ${kt_programs})
+    list(APPEND kt_manpages ${kt_pkg_out}/${kt_program}.1.gz)
+endforeach()
+list(TRANSFORM kt_programs APPEND .1 OUTPUT_VARIABLE kt_manpage_sources)
+foreach(kt_doc changelog.Debian ${kt_manpage_sources})
     if(EXISTS ${kt_pkg_src}/${kt_doc})
         set(kt_doc_source ${kt_pkg_src}/${kt_doc})
     else()
@@ -57,8 +63,7 @@ endforeach()
 add_custom_target(kt3650-docs ALL DEPENDS ${kt_compressed})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${kt_pkg_src}/copyright ${kt_pkg_out}/changelog.Debian.gz
     DESTINATION ${kt_docdir})
-install(FILES ${kt_pkg_out}/kt3650.1.gz ${kt_pkg_out}/kt3650-sim.1.gz ${kt_pkg_out}/kt3650ctl.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${kt_manpages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package: its dependencies come from the shared libraries the programs link, plus what they
 # load at run time (the Qt SQL drivers of the archive) and the fonts of the Chinese captions.

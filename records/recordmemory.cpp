@@ -163,18 +163,22 @@ RecordMemory::BlockEnd RecordMemory::readBlock(const FastReadPlan& plan, std::in
     exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
     exchange.endsWhenComplete = true;
     exchange.station = m_station;
-    for (int attempt = 0; attempt <= options.retries; ++attempt) {
+    BlockEnd end = BlockEnd::Failed;
+    options.retries.run([&](int attempt) {
         if (attempt > 0)
             ++out.retries;
         const Link::Result result = m_link.exchange(exchange);
         switch (result.outcome) {
         case Link::Result::Outcome::Interrupted:
-            return BlockEnd::Closing;
+            end = BlockEnd::Closing;
+            return Retries::Try::Done;
         case Link::Result::Outcome::PortClosed:
         case Link::Result::Outcome::NotSent:
-            return BlockEnd::PortLost;
+            end = BlockEnd::PortLost;
+            return Retries::Try::Done;
         case Link::Result::Outcome::Refused:
-            return BlockEnd::Refused; // the link told the operator why
+            end = BlockEnd::Refused; // the link told the operator why
+            return Retries::Try::Done;
         case Link::Result::Outcome::Replied:
             break;
         }
@@ -182,14 +186,18 @@ RecordMemory::BlockEnd RecordMemory::readBlock(const FastReadPlan& plan, std::in
         out.lastReply = result.reply;
         if (result.status == ReplyStatus::Complete) {
             *data = dataOf(result.reply);
-            return BlockEnd::Read;
+            end = BlockEnd::Read;
+            return Retries::Try::Done;
         }
         qCInfo(lcFastRead).noquote() << "block" << block + 1 << "attempt" << attempt + 1
                                      << memoryFailureText(result.status);
-        if (!m_link.port().isOpen())
-            return BlockEnd::PortLost;
-    }
-    return BlockEnd::Failed;
+        if (!m_link.port().isOpen()) {
+            end = BlockEnd::PortLost;
+            return Retries::Try::Done;
+        }
+        return Retries::Try::Again;
+    });
+    return end;
 }
 
 PageLog::PageLog(const ProgramEnvironment& env)

@@ -2,6 +2,7 @@
 
 #include "device/deviceservice.h"
 #include "link/link.h"
+#include "link/retries.h"
 #include "link/station.h"
 #include "model/textfiles.h"
 
@@ -103,7 +104,8 @@ struct MemoryReadOptions {
     LineTiming timing;
     int recordBytes = 12;
     bool goOnAfterFailure = false;
-    int retries = 3;
+    // Reads of a block beyond its first while its reply is not whole.
+    Retries retries;
     // Asked before each block (its number from 0): false stops the download there.
     std::function<bool(std::int64_t block)> goOn;
     // After each block that was read or failed for good: the block, its data (empty when it failed), whether

@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-build-essential cmake make pkg-config git
+build-essential cmake make ninja-build pkg-config git
 qt6-base-dev qt6-serialport-dev libqt6serialport6
 qt6-charts-dev libqt6opengl6-dev
 qt6-l10n-tools qt6-tools-dev qt6-translations-l10n

@@ -1,5 +1,6 @@
 #include "session/recordersession.h"
 
+#include "link/retries.h"
 #include "session/sessionlog.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace kt {
 
@@ -74,21 +76,33 @@ SessionResult RecorderSession::runChecked(const std::function<void()>& step, con
                                           int attempts) {
     QString problem;
     qint64 waitMs = 0;
-    for (int attempt = 1; attempt <= attempts && !m_stopRequested; ++attempt) {
+    std::optional<SessionResult> ended;
+    Retries{attempts - 1}.run([&](int attempt) {
+        if (m_stopRequested)
+            return Retries::Try::Done;
         m_last = run(step);
-        if (m_portLost)
-            return {SessionResult::Status::PortNotOpened,
-                    Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
-        if (m_last.isEmpty())
-            return {SessionResult::Status::Failure, Texts::tr("“%1”未发送请求").arg(what)};
+        if (m_portLost) {
+            ended = {SessionResult::Status::PortNotOpened,
+                     Texts::tr("串口 %1 已断开：%2").arg(m_connection.portLabel(), m_portLostReason)};
+            return Retries::Try::Done;
+        }
+        if (m_last.isEmpty()) {
+            ended = {SessionResult::Status::Failure, Texts::tr("“%1”未发送请求").arg(what)};
+            return Retries::Try::Done;
+        }
         const auto failed =
             std::find_if(m_last.cbegin(), m_last.cend(), [](const Exchange& e) { return !e.complete(); });
-        if (failed == m_last.cend())
-            return {};
+        if (failed == m_last.cend()) {
+            ended = SessionResult{};
+            return Retries::Try::Done;
+        }
         problem = failed->problem();
         waitMs = failed->waitMs();
-        qCInfo(lcSession).noquote() << what << "attempt" << attempt << "failed:" << problem;
-    }
+        qCInfo(lcSession).noquote() << what << "attempt" << attempt + 1 << "failed:" << problem;
+        return Retries::Try::Again;
+    });
+    if (ended)
+        return *ended;
     if (m_stopRequested)
         return {SessionResult::Status::Failure, Texts::tr("已中止")};
     return {SessionResult::Status::NoAnswer,

@@ -2,7 +2,8 @@
 # pass through tr() (Chinese is the source language). lrelease builds it into bin/translations/kt3650_en.qm
 # beside the programs; it is installed in share/kt3650/translations. `cmake --build build --target
 # kt3650_lupdate` brings the .ts up to date with the sources; scripts/check-translations.sh fails on a text
-# left untranslated or a translation left over.
+# left untranslated or a translation left over. Without the window program the translation hangs on
+# kt3650ctl (kt3650ctl_lupdate, kt3650ctl_lrelease).
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
@@ -16,14 +17,19 @@ endforeach()
 
 set(kt_ts_file ${CMAKE_CURRENT_LIST_DIR}/kt3650_en.ts)
 set_source_files_properties(${kt_ts_file} PROPERTIES OUTPUT_LOCATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations)
-qt_add_translations(kt3650
+if(TARGET kt3650)
+    set(kt_translations_target kt3650)
+else()
+    set(kt_translations_target kt3650ctl)
+endif()
+qt_add_translations(${kt_translations_target}
     TS_FILES ${kt_ts_file}
     SOURCES ${kt_translated_sources}
     INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
     LUPDATE_OPTIONS -locations none -no-obsolete -source-language zh_CN -target-language en
     QM_FILES_OUTPUT_VARIABLE kt_qm_files)
 # The command-line tool speaks English from the same file.
-if(TARGET kt3650ctl)
-    add_dependencies(kt3650ctl kt3650_lrelease)
+if(NOT kt_translations_target STREQUAL kt3650ctl)
+    add_dependencies(kt3650ctl ${kt_translations_target}_lrelease)
 endif()
 install(FILES ${kt_qm_files} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kt3650/translations)

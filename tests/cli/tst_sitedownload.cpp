@@ -31,6 +31,38 @@ struct Folder {
         return runCtl(arguments + QStringList{QStringLiteral("--dir"), dir.path()}, timeoutMs);
     }
 };
+// Two lines, a recorder of station 2 on each, registered in one archive; the one first in the register
+// (by name) is silent.
+struct TwoLines {
+    SimulatorProcess first;
+    SimulatorProcess second;
+    SimulatorProcess* silent = nullptr;
+    SimulatorProcess* talking = nullptr;
+    Folder folder;
+    QString archive = folder.path("site.sqlite");
+    QString why;
+
+    bool start() {
+        for (SimulatorProcess* sim : {&first, &second}) {
+            if (!sim->start({"--records", "30"})) {
+                why = sim->lastAnswer();
+                return false;
+            }
+            const CtlRun scan = folder.run({"scan", "--port", sim->linkPath(), "--from", "2", "--to", "2",
+                                            "--add", "--archive", archive});
+            if (!scan.finished || scan.exitCode != 0) {
+                why = describe(scan);
+                return false;
+            }
+        }
+        const bool firstIsFirst = first.linkPath() + "-2号站" < second.linkPath() + "-2号站";
+        silent = firstIsFirst ? &first : &second;
+        talking = firstIsFirst ? &second : &first;
+        talking->clearReceivedFrames();
+        silent->clearReceivedFrames();
+        return silent->command("fault silent");
+    }
+};
 } // namespace
 
 class TestSiteDownload : public QObject {
@@ -164,33 +196,36 @@ private slots:
     // download --all over two lines: they are served side by side, so the recorder that answers is done
     // and named first although the silent one comes first in the register.
     void downloadOfAllServesTheLinesSideBySide() {
-        SimulatorProcess first;
-        SimulatorProcess second;
-        QVERIFY2(first.start({"--records", "30"}), qPrintable(first.lastAnswer()));
-        QVERIFY2(second.start({"--records", "30"}), qPrintable(second.lastAnswer()));
-        Folder folder;
-        const QString archive = folder.path("site.sqlite");
-        for (const SimulatorProcess* sim : {&first, &second})
-            VERIFY_EXIT(folder.run({"scan", "--port", sim->linkPath(), "--from", "2", "--to", "2", "--add",
-                                    "--archive", archive}),
-                        0);
-        const bool firstIsFirst = first.linkPath() + "-2号站" < second.linkPath() + "-2号站";
-        SimulatorProcess& silent = firstIsFirst ? first : second;
-        SimulatorProcess& talking = firstIsFirst ? second : first;
-        QVERIFY(silent.command("fault silent"));
-        talking.clearReceivedFrames();
-
-        const CtlRun r = folder.run({"download", "--all", "--archive", archive});
+        TwoLines site;
+        QVERIFY2(site.start(), qPrintable(site.why));
+        const CtlRun r = site.folder.run({"download", "--all", "--archive", site.archive});
         QVERIFY2(r.finished && r.exitCode == 4, qPrintable(describe(r)));
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).startsWith(talking.linkPath() + "-2号站") &&
+        QVERIFY2(lines.at(0).startsWith(site.talking->linkPath() + "-2号站") &&
                      lines.at(0).contains("成功，30 条，新增 30 条"),
                  qPrintable(r.out));
-        QVERIFY2(lines.at(1).startsWith(silent.linkPath() + "-2号站") &&
+        QVERIFY2(lines.at(1).startsWith(site.silent->linkPath() + "-2号站") &&
                      lines.at(1).contains("失败（退出码 4）"),
                  qPrintable(r.out));
-        QCOMPARE(talking.receivedFrames().first(), QStringLiteral("02 03 00 26 00 01 65 F2"));
+        QCOMPARE(site.talking->receivedFrames().first(), QStringLiteral("02 03 00 26 00 01 65 F2"));
+    }
+
+    // SIGTERM while the silent recorder's line waits: every line ends within its exchange and the tool
+    // says how many were not downloaded.
+    void downloadOfAllStopsOnSigterm() {
+        TwoLines site;
+        QVERIFY2(site.start(), qPrintable(site.why));
+        QProcess process;
+        process.start(ctlExecutable(),
+                      {"download", "--all", "--archive", site.archive, "--dir", site.folder.dir.path()});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(site.silent->waitForFrames(1, 20000));
+        process.terminate();
+        QVERIFY(process.waitForFinished(20000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("已中止：")), qPrintable(err));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "cli/site.h"
+#include "session/site.h"
 
 #include "link/qtserialport.h"
 
