@@ -98,7 +98,13 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source,
                                       const QVector<ProfileTimeline>& profiles, const QString& recorder,
                                       const QString& archive) {
-        m_reports.originOfArchive(archive);
+        // The register's port and station of the recorder, for the report's header.
+        std::optional<RegisteredRecorder> registered;
+        if (const ArchiveRegister read = m_archive.registeredRecorders(); read.ok) {
+            for (const RegisteredRecorder& r : read.recorders)
+                registered = r.name == recorder ? std::optional(r) : registered;
+        }
+        m_reports.originOfArchive(archive, registered);
         m_workspace.show(table, source, std::nullopt, profiles, recorder);
         m_model.setCurrentPage(kWorkspacePage);
     });

@@ -345,6 +345,27 @@ private slots:
         QCOMPARE(rig.messages.last().text, QStringLiteral("时间格式应为 2024-05-17 08:30 或 2024-05-17"));
     }
 
+    // A range shown from the archive carries the register's port and station of its recorder to the report.
+    void browsedRangeNamesTheRegisteredPortAndStation() {
+        AnsweringRig rig;
+        QVERIFY2(rig.start({"--records", "30"}), qPrintable(rig.why));
+        rig.decodeMemory();
+        rig.model.trigger("cmdArchiveImport");
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.file("archive.sqlite")));
+            QString why;
+            QVERIFY2(
+                archive.registerRecorder(
+                    {QStringLiteral("COM1-2号站"), QStringLiteral("/dev/ttyUSB3"), 2, 9600, 1, 2, {}}, &why),
+                qPrintable(why));
+        }
+        rig.model.trigger("cmdArchiveBrowse");
+        const ReportDownload& origin = rig.controller->workspace().download();
+        QCOMPARE(origin.archive, QDir::toNativeSeparators(rig.file("archive.sqlite")));
+        QCOMPARE(origin.port, QStringLiteral("/dev/ttyUSB3"));
+        QCOMPARE(origin.station, QStringLiteral("2"));
+    }
+
     // The question before a clear, and what goes out after each answer.
     void clearAsksFirst_data() {
         QTest::addColumn<QString>("command");
