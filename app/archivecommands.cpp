@@ -241,7 +241,7 @@ ProfileStore ArchiveCommands::storeProfile(const QString& recorder, int channel,
         stored.error = Texts::tr("%1（档案：%2）").arg(stored.error, archive().name());
         return stored;
     }
-    m_model.note(Texts::tr("“%1”通道 %2 的通道设置已存入档案").arg(recorder).arg(channel + 1));
+    m_model.note(Texts::tr("“%1”通道 %2 的通道设置已存入档案").arg(recorder, QString::number(channel + 1)));
     if (m_profilesStored)
         m_profilesStored(recorder, stored.after.timelines());
     return stored;

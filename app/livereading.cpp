@@ -83,7 +83,7 @@ std::optional<LiveRequest> liveRequestFields(const MainModel& model, QString* pr
         const auto v = wholePart(text);
         if (!v || *v < e.lowest || *v > 255) {
             if (problem)
-                *problem = Texts::tr("%1“%2”应为%3到255的数").arg(e.label, text).arg(e.lowest);
+                *problem = Texts::tr("%1“%2”应为%3到255的数").arg(e.label, text, QString::number(e.lowest));
             return std::nullopt;
         }
         bytes[i] = std::uint8_t(*v);

@@ -3,13 +3,16 @@
 #include "app/archivecommands.h"
 #include "app/mainmodel.h"
 #include "app/recordsworkspace.h"
-#include "archive/audittrail.h"
+#include "archive/reportentries.h"
 #include "link/link.h"
 #include "model/sitesetting.h"
 #include "model/textfiles.h"
+#include "records/analysisjson.h"
 #include "records/recorddigest.h"
+#include "records/reportdigest.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTimeZone>
 #include <QUuid>
@@ -23,6 +26,10 @@ struct Texts {
 constexpr FieldName kSiteField{"txtSite"};
 constexpr FieldName kRawField{"txtReceive"};
 constexpr FieldName kOffsetField{"lblClockOffset"};
+
+QString sha256Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
 } // namespace
 
 ReportCommands::ReportCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
@@ -154,17 +161,23 @@ ReportOutcome ReportCommands::writeReport(const QString& path, bool appendix) {
     content.made = m_env.now();
     content.madeBy = m_archive.actor();
 
+    AnalysisOptions options;
+    options.range = {from, to};
+    const ReportStatedContent stated{content.digest, profilesDigest(content.analysis),
+                                     analysisJson(content.analysis, table, content.recorder, options),
+                                     content.program, content.version};
+
     const QByteArray pdf = reportPdf(content, &outcome.error);
     if (pdf.isEmpty() || !writeFileAtomically(path, pdf, &outcome.error))
         return outcome;
     outcome.written = true;
-    m_lastReport = MadeReport{path, content};
+    m_lastReport = MadeReport{path, content, reportContentDigest(stated), sha256Hex(pdf)};
     outcome.reportId = content.reportId;
     outcome.digest = content.digest;
     outcome.records = content.analysis.records;
-    const ArchiveWrite kept =
-        m_archive.keepReport({content.reportId, content.recorder, from, to, content.analysis.records,
-                              content.digest, content.made.toUTC()});
+    const ArchiveWrite kept = m_archive.keepReport(
+        {content.reportId, content.recorder, from, to, content.analysis.records, content.digest,
+         content.made.toUTC(), stated.profilesDigest, m_lastReport->contentDigest, m_lastReport->document});
     if (!kept.ok)
         outcome.keptError = kept.error;
     return outcome;
@@ -181,8 +194,7 @@ QString ReportCommands::listedSignerName(QString* error) const {
     return name;
 }
 
-SignedReport ReportCommands::signLastReport(const QString& meaning, const QString& givenName,
-                                            const QString& password) {
+SignedReport ReportCommands::signLastReport(const QString& meaning, const QString& password) {
     SignedReport outcome;
     if (!m_lastReport) {
         outcome.step = {SigningStep::End::NoReport, Texts::tr("还没有生成报告：请先“生成报告”")};
@@ -191,19 +203,20 @@ SignedReport ReportCommands::signLastReport(const QString& meaning, const QStrin
     ReportContent& content = m_lastReport->content;
     m_archive.withArchive([&](Archive& archive) {
         ReportSigning signing(archive, m_env.programDir);
-        outcome.step = signing.prepare(content.reportId, signer(), givenName);
+        outcome.step = signing.prepare(content.reportId, signer(), meaning, m_lastReport->document);
         if (outcome.step.ok())
-            outcome.step = signing.sign(meaning, password, QStringLiteral("kt3650 窗口"));
+            outcome.step = signing.sign(password, QStringLiteral("kt3650 窗口"));
         if (!outcome.step.ok())
             return;
-        const ArchiveSignatures kept = archive.signatures(content.reportId);
-        if (!kept.ok) {
-            outcome.rewriteError = Texts::tr("无法读取签名：%1").arg(kept.error);
+        // The signatures the chained entries hold, with the one just kept.
+        const ArchiveReportTrail trail = readReportTrail(archive, content.reportId);
+        if (!trail.ok) {
+            outcome.rewriteError = Texts::tr("无法读取签名：%1").arg(trail.error);
             return;
         }
         content.signatures.clear();
-        for (const SignatureRow& s : kept.signatures) {
-            if (s.digest == content.digest)
+        for (const SignatureStatement& s : trail.signatures) {
+            if (s.contentDigest == m_lastReport->contentDigest)
                 content.signatures.append({s.meaning, s.account, s.fullName,
                                            QDateTime::fromMSecsSinceEpoch(s.utcMs, QTimeZone::utc())});
         }
@@ -213,13 +226,10 @@ SignedReport ReportCommands::signLastReport(const QString& meaning, const QStrin
         const QByteArray pdf = reportPdf(content, &outcome.rewriteError);
         if (pdf.isEmpty() || !writeFileAtomically(m_lastReport->path, pdf, &outcome.rewriteError))
             return;
-        const ArchiveAuditAppend made = archive.appendAudit(
-            {audit::kReportMade,
-             content.recorder,
-             {},
-             QStringLiteral("报告 %1 签署后再次生成，%2 个签名，摘要 %3")
-                 .arg(content.reportId, QString::number(outcome.signatures), content.digest),
-             {}});
+        m_lastReport->document = sha256Hex(pdf);
+        const ArchiveAuditAppend made = appendReportDocument(
+            archive, content.recorder,
+            {content.reportId, outcome.signatures, m_lastReport->contentDigest, m_lastReport->document, 0});
         if (!made.ok)
             outcome.auditError = made.error;
     });

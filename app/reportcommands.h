@@ -28,10 +28,13 @@ struct ReportOutcome {
     QString keptError;
 };
 
-// The report "生成报告" wrote last: its file and what it shows.
+// The report "生成报告" wrote last: its file, what it shows, its content digest and the SHA-256 of the
+// PDF last written at the path.
 struct MadeReport {
     QString path;
     ReportContent content;
+    QString contentDigest;
+    QString document;
 };
 
 // What "签署" on "签署报告" did: how far the signing got and, once signed, the PDF written again with every
@@ -74,11 +77,11 @@ public:
     // set when the file cannot be read).
     QString signer() const;
     QString listedSignerName(QString* error) const;
-    // Signs the last report as the signer with the meaning, checking the password as a login does (see
-    // ReportSigning); givenName is the name to sign with where fullnames.set lists none. Signed, the PDF is
-    // written again at its path (atomically) with all its signatures on the first page, and the trail gains
-    // a "生成报告" entry saying so.
-    SignedReport signLastReport(const QString& meaning, const QString& givenName, const QString& password);
+    // Signs the last report's last PDF as the signer with the meaning and the name fullnames.set gives,
+    // checking the password as a login does (see ReportSigning). Signed, the PDF is written again at its
+    // path (atomically) with all its signatures on the first page, and the trail gains a "生成报告" entry
+    // with its SHA-256.
+    SignedReport signLastReport(const QString& meaning, const QString& password);
 
 private:
     void rawTextChanged();

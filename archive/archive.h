@@ -157,7 +157,9 @@ struct [[nodiscard]] ArchiveProfiles {
     QVector<ProfileTimeline> timelines() const;
 };
 
-// A report as made: which records it shows and their digest (recorddigest.h).
+// A report as made: which records it shows and their digest (recorddigest.h). The digests of its profiles
+// and content (reportdigest.h) and the SHA-256 of its PDF go into its chained entry only (reportentries.h):
+// report() leaves them empty.
 struct ReportRow {
     QString id; // a UUID without braces
     QString recorder;
@@ -166,6 +168,9 @@ struct ReportRow {
     int records = 0;
     QString digest;
     QDateTime madeAt;
+    QString profilesDigest;
+    QString contentDigest;
+    QString document;
 };
 
 struct [[nodiscard]] ArchiveReport {
@@ -175,7 +180,8 @@ struct [[nodiscard]] ArchiveReport {
 };
 
 // A signature of a report: who signed it (the account and the name it is printed with), what the signature
-// means ("编写", "审核", "批准"), when, and the digest of the records it was given to.
+// means ("编写", "审核", "批准"), when, and the digest of the records it was given to. Its chained entry
+// also names the report's content digest and the SHA-256 of the PDF signed; signatures() leaves them empty.
 struct SignatureRow {
     QString reportId;
     QString account;
@@ -184,12 +190,17 @@ struct SignatureRow {
     std::int64_t utcMs = 0; // set by the archive when it is kept
     QString localTime;      // the computer's local time then, as in the audit trail
     QString digest;
+    QString contentDigest;
+    QString document;
 };
 
 // What a signature may mean, in the order a report is usually signed.
 inline QStringList signatureMeanings() {
     return {QStringLiteral("编写"), QStringLiteral("审核"), QStringLiteral("批准")};
 }
+// The meaning a command line gives, in either of the program's languages ("批准", "Approved", "approved"),
+// as the archive keeps it; nothing for another word.
+std::optional<QString> signatureMeaningOf(const QString& given);
 
 struct [[nodiscard]] ArchiveSignatures {
     bool ok = false;

@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 #include "archive/archivesql.h"
+#include "archive/reportentries.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -22,14 +23,13 @@ ArchiveWrite Archive::addReport(const ReportRow& report) {
         query.addBindValue(textValue(m_actor));
         if (!query.exec())
             return sqlErrorText(query.lastError());
-        const AuditEvent event{audit::kReportMade,
-                               report.recorder,
-                               {},
-                               QStringLiteral("报告 %1，%2 条记录，摘要 %3")
-                                   .arg(report.id)
-                                   .arg(report.records)
-                                   .arg(report.digest),
-                               {}};
+        const AuditEvent event{
+            audit::kReportMade,
+            report.recorder,
+            {},
+            reportMadeText({report.id, report.recorder, report.from, report.to, report.records, report.digest,
+                            report.profilesDigest, report.contentDigest, report.document}),
+            {}};
         AuditEntry entry;
         return appendAuditInTransaction(event, &entry);
     });
@@ -55,7 +55,10 @@ ArchiveReport Archive::report(const QString& id) {
                           query.value(2).toLongLong(),
                           query.value(3).toInt(),
                           query.value(4).toString(),
-                          QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), QTimeZone::utc())};
+                          QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), QTimeZone::utc()),
+                          {},
+                          {},
+                          {}};
         }
         return QString();
     });
@@ -73,13 +76,13 @@ ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
         if (query.value(1).toString() != signature.digest)
             return ArchiveTexts::tr("签名的记录摘要与报告 %1 的不符").arg(signature.reportId);
         query.finish();
-        const AuditEvent event{audit::kReportSigned,
-                               recorder,
-                               {},
-                               QStringLiteral("报告 %1，%2（%3），含义“%4”，摘要 %5")
-                                   .arg(signature.reportId, signature.account, signature.fullName,
-                                        signature.meaning, signature.digest),
-                               {}};
+        const AuditEvent event{
+            audit::kReportSigned,
+            recorder,
+            {},
+            signatureText({signature.reportId, signature.account, signature.fullName, signature.meaning,
+                           signature.digest, signature.contentDigest, signature.document}),
+            {}};
         AuditEntry entry;
         if (QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
             return reason;
@@ -109,9 +112,15 @@ ArchiveSignatures Archive::signatures(const QString& reportId) {
         if (!query.exec())
             return sqlErrorText(query.lastError());
         while (query.next())
-            result.signatures.push_back({reportId, query.value(0).toString(), query.value(1).toString(),
-                                         query.value(2).toString(), query.value(3).toLongLong(),
-                                         query.value(4).toString(), query.value(5).toString()});
+            result.signatures.push_back({reportId,
+                                         query.value(0).toString(),
+                                         query.value(1).toString(),
+                                         query.value(2).toString(),
+                                         query.value(3).toLongLong(),
+                                         query.value(4).toString(),
+                                         query.value(5).toString(),
+                                         {},
+                                         {}});
         return QString();
     });
 }

@@ -147,9 +147,7 @@ QByteArray archiveSetText(const ArchiveSettings& settings) {
 
 QString archivePasswordKey(const ArchiveSettings& settings) {
     return QStringLiteral("%1@%2:%3/%4")
-        .arg(settings.user, settings.host)
-        .arg(settings.port)
-        .arg(settings.database);
+        .arg(settings.user, settings.host, QString::number(settings.port), settings.database);
 }
 
 RecorderNames parseRecorderNames(const QByteArray& content, int* skipped) {

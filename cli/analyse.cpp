@@ -54,15 +54,16 @@ void printChannel(const ChannelAnalysis& c, const ShownTimes& at, const QDate& t
     const QString place = p && !p->place.isEmpty() ? Texts::tr("（%1）").arg(p->place) : QString();
     const QString corrected = c.corrected ? Texts::tr("，已校准") : QString();
     if (f.count == 0) {
-        out.line(Texts::tr("通道 %1 %2%3：没有读数").arg(c.channel + 1).arg(shownCaption(c.quantity), place));
+        out.line(Texts::tr("通道 %1 %2%3：没有读数")
+                     .arg(QString::number(c.channel + 1), shownCaption(c.quantity), place));
         return;
     }
+    // One arg() over every inserted text: the place is the operator's, and a "%1" in it stays as it is.
     QString line =
         Texts::tr("通道 %1 %2%3：%n 条%4，最低 %5（%6），最高 %7（%8），平均 %9", nullptr, int(f.count))
-            .arg(c.channel + 1)
-            .arg(shownCaption(c.quantity), place)
-            .arg(corrected, value(f.minimum, c.unit), at(f.minimumRow), value(f.maximum, c.unit),
-                 at(f.maximumRow), value(f.mean, c.unit));
+            .arg(QString::number(c.channel + 1), shownCaption(c.quantity), place, corrected,
+                 value(f.minimum, c.unit), at(f.minimumRow), value(f.maximum, c.unit), at(f.maximumRow),
+                 value(f.mean, c.unit));
     if (f.mkt)
         line += Texts::tr("，MKT %1").arg(value(*f.mkt, c.unit));
     out.line(line);
@@ -228,21 +229,21 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
                      .arg(arguments.recorder, QString::number(arguments.channel)));
     for (const ArchivedProfile& a : channel) {
         const ChannelProfile& p = a.profile;
+        // One arg() over every inserted text: the place and the certificate are the operator's.
         QString line =
             Texts::tr("%1 设：%2，%3，下限 %4，上限 %5，延时 %6 分钟，%7")
                 .arg(a.setAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                      p.validFrom == RecordTable::kNoTime ? Texts::tr("对全部记录")
                                                          : Texts::tr("自 %1 起").arg(minutes(p.validFrom)),
                      p.place.isEmpty() ? Texts::tr("未填测点") : p.place, optionalNumber(p.low),
-                     optionalNumber(p.high))
-                .arg(p.alarmDelayMinutes)
-                .arg(p.cumulative ? Texts::tr("累计报警") : Texts::tr("单次报警"));
+                     optionalNumber(p.high), QString::number(p.alarmDelayMinutes),
+                     p.cumulative ? Texts::tr("累计报警") : Texts::tr("单次报警"));
         if (p.calibration.changesValues() || !p.calibration.certificate.isEmpty())
             line += Texts::tr("，校准 ×%1 %2%3，证书 %4，校准 %5，到期 %6")
-                        .arg(p.calibration.gain)
-                        .arg(p.calibration.offset >= 0 ? QStringLiteral("+") : QString())
-                        .arg(p.calibration.offset)
-                        .arg(p.calibration.certificate, p.calibration.calibrated.toString(Qt::ISODate),
+                        .arg(QString::number(p.calibration.gain),
+                             p.calibration.offset >= 0 ? QStringLiteral("+") : QString(),
+                             QString::number(p.calibration.offset), p.calibration.certificate,
+                             p.calibration.calibrated.toString(Qt::ISODate),
                              p.calibration.due.toString(Qt::ISODate));
         out.line(line);
     }

@@ -1,3 +1,4 @@
+#include "archive/reportentries.h"
 #include "cli/archivetarget.h"
 #include "cli/output.h"
 #include "cli/subcommandoptions.h"
@@ -5,6 +6,7 @@
 #include "reports/auditpdf.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTimeZone>
 
@@ -50,6 +52,16 @@ StepResult verify(Archive& archive, Output& out) {
     if (!result.ok)
         return {ExitStatus::Failure, Texts::tr("无法读取审计记录：%1").arg(result.error)};
     const AuditCheck& check = result.check;
+    const ArchiveReportRowsCheck reports = checkReportRows(archive);
+    if (!reports.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取报告：%1").arg(reports.error)};
+    QStringList rowFaults;
+    for (const QString& id : reports.missing)
+        rowFaults << Texts::tr("报告 %1 在审计记录中生成过，档案中已没有它的记载").arg(id);
+    for (const QString& id : reports.differing)
+        rowFaults << Texts::tr("报告 %1 在档案中的记载与审计记录中的生成记录不符").arg(id);
+    for (const QString& id : reports.signaturesDiffering)
+        rowFaults << Texts::tr("报告 %1 在档案中的签名与审计记录中的签署记录不符").arg(id);
     if (out.json()) {
         QJsonObject o{
             {"archive", archive.name()}, {"checked", qint64(check.checked)}, {"whole", check.whole()}};
@@ -57,19 +69,24 @@ StepResult verify(Archive& archive, Output& out) {
             o.insert("broken", qint64(*check.broken));
             o.insert("reason", check.reason);
         }
+        o.insert("reports", QJsonArray::fromStringList(rowFaults));
         out.object(o);
     } else if (check.whole()) {
         out.line(Texts::tr("档案：%1\n审计记录完整：%n条，摘要链无断开", nullptr, int(check.checked))
                      .arg(archive.name()));
     } else {
         out.line(Texts::tr("档案：%1\n审计记录在第%2条断开：%3")
-                     .arg(archive.name())
-                     .arg(*check.broken)
-                     .arg(check.reason));
+                     .arg(archive.name(), QString::number(*check.broken), check.reason));
+    }
+    if (!out.json()) {
+        for (const QString& fault : rowFaults)
+            out.line(fault);
     }
     if (!check.whole())
         return {ExitStatus::Tampered,
-                Texts::tr("审计记录第%1条断开：%2").arg(*check.broken).arg(check.reason)};
+                Texts::tr("审计记录第%1条断开：%2").arg(QString::number(*check.broken), check.reason)};
+    if (!rowFaults.isEmpty())
+        return {ExitStatus::Tampered, rowFaults.constFirst()};
     return {};
 }
 
@@ -102,10 +119,9 @@ StepResult writePdf(Archive& archive, const AuditFilter& filter, std::vector<Aud
         return {ExitStatus::Failure,
                 Texts::tr("PDF 已写入 %1，但摘要链无法核对：%2").arg(name, report.chainError)};
     if (!report.chain->whole())
-        return {ExitStatus::Tampered, Texts::tr("PDF 已写入 %1；审计记录第%2条断开：%3")
-                                          .arg(name)
-                                          .arg(*report.chain->broken)
-                                          .arg(report.chain->reason)};
+        return {ExitStatus::Tampered,
+                Texts::tr("PDF 已写入 %1；审计记录第%2条断开：%3")
+                    .arg(name, QString::number(*report.chain->broken), report.chain->reason)};
     return {};
 }
 } // namespace

@@ -336,10 +336,10 @@ QList<QCommandLineOption> downloadOptions() {
     };
 }
 
-// --all takes the register's ports and stations, and writes no files of one recorder.
+// --all takes the register's ports and stations, and writes no files of one recorder; each recorder is
+// judged as one is with --analyse.
 QString siteDownloadOptions(const QCommandLineParser& parser) {
-    for (const char* name :
-         {"port", "station", "recorder", "csv", "xlsx", "raw", "types", "analyse", "fail-on-alarm"}) {
+    for (const char* name : {"port", "station", "recorder", "csv", "xlsx", "raw", "types"}) {
         if (parser.isSet(name))
             return ArgumentTexts::tr("--all 不与 --%1 同用：登记给出每台记录仪的串口和站号")
                 .arg(QLatin1String(name));

@@ -42,21 +42,4 @@ StepResult openReportArchive(const CliArguments& arguments, const QString& progr
     return {};
 }
 
-StepResult readUnchangedReport(const CliArguments& arguments, const QString& programDir,
-                               std::unique_ptr<Archive>* archive, KeptReport* kept, const QString& refused) {
-    if (StepResult r = openReportArchive(arguments, programDir, archive); !r.ok())
-        return r;
-    QString error;
-    if (!kt::readKeptReport(**archive, arguments.reportId, kept, &error))
-        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(error)};
-    if (!kept->row)
-        return {ExitStatus::Failure,
-                Texts::tr("档案 %1 中没有报告 %2").arg((*archive)->name(), arguments.reportId)};
-    if (!kept->unchanged())
-        return {ExitStatus::Tampered,
-                Texts::tr("报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：%4")
-                    .arg(arguments.reportId, kept->row->digest, kept->digestNow, refused)};
-    return {};
-}
-
 } // namespace kt

@@ -20,10 +20,4 @@ StepResult readKeptReport(const ArchiveLocation& location, Archive& archive, con
 StepResult openReportArchive(const CliArguments& arguments, const QString& programDir,
                              std::unique_ptr<Archive>* archive);
 
-// The report --report names in the archive the command line names, for an act that belongs to the records
-// it showed (making it again): an unknown id fails, records changed since end as Tampered, the
-// reason closing with `refused` ("未签署").
-StepResult readUnchangedReport(const CliArguments& arguments, const QString& programDir,
-                               std::unique_ptr<Archive>* archive, KeptReport* kept, const QString& refused);
-
 } // namespace kt

@@ -121,13 +121,11 @@ StepResult runLive(RecorderSession& session, const CliArguments& arguments, Outp
         lastWaitMs = e.waitMs();
         printReading(out, e.sentAt, {}, lastProblem);
         if (++missed == kMissesInARow)
-            return {ExitStatus::NoAnswer,
-                    QStringLiteral(
-                        "记录仪无应答：连续 %1 次读数未得到有效回复（%2，每次等待 %3 ms；最后一次：%4）")
-                        .arg(kMissesInARow)
-                        .arg(session.lineDescription())
-                        .arg(e.waitMs())
-                        .arg(lastProblem)};
+            return {
+                ExitStatus::NoAnswer,
+                Texts::tr("记录仪无应答：连续 %1 次读数未得到有效回复（%2，每次等待 %3 ms；最后一次：%4）")
+                    .arg(QString::number(kMissesInARow), session.lineDescription(),
+                         QString::number(e.waitMs()), lastProblem)};
     }
     if (good == 0 && !lastProblem.isEmpty())
         return {ExitStatus::NoAnswer,

@@ -4,11 +4,14 @@
 #include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
 #include "model/sitesetting.h"
+#include "records/analysisjson.h"
 #include "records/downloadcheck.h"
 #include "records/recorddigest.h"
+#include "records/reportdigest.h"
 #include "reports/reportwriter.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -25,35 +28,53 @@ struct Texts {
 } // namespace
 
 namespace {
-// A kept report made again: its range, its id and its signatures. Refused when its records changed, since
-// its signatures were given to the records it showed.
+// A kept report to be made again: the range its chained entry states and the signatures those entries hold.
+// Refused when the archive's row of it is not what the chained entry says.
 StepResult readKeptForRemaking(const CliArguments& arguments, const QString& programDir, CliArguments* range,
-                               ReportRow* row, QVector<ReportSignature>* signatures) {
+                               ReportStatement* stated, QVector<ReportSignature>* signatures) {
     std::unique_ptr<Archive> archive;
-    KeptReport kept;
-    if (StepResult r = readUnchangedReport(arguments, programDir, &archive, &kept, Texts::tr("未生成"));
-        !r.ok())
+    if (StepResult r = openReportArchive(arguments, programDir, &archive); !r.ok())
         return r;
-    const ArchiveSignatures signed_ = archive->signatures(arguments.reportId);
-    if (!signed_.ok)
-        return {ExitStatus::Failure, Texts::tr("无法读取签名：%1").arg(signed_.error)};
-    for (const SignatureRow& s : signed_.signatures) {
-        if (s.digest == kept.row->digest)
+    KeptReport kept;
+    QString error;
+    if (!kt::readKeptReport(*archive, arguments.reportId, &kept, &error))
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(error)};
+    if (!kept.row && !kept.stated())
+        return {ExitStatus::Failure,
+                Texts::tr("档案 %1 中没有报告 %2").arg(archive->name(), arguments.reportId)};
+    if (!kept.chained())
+        return {ExitStatus::Tampered,
+                Texts::tr("报告 %1 在档案中的记载与审计记录中的生成记录不符（或审计记录已断开）：未生成")
+                    .arg(arguments.reportId)};
+    *stated = *kept.stated();
+    for (const SignatureStatement& s : kept.trail.signatures) {
+        if (s.contentDigest == stated->contentDigest)
             signatures->append({s.meaning, s.account, s.fullName,
                                 QDateTime::fromMSecsSinceEpoch(s.utcMs, QTimeZone::utc())});
     }
-    *row = *kept.row;
     *range = arguments;
-    range->recorder = row->recorder;
-    range->from = row->from;
-    range->to = row->to;
+    range->recorder = stated->recorder;
+    range->from = stated->from;
+    range->to = stated->to;
     return {};
+}
+
+// What of a report's content is not what the kept one stated, for the operator.
+QString contentChange(const ReportStatement& stated, const ReportStatedContent& now) {
+    QStringList changed;
+    if (now.recordsDigest != stated.recordsDigest)
+        changed << Texts::tr("记录");
+    if (now.profilesDigest != stated.profilesDigest)
+        changed << Texts::tr("通道设置");
+    if (changed.isEmpty())
+        changed << Texts::tr("分析结果或程序版本");
+    return changed.join(Texts::tr("、"));
 }
 } // namespace
 
 StepResult runReport(const CliArguments& given, const QString& programDir, Output& out) {
     CliArguments arguments = given;
-    std::optional<ReportRow> again;
+    std::optional<ReportStatement> again;
     QVector<ReportSignature> signatures;
     if (!given.reportId.isEmpty()) {
         again.emplace();
@@ -102,16 +123,27 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
     const auto [earliest, latest] = std::minmax_element(times.cbegin(), times.cend());
     content.from = arguments.from.value_or(times.isEmpty() ? 0 : *earliest);
     content.to = arguments.to.value_or(times.isEmpty() ? 0 : *latest);
-    content.reportId = again ? again->id : QUuid::createUuid().toString(QUuid::WithoutBraces);
     content.digest = recordsDigest(arguments.recorder, range.table);
-    // The records were read twice; an import in between must not put a signature beside other records.
-    if (again && content.digest != again->digest)
-        return {ExitStatus::Tampered,
-                Texts::tr("报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：%4")
-                    .arg(again->id, again->digest, content.digest, Texts::tr("未生成"))};
-    content.signatures = signatures;
     content.program = QCoreApplication::applicationName();
     content.version = QCoreApplication::applicationVersion();
+    // The figures as of the range the report states, so that the report made again states them alike.
+    AnalysisOptions statedRange = options;
+    statedRange.range = {content.from, content.to};
+    const ReportStatedContent stated{
+        content.digest, profilesDigest(content.analysis),
+        analysisJson(content.analysis, range.table, arguments.recorder, statedRange), content.program,
+        content.version};
+    const QString contentDigest = reportContentDigest(stated);
+    // A report states one content: made again with another, it is a new report, and the kept one and its
+    // signatures stay as they were.
+    if (again && contentDigest != again->contentDigest) {
+        Output::reason(Texts::tr("报告 %1 的%2已与生成时不同：另作新报告生成，报告 %1 及其签名保持不变")
+                           .arg(again->id, contentChange(*again, stated)));
+        again.reset();
+        signatures.clear();
+    }
+    content.reportId = again ? again->id : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    content.signatures = signatures;
     content.made = QDateTime::currentDateTime();
     content.madeBy = archive.actor();
 
@@ -122,21 +154,19 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
         return {ExitStatus::Failure, Texts::tr("无法生成报告：%1").arg(error)};
     if (!writeOutputFile(arguments.pdfFile, pdf, &error))
         return {ExitStatus::Failure, Texts::tr("无法写入 PDF 文件 %1：%2").arg(name, error)};
+    const QString document =
+        QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex());
     if (again) {
-        const ArchiveAuditAppend made = archive.appendAudit(
-            {audit::kReportMade,
-             content.recorder,
-             {},
-             QStringLiteral("报告 %1 再次生成，%2 个签名，摘要 %3")
-                 .arg(content.reportId, QString::number(signatures.size()), content.digest),
-             {}});
+        const ArchiveAuditAppend made =
+            appendReportDocument(archive, content.recorder,
+                                 {content.reportId, int(signatures.size()), contentDigest, document, 0});
         if (!made.ok)
             return {ExitStatus::Failure,
                     Texts::tr("报告已写入 %1，但未能记入审计记录：%2").arg(name, made.error)};
     } else {
-        const ArchiveWrite kept =
-            archive.addReport({content.reportId, content.recorder, content.from, content.to,
-                               content.analysis.records, content.digest, content.made.toUTC()});
+        const ArchiveWrite kept = archive.addReport(
+            {content.reportId, content.recorder, content.from, content.to, content.analysis.records,
+             content.digest, content.made.toUTC(), stated.profilesDigest, contentDigest, document});
         if (!kept.ok)
             return {ExitStatus::Failure,
                     Texts::tr("报告已写入 %1，但未能存入档案：%2").arg(name, kept.error)};
@@ -147,6 +177,8 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
                     {"records", content.analysis.records},
                     {"id", content.reportId},
                     {"digest", content.digest},
+                    {"content", contentDigest},
+                    {"sha256", document},
                     {"pdf", name}});
         return {};
     }
@@ -154,6 +186,8 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
                  .arg(name, arguments.recorder));
     out.line(Texts::tr("报告编号：%1").arg(content.reportId));
     out.line(Texts::tr("记录摘要：%1").arg(content.digest));
+    out.line(Texts::tr("内容摘要：%1").arg(contentDigest));
+    out.line(Texts::tr("文件 SHA-256：%1").arg(document));
     return {};
 }
 

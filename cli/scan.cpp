@@ -22,7 +22,7 @@ QString registeredName(const Connection& connection, int station) {
     QString name;
     if (recorderName(CliArguments{}, at, &name).ok())
         return name;
-    return QStringLiteral("%1-%2号站").arg(connection.device).arg(station);
+    return QStringLiteral("%1-%2号站").arg(connection.device, QString::number(station));
 }
 
 QString foundLine(const FoundStation& f) {

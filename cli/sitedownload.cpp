@@ -30,12 +30,15 @@ struct RecorderRun {
     QString reason;     // why it failed
 
     bool ok() const { return exitCode == 0; }
+    // Downloaded and kept, and its readings raised an alarm (--fail-on-alarm).
+    bool alarmed() const { return exitCode == int(ExitStatus::Alarm); }
 };
 
 // The options of one recorder's download: its line, station, speed, name and channel types from the
-// register, the site's archive, and JSON, whose object the site's summary reads.
+// register, the site's archive as this run resolved it (so that every download stores into the archive the
+// register was read from), the site's judgement, and JSON, whose object the site's summary reads.
 CliArguments downloadArguments(const RegisteredRecorder& r, const CliArguments& arguments,
-                               const QString& programDir) {
+                               const ArchiveLocation& location, const QString& programDir) {
     CliArguments a;
     a.command = CliArguments::Command::Download;
     a.port = r.port;
@@ -49,15 +52,19 @@ CliArguments downloadArguments(const RegisteredRecorder& r, const CliArguments& 
         a.types = std::pair(r.type0, r.type1);
     a.archiveSet = arguments.archiveSet;
     if (!arguments.archiveSet)
-        a.archiveFile = QDir(programDir).absoluteFilePath(arguments.archiveFile);
+        a.archiveFile = location.sqlitePath;
+    a.analyse = arguments.analyse;
+    a.failOnAlarm = arguments.failOnAlarm;
+    a.activationEnergyK = arguments.activationEnergyK;
     return a;
 }
 
 // The download of one recorder on its line: a session on the line's link, as `kt3650ctl download` runs it.
 RecorderRun downloadOnLine(const RegisteredRecorder& r, const CliArguments& arguments,
-                           const QString& programDir, Link& link, TappedPort& tap) {
+                           const ArchiveLocation& location, const QString& programDir, Link& link,
+                           TappedPort& tap) {
     RecorderRun run{r, -1, {}, {}};
-    const CliArguments a = downloadArguments(r, arguments, programDir);
+    const CliArguments a = downloadArguments(r, arguments, location, programDir);
     QString usage;
     const std::optional<Connection> connection = resolveConnection(a, programDir, &usage);
     if (!connection) {
@@ -79,13 +86,17 @@ RecorderRun downloadOnLine(const RegisteredRecorder& r, const CliArguments& argu
 }
 
 QString summaryLine(const RecorderRun& run) {
+    // One arg() over every inserted text, so that a "%1" in a recorder's name stays as it is.
     const QString where =
-        Texts::tr("%1（%2 站号 %3）").arg(run.recorder.name, run.recorder.port).arg(run.recorder.station);
+        Texts::tr("%1（%2 站号 %3）")
+            .arg(run.recorder.name, run.recorder.port, QString::number(run.recorder.station));
+    const int decoded = run.result.value("decoded").toInt();
+    const QString added = QString::number(run.result.value("added").toInt());
     if (run.ok())
-        return Texts::tr("%1：成功，%n 条，新增 %2 条", nullptr, run.result.value("decoded").toInt())
-            .arg(where)
-            .arg(run.result.value("added").toInt());
-    return Texts::tr("%1：失败（退出码 %2）：%3").arg(where).arg(run.exitCode).arg(run.reason);
+        return Texts::tr("%1：成功，%n 条，新增 %2 条", nullptr, decoded).arg(where, added);
+    if (run.alarmed())
+        return Texts::tr("%1：成功，%n 条，新增 %2 条；%3", nullptr, decoded).arg(where, added, run.reason);
+    return Texts::tr("%1：失败（退出码 %2）：%3").arg(where, QString::number(run.exitCode), run.reason);
 }
 } // namespace
 
@@ -123,7 +134,7 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
                     QMetaObject::invokeMethod(&receiver, [&out, name = recorder.name] {
                         out.progress(Texts::tr("下载 %1").arg(name));
                     });
-                    return downloadOnLine(recorder, arguments, programDir, link, *tap);
+                    return downloadOnLine(recorder, arguments, *location, programDir, link, *tap);
                 },
                 &receiver,
                 [&, index](const RecorderRun& done) {
@@ -156,19 +167,27 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
 
     int worst = 0;
     QStringList failed;
+    QStringList alarmed;
     for (const RecorderRun& run : runs) {
-        if (run.exitCode == 0)
+        if (run.ok())
             continue;
+        if (run.alarmed()) {
+            alarmed << run.recorder.name;
+            continue;
+        }
         failed << run.recorder.name;
         worst = std::max(worst, run.exitCode < 0 ? int(ExitStatus::Failure) : run.exitCode);
     }
     if (stopping)
         return {ExitStatus::Failure, Texts::tr("已中止：%n 台未下载完", nullptr, int(failed.size()))};
-    if (failed.isEmpty())
-        return {};
-    return {
-        ExitStatus(worst),
-        Texts::tr("%n 台记录仪下载失败：%1", nullptr, int(failed.size())).arg(failed.join(Texts::tr("、")))};
+    // A download that failed weighs more than an alarm, as for one recorder.
+    if (!failed.isEmpty())
+        return {ExitStatus(worst), Texts::tr("%n 台记录仪下载失败：%1", nullptr, int(failed.size()))
+                                       .arg(failed.join(Texts::tr("、")))};
+    if (!alarmed.isEmpty())
+        return {ExitStatus::Alarm, Texts::tr("%n 台记录仪报警：%1", nullptr, int(alarmed.size()))
+                                       .arg(alarmed.join(Texts::tr("、")))};
+    return {};
 }
 
 } // namespace kt

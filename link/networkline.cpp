@@ -29,8 +29,8 @@ std::optional<NetworkAddress> NetworkAddress::parse(const QString& text) {
 QString NetworkAddress::text() const {
     const QString shownHost = host.contains(u':') ? u'[' + host + u']' : host;
     return QStringLiteral("%1://%2:%3")
-        .arg(framing == Framing::Rtu ? QStringLiteral("tcp") : QStringLiteral("modbus-tcp"), shownHost)
-        .arg(port);
+        .arg(framing == Framing::Rtu ? QStringLiteral("tcp") : QStringLiteral("modbus-tcp"), shownHost,
+             QString::number(port));
 }
 
 NetworkLine::NetworkLine(NetworkAddress address, QObject* parent)

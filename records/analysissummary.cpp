@@ -32,13 +32,13 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, bool offse
     const auto at = [&table, offsets](int row) { return readingTimeText(table, row, offsets); };
     const ChannelFigures& f = c.figures;
     const ChannelProfile* p = c.currentProfile();
-    out << Texts::tr("通道 %1：%2").arg(c.channel + 1).arg(shownChannelHeader(table, c.channel));
+    out << Texts::tr("通道 %1：%2").arg(QString::number(c.channel + 1), shownChannelHeader(table, c.channel));
     if (p && !p->place.isEmpty())
         out << Texts::tr("  测点：%1").arg(p->place);
     out << (p && (p->low || p->high) ? Texts::tr("  限值：%1 至 %2，报警延时 %3 分钟（%4）")
-                                           .arg(limit(p->low, c.unit), limit(p->high, c.unit))
-                                           .arg(p->alarmDelayMinutes)
-                                           .arg(p->cumulative ? Texts::tr("累计") : Texts::tr("单次"))
+                                           .arg(limit(p->low, c.unit), limit(p->high, c.unit),
+                                                QString::number(p->alarmDelayMinutes),
+                                                p->cumulative ? Texts::tr("累计") : Texts::tr("单次"))
                                      : Texts::tr("  限值：未设"));
     if (c.profiles.size() > 1)
         out << Texts::tr("  这段时间内通道设置有 %n 次变化，每条读数按当时的设置判断", nullptr,
@@ -59,11 +59,10 @@ void channelLines(const ChannelAnalysis& c, const RecordTable& table, bool offse
                .arg(c.alarm.raised ? Texts::tr("报警（%1）").arg(at(c.alarm.row)) : Texts::tr("无报警"));
     if (p && (p->calibration.changesValues() || !p->calibration.certificate.isEmpty())) {
         out << Texts::tr("  校准：读数 × %1 + %2，证书 %3，校准日期 %4，到期 %5%6")
-                   .arg(p->calibration.gain)
-                   .arg(p->calibration.offset)
-                   .arg(p->calibration.certificate, p->calibration.calibrated.toString(Qt::ISODate),
-                        p->calibration.due.toString(Qt::ISODate))
-                   .arg(c.corrected ? Texts::tr("；统计与超限按校准后的值") : QString());
+                   .arg(QString::number(p->calibration.gain), QString::number(p->calibration.offset),
+                        p->calibration.certificate, p->calibration.calibrated.toString(Qt::ISODate),
+                        p->calibration.due.toString(Qt::ISODate),
+                        c.corrected ? Texts::tr("；统计与超限按校准后的值") : QString());
     }
     for (const ChannelProfile& o : c.overdueCalibrations)
         out << Texts::tr("  注意：校准已过期（证书 %1，到期 %2，今天 %3）")

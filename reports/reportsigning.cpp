@@ -4,10 +4,12 @@
 #include "login/accountcheck.h"
 #include "login/loginfiles.h"
 #include "records/recorddigest.h"
+#include "records/reportdigest.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -37,6 +39,12 @@ bool readFolderFile(const QString& programDir, const char* name, QByteArray* con
 }
 } // namespace
 
+bool KeptReport::chained() const {
+    const ReportStatement* s = stated();
+    return trail.chain.whole() && s && row && row->recorder == s->recorder && row->from == s->from &&
+           row->to == s->to && row->records == s->records && row->digest == s->recordsDigest;
+}
+
 bool readKeptReport(Archive& archive, const QString& id, KeptReport* kept, QString* error) {
     const ArchiveReport found = archive.report(id);
     if (!found.ok) {
@@ -44,14 +52,29 @@ bool readKeptReport(Archive& archive, const QString& id, KeptReport* kept, QStri
         return false;
     }
     kept->row = found.report;
-    if (!kept->row)
+    kept->trail = readReportTrail(archive, id);
+    if (!kept->trail.ok) {
+        *error = kept->trail.error;
+        return false;
+    }
+    const ReportStatement* stated = kept->stated();
+    if (!stated)
         return true;
-    kept->range = archive.range(kept->row->recorder, kept->row->from, kept->row->to);
+    kept->range = archive.range(stated->recorder, stated->from, stated->to);
     if (!kept->range.ok) {
         *error = kept->range.error;
         return false;
     }
-    kept->digestNow = recordsDigest(kept->row->recorder, kept->range.table);
+    const ArchiveProfiles profiles = archive.profiles(stated->recorder);
+    if (!profiles.ok) {
+        *error = profiles.error;
+        return false;
+    }
+    kept->digestNow = recordsDigest(stated->recorder, kept->range.table);
+    AnalysisOptions options;
+    options.range.from = stated->from;
+    options.range.to = stated->to;
+    kept->profilesDigestNow = profilesDigest(analyseTable(kept->range.table, profiles.timelines(), options));
     return true;
 }
 
@@ -63,41 +86,86 @@ bool listedFullName(const QString& programDir, const QString& account, QString* 
     return true;
 }
 
+bool dutiesSeparated(const QString& programDir, bool* separated, QString* error) {
+    QByteArray content;
+    if (!readFolderFile(programDir, kSigningFileName, &content, error))
+        return false;
+    *separated = true;
+    static const QRegularExpression entry(QStringLiteral("^\\s*\"separateDuties\"\\s*,\\s*([01])\\s*$"));
+    for (const QString& line : QString::fromUtf8(content).remove(QChar(0xFEFF)).split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QRegularExpressionMatch m = entry.match(line.trimmed());
+        if (!m.hasMatch()) {
+            *error = Texts::tr("%1 中的“%2”不是 \"separateDuties\",0 或 1")
+                         .arg(QLatin1String(kSigningFileName), line.trimmed());
+            return false;
+        }
+        *separated = m.captured(1) == u"1";
+    }
+    return true;
+}
+
 ReportSigning::ReportSigning(Archive& archive, QString programDir)
     : m_archive(archive)
     , m_programDir(std::move(programDir)) {}
 
-SigningStep ReportSigning::prepare(const QString& reportId, const QString& account,
-                                   const QString& givenName) {
+SigningStep ReportSigning::prepare(const QString& reportId, const QString& account, const QString& meaning,
+                                   const QString& document) {
     using End = SigningStep::End;
     m_reportId = reportId;
     m_account = account;
+    m_meaning = meaning;
     m_kept = {};
     QString error;
     if (!readKeptReport(m_archive, reportId, &m_kept, &error))
         return {End::Failed, Texts::tr("无法读取档案：%1").arg(error)};
-    if (!m_kept.row)
+    if (!m_kept.row && !m_kept.stated())
         return {End::NoReport, Texts::tr("档案 %1 中没有报告 %2").arg(m_archive.name(), reportId)};
+    if (!m_kept.chained())
+        return {End::NotChained,
+                Texts::tr("报告 %1 在档案中的记载与审计记录中的生成记录不符（或审计记录已断开）：未签署")
+                    .arg(reportId)};
     if (m_kept.range.table.rowCount() == 0)
         return {End::RecordsChanged,
                 Texts::tr("档案中没有报告 %1 的记录（未存入档案或已被删除）：未签署").arg(reportId)};
-    if (!m_kept.unchanged())
+    if (!m_kept.recordsUnchanged())
         return {End::RecordsChanged, Texts::tr("报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：未签署")
-                                         .arg(reportId, m_kept.row->digest, m_kept.digestNow)};
-    QString listed;
-    if (!listedFullName(m_programDir, account, &listed, &error))
+                                         .arg(reportId, m_kept.stated()->recordsDigest, m_kept.digestNow)};
+    if (!m_kept.profilesUnchanged())
+        return {End::RecordsChanged,
+                Texts::tr("报告 %1 生成后，判定其记录的通道设置已被改动：未签署；请再次生成报告后签署新报告")
+                    .arg(reportId)};
+    m_document = document.isEmpty() ? m_kept.trail.documents.constLast().document : document;
+    if (!m_kept.trail.document(m_document))
+        return {
+            End::UnknownDocument,
+            Texts::tr("该 PDF（SHA-256 %1）不是档案为报告 %2 给出的文件：未签署").arg(m_document, reportId)};
+    if (!listedFullName(m_programDir, account, &m_fullName, &error))
         return {End::Failed, error};
-    const QString given = givenName.trimmed();
-    if (!listed.isEmpty() && !given.isEmpty() && listed != given)
-        return {End::NameDiffers,
-                Texts::tr("账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”").arg(account, listed, given)};
-    m_fullName = listed.isEmpty() ? given : listed;
     if (m_fullName.isEmpty())
-        return {End::NameMissing, Texts::tr("fullnames.set 中没有账户“%1”的姓名").arg(account)};
+        return {End::NameMissing, Texts::tr("fullnames.set 中没有账户“%1”的姓名：未签署").arg(account)};
+    return checkDuties();
+}
+
+SigningStep ReportSigning::checkDuties() const {
+    using End = SigningStep::End;
+    bool separated = true;
+    QString error;
+    if (!dutiesSeparated(m_programDir, &separated, &error))
+        return {End::Failed, error};
+    if (!separated)
+        return {End::Ready, {}};
+    for (const SignatureStatement& s : m_kept.trail.signatures) {
+        if (s.account == m_account && s.meaning != m_meaning)
+            return {End::DutiesJoined,
+                    Texts::tr("账户“%1”已以“%2”签署报告 %3，不能再以“%4”签署（%5）")
+                        .arg(m_account, s.meaning, m_reportId, m_meaning, QLatin1String(kSigningFileName))};
+    }
     return {End::Ready, {}};
 }
 
-SigningStep ReportSigning::sign(const QString& meaning, const QString& password, const QString& via) {
+SigningStep ReportSigning::sign(const QString& password, const QString& via) {
     using End = SigningStep::End;
     QByteArray accounts;
     QString error;
@@ -105,7 +173,7 @@ SigningStep ReportSigning::sign(const QString& meaning, const QString& password,
         return {End::Failed, error};
     m_archive.setActor(m_account);
     if (!accountPasswordMatches(accounts, m_account, password, kAccountEntries, kMaxHashWork)) {
-        const QString what = QStringLiteral("报告 %1，含义“%2”，%3").arg(m_reportId, meaning, via);
+        const QString what = QStringLiteral("报告 %1，含义“%2”，%3").arg(m_reportId, m_meaning, via);
         const ArchiveAuditAppend refused =
             m_archive.appendAudit({audit::kSignRefused, m_kept.row->recorder, {}, what, {}});
         if (!refused.ok)
@@ -117,8 +185,10 @@ SigningStep ReportSigning::sign(const QString& meaning, const QString& password,
     m_signature.reportId = m_reportId;
     m_signature.account = m_account;
     m_signature.fullName = m_fullName;
-    m_signature.meaning = meaning;
-    m_signature.digest = m_kept.row->digest;
+    m_signature.meaning = m_meaning;
+    m_signature.digest = m_kept.stated()->recordsDigest;
+    m_signature.contentDigest = m_kept.stated()->contentDigest;
+    m_signature.document = m_document;
     if (const ArchiveWrite kept = m_archive.addSignature(m_signature); !kept.ok)
         return {End::Failed, Texts::tr("未能存入签名：%1").arg(kept.error)};
     return {End::Signed, {}};

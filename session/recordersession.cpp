@@ -131,9 +131,8 @@ bool RecorderSession::pause(int ms) {
 
 QString RecorderSession::lineDescription() const {
     return Texts::tr("站号 %1，%2，%3 bit/s")
-        .arg(m_connection.station)
-        .arg(m_connection.portLabel())
-        .arg(m_connection.baud);
+        .arg(QString::number(m_connection.station), m_connection.portLabel(),
+             QString::number(m_connection.baud));
 }
 
 } // namespace kt

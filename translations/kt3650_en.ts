@@ -1238,10 +1238,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Signs a report of the archive as an account (编写, 审核 or 批准); each signing asks for the password (no serial port)</translation>
     </message>
     <message>
-        <source>核对 PDF 报告：按档案重新计算其记录摘要，相同时退出码 0，不同时 7（不用串口）</source>
-        <translation>Checks a PDF report: recomputes its records digest from the archive; exit status 0 when it matches, 7 when not (no serial port)</translation>
-    </message>
-    <message>
         <source>校准时把“写时钟”记入该 SQLite 档案的审计记录。</source>
         <translation>When the clock is set, record the clock write in the audit trail of this SQLite archive.</translation>
     </message>
@@ -1262,16 +1258,8 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>The ID of the report to sign.</translation>
     </message>
     <message>
-        <source>签名的含义：编写、审核或批准。</source>
-        <translation>What the signature means: 编写 (written), 审核 (reviewed) or 批准 (approved).</translation>
-    </message>
-    <message>
         <source>签署的账户（login.set 中的用户名）；密码从终端（不回显）或标准输入读取。</source>
         <translation>The signing account (a user name of login.set); the password is read from the terminal (not echoed) or standard input.</translation>
-    </message>
-    <message>
-        <source>签名上的姓名；默认取 fullnames.set 中该账户的姓名。</source>
-        <translation>The name on the signature; by default the account&apos;s name in fullnames.set.</translation>
     </message>
     <message>
         <source>更改的原因，记入审计记录。</source>
@@ -1320,6 +1308,22 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>--pdf 不与 --verify 同用：PDF 中已有摘要链的核对结果</source>
         <translation>--pdf does not go with --verify: the PDF holds the check of the hash chain</translation>
+    </message>
+    <message>
+        <source>签名的含义：编写、审核或批准（也可写 Prepared、Reviewed 或 Approved）。</source>
+        <translation>What the signature means: 编写, 审核 or 批准 (or Prepared, Reviewed or Approved).</translation>
+    </message>
+    <message>
+        <source>签名上的姓名总是 fullnames.set 中该账户的姓名；给出时须与之相同。</source>
+        <translation>The name on a signature is always the account's name in fullnames.set; when given, it must be that one.</translation>
+    </message>
+    <message>
+        <source>所签的报告 PDF 文件（须是档案给出的那份）；默认为档案最后给出的一份。</source>
+        <translation>The report PDF signed (it must be one the archive gave out); by default the last one it gave out.</translation>
+    </message>
+    <message>
+        <source>核对 PDF 报告：是否档案给出的文件、记录和通道设置是否未改、签名是否相符；都是时退出码 0，否则 7（不用串口）</source>
+        <translation>Check a PDF report: whether it is the file the archive gave out, whether the records and channel settings are unchanged, whether the signatures agree; exit code 0 when all hold, else 7 (no serial port)</translation>
     </message>
 </context>
 <context>
@@ -2328,14 +2332,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>The archive %1 holds no report %2</translation>
     </message>
     <message>
-        <source>报告 %1 的记录在档案中已被改动（摘要 %2，现为 %3）：%4</source>
-        <translation>The records of report %1 were changed in the archive (digest %2, now %3): %4</translation>
-    </message>
-    <message>
-        <source>未生成</source>
-        <translation>not made</translation>
-    </message>
-    <message>
         <source>无法读取签名：%1</source>
         <translation>Cannot read the signatures: %1</translation>
     </message>
@@ -2356,32 +2352,12 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Report %1 signed by %2 (%3): %4</translation>
     </message>
     <message>
-        <source>PDF 文件 %1 不存在</source>
-        <translation>The PDF file %1 does not exist</translation>
-    </message>
-    <message>
-        <source>无法运行 pdftotext（poppler-utils）：%1</source>
-        <translation>Cannot run pdftotext (poppler-utils): %1</translation>
-    </message>
-    <message>
         <source>无法读取 PDF 文件 %1：%2</source>
         <translation>Cannot read the PDF file %1: %2</translation>
     </message>
     <message>
-        <source>%1 不是本程序的报告：其中没有报告编号和记录摘要</source>
-        <translation>%1 is not a report of this program: it holds no report ID and records digest</translation>
-    </message>
-    <message>
-        <source>%1 的各页给出不同的报告编号或记录摘要</source>
-        <translation>The pages of %1 give different report IDs or records digests</translation>
-    </message>
-    <message>
         <source>档案中没有报告 %1</source>
         <translation>the archive holds no report %1</translation>
-    </message>
-    <message>
-        <source>PDF 上的记录摘要 %1 不是档案为该报告记下的 %2</source>
-        <translation>The records digest on the PDF, %1, is not the %2 the archive keeps for the report</translation>
     </message>
     <message>
         <source>档案中该报告的记录已被改动：报告时 %1 条，摘要 %2；现在 %3 条，摘要 %4</source>
@@ -2392,20 +2368,12 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Report: %1, ID %2</translation>
     </message>
     <message>
-        <source>与档案 %1 相符：记录未被改动</source>
-        <translation>Matches the archive %1: the records are unchanged</translation>
-    </message>
-    <message>
         <source>报告 %1 与档案不符：%2</source>
         <translation>Report %1 does not match the archive: %2</translation>
     </message>
     <message>
         <source>时钟已写入，但未能记入记录仪登记：%1</source>
         <translation>The clock was written, but its setting could not be kept in the recorder register: %1</translation>
-    </message>
-    <message>
-        <source>：请用 --full-name 给出签名上的姓名</source>
-        <translation>: give the name for the signature with --full-name</translation>
     </message>
     <message>
         <source>本机时间 %1 不在 2000 到 2099 年之间，时钟未写入</source>
@@ -2437,6 +2405,169 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>PDF 已写入 %1；审计记录第%2条断开：%3</source>
         <translation>The PDF was written to %1; the audit trail is broken at entry %2: %3</translation>
+    </message>
+    <message>
+        <source>记录仪无应答：连续 %1 次读数未得到有效回复（%2，每次等待 %3 ms；最后一次：%4）</source>
+        <translation>no answer from the recorder: %1 readings in a row got no valid reply (%2, waiting %3 ms each; last: %4)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：成功，%n 条，新增 %2 条；%3</source>
+        <translation>
+            <numerusform>%1: done, %n record, %2 new; %3</numerusform>
+            <numerusform>%1: done, %n records, %2 new; %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 台记录仪报警：%1</source>
+        <translation>
+            <numerusform>%n recorder raised an alarm: %1</numerusform>
+            <numerusform>%n recorders raised an alarm: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>无法读取报告：%1</source>
+        <translation>Cannot read the reports: %1</translation>
+    </message>
+    <message>
+        <source>报告 %1 在审计记录中生成过，档案中已没有它的记载</source>
+        <translation>Report %1 was made according to the audit trail, but the archive no longer holds its row</translation>
+    </message>
+    <message>
+        <source>报告 %1 在档案中的记载与审计记录中的生成记录不符</source>
+        <translation>The archive's row of report %1 differs from its entry in the audit trail</translation>
+    </message>
+    <message>
+        <source>报告 %1 在档案中的签名与审计记录中的签署记录不符</source>
+        <translation>The archive's signatures of report %1 differ from their entries in the audit trail</translation>
+    </message>
+    <message>
+        <source>报告 %1 在档案中的记载与审计记录中的生成记录不符（或审计记录已断开）：未生成</source>
+        <translation>The archive's row of report %1 differs from its entry in the audit trail (or the audit trail is broken): not made</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>records</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>channel settings</translation>
+    </message>
+    <message>
+        <source>分析结果或程序版本</source>
+        <translation>analysis or program version</translation>
+    </message>
+    <message>
+        <source>报告 %1 的%2已与生成时不同：另作新报告生成，报告 %1 及其签名保持不变</source>
+        <translation>The %2 of report %1 are no longer those it was made with: made as a new report; report %1 and its signatures stay as they are</translation>
+    </message>
+    <message>
+        <source>内容摘要：%1</source>
+        <translation>Content digest: %1</translation>
+    </message>
+    <message>
+        <source>文件 SHA-256：%1</source>
+        <translation>File SHA-256: %1</translation>
+    </message>
+    <message>
+        <source>账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”：未签署</source>
+        <translation>The name of account "%1" in fullnames.set is "%2", not "%3": not signed</translation>
+    </message>
+    <message>
+        <source>所签文件 SHA-256：%1</source>
+        <translation>SHA-256 of the file signed: %1</translation>
+    </message>
+    <message>
+        <source>PDF 文件 %1 不存在或无法读取</source>
+        <translation>PDF file %1 does not exist or cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1（%2，%n 个签名）</source>
+        <translation>
+            <numerusform>%1 (%2, one signature)</numerusform>
+            <numerusform>%1 (%2, %n signatures)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>该文件（SHA-256 %1）不是档案为报告 %2 给出的任何一份，已被改动或伪造；档案给出的是：%3</source>
+        <translation>This file (SHA-256 %1) is none of the files the archive gave out for report %2: it was changed or forged; the archive gave out: %3</translation>
+    </message>
+    <message>
+        <source>PDF 上的报告编号不是（或不只是）%1</source>
+        <translation>The report number on the PDF is not (or not only) %1</translation>
+    </message>
+    <message>
+        <source>PDF 上没有档案为该报告记下的记录摘要 %1</source>
+        <translation>The PDF does not show the records digest %1 the archive noted for the report</translation>
+    </message>
+    <message>
+        <source>审计记录的摘要链断开：%1</source>
+        <translation>The audit trail's chain is broken: %1</translation>
+    </message>
+    <message>
+        <source>审计记录中没有报告的生成记录（档案中的报告记载未经摘要链确认）</source>
+        <translation>The audit trail holds no entry of the report being made (the archive's row of it is not vouched for by the chain)</translation>
+    </message>
+    <message>
+        <source>档案中没有报告 %1 的记载</source>
+        <translation>The archive holds no row of report %1</translation>
+    </message>
+    <message>
+        <source>档案中报告 %1 的记载（%2 条记录，摘要 %3）与审计记录中的生成记录（%4 条，摘要 %5）不符</source>
+        <translation>The archive's row of report %1 (%2 records, digest %3) differs from its entry in the audit trail (%4 records, digest %5)</translation>
+    </message>
+    <message>
+        <source>判定该报告记录的通道设置在报告生成后已被改动（设置摘要 %1，现为 %2）</source>
+        <translation>The channel settings that judged the report's records were changed after it was made (settings digest %1, now %2)</translation>
+    </message>
+    <message>
+        <source>审计记录中 %1（%2）“%3”的签名（%4）在档案的签名中已不在或已被改动</source>
+        <translation>The signature "%3" of %1 (%2) in the audit trail (%4) is missing from the archive's signatures or was changed</translation>
+    </message>
+    <message>
+        <source>%1（%2）“%3”的签名不是给这份报告的内容或档案给出的文件的</source>
+        <translation>The signature "%3" of %1 (%2) was not given to this report's content or to a file the archive gave out</translation>
+    </message>
+    <message>
+        <source>档案中 %1（%2）“%3”的签名在审计记录中没有签署记录</source>
+        <translation>The archive's signature "%3" of %1 (%2) has no signing entry in the audit trail</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1 不是档案给出的文件，也不是本程序的报告：其中读不到报告编号</source>
+        <translation>%1 is not a file the archive gave out, nor a report of this program: no report number can be read in it</translation>
+    </message>
+    <message>
+        <source>%1 的各页给出不同的报告编号</source>
+        <translation>The pages of %1 show different report numbers</translation>
+    </message>
+    <message>
+        <source>文件与档案 %1 给出的逐字节相同：</source>
+        <translation>The file is byte for byte one the archive %1 gave out: </translation>
+    </message>
+    <message>
+        <source>档案中的记录和通道设置未被改动：</source>
+        <translation>The archive's records and channel settings are unchanged: </translation>
+    </message>
+    <message numerus="yes">
+        <source>签名与档案所存的相符（%n 个）：</source>
+        <translation>
+            <numerusform>The signatures agree with those the archive holds (one): </numerusform>
+            <numerusform>The signatures agree with those the archive holds (%n): </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>该文件上有 %n 个签名</source>
+        <translation>
+            <numerusform>This file shows one signature</numerusform>
+            <numerusform>This file shows %n signatures</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4238,14 +4369,6 @@ Records digest: %3</translation>
         <translation>The records of report %1 were changed in the archive (digest %2, now %3): not signed</translation>
     </message>
     <message>
-        <source>账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”</source>
-        <translation>The name of account “%1” in fullnames.set is “%2”, not “%3”</translation>
-    </message>
-    <message>
-        <source>fullnames.set 中没有账户“%1”的姓名</source>
-        <translation>fullnames.set gives no name for account “%1”</translation>
-    </message>
-    <message>
         <source>用户名或密码不对：未签署；且未能记入审计记录：%1</source>
         <translation>Wrong user name or password: not signed; and the refusal could not be written to the audit trail: %1</translation>
     </message>
@@ -4256,6 +4379,30 @@ Records digest: %3</translation>
     <message>
         <source>未能存入签名：%1</source>
         <translation>Could not store the signature: %1</translation>
+    </message>
+    <message>
+        <source>%1 中的“%2”不是 &quot;separateDuties&quot;,0 或 1</source>
+        <translation>"%2" in %1 is not "separateDuties",0 or 1</translation>
+    </message>
+    <message>
+        <source>报告 %1 在档案中的记载与审计记录中的生成记录不符（或审计记录已断开）：未签署</source>
+        <translation>The archive's row of report %1 differs from its entry in the audit trail (or the audit trail is broken): not signed</translation>
+    </message>
+    <message>
+        <source>报告 %1 生成后，判定其记录的通道设置已被改动：未签署；请再次生成报告后签署新报告</source>
+        <translation>The channel settings that judge the records of report %1 were changed after it was made: not signed; make the report again and sign the new one</translation>
+    </message>
+    <message>
+        <source>该 PDF（SHA-256 %1）不是档案为报告 %2 给出的文件：未签署</source>
+        <translation>This PDF (SHA-256 %1) is not a file the archive gave out for report %2: not signed</translation>
+    </message>
+    <message>
+        <source>fullnames.set 中没有账户“%1”的姓名：未签署</source>
+        <translation>fullnames.set names no one for account "%1": not signed</translation>
+    </message>
+    <message>
+        <source>账户“%1”已以“%2”签署报告 %3，不能再以“%4”签署（%5）</source>
+        <translation>Account "%1" signed report %3 as "%2" and cannot sign it as "%4" too (%5)</translation>
     </message>
 </context>
 <context>
@@ -4774,10 +4921,6 @@ Records digest SHA-256 %6</translation>
         <translation>Name on the signature</translation>
     </message>
     <message>
-        <source>fullnames.set 中没有该账户的姓名，请填写签名上的姓名</source>
-        <translation>fullnames.set gives no name for this account; type the name for the signature</translation>
-    </message>
-    <message>
         <source>取自 fullnames.set</source>
         <translation>From fullnames.set</translation>
     </message>
@@ -4802,10 +4945,6 @@ Records digest SHA-256 %6</translation>
         <translation>Sign</translation>
     </message>
     <message>
-        <source>：请填写签名姓名</source>
-        <translation>: type the name for the signature</translation>
-    </message>
-    <message>
         <source>已签署：%1（%2），%3</source>
         <translation>Signed: %1 (%2), %3</translation>
     </message>
@@ -4823,6 +4962,10 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>重新写入未能记入审计记录：%1</source>
         <translation>Writing it again could not be recorded in the audit trail: %1</translation>
+    </message>
+    <message>
+        <source>fullnames.set 中没有该账户的姓名：不能签署</source>
+        <translation>fullnames.set names no one for this account: it cannot sign</translation>
     </message>
 </context>
 <context>

@@ -120,7 +120,7 @@ bool reportPicture(MainController& controller, const RecordTable& records, const
     }
     for (const Signer& s : writeSigners(programDir)) {
         controller.archive().setActor(s.account);
-        const SignedReport signed_ = controller.reports().signLastReport(s.meaning, {}, s.password);
+        const SignedReport signed_ = controller.reports().signLastReport(s.meaning, s.password);
         if (signed_.step.end != SigningStep::End::Signed || !signed_.rewriteError.isEmpty()) {
             std::fprintf(stderr, "not signed: %s%s\n", qPrintable(signed_.step.reason),
                          qPrintable(signed_.rewriteError));

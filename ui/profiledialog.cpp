@@ -321,7 +321,7 @@ bool ProfileDialog::save() {
     m_profiles = std::move(stored.after);
     m_reason->clear();
     fillHistory();
-    m_state->setText(tr("已保存：“%1”通道 %2").arg(recorder).arg(channel() + 1));
+    m_state->setText(tr("已保存：“%1”通道 %2").arg(recorder, QString::number(channel() + 1)));
     return true;
 }
 

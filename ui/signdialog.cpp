@@ -53,9 +53,9 @@ SignDialog::SignDialog(ReportCommands& reports, QWidget* parent)
     m_fullName = new QLineEdit(listed);
     m_fullName->setObjectName(QStringLiteral("txtSignFullName"));
     m_fullName->setAccessibleName(tr("签名姓名"));
-    // A name fullnames.set lists is the one a signature shows; only an account it does not list types one.
-    m_fullName->setReadOnly(!listed.isEmpty());
-    m_fullName->setToolTip(listed.isEmpty() ? tr("fullnames.set 中没有该账户的姓名，请填写签名上的姓名")
+    // The name a signature shows is the one fullnames.set lists for the account; it is never typed.
+    m_fullName->setReadOnly(true);
+    m_fullName->setToolTip(listed.isEmpty() ? tr("fullnames.set 中没有该账户的姓名：不能签署")
                                             : tr("取自 fullnames.set"));
     form->addRow(tr("签名姓名"), m_fullName);
 
@@ -94,12 +94,10 @@ SignDialog::SignDialog(ReportCommands& reports, QWidget* parent)
 
 bool SignDialog::sign() {
     const QString meaning = m_meaning->currentData().toString();
-    const SignedReport outcome = m_reports.signLastReport(meaning, m_fullName->text(), m_password->text());
+    const SignedReport outcome = m_reports.signLastReport(meaning, m_password->text());
     m_password->clear();
     if (outcome.step.end != SigningStep::End::Signed) {
-        m_state->setText(outcome.step.end == SigningStep::End::NameMissing
-                             ? outcome.step.reason + tr("：请填写签名姓名")
-                             : outcome.step.reason);
+        m_state->setText(outcome.step.reason);
         return false;
     }
     const MadeReport& made = *m_reports.lastReport();

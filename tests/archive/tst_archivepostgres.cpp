@@ -1,6 +1,7 @@
 // The PostgreSQL archive on a server the test starts itself: the same import contract as SQLite, two
 // processes importing overlapping downloads at once, and a server that refuses or drops the connection.
 #include "archive/archive.h"
+#include "archive/reportentries.h"
 #include "tests/archive/archiveinstants.h"
 #include "tests/archive/archiveprofiles.h"
 #include "tests/archive/archivetables.h"
@@ -312,7 +313,10 @@ TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries)
                         kMay + 600,
                         11,
                         digest,
-                        QDateTime::currentDateTimeUtc()};
+                        QDateTime::currentDateTimeUtc(),
+                        QString(64, u'c'),
+                        QString(64, u'd'),
+                        QString(64, u'e')};
     ASSERT_TRUE(archive.addReport(row).ok);
     const ArchiveReport found = archive.report(row.id);
     ASSERT_TRUE(found.ok && found.report) << found.error.toStdString();
@@ -325,7 +329,7 @@ TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries)
 
     SignatureRow signature{
         row.id, QStringLiteral("wang"), QStringLiteral("王小明"), QStringLiteral("审核"), 0,
-        {},     QString(64, u'b')};
+        {},     QString(64, u'b'),      QString(64, u'd'),        QString(64, u'e')};
     EXPECT_FALSE(archive.addSignature(signature).ok);
     signature.digest = digest;
     signature.reportId = QStringLiteral("no-such-report");
@@ -339,6 +343,15 @@ TEST_F(PostgresArchive, KeepsReportsSignaturesAndProfileChangesWithTheirEntries)
     const SignatureRow& back = signatures.signatures.front();
     EXPECT_EQ(back.fullName, QStringLiteral("王小明"));
     EXPECT_EQ(back.meaning, QStringLiteral("审核"));
+    // The chained entries state the report and its signature as they were kept.
+    const ArchiveReportTrail trail = readReportTrail(archive, row.id);
+    ASSERT_TRUE(trail.ok && trail.made) << trail.error.toStdString();
+    EXPECT_EQ(trail.made->contentDigest, QString(64, u'd'));
+    EXPECT_EQ(trail.made->profilesDigest, QString(64, u'c'));
+    EXPECT_EQ(trail.made->from, kMay);
+    ASSERT_EQ(trail.signatures.size(), 1);
+    EXPECT_EQ(trail.signatures.front().document, QString(64, u'e'));
+    EXPECT_EQ(trail.signatures.front().fullName, QStringLiteral("王小明"));
 
     ChannelProfile profile;
     profile.low = 2;

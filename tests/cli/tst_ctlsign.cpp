@@ -108,9 +108,11 @@ private slots:
         const ArchiveImport imported = archive.import(kRecorder, table);
         QVERIFY2(imported.ok, qPrintable(imported.error));
         // wang's password is kept as a hash, li's in clear form as a hand-made file may hold it.
-        writeFile(m_dir.filePath("login.set"),
-                  "\"wang\",\"" + hashPassword(kPassword).toUtf8() + "\"\r\n\"li\",\"li-pass\"\r\n");
-        writeFile(m_dir.filePath("fullnames.set"), "\"wang\",\"王小明\"\r\n");
+        // zhao has no name in fullnames.set; nobody has a name but no account.
+        writeFile(m_dir.filePath("login.set"), "\"wang\",\"" + hashPassword(kPassword).toUtf8() +
+                                                   "\"\r\n\"li\",\"li-pass\"\r\n\"zhao\",\"zhao-pass\"\r\n");
+        writeFile(m_dir.filePath("fullnames.set"),
+                  "\"wang\",\"王小明\"\r\n\"li\",\"李四\"\r\n\"nobody\",\"某人\"\r\n");
         const CtlRun made = run({"report", "--archive", m_archive, "--recorder", kRecorder, "--pdf",
                                  m_dir.filePath("unsigned.pdf"), "--json"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
@@ -127,8 +129,7 @@ private slots:
         } refused[] = {{"wang", "wrong"}, {"wang", ""}, {"nobody", "冷链-2025!"}, {"li", "LI-PASS"}};
         for (const auto& r : refused) {
             const QString user = QString::fromUtf8(r.user);
-            const CtlRun s = sign(m_archive, user, QStringLiteral("编写"), QString::fromUtf8(r.password),
-                                  user == u"wang" ? QStringList() : QStringList{"--full-name", "某人"});
+            const CtlRun s = sign(m_archive, user, QStringLiteral("编写"), QString::fromUtf8(r.password));
             QVERIFY2(s.exitCode == 1, qPrintable(r.user + s.err));
             QVERIFY2(s.err.contains(QStringLiteral("未签署")), qPrintable(s.err));
         }
@@ -140,8 +141,7 @@ private slots:
 
         const CtlRun first = sign(m_archive, "wang", QStringLiteral("编写"), kPassword);
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
-        const CtlRun second =
-            sign(m_archive, "li", QStringLiteral("批准"), "li-pass", {"--full-name", "李四"});
+        const CtlRun second = sign(m_archive, "li", QStringLiteral("Approved"), "li-pass");
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         execOn(m_archive, "SELECT COUNT(*) FROM signatures", &count);
         QCOMPARE(count, 2);
@@ -174,14 +174,16 @@ private slots:
     // A profile set from the command line leaves its "通道设置" entry: the channel's profile before, the new
     // one and the reason given.
     void profileChangesAreAudited() {
+        const QString copy = m_dir.filePath("profiles.sqlite");
+        QVERIFY(QFile::copy(m_archive, copy));
         for (const char* high : {"8", "6"}) {
             const CtlRun set =
-                run({"profile", "--archive", m_archive, "--recorder", kRecorder, "--channel", "2", "--low",
-                     "2", "--high", high, "--reason", QStringLiteral("冷库改为 2-%1 ℃").arg(high)});
+                run({"profile", "--archive", copy, "--recorder", kRecorder, "--channel", "2", "--low", "2",
+                     "--high", high, "--reason", QStringLiteral("冷库改为 2-%1 ℃").arg(high)});
             QVERIFY2(set.exitCode == 0, qPrintable(set.err));
         }
-        const CtlRun listed = run(
-            {"audit", "--archive", m_archive, "--kind", "profile.set", "--recorder", kRecorder, "--json"});
+        const CtlRun listed =
+            run({"audit", "--archive", copy, "--kind", "profile.set", "--recorder", kRecorder, "--json"});
         QCOMPARE(listed.exitCode, 0);
         const QStringList lines = listed.lines();
         QCOMPARE(lines.size(), 2);
@@ -269,9 +271,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("meaning") << QStringList{"--user", "wang", "--meaning", "同意"} << 2 << "--meaning";
         QTest::newRow("other full name")
-            << QStringList{"--user", "wang", "--meaning", "审核", "--full-name", "王大明"} << 2 << "王小明";
+            << QStringList{"--user", "wang", "--meaning", "编写", "--full-name", "王大明"} << 2 << "王小明";
         QTest::newRow("no full name")
-            << QStringList{"--user", "li", "--meaning", "审核"} << 2 << "--full-name";
+            << QStringList{"--user", "zhao", "--meaning", "审核"} << 2 << "fullnames.set";
+        QTest::newRow("second meaning")
+            << QStringList{"--user", "wang", "--meaning", "reviewed"} << 2 << "已以“编写”签署";
         QTest::newRow("unknown report")
             << QStringList{"--user", "wang",     "--meaning",
                            "审核",   "--report", "00000000-0000-0000-0000-000000000000"}
@@ -290,7 +294,8 @@ private slots:
     }
 
     // verify-report gives 0 on the archive as it is, 7 naming the change once one value of the report's
-    // range was changed behind the program's back; such records are neither signed nor reported again.
+    // range was changed behind the program's back; such records are not signed, and a report made again
+    // of them is a new one.
     void verifyReportSeesAChangedValue() {
         const QString pdf = m_dir.filePath("unsigned.pdf");
         const CtlRun whole = run({"verify-report", "--archive", m_archive, pdf});
@@ -305,11 +310,13 @@ private slots:
         QCOMPARE(tampered.exitCode, 7);
         QVERIFY2(tampered.out.contains(QStringLiteral("已被改动")), qPrintable(tampered.out));
         QCOMPARE(sign(changed, "wang", QStringLiteral("审核"), kPassword).exitCode, 7);
-        QCOMPARE(
-            run({"report", "--archive", changed, "--report", m_reportId, "--pdf", m_dir.filePath("x.pdf")})
-                .exitCode,
-            7);
-        QVERIFY(!QFile::exists(m_dir.filePath("x.pdf")));
+        // Made again over the changed records, it is another report, without the kept one's signatures.
+        const CtlRun remade = run({"report", "--archive", changed, "--report", m_reportId, "--pdf",
+                                   m_dir.filePath("x.pdf"), "--json"});
+        QVERIFY2(remade.exitCode == 0, qPrintable(remade.err));
+        QVERIFY2(remade.err.contains(QStringLiteral("另作新报告")), qPrintable(remade.err));
+        QVERIFY(remade.json().value("id").toString() != m_reportId);
+        QVERIFY(pdfText(m_dir.filePath("x.pdf")).contains(QStringLiteral("未签名")));
 
         // A report the archive never made, and a file that is no report.
         const QString other = m_dir.filePath("other.sqlite");

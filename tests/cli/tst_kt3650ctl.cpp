@@ -469,20 +469,40 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
     }
 
+    void liveGivesUpAfterThreeMissedReadings_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("missed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("zh") << "zh"
+                            << "环境温度"
+                            << "无读数：无回复"
+                            << "kt3650ctl: 记录仪无应答：连续 3 次读数未得到有效回复";
+        QTest::newRow("en")
+            << "en"
+            << "Air temperature"
+            << "no reading: no reply"
+            << "kt3650ctl: no answer from the recorder: 3 readings in a row got no valid reply";
+    }
     void liveGivesUpAfterThreeMissedReadings() {
+        QFETCH(QString, lang);
+        QFETCH(QString, channel);
+        QFETCH(QString, missed);
+        QFETCH(QString, reason);
         START_SITE(site, {});
         QProcess process;
-        process.start(ctlExecutable(), {"live", "--interval", "200", "--dir", site.dir.path()});
+        process.start(ctlExecutable(),
+                      {"live", "--interval", "200", "--lang", lang, "--dir", site.dir.path()});
         QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("环境温度"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains(channel.toUtf8()), 10000);
         QVERIFY(site.sim.command("fault silent"));
         QVERIFY(process.waitForFinished(20000));
         out += process.readAllStandardOutput();
         QCOMPARE(process.exitCode(), 4);
-        QVERIFY2(out.count("无读数：无回复") == 3, out.constData());
+        QVERIFY2(out.count(missed.toUtf8()) == 3, out.constData());
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.startsWith("kt3650ctl: 记录仪无应答：连续 3 次读数未得到有效回复"), qPrintable(err));
+        QVERIFY2(err.startsWith(reason), qPrintable(err));
     }
 
     // Each subcommand against a recorder that keeps silent: exit status 4 and a reason naming the line and
@@ -792,6 +812,33 @@ private slots:
         QVERIFY2(
             refused.err.split(u'\n', Qt::SkipEmptyParts).constLast().startsWith("kt3650ctl: 无法打开档案："),
             qPrintable(refused.err));
+    }
+
+    // Operator texts holding "%1" and "%2" (the recorder's name, the place, the certificate) are shown as
+    // they were given, and the figures beside them stay where they belong.
+    void operatorTextWithPlaceMarkersStaysAsItIs() {
+        START_SITE(site, {"--records", "20", "--time", "2025-03-02 00:19:00"});
+        const QStringList common{"--archive", site.path("archive.sqlite"), "--recorder", "库%1%2"};
+        VERIFY_EXIT(site.run(QStringList{"download"} + common, 60000, inChinaTime()), 0);
+        const QStringList dump = site.sim.dump();
+        QCOMPARE(dump.size(), 20);
+        VERIFY_EXIT(site.run(QStringList{"profile", "--channel", "1", "--place", "%1%2层", "--low", "10",
+                                         "--high", "90", "--certificate", "C%1"} +
+                             common),
+                    0);
+        const CtlRun listed = site.run(QStringList{"profile", "--channel", "1"} + common);
+        VERIFY_EXIT(listed, 0);
+        QVERIFY2(listed.out.contains(" 设：对全部记录，%1%2层，下限 10，上限 90，延时 0 分钟，单次报警") &&
+                     listed.out.contains("，证书 C%1，"),
+                 qPrintable(listed.out));
+        const CtlRun analysed = site.run(QStringList{"analyse"} + common, 60000, inChinaTime());
+        VERIFY_EXIT(analysed, 0);
+        const ExpectedChannel t = expectedChannel(dump, 0, 10, 90, 0, kChinaOffset);
+        const QString expected = QStringLiteral("通道 1 环境温度（%1%2层）：20 条，最低 ") +
+                                 QString::number(t.min, 'f', 2) + " ℃（";
+        QVERIFY2(analysed.out.contains(expected), qPrintable(analysed.out + "\nexpected: " + expected));
+        QVERIFY2(analysed.out.contains("，最高 " + QString::number(t.max, 'f', 2) + " ℃（"),
+                 qPrintable(analysed.out));
     }
 
     // A profile set by the tool, a download judged against it (an alarm: exit 6), and analyse --json over the

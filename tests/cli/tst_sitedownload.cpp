@@ -193,6 +193,69 @@ private slots:
         }
     }
 
+    // download --all with a relative --archive from a working folder other than --dir: the register is read
+    // from, and every recorder stored into, the one archive the working folder names.
+    void downloadOfAllStoresIntoTheArchiveNamed() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5", "--records", "30"}), qPrintable(sim.lastAnswer()));
+        QVERIFY(sim.command("@5 records 20"));
+        Folder folder;
+        const QTemporaryDir work;
+        const auto inWork = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(work.path());
+            process.start(ctlExecutable(), arguments + QStringList{"--dir", folder.dir.path()});
+            CtlRun run;
+            run.finished = process.waitForFinished(90000);
+            run.exitCode = process.exitCode();
+            run.out = QString::fromUtf8(process.readAllStandardOutput());
+            run.err = QString::fromUtf8(process.readAllStandardError());
+            return run;
+        };
+        VERIFY_EXIT(
+            inWork({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", "site.sqlite"}), 0);
+        const CtlRun all = inWork({"download", "--all", "--archive", "site.sqlite"});
+        VERIFY_EXIT(all, 0);
+        QVERIFY(!QFile::exists(folder.path("site.sqlite")));
+        const QStringList lines = all.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).contains("-1号站") && lines.at(0).contains("：成功，30 条，新增 30 条"),
+                 qPrintable(all.out));
+        for (const auto& [station, count] : {std::pair{1, 30}, std::pair{5, 20}}) {
+            const CtlRun exported =
+                inWork({"export", "--archive", work.filePath("site.sqlite"), "--recorder",
+                        sim.linkPath() + QStringLiteral("-%1号站").arg(station), "--csv", "-", "--json"});
+            VERIFY_EXIT(exported, 0);
+            QCOMPARE(exported.out.count(u'\n'), 1 + count);
+        }
+    }
+
+    // download --all --analyse --fail-on-alarm: each recorder judged against its own profiles, in the run's
+    // language; the one whose readings left its limits is named and the run ends with the alarm's status.
+    void downloadOfAllFailsOnAnAlarm() {
+        SimulatorProcess sim;
+        QVERIFY2(sim.start({"--station", "1,5", "--records", "10"}), qPrintable(sim.lastAnswer()));
+        Folder folder;
+        const QString archive = folder.path("site.sqlite");
+        VERIFY_EXIT(
+            folder.run({"scan", "--port", sim.linkPath(), "--to", "5", "--add", "--archive", archive}), 0);
+        const QString one = sim.linkPath() + "-1号站";
+        VERIFY_EXIT(folder.run({"profile", "--archive", archive, "--recorder", one, "--channel", "1",
+                                "--high", "-100"}),
+                    0);
+        const CtlRun r = folder.run(
+            {"download", "--all", "--analyse", "--fail-on-alarm", "--archive", archive, "--lang", "en"});
+        VERIFY_EXIT(r, 6);
+        const QStringList lines = r.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(one) &&
+                     lines.at(0).endsWith(": done, 10 records, 10 new; channel 1 in alarm"),
+                 qPrintable(r.out));
+        QVERIFY2(lines.at(1).contains("-5号站") && lines.at(1).endsWith(": done, 10 records, 10 new"),
+                 qPrintable(r.out));
+        QVERIFY2(r.err.contains("1 recorder raised an alarm: " + one), qPrintable(r.err));
+    }
+
     // download --all over two lines: they are served side by side, so the recorder that answers is done
     // and named first although the silent one comes first in the register.
     void downloadOfAllServesTheLinesSideBySide() {

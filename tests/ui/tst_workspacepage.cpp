@@ -792,7 +792,8 @@ private slots:
     // "签署报告" signs the report made last as the logged-in account with a meaning, asking for the password
     // at every signing: a wrong one signs nothing, leaves a refusal in the audit trail and the PDF as it
     // was; the right one keeps the signature and writes the PDF again with every signature on its first
-    // page. A report whose records the archive does not hold is not signed.
+    // page. One account signs a report under one meaning only, with the name fullnames.set gives it. A
+    // report whose records the archive does not hold is not signed.
     void signingInTheWindow() {
         const QString recorder = QStringLiteral("冷库四号");
         const QString password = QStringLiteral("冷链-2025!");
@@ -806,11 +807,12 @@ private slots:
         }
         QFile accounts(m_dir.filePath(QStringLiteral("login.set")));
         QVERIFY(accounts.open(QIODevice::WriteOnly));
-        accounts.write("\"wang\",\"" + hashPassword(password).toUtf8() + "\"\r\n");
+        accounts.write("\"wang\",\"" + hashPassword(password).toUtf8() + "\"\r\n\"li\",\"" +
+                       hashPassword(password).toUtf8() + "\"\r\n");
         accounts.close();
         QFile names(m_dir.filePath(QStringLiteral("fullnames.set")));
         QVERIFY(names.open(QIODevice::WriteOnly));
-        names.write("\"wang\",\"王小明\"\r\n");
+        names.write("\"wang\",\"王小明\"\r\n\"li\",\"李四\"\r\n");
         names.close();
         m_controller->archive().setActor(QStringLiteral("wang"));
         m_model->setCurrentPage(3);
@@ -825,18 +827,21 @@ private slots:
         const QString id = m_controller->reports().lastReport()->content.reportId;
 
         const struct {
+            const char* account;
             const char* meaning;
             QString password;
             const char* shown; // in the state line
             int signatures;    // kept after the attempt
         } attempts[] = {
-            {"审核", QStringLiteral("冷链-2025"), "用户名或密码不对：未签署", 0},
-            {"审核", QString(), "用户名或密码不对：未签署", 0},
-            {"编写", password, "首页列出 1 个签名", 1},
-            {"批准", QStringLiteral("冷链-2025!!"), "用户名或密码不对：未签署", 1},
-            {"批准", password, "首页列出 2 个签名", 2},
+            {"wang", "审核", QStringLiteral("冷链-2025"), "用户名或密码不对：未签署", 0},
+            {"wang", "审核", QString(), "用户名或密码不对：未签署", 0},
+            {"wang", "编写", password, "首页列出 1 个签名", 1},
+            {"wang", "批准", password, "已以“编写”签署报告", 1},
+            {"li", "批准", QStringLiteral("冷链-2025!!"), "用户名或密码不对：未签署", 1},
+            {"li", "批准", password, "首页列出 2 个签名", 2},
         };
         for (const auto& a : attempts) {
+            m_controller->archive().setActor(QString::fromUtf8(a.account));
             bool emptied = false;
             const QString state = signInDialog(QString::fromUtf8(a.meaning), a.password, &emptied);
             QVERIFY2(state.contains(QString::fromUtf8(a.shown)), qPrintable(state));
@@ -852,11 +857,12 @@ private slots:
         const ArchiveSignatures kept = archive.signatures(id);
         QCOMPARE(kept.signatures.at(0).meaning, QStringLiteral("编写"));
         QCOMPARE(kept.signatures.at(1).meaning, QStringLiteral("批准"));
-        for (const SignatureRow& s : kept.signatures) {
-            QCOMPARE(s.account, QStringLiteral("wang"));
-            QCOMPARE(s.fullName, QStringLiteral("王小明"));
+        QCOMPARE(kept.signatures.at(0).account, QStringLiteral("wang"));
+        QCOMPARE(kept.signatures.at(0).fullName, QStringLiteral("王小明"));
+        QCOMPARE(kept.signatures.at(1).account, QStringLiteral("li"));
+        QCOMPARE(kept.signatures.at(1).fullName, QStringLiteral("李四"));
+        for (const SignatureRow& s : kept.signatures)
             QCOMPARE(s.digest, m_controller->reports().lastReport()->content.digest);
-        }
         const ArchiveAuditEntries refused =
             archive.auditEntries({{}, {}, QStringLiteral("report.signRefused"), {}, {}});
         QVERIFY(refused.ok);
@@ -866,7 +872,7 @@ private slots:
         const QStringList pages = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
         QVERIFY(!pages.isEmpty());
         const QString page1 = pages.constFirst();
-        for (const char* shown : {"签名", "编写", "批准", "王小明", "wang"})
+        for (const char* shown : {"签名", "编写", "批准", "王小明", "wang", "李四"})
             QVERIFY2(page1.contains(QString::fromUtf8(shown)),
                      qPrintable(QString::fromUtf8(shown) + u'\n' + page1));
         QVERIFY(!page1.contains(QStringLiteral("未签名")));
