@@ -650,10 +650,6 @@ Store these records in the archive all the same?</translation>
         <translation>The audit trail cannot be read: %1</translation>
     </message>
     <message>
-        <source>%1条</source>
-        <translation>%1 entries</translation>
-    </message>
-    <message>
         <source>导出审计记录</source>
         <translation>Export audit trail</translation>
     </message>
@@ -694,6 +690,18 @@ Store these records in the archive all the same?</translation>
     <message>
         <source>PDF 文件 (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>如 %1</source>
+        <translation>e.g. %1</translation>
+    </message>
+    <message>
+        <source>全部条目：%1条</source>
+        <translation>All entries: %1</translation>
+    </message>
+    <message>
+        <source>%1条（%2）</source>
+        <translation>%1 entries (%2)</translation>
     </message>
 </context>
 <context>
@@ -843,6 +851,57 @@ Store these records in the archive all the same?</translation>
     <message>
         <source>无法写完 PDF</source>
         <translation>The PDF could not be finished</translation>
+    </message>
+</context>
+<context>
+    <name>kt::AuditTrail</name>
+    <message>
+        <source>档案结构升级</source>
+        <translation>Archive schema upgraded</translation>
+    </message>
+    <message>
+        <source>写时钟</source>
+        <translation>Clock written</translation>
+    </message>
+    <message>
+        <source>写记录间隔</source>
+        <translation>Interval written</translation>
+    </message>
+    <message>
+        <source>清条数</source>
+        <translation>Record count cleared</translation>
+    </message>
+    <message>
+        <source>清指针</source>
+        <translation>Pointer cleared</translation>
+    </message>
+    <message>
+        <source>存入档案</source>
+        <translation>Records stored</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>登录被拒绝</source>
+        <translation>Login refused</translation>
+    </message>
+    <message>
+        <source>生成报告</source>
+        <translation>Report made</translation>
+    </message>
+    <message>
+        <source>签署报告</source>
+        <translation>Report signed</translation>
+    </message>
+    <message>
+        <source>签署被拒绝</source>
+        <translation>Signing refused</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
     </message>
 </context>
 <context>
@@ -1315,7 +1374,7 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     </message>
     <message>
         <source>签名上的姓名总是 fullnames.set 中该账户的姓名；给出时须与之相同。</source>
-        <translation>The name on a signature is always the account's name in fullnames.set; when given, it must be that one.</translation>
+        <translation>The name on a signature is always the account&apos;s name in fullnames.set; when given, it must be that one.</translation>
     </message>
     <message>
         <source>所签的报告 PDF 文件（须是档案给出的那份）；默认为档案最后给出的一份。</source>
@@ -1324,6 +1383,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>核对 PDF 报告：是否档案给出的文件、记录和通道设置是否未改、签名是否相符；都是时退出码 0，否则 7（不用串口）</source>
         <translation>Check a PDF report: whether it is the file the archive gave out, whether the records and channel settings are unchanged, whether the signatures agree; exit code 0 when all hold, else 7 (no serial port)</translation>
+    </message>
+    <message>
+        <source>&lt;子命令&gt; [选项]</source>
+        <translation>&lt;subcommand&gt; [options]</translation>
     </message>
 </context>
 <context>
@@ -2434,15 +2497,15 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>报告 %1 在档案中的记载与审计记录中的生成记录不符</source>
-        <translation>The archive's row of report %1 differs from its entry in the audit trail</translation>
+        <translation>The archive&apos;s row of report %1 differs from its entry in the audit trail</translation>
     </message>
     <message>
         <source>报告 %1 在档案中的签名与审计记录中的签署记录不符</source>
-        <translation>The archive's signatures of report %1 differ from their entries in the audit trail</translation>
+        <translation>The archive&apos;s signatures of report %1 differ from their entries in the audit trail</translation>
     </message>
     <message>
         <source>报告 %1 在档案中的记载与审计记录中的生成记录不符（或审计记录已断开）：未生成</source>
-        <translation>The archive's row of report %1 differs from its entry in the audit trail (or the audit trail is broken): not made</translation>
+        <translation>The archive&apos;s row of report %1 differs from its entry in the audit trail (or the audit trail is broken): not made</translation>
     </message>
     <message>
         <source>记录</source>
@@ -2470,7 +2533,7 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>账户“%1”在 fullnames.set 中的姓名是“%2”，不是“%3”：未签署</source>
-        <translation>The name of account "%1" in fullnames.set is "%2", not "%3": not signed</translation>
+        <translation>The name of account &quot;%1&quot; in fullnames.set is &quot;%2&quot;, not &quot;%3&quot;: not signed</translation>
     </message>
     <message>
         <source>所签文件 SHA-256：%1</source>
@@ -2501,11 +2564,11 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>审计记录的摘要链断开：%1</source>
-        <translation>The audit trail's chain is broken: %1</translation>
+        <translation>The audit trail&apos;s chain is broken: %1</translation>
     </message>
     <message>
         <source>审计记录中没有报告的生成记录（档案中的报告记载未经摘要链确认）</source>
-        <translation>The audit trail holds no entry of the report being made (the archive's row of it is not vouched for by the chain)</translation>
+        <translation>The audit trail holds no entry of the report being made (the archive&apos;s row of it is not vouched for by the chain)</translation>
     </message>
     <message>
         <source>档案中没有报告 %1 的记载</source>
@@ -2513,23 +2576,23 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>档案中报告 %1 的记载（%2 条记录，摘要 %3）与审计记录中的生成记录（%4 条，摘要 %5）不符</source>
-        <translation>The archive's row of report %1 (%2 records, digest %3) differs from its entry in the audit trail (%4 records, digest %5)</translation>
+        <translation>The archive&apos;s row of report %1 (%2 records, digest %3) differs from its entry in the audit trail (%4 records, digest %5)</translation>
     </message>
     <message>
         <source>判定该报告记录的通道设置在报告生成后已被改动（设置摘要 %1，现为 %2）</source>
-        <translation>The channel settings that judged the report's records were changed after it was made (settings digest %1, now %2)</translation>
+        <translation>The channel settings that judged the report&apos;s records were changed after it was made (settings digest %1, now %2)</translation>
     </message>
     <message>
         <source>审计记录中 %1（%2）“%3”的签名（%4）在档案的签名中已不在或已被改动</source>
-        <translation>The signature "%3" of %1 (%2) in the audit trail (%4) is missing from the archive's signatures or was changed</translation>
+        <translation>The signature &quot;%3&quot; of %1 (%2) in the audit trail (%4) is missing from the archive&apos;s signatures or was changed</translation>
     </message>
     <message>
         <source>%1（%2）“%3”的签名不是给这份报告的内容或档案给出的文件的</source>
-        <translation>The signature "%3" of %1 (%2) was not given to this report's content or to a file the archive gave out</translation>
+        <translation>The signature &quot;%3&quot; of %1 (%2) was not given to this report&apos;s content or to a file the archive gave out</translation>
     </message>
     <message>
         <source>档案中 %1（%2）“%3”的签名在审计记录中没有签署记录</source>
-        <translation>The archive's signature "%3" of %1 (%2) has no signing entry in the audit trail</translation>
+        <translation>The archive&apos;s signature &quot;%3&quot; of %1 (%2) has no signing entry in the audit trail</translation>
     </message>
     <message>
         <source>是</source>
@@ -2553,7 +2616,7 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>档案中的记录和通道设置未被改动：</source>
-        <translation>The archive's records and channel settings are unchanged: </translation>
+        <translation>The archive&apos;s records and channel settings are unchanged: </translation>
     </message>
     <message numerus="yes">
         <source>签名与档案所存的相符（%n 个）：</source>
@@ -4382,11 +4445,11 @@ Records digest: %3</translation>
     </message>
     <message>
         <source>%1 中的“%2”不是 &quot;separateDuties&quot;,0 或 1</source>
-        <translation>"%2" in %1 is not "separateDuties",0 or 1</translation>
+        <translation>&quot;%2&quot; in %1 is not &quot;separateDuties&quot;,0 or 1</translation>
     </message>
     <message>
         <source>报告 %1 在档案中的记载与审计记录中的生成记录不符（或审计记录已断开）：未签署</source>
-        <translation>The archive's row of report %1 differs from its entry in the audit trail (or the audit trail is broken): not signed</translation>
+        <translation>The archive&apos;s row of report %1 differs from its entry in the audit trail (or the audit trail is broken): not signed</translation>
     </message>
     <message>
         <source>报告 %1 生成后，判定其记录的通道设置已被改动：未签署；请再次生成报告后签署新报告</source>
@@ -4398,11 +4461,11 @@ Records digest: %3</translation>
     </message>
     <message>
         <source>fullnames.set 中没有账户“%1”的姓名：未签署</source>
-        <translation>fullnames.set names no one for account "%1": not signed</translation>
+        <translation>fullnames.set names no one for account &quot;%1&quot;: not signed</translation>
     </message>
     <message>
         <source>账户“%1”已以“%2”签署报告 %3，不能再以“%4”签署（%5）</source>
-        <translation>Account "%1" signed report %3 as "%2" and cannot sign it as "%4" too (%5)</translation>
+        <translation>Account &quot;%1&quot; signed report %3 as &quot;%2&quot; and cannot sign it as &quot;%4&quot; too (%5)</translation>
     </message>
 </context>
 <context>

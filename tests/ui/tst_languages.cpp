@@ -16,6 +16,7 @@
 #include "records/decodedtable.h"
 #include "records/downloadcheck.h"
 #include "tests/support/fakeserialport.h"
+#include "ui/auditdialog.h"
 #include "ui/loginwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/recordsworkspacepage.h"
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +285,32 @@ private slots:
         });
         report->click();
         QCOMPARE(name, QStringLiteral("Report-20240517.pdf"));
+    }
+
+    // The audit dialog names each kind of entry in the window's language; the entries keep their codes.
+    void theAuditDialogIsInEnglish() {
+        Program program(Language::English);
+        program.open();
+        QVERIFY(program.controller.archive().record({QStringLiteral("clock.write"),
+                                                     QStringLiteral("冷库一号"),
+                                                     QStringLiteral("旧"),
+                                                     QStringLiteral("新"),
+                                                     {}},
+                                                    QStringLiteral("zhang")));
+        AuditDialog dialog(program.controller.archive(), program.window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblAudit"));
+        QVERIFY(table && table->rowCount() >= 1);
+        // The entries' stored words stay as they were kept: recorder, old and new value, reason.
+        QStringList allowed;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 4; column < table->columnCount(); ++column)
+                allowed << table->item(row, column)->text();
+        }
+        const QStringList texts = visibleTexts(&dialog);
+        QVERIFY2(withChinese(texts, allowed).isEmpty(), qPrintable(withChinese(texts, allowed).join(u'\n')));
+        QCOMPARE(table->item(table->rowCount() - 1, 3)->text(), QStringLiteral("Clock written"));
     }
 
     void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {
