@@ -5,6 +5,7 @@
 #include "link/link.h"
 #include "model/numbertext.h"
 #include "model/programenvironment.h"
+#include "session/recorderstate.h"
 
 #include <QCoreApplication>
 
@@ -113,13 +114,15 @@ ClockBytes clockBytesOf(const std::array<QString, 7>& fields) {
     return out;
 }
 
-DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env)
+DeviceClock::DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env,
+                         const RecorderState& recorder)
     : m_model(model)
     , m_link(link)
-    , m_env(env) {}
+    , m_env(env)
+    , m_recorder(recorder) {}
 
 Station DeviceClock::station() const {
-    return Station::fromText(m_model.text("txtStationID"));
+    return m_recorder.station();
 }
 
 void DeviceClock::wire() {

@@ -15,6 +15,7 @@ namespace kt {
 
 class MainModel;
 class Link;
+class RecorderState;
 struct ProgramEnvironment;
 
 // The clock fields txtTime(0) to txtTime(6): second, minute, hour, weekday (1 = Sunday, hidden), day,
@@ -45,7 +46,8 @@ QString clockOffsetText(qint64 seconds);
 // lblClockOffset shows the recorder's offset from this computer; only "读时钟" fills the fields from it.
 class DeviceClock {
 public:
-    DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env);
+    // The station is the recorder state's.
+    DeviceClock(MainModel& model, Link& link, const ProgramEnvironment& env, const RecorderState& recorder);
 
     void wire();
 
@@ -69,6 +71,7 @@ private:
     MainModel& m_model;
     Link& m_link;
     const ProgramEnvironment& m_env;
+    const RecorderState& m_recorder;
 };
 
 } // namespace kt

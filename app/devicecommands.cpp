@@ -5,10 +5,10 @@
 namespace kt {
 
 DeviceCommands::DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                               const ChannelSetup& channels)
+                               const ChannelSetup& channels, const RecorderState& recorder)
     : m_live(model, link, channels)
-    , m_clock(model, link, env)
-    , m_interval(model, link) {
+    , m_clock(model, link, env, recorder)
+    , m_interval(model, link, recorder) {
     m_live.setClock(env.now);
 }
 

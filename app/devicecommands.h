@@ -8,6 +8,7 @@ namespace kt {
 
 class MainModel;
 class Link;
+class RecorderState;
 struct ChannelSetup;
 struct ProgramEnvironment;
 
@@ -15,8 +16,10 @@ struct ProgramEnvironment;
 // name.
 class DeviceCommands {
 public:
-    // The live readings are shown by the channels' divisors.
-    DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env, const ChannelSetup& channels);
+    // The live readings are shown by the channels' divisors; the clock and the interval go to the recorder
+    // state's station.
+    DeviceCommands(MainModel& model, Link& link, const ProgramEnvironment& env, const ChannelSetup& channels,
+                   const RecorderState& recorder);
     // Attaches every command to the model (MainModel::setCommand) and the cyclic reading to Timer2.
     void wire();
 

@@ -9,6 +9,7 @@
 #include "model/programenvironment.h"
 #include "model/settingsfiles.h"
 #include "model/textfiles.h"
+#include "session/recorderstate.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -36,13 +37,15 @@ QString caption() {
 } // namespace
 
 FastDownload::FastDownload(MainModel& model, Link& link, const ProgramEnvironment& env,
-                           RecordCommands& records, const ChannelSetup& channels, const CommSettings& line)
+                           RecordCommands& records, const ChannelSetup& channels, const CommSettings& line,
+                           const RecorderState& recorder)
     : m_model(model)
     , m_link(link)
     , m_env(env)
     , m_records(records)
     , m_channels(channels)
-    , m_line(line) {}
+    , m_line(line)
+    , m_recorder(recorder) {}
 
 void FastDownload::wire() {
     m_model.setCommand("cmdFastRead", [this] { readAllRecordsFast(); });
@@ -139,7 +142,7 @@ bool FastDownload::download() {
     };
     m_clock.start();
     showProgress(plan, {}, 0);
-    RecordMemory memory(m_link, Station::fromText(m_model.text("txtStationID")));
+    RecordMemory memory(m_link, m_recorder.station());
     const MemoryDownload read = memory.readMemory(plan, options);
     switch (read.end) {
     case MemoryDownload::End::Complete:

@@ -14,6 +14,7 @@ namespace kt {
 
 class MainModel;
 class RecordCommands;
+class RecorderState;
 struct ChannelSetup;
 struct CommSettings;
 struct ProgramEnvironment;
@@ -25,9 +26,9 @@ struct ProgramEnvironment;
 class FastDownload {
 public:
     // The records' size follows the channel setup; the line's speed times the reads when the port's own
-    // settings name none.
+    // settings name none; the station is the recorder state's.
     FastDownload(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records,
-                 const ChannelSetup& channels, const CommSettings& line);
+                 const ChannelSetup& channels, const CommSettings& line, const RecorderState& recorder);
     // Attaches cmdFastRead to the model.
     void wire();
 
@@ -54,6 +55,7 @@ private:
     RecordCommands& m_records;
     const ChannelSetup& m_channels;
     const CommSettings& m_line;
+    const RecorderState& m_recorder;
     bool m_logReported = false;
     qsizetype m_shownBytes = 0; // of the download, in the raw data area
     QElapsedTimer m_clock;

@@ -14,9 +14,11 @@
 #include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
 #include "app/sitecommands.h"
+#include "app/stationfield.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "model/settingsfiles.h"
+#include "session/recorderstate.h"
 
 namespace kt {
 
@@ -81,6 +83,9 @@ private:
     ChannelSetup m_channels;
     CommSettings m_line{0, 0};
     LastPass m_lastPass;
+    // The recorder the commands address; the station field sets its station before any command reads it.
+    RecorderState m_recorder;
+    StationField m_stationField;
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;

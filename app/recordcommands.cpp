@@ -12,6 +12,7 @@
 #include "records/itemline.h"
 #include "records/recordmemory.h"
 #include "records/timeleft.h"
+#include "session/recorderstate.h"
 
 #include <QLoggingCategory>
 
@@ -43,11 +44,12 @@ QByteArray quotedLine(const QString& text) {
 } // namespace
 
 RecordCommands::RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                               const ChannelSetup& channels)
+                               const ChannelSetup& channels, const RecorderState& recorder)
     : m_model(model)
     , m_link(link)
     , m_env(env)
-    , m_channels(channels) {}
+    , m_channels(channels)
+    , m_recorder(recorder) {}
 
 void RecordCommands::wire() {
     m_model.setCommand("cmdPoint", [this] { cmdPoint_Click(); });
@@ -79,7 +81,7 @@ void RecordCommands::forgetCounters() {
 }
 
 Station RecordCommands::station() const {
-    return Station::fromText(m_model.text("txtStationID"));
+    return m_recorder.station();
 }
 
 void RecordCommands::cmdPoint_Click() {

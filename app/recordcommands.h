@@ -16,6 +16,7 @@ namespace kt {
 
 class MainModel;
 class Link;
+class RecorderState;
 struct ChannelSetup;
 struct ProgramEnvironment;
 
@@ -27,8 +28,10 @@ struct ProgramEnvironment;
 // Timer3, each tick in a scope of its own; a tick that finds the port busy is skipped.
 class RecordCommands {
 public:
-    // The records' size in memory follows the channel setup's channel count.
-    RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env, const ChannelSetup& channels);
+    // The records' size in memory follows the channel setup's channel count; the station is the recorder
+    // state's.
+    RecordCommands(MainModel& model, Link& link, const ProgramEnvironment& env, const ChannelSetup& channels,
+                   const RecorderState& recorder);
     // Attaches every command to the model (MainModel::setCommand), the item read to Timer3 and the end of the
     // downloads to the loss of the port.
     void wire();
@@ -104,6 +107,7 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
     const ChannelSetup& m_channels;
+    const RecorderState& m_recorder;
     bool m_keepReading = false;
     bool m_portLostWhileReading =
         false;          // since startReading(): the port, or a gateway's connection, was lost

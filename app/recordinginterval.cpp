@@ -6,6 +6,7 @@
 #include "link/registermap.h"
 #include "link/writes.h"
 #include "model/numbertext.h"
+#include "session/recorderstate.h"
 
 #include <limits>
 #include <QCoreApplication>
@@ -47,12 +48,13 @@ IntervalWrite intervalWriteOf(const QString& text) {
     return w;
 }
 
-RecordingInterval::RecordingInterval(MainModel& model, Link& link)
+RecordingInterval::RecordingInterval(MainModel& model, Link& link, const RecorderState& recorder)
     : m_model(model)
-    , m_link(link) {}
+    , m_link(link)
+    , m_recorder(recorder) {}
 
 Station RecordingInterval::station() const {
-    return Station::fromText(m_model.text("txtStationID"));
+    return m_recorder.station();
 }
 
 void RecordingInterval::wire() {

@@ -12,6 +12,7 @@ namespace kt {
 
 class MainModel;
 class Link;
+class RecorderState;
 
 // The recording interval in seconds, holding register 45 (0x002D).
 
@@ -29,7 +30,8 @@ struct IntervalWrite {
 // The panel "记录时间间隔".
 class RecordingInterval {
 public:
-    RecordingInterval(MainModel& model, Link& link);
+    // The station is the recorder state's.
+    RecordingInterval(MainModel& model, Link& link, const RecorderState& recorder);
 
     void wire();
 
@@ -41,6 +43,7 @@ private:
 
     MainModel& m_model;
     Link& m_link;
+    const RecorderState& m_recorder;
 };
 
 } // namespace kt

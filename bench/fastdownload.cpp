@@ -11,12 +11,14 @@
 #include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "app/recordcommands.h"
+#include "app/stationfield.h"
 #include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "model/settingsfiles.h"
+#include "session/recorderstate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,9 +68,11 @@ std::optional<Run> download(int baud, int blocks, int lostAt = -1) {
     const ProgramEnvironment env{dir.path()};
     const ChannelSetup channels;
     const CommSettings line{0, 0}; // the port's own settings give the speed
-    RecordCommands recordCommands(model, link, env, channels);
+    RecorderState recorder;
+    const StationField stationField(model, recorder);
+    RecordCommands recordCommands(model, link, env, channels, recorder);
     recordCommands.wire();
-    FastDownload fast(model, link, env, recordCommands, channels, line);
+    FastDownload fast(model, link, env, recordCommands, channels, line, recorder);
     fast.wire();
     model.setText("txtRecPoint", QString::number(std::min(blocks * 200, 65535)));
 

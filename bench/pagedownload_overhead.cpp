@@ -9,11 +9,13 @@
 #include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "app/recordcommands.h"
+#include "app/stationfield.h"
 #include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
+#include "session/recorderstate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
     LinkPresenter linkView(model, link);
     const ProgramEnvironment env{dir.path()};
     const ChannelSetup channels;
-    RecordCommands records(model, link, env, channels);
+    RecorderState recorder;
+    const StationField stationField(model, recorder);
+    RecordCommands records(model, link, env, channels, recorder);
     records.wire();
 
     model.setText("lblCountIC", "-");

@@ -5,7 +5,9 @@
 #include "cli/subcommands.h"
 #include "model/measurementtypes.h"
 #include "records/analysisjson.h"
+#include "records/coverage.h"
 #include "records/decodedtable.h"
+#include "reports/coveragetext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -84,8 +86,34 @@ void printChannel(const ChannelAnalysis& c, const ShownTimes& at, const QDate& t
                           today.toString(Qt::ISODate)));
 }
 
+// The period asked for (the records' earliest and latest recorder time where --from or --to is not given)
+// and the part of it the records cover.
+PeriodCoverage coverageOf(const RecordTable& table, const TableAnalysis& a, const CliArguments& arguments) {
+    std::int64_t earliest = RecordTable::kNoTime;
+    std::int64_t latest = RecordTable::kNoTime;
+    for (const std::int64_t t : table.times) {
+        if (t == RecordTable::kNoTime)
+            continue;
+        earliest = earliest == RecordTable::kNoTime ? t : std::min(earliest, t);
+        latest = latest == RecordTable::kNoTime ? t : std::max(latest, t);
+    }
+    return periodCoverage(table, arguments.from.value_or(earliest), arguments.to.value_or(latest),
+                          a.interval);
+}
+
+QJsonObject coverageJson(const PeriodCoverage& c) {
+    QJsonArray missing;
+    for (const MissingStretch& m : c.missing)
+        missing.append(QJsonObject{{"from", isoTime(m.from)}, {"to", isoTime(m.to)}});
+    return {{"from", isoTime(c.from)},
+            {"to", isoTime(c.to)},
+            {"period_s", qint64(c.periodSeconds())},
+            {"covered_s", qint64(c.coveredSeconds)},
+            {"missing", missing}};
+}
+
 void printAnalysis(const TableAnalysis& a, const RecordTable& table, const AnalysisOptions& options,
-                   Output& out) {
+                   const PeriodCoverage& coverage, Output& out) {
     const ShownTimes at{table, a.offsetsDiffer()};
     out.line(a.records > 0 ? Texts::tr("记录：%1 条，%2 至 %3，间隔 %4 秒%5")
                                  .arg(a.records)
@@ -93,6 +121,10 @@ void printAnalysis(const TableAnalysis& a, const RecordTable& table, const Analy
                                  .arg(a.interval)
                                  .arg(a.intervalGuessed ? Texts::tr("（按最常见的间隔）") : QString())
                            : Texts::tr("记录：0 条"));
+    if (coverage.from != RecordTable::kNoTime)
+        out.line(Texts::tr("时段：%1 至 %2，%3；%4")
+                     .arg(isoTime(coverage.from), isoTime(coverage.to), coveredText(coverage),
+                          missingText(coverage)));
     for (const ChannelAnalysis& c : a.channels)
         printChannel(c, at, options.today, out);
     if (a.derived) {
@@ -166,10 +198,14 @@ StepResult reportAnalysis(const RecordTable& table, const QVector<ProfileTimelin
     options.activationEnergyK = arguments.activationEnergyK;
     options.today = QDate::currentDate();
     const TableAnalysis analysis = analyseTable(table, profiles, options);
-    if (json)
+    const PeriodCoverage coverage = coverageOf(table, analysis, arguments);
+    if (json) {
         *json = analysisJson(analysis, table, recorder, options);
-    else
-        printAnalysis(analysis, table, options, out);
+        if (coverage.from != RecordTable::kNoTime)
+            json->insert("coverage", coverageJson(coverage));
+    } else {
+        printAnalysis(analysis, table, options, coverage, out);
+    }
     if (arguments.failOnAlarm && analysis.anyAlarm()) {
         QStringList channels;
         for (const ChannelAnalysis& c : analysis.channels) {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandBench bench;
     MainModel& model = *bench.model;
     const ProgramEnvironment env{fuzzProgramDir().path()};
-    DeviceClock clock(model, *bench.link, env);
+    DeviceClock clock(model, *bench.link, env, *bench.recorder);
     bench.port->queueReply(reply);
     clock.cmdTimeRead_Click();
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray reply(reinterpret_cast<const char*>(data), qsizetype(size));
     CommandBench bench;
     MainModel& model = *bench.model;
-    RecordingInterval interval(model, *bench.link);
+    RecordingInterval interval(model, *bench.link, *bench.recorder);
     bench.port->queueReply(reply);
     interval.cmdReadInterv_Click();
 

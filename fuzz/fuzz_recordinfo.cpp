@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainModel& model = *bench.model;
     const ProgramEnvironment env{fuzzProgramDir().path()};
     const ChannelSetup channels;
-    RecordCommands records(model, *bench.link, env, channels);
+    RecordCommands records(model, *bench.link, env, channels, *bench.recorder);
     bench.port->queueReply(countReply);
     bench.port->queueReply(pointerReply);
     records.cmdPoint_Click();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandBench bench;
     MainModel& model = *bench.model;
     const ChannelSetup channels;
-    RecordCommands records(model, *bench.link, env, channels);
+    RecordCommands records(model, *bench.link, env, channels, *bench.recorder);
     records.wire();
     bench.port->queueReply(countReply);
     bench.port->queueReply(pointerReply);

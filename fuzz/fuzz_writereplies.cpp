@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandBench bench;
     MainModel& model = *bench.model;
     const ProgramEnvironment env{fuzzProgramDir().path()};
-    DeviceClock clock(model, *bench.link, env);
-    RecordingInterval recording(model, *bench.link);
+    DeviceClock clock(model, *bench.link, env, *bench.recorder);
+    RecordingInterval recording(model, *bench.link, *bench.recorder);
     const ChannelSetup channels;
-    RecordCommands records(model, *bench.link, env, channels);
+    RecordCommands records(model, *bench.link, env, channels, *bench.recorder);
     // Up to ten replies of any bytes, one per request the commands may send.
     for (int i = 0; i < 10 && input.remaining_bytes() > 0; ++i)
         bench.port->queueReply(QByteArray::fromStdString(input.ConsumeRandomLengthString(300)));

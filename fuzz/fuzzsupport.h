@@ -15,6 +15,8 @@ class FakeSerialPort;
 class Link;
 class LinkPresenter;
 class MainModel;
+class RecorderState;
+class StationField;
 struct ProgramEnvironment;
 
 // Shared pieces of the fuzz targets.
@@ -35,7 +37,8 @@ QString utf16Of(const QByteArray& bytes);
 // Aborts with the message when the condition does not hold: a broken contract is a finding.
 void require(bool condition, const char* what);
 
-// The window model, an open fake port and the link, as the program assembles them.
+// The window model, the recorder state its station field sets, an open fake port and the link, as the program
+// assembles them.
 struct CommandBench {
     CommandBench();
     ~CommandBench();
@@ -43,6 +46,8 @@ struct CommandBench {
     CommandBench& operator=(const CommandBench&) = delete;
 
     std::unique_ptr<MainModel> model;
+    std::unique_ptr<RecorderState> recorder;
+    std::unique_ptr<StationField> stationField;
     std::unique_ptr<FakeSerialPort> port;
     std::unique_ptr<Link> link;
     std::unique_ptr<LinkPresenter> linkView;

@@ -1,5 +1,6 @@
 #include "reports/reportwriter.h"
 
+#include "reports/coveragetext.h"
 #include "reports/pdfpages.h"
 
 #include "model/measurementtypes.h"
@@ -168,6 +169,11 @@ QString headerHtml(const ReportContent& c) {
                                                         .arg(readingTime(c, a.firstRow, a.firstTime),
                                                              readingTime(c, a.lastRow, a.lastTime))
                                                   : Texts::tr("0 条")});
+    if (const RecordTable* records = c.table ? c.table.get() : c.analysed.get()) {
+        const PeriodCoverage coverage = periodCoverage(*records, c.from, c.to, a.interval);
+        rows +=
+            row({Texts::tr("覆盖"), Texts::tr("%1；%2").arg(coveredText(coverage), missingText(coverage))});
+    }
     rows += row({Texts::tr("记录间隔"), Texts::tr("%1 秒").arg(a.interval)});
     if (!a.offsets.isEmpty())
         rows += row({Texts::tr("时区"), zoneText(a)});

@@ -1390,6 +1390,41 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     </message>
 </context>
 <context>
+    <name>kt::Coverage</name>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 小时</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>记录覆盖 %1，共 %2</source>
+        <translation>records cover %1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>缺 0 段</source>
+        <translation>0 stretches missing</translation>
+    </message>
+    <message>
+        <source>缺 %1 段：%2</source>
+        <translation>%1 stretches missing: %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>kt::DecodingCommands</name>
     <message>
         <source>系统提示</source>
@@ -2631,6 +2666,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
             <numerusform>This file shows one signature</numerusform>
             <numerusform>This file shows %n signatures</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>时段：%1 至 %2，%3；%4</source>
+        <translation>Period: %1 to %2, %3; %4</translation>
     </message>
 </context>
 <context>
@@ -4823,6 +4862,14 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>通道 %1：超上限 %2，超下限 %3</source>
         <translation>Channel %1: above the high limit %2, below the low limit %3</translation>
+    </message>
+    <message>
+        <source>覆盖</source>
+        <translation>Coverage</translation>
+    </message>
+    <message>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,11 @@
 #include "app/mainmodel.h"
 #include "app/recordcommands.h"
+#include "app/stationfield.h"
 #include "link/link.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "records/itemline.h"
+#include "session/recorderstate.h"
 #include "tests/app/recordframes.h"
 #include "tests/support/programrig.h"
 
@@ -29,7 +31,9 @@ class TestRecordLogic : public QObject {
         }
         FakeSerialPort& port = fakePort();
         ChannelSetup channels;
-        RecordCommands records{model, link, env, channels};
+        RecorderState recorder;
+        StationField stationField{model, recorder};
+        RecordCommands records{model, link, env, channels, recorder};
     };
 
 private slots:

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -327,6 +328,53 @@ private slots:
         const CtlRun audit = run({"audit", "--archive", archive, "--verify"});
         QCOMPARE(audit.exitCode, 7);
         QVERIFY2(audit.out.contains(audited), qPrintable(audit.out));
+    }
+
+    // A month asked for over 12 hours of records on one day: the report's header and the analysis say how
+    // little is covered and name the stretches without records at the month's start and end.
+    void aMonthWithTwelveHoursOfRecords() {
+        const QString archive = m_dir.filePath("month.sqlite");
+        const QDateTime first(QDate(2024, 5, 17), QTime(8, 30), QTimeZone::utc());
+        RecordTable table;
+        table.channelTypes = {1, 2};
+        table.values = {{}, {}};
+        for (int i = 0; i <= 12 * 60; ++i) {
+            table.numbers << i + 1;
+            table.times << first.addSecs(60 * i).toSecsSinceEpoch();
+            table.values[0] << 5.0;
+            table.values[1] << 50.0;
+        }
+        {
+            Archive kept(ArchiveLocation::sqlite(archive));
+            const ArchiveImport imported = kept.import(QStringLiteral("冷库三号"), table);
+            QVERIFY2(imported.ok, qPrintable(imported.error));
+        }
+        const QStringList month{"--archive", archive,      "--recorder", "冷库三号",
+                                "--from",    "2024-05-01", "--to",       "2024-05-31"};
+        const QString pdf = m_dir.filePath("month.pdf");
+        const CtlRun made = run(QStringList{"report"} + month + QStringList{"--pdf", pdf});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        // pdftotext may break a table cell's line or leave out spaces beside Chinese.
+        const QString text = pdfText(pdf).simplified().remove(u' ');
+        for (const char* shown :
+             {"记录覆盖12小时，共31天", "缺2段：2024-05-0100:00至05-1708:30，2024-05-1720:30至05-3123:59"})
+            QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(text.left(1500)));
+
+        const CtlRun analysed = run(QStringList{"analyse"} + month + QStringList{"--json"});
+        QVERIFY2(analysed.exitCode == 0, qPrintable(analysed.err));
+        const QJsonObject coverage = analysed.json().value("coverage").toObject();
+        QCOMPARE(coverage.value("period_s").toInteger(), 31 * 86400);
+        QCOMPARE(coverage.value("covered_s").toInteger(), 12 * 3600);
+        const QJsonArray missing = coverage.value("missing").toArray();
+        QCOMPARE(missing.size(), 2);
+        QCOMPARE(missing.at(0).toObject().value("from").toString(), QStringLiteral("2024-05-01T00:00:00"));
+        QCOMPARE(missing.at(0).toObject().value("to").toString(), QStringLiteral("2024-05-17T08:30:00"));
+        QCOMPARE(missing.at(1).toObject().value("from").toString(), QStringLiteral("2024-05-17T20:30:00"));
+        QCOMPARE(missing.at(1).toObject().value("to").toString(), QStringLiteral("2024-05-31T23:59:59"));
+        const CtlRun said = run(QStringList{"analyse"} + month);
+        QVERIFY2(said.out.contains(
+                     QStringLiteral("记录覆盖 12 小时，共 31 天；缺 2 段：2024-05-01 00:00 至 05-17 08:30")),
+                 qPrintable(said.out));
     }
 };
 
