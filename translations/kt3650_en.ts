@@ -1565,6 +1565,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <source>同步时钟</source>
         <translation>Sync clock</translation>
     </message>
+    <message>
+        <source>仪器时钟与电脑相差超过 1 分钟或无效：可按“同步时钟”按本机时间校准</source>
+        <translation>The recorder clock is more than a minute off this computer, or not valid: “Sync clock” sets it to this computer’s time</translation>
+    </message>
 </context>
 <context>
     <name>kt::DownloadCheck</name>
