@@ -3,6 +3,7 @@
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
 #include "archive/clocksettings.h"
+#include "archive/collectorstate.h"
 #include "records/analysis.h"
 #include "records/recordtable.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kt {
@@ -213,6 +215,30 @@ struct [[nodiscard]] ArchiveWrite {
     QString error;
 };
 
+struct [[nodiscard]] ArchiveCurrentReadings {
+    bool ok = false;
+    std::vector<CurrentReading> readings; // by instant
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveWatched {
+    bool ok = false;
+    std::vector<WatchedRecorder> recorders; // by name
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveCollectorRun {
+    bool ok = false;
+    std::optional<CollectorRun> run; // nothing when no collector ever served the archive
+    QString error;
+};
+
+struct [[nodiscard]] ArchiveCollectorDownloads {
+    bool ok = false;
+    std::vector<CollectorDownload> downloads; // in the order they were made
+    QString error;
+};
+
 // The record archive: every record once, keyed by (recorder, UTC instant), with its recorder time, its
 // channel values (in hundredths) and the measurement type codes it was recorded with. A record's instant
 // comes from the settings of its recorder's clock (clocksettings.h), so that the hour a clock set back in
@@ -233,7 +259,7 @@ struct [[nodiscard]] ArchiveWrite {
 // under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);
@@ -290,6 +316,19 @@ public:
     // refuses a signature whose report it does not hold or whose digest is not the report's.
     ArchiveWrite addSignature(const SignatureRow& signature);
     ArchiveSignatures signatures(const QString& reportId);
+
+    // The collector service's part (collectorstate.h): current values, kept apart from the records; each
+    // recorder's state as last seen; the service's run; its downloads with the clock offset of each.
+    // A poll round in one transaction: the readings that came (recorder, reading) and the recorders' states,
+    // each adding or replacing the entry of its name.
+    ArchiveWrite keepPoll(const std::vector<std::pair<QString, CurrentReading>>& readings,
+                          const std::vector<WatchedRecorder>& states);
+    ArchiveCurrentReadings currentReadings(const QString& recorder, std::int64_t fromMs, std::int64_t toMs);
+    ArchiveWatched watched();
+    ArchiveWrite putCollectorRun(const CollectorRun& run);
+    ArchiveCollectorRun collectorRun();
+    ArchiveWrite addCollectorDownload(const CollectorDownload& download);
+    ArchiveCollectorDownloads collectorDownloads(const QString& recorder);
 
 private:
     // The open guard every operation starts with: without a connection the result carries the reason and

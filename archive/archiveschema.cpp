@@ -26,6 +26,28 @@ constexpr char kFirstSettingsSql[] =
     "(SELECT DISTINCT recorder AS name FROM records UNION SELECT name FROM recorder_register) AS known "
     "ORDER BY name";
 
+// The collector's tables, the same in both databases but for the download's id column.
+QStringList collectorTables(const QString& idColumn) {
+    return {
+        QStringLiteral("CREATE TABLE current_values (recorder TEXT NOT NULL, utc_ms BIGINT NOT NULL, "
+                       "type0 INTEGER, raw0 INTEGER, type1 INTEGER, raw1 INTEGER, "
+                       "PRIMARY KEY (recorder, utc_ms))"),
+        QStringLiteral("CREATE TABLE watched_recorders (name TEXT PRIMARY KEY, state TEXT NOT NULL, "
+                       "last_contact_ms BIGINT, reading_ms BIGINT, type0 INTEGER, raw0 INTEGER, "
+                       "type1 INTEGER, raw1 INTEGER, memory_fill DOUBLE PRECISION, clock_offset_s BIGINT, "
+                       "last_download_ms BIGINT, records_archived BIGINT NOT NULL, "
+                       "open_alarms INTEGER NOT NULL, missed_polls INTEGER NOT NULL, mark_pointer BIGINT, "
+                       "mark_record TEXT)"),
+        QStringLiteral("CREATE TABLE collector_run (id INTEGER PRIMARY KEY, running INTEGER NOT NULL, "
+                       "since_ms BIGINT NOT NULL, beat_ms BIGINT NOT NULL, poll_ms BIGINT NOT NULL, "
+                       "host TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE collector_downloads (id %1, recorder TEXT NOT NULL, "
+                       "utc_ms BIGINT NOT NULL, clock_offset_s BIGINT, pointer BIGINT NOT NULL, "
+                       "records INTEGER NOT NULL, added INTEGER NOT NULL, whole_reason TEXT NOT NULL)")
+            .arg(idColumn),
+        QStringLiteral("CREATE INDEX collector_downloads_recorder ON collector_downloads (recorder, id)")};
+}
+
 // The schema steps; step n brings version n-1 to n. SQLite keeps records clustered by their key.
 struct Migration {
     QStringList sqlite;
@@ -124,6 +146,10 @@ const std::vector<Migration>& migrations() {
               "how TEXT NOT NULL)"),
           QStringLiteral("CREATE INDEX clock_settings_recorder ON clock_settings (recorder, id)"),
           QString::fromUtf8(kFirstSettingsSql)}},
+        // 6: the collector service: current values apart from the records, each recorder's state, the
+        // service's run and its downloads.
+        {collectorTables(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")),
+         collectorTables(QStringLiteral("BIGSERIAL PRIMARY KEY"))},
     };
     return steps;
 }
@@ -156,8 +182,9 @@ std::optional<qint64> storedVersion(const QVariant& value) {
 // Every table the schema steps create, quoted for an SQL list.
 QString programTables() {
     QStringList quoted;
-    for (const char* table : {"archive_schema", "records", "profiles", "audit", "reports", "signatures",
-                              "recorder_register", "clock_settings"})
+    for (const char* table :
+         {"archive_schema", "records", "profiles", "audit", "reports", "signatures", "recorder_register",
+          "clock_settings", "current_values", "watched_recorders", "collector_run", "collector_downloads"})
         quoted << u'\'' + QLatin1String(table) + u'\'';
     return quoted.join(u", ");
 }

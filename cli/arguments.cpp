@@ -13,11 +13,12 @@ namespace kt {
 namespace {
 
 // The subcommands in the order the help lists them.
-const std::array<const SubcommandOptions*, 12>& subcommands() {
-    static const std::array<const SubcommandOptions*, 12> declared{
+const std::array<const SubcommandOptions*, 13>& subcommands() {
+    static const std::array<const SubcommandOptions*, 13> declared{
         &infoSubcommand(),   &downloadSubcommand(), &clockSubcommand(),   &liveSubcommand(),
         &exportSubcommand(), &analyseSubcommand(),  &profileSubcommand(), &auditSubcommand(),
-        &reportSubcommand(), &scanSubcommand(),     &signSubcommand(),    &verifyReportSubcommand()};
+        &reportSubcommand(), &scanSubcommand(),     &signSubcommand(),    &verifyReportSubcommand(),
+        &statusSubcommand()};
     return declared;
 }
 
@@ -182,7 +183,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(ArgumentTexts::tr(
             "缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、"
-            "verify-report）"));
+            "verify-report、status）"));
     }
     const SubcommandOptions* subcommand = subcommandNamed(positional.first());
     if (!subcommand)

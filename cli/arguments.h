@@ -26,7 +26,8 @@ struct CliArguments {
         Report,
         Scan,
         Sign,
-        VerifyReport
+        VerifyReport,
+        Status
     };
     Command command = Command::Info;
 

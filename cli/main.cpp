@@ -46,6 +46,7 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Profile:
     case CliArguments::Command::Sign:
     case CliArguments::Command::VerifyReport:
+    case CliArguments::Command::Status:
         break; // need no recorder: run before a session is made
     }
     return {ExitStatus::Usage, Texts::tr("未知的子命令")};
@@ -112,7 +113,8 @@ int main(int argc, char* argv[]) {
         arguments.command == CliArguments::Command::Profile ||
         arguments.command == CliArguments::Command::Audit ||
         arguments.command == CliArguments::Command::Sign ||
-        arguments.command == CliArguments::Command::VerifyReport) {
+        arguments.command == CliArguments::Command::VerifyReport ||
+        arguments.command == CliArguments::Command::Status) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
         StepResult result;
         switch (arguments.command) {
@@ -133,6 +135,9 @@ int main(int argc, char* argv[]) {
             break;
         case CliArguments::Command::VerifyReport:
             result = runVerifyReport(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Status:
+            result = runStatus(arguments, folder.path, out);
             break;
         default:
             result = runAudit(arguments, folder.path, out);

@@ -55,4 +55,9 @@ StepResult runVerifyReport(const CliArguments& arguments, const QString& program
 // Sets a profile of a recorder's channel in the archive, or prints the channel's profiles; no serial port.
 StepResult runProfile(const CliArguments& arguments, const QString& programDir, Output& out);
 
+// The collector service's state as it keeps it in the archive: whether it runs, and per registered recorder
+// its state, last contact, values, memory fill, clock offset, last download and records archived. No serial
+// port.
+StepResult runStatus(const CliArguments& arguments, const QString& programDir, Output& out);
+
 } // namespace kt

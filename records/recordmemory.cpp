@@ -58,12 +58,17 @@ FastReadSettings FastReadSettings::load(const ProgramEnvironment& env, QString* 
 }
 
 FastReadPlan FastReadPlan::make(std::int64_t pointer, int blockRegisters) {
+    return from(0, pointer, blockRegisters);
+}
+
+FastReadPlan FastReadPlan::from(std::int64_t first, std::int64_t pointer, int blockRegisters) {
     FastReadPlan plan;
     plan.blockRegisters = blockRegisters;
     plan.blockBytes = blockRegisters * 2;
-    plan.pointer = std::max<std::int64_t>(0, pointer);
-    plan.blocksNeeded = (plan.pointer + plan.blockBytes - 1) / plan.blockBytes;
-    plan.blocks = std::min(plan.blocksNeeded, kHighestByteAddress / plan.blockBytes + 1);
+    plan.first = std::clamp<std::int64_t>(first, 0, kHighestByteAddress);
+    plan.pointer = std::max<std::int64_t>(plan.first, pointer);
+    plan.blocksNeeded = (plan.pointer - plan.first + plan.blockBytes - 1) / plan.blockBytes;
+    plan.blocks = std::min(plan.blocksNeeded, (kHighestByteAddress - plan.first) / plan.blockBytes + 1);
     return plan;
 }
 

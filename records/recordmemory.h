@@ -29,18 +29,22 @@ struct FastReadSettings {
     static FastReadSettings load(const ProgramEnvironment& env, QString* problem);
 };
 
-// What a memory download reads: the blocks that hold the valid records, ceil(pointer / block size) of
-// them from address 0, as far as a 16-bit start address reaches.
+// What a memory download reads: the blocks that hold the valid records, ceil((pointer - first) / block
+// size) of them from the byte address `first` (0 for the whole memory), as far as a 16-bit start address
+// reaches.
 struct FastReadPlan {
     int blockRegisters = 100;
     int blockBytes = 200;
+    std::int64_t first = 0;
     std::int64_t pointer = 0;
-    std::int64_t blocksNeeded = 0; // ceil(pointer / blockBytes)
+    std::int64_t blocksNeeded = 0; // ceil((pointer - first) / blockBytes)
     std::int64_t blocks = 0;       // those among them that a request can address
 
     static FastReadPlan make(std::int64_t pointer, int blockRegisters);
+    // The blocks from a record's address on (a whole multiple of the record size).
+    static FastReadPlan from(std::int64_t first, std::int64_t pointer, int blockRegisters);
     bool reachesAll() const { return blocks == blocksNeeded; }
-    std::int32_t startOf(std::int64_t block) const { return std::int32_t(block * blockBytes); }
+    std::int32_t startOf(std::int64_t block) const { return std::int32_t(first + block * blockBytes); }
 };
 
 // Line timing of one block read at a line speed: 10 bits a byte.

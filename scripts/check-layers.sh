@@ -1,6 +1,6 @@
 #!/bin/sh
 # Refuses an include from a folder above the including one. The layers, bottom to top:
-#   model  link  device  records  archive  login  session  reports  app|cli  ui
+#   model  link  device  records  archive  login  session|monitor  reports  app|cli|service  ui
 # A folder may include from the layers below its own, and from its own folder, not from a folder beside it
 # in its layer (cli/ from app/, the window model and the presenters); sim/ is a program of its own and
 # includes only itself; tests/, bench/ and fuzz/ may include everything. Prints each offending line and
@@ -11,13 +11,13 @@ cd "$(dirname "$0")/.."
 rank() {
     case "$1" in
         model) echo 1 ;; link) echo 2 ;; device) echo 3 ;; records) echo 4 ;; archive) echo 5 ;;
-        login) echo 6 ;; session) echo 7 ;; reports) echo 8 ;; app | cli) echo 9 ;; ui) echo 10 ;; *) echo 0 ;;
+        login) echo 6 ;; session | monitor) echo 7 ;; reports) echo 8 ;; app | cli | service) echo 9 ;; ui) echo 10 ;; *) echo 0 ;;
     esac
 }
 
 status=0
 report=$(mktemp)
-for dir in model link device records archive login session reports app ui cli sim; do
+for dir in model link device records archive login session monitor reports app ui cli service sim; do
     [ -d "$dir" ] || continue
     own=$(rank "$dir")
     # Every quoted include names its folder: "link/link.h".

@@ -10,7 +10,7 @@ ts=translations/kt3650_en.ts
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 cp "$ts" "$work/kt3650_en.ts"
-sources=$(for dir in model link device records archive login session reports app ui cli; do
+sources=$(for dir in model link device records archive login session monitor reports app ui cli service; do
     ls "$dir"/*.cpp "$dir"/*.h 2>/dev/null
 done)
 # shellcheck disable=SC2086

@@ -9,7 +9,7 @@ jobs=${JOBS:-$(nproc)}
 root=$(pwd)
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(model|link|device|records|archive|login|session|reports|app|ui|cli|sim)/" \
+run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(model|link|device|records|archive|login|session|monitor|reports|app|ui|cli|service|sim)/" \
     >"$report" 2>&1 || true
 found=$(sed 's/\x1b\[[0-9;]*m//g' "$report" | grep -E "^$root/[a-z]+/[^:]+:[0-9]+:[0-9]+: (warning|error):" | sort -u || true)
 if [ -n "$found" ]; then

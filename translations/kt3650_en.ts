@@ -273,6 +273,34 @@
         <source>存入时钟设置</source>
         <translation>storing the clock setting</translation>
     </message>
+    <message>
+        <source>读取当前值</source>
+        <translation>read the current values</translation>
+    </message>
+    <message>
+        <source>存入当前值</source>
+        <translation>store the current values</translation>
+    </message>
+    <message>
+        <source>读取记录仪状态</source>
+        <translation>read the recorders&apos; state</translation>
+    </message>
+    <message>
+        <source>存入采集服务状态</source>
+        <translation>store the collector&apos;s state</translation>
+    </message>
+    <message>
+        <source>读取采集服务状态</source>
+        <translation>read the collector&apos;s state</translation>
+    </message>
+    <message>
+        <source>存入下载记录</source>
+        <translation>store the download</translation>
+    </message>
+    <message>
+        <source>读取下载记录</source>
+        <translation>read the downloads</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -903,6 +931,10 @@ Store these records in the archive all the same?</translation>
         <source>通道设置</source>
         <translation>Channel settings</translation>
     </message>
+    <message>
+        <source>重新下载全部记录</source>
+        <translation>All records downloaded again</translation>
+    </message>
 </context>
 <context>
     <name>kt::CliArguments</name>
@@ -1329,10 +1361,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>info, download, clock, live, export, analyse, report, profile, audit, scan, sign or verify-report</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report）</source>
-        <translation>No subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report)</translation>
-    </message>
-    <message>
         <source>verify-report 需要 PDF 文件</source>
         <translation>verify-report needs a PDF file</translation>
     </message>
@@ -1367,6 +1395,14 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>--pdf 不与 --verify 同用：PDF 中已有摘要链的核对结果</source>
         <translation>--pdf does not go with --verify: the PDF holds the check of the hash chain</translation>
+    </message>
+    <message>
+        <source>采集服务 kt3650d 及其记录仪的状态：联系、当前值、存储占用、时钟偏差、下载（不用串口）</source>
+        <translation>State of the collector service kt3650d and its recorders: contact, current values, memory fill, clock offset, downloads (no serial port)</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status）</source>
+        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status)</translation>
     </message>
     <message>
         <source>签名的含义：编写、审核或批准（也可写 Prepared、Reviewed 或 Approved）。</source>
@@ -2509,6 +2545,50 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>The PDF was written to %1; the audit trail is broken at entry %2: %3</translation>
     </message>
     <message>
+        <source>正常</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>预警</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>alarm</translation>
+    </message>
+    <message>
+        <source>无联系</source>
+        <translation>no contact</translation>
+    </message>
+    <message>
+        <source>%1（%2 站号 %3）：尚未采集</source>
+        <translation>%1 (%2 station %3): not collected yet</translation>
+    </message>
+    <message>
+        <source>%1（%2 站号 %3）：%4，最后联系 %5，%6，存储 %7%，时钟偏差 %8 秒，最后下载 %9，已存档 %10 条</source>
+        <translation>%1 (%2 station %3): %4, last contact %5, %6, memory %7%, clock offset %8 s, last download %9, %10 records archived</translation>
+    </message>
+    <message>
+        <source>无当前值</source>
+        <translation>no current values</translation>
+    </message>
+    <message>
+        <source>采集服务：从未运行</source>
+        <translation>Collector service: never ran</translation>
+    </message>
+    <message>
+        <source>采集服务：%1，自 %2，主机 %3</source>
+        <translation>Collector service: %1 since %2 on host %3</translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>未运行</source>
+        <translation>not running</translation>
+    </message>
+    <message>
         <source>记录仪无应答：连续 %1 次读数未得到有效回复（%2，每次等待 %3 ms；最后一次：%4）</source>
         <translation>no answer from the recorder: %1 readings in a row got no valid reply (%2, waiting %3 ms each; last: %4)</translation>
     </message>
@@ -2674,6 +2754,45 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>时段：%1 至 %2，%3；%4</source>
         <translation>Period: %1 to %2, %3; %4</translation>
+    </message>
+</context>
+<context>
+    <name>kt::Kt3650d</name>
+    <message>
+        <source>无法使用 %1：%2</source>
+        <translation>Cannot use %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 条线路，档案 %2</source>
+        <translation>%1 lines, archive %2</translation>
+    </message>
+    <message>
+        <source>档案无法读取：%1</source>
+        <translation>The archive cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>用法：kt3650d --dir 目录 (--archive 文件 | --archive-set) [--poll 60s] [--download-every 1h] [--sync-clock] [--verbose]</source>
+        <translation>Usage: kt3650d --dir DIR (--archive FILE | --archive-set) [--poll 60s] [--download-every 1h] [--sync-clock] [--verbose]</translation>
+    </message>
+    <message>
+        <source>未知选项 %1</source>
+        <translation>Unknown option %1</translation>
+    </message>
+    <message>
+        <source>%1 需要一个值</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 的时长“%2”无效（如 30s、5min、1h，至少 1 秒）</source>
+        <translation>The duration “%2” of %1 is not valid (such as 30s, 5min, 1h; at least 1 second)</translation>
+    </message>
+    <message>
+        <source>需要 --dir 目录</source>
+        <translation>--dir DIR is required</translation>
+    </message>
+    <message>
+        <source>需要 --archive 文件 或 --archive-set 之一</source>
+        <translation>One of --archive FILE or --archive-set is required</translation>
     </message>
 </context>
 <context>

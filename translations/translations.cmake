@@ -7,7 +7,7 @@
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
-set(kt_translated_folders model link device records archive login session reports app ui cli)
+set(kt_translated_folders model link device records archive login session monitor reports app ui cli service)
 set(kt_translated_sources)
 foreach(kt_folder ${kt_translated_folders})
     file(GLOB kt_folder_sources CONFIGURE_DEPENDS
@@ -31,5 +31,8 @@ qt_add_translations(${kt_translations_target}
 # The command-line tool speaks English from the same file.
 if(NOT kt_translations_target STREQUAL kt3650ctl)
     add_dependencies(kt3650ctl ${kt_translations_target}_lrelease)
+endif()
+if(TARGET kt3650d)
+    add_dependencies(kt3650d kt3650_lrelease)
 endif()
 install(FILES ${kt_qm_files} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kt3650/translations)

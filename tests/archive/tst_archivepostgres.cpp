@@ -439,8 +439,10 @@ TEST_F(PostgresArchive, AnArchiveOfBeforeIsMigratedOnceWithTheComputersOffset) {
     useChinaTime();
     withServer([](QSqlQuery& q) {
         for (const QString& statement :
-             {QStringLiteral("DROP TABLE records, profiles, audit, reports, signatures, recorder_register, "
-                             "clock_settings, archive_schema CASCADE"),
+             {QStringLiteral(
+                  "DROP TABLE records, profiles, audit, reports, signatures, recorder_register, "
+                  "clock_settings, current_values, watched_recorders, collector_run, collector_downloads, "
+                  "archive_schema CASCADE"),
               QStringLiteral("DROP FUNCTION audit_refuse_change() CASCADE"),
               QStringLiteral("CREATE TABLE records (recorder TEXT NOT NULL, time BIGINT NOT NULL, "
                              "type0 INTEGER, value0 INTEGER, type1 INTEGER, value1 INTEGER, "

@@ -21,13 +21,16 @@ bool VirtualRecorder::start(const QStringList& arguments) {
     if (!options)
         return false;
     ++m_generation;
-    m_recorder.emplace(std::uint8_t(options->station),
-                       [this] { return m_startTime.addMSecs(m_clock.nowMs()); });
-    if (options->time)
-        m_recorder->setTime(*options->time);
-    m_recorder->setInterval(options->interval);
-    m_recorder->fillRecords(options->records, nullptr);
-    m_recorder->setFault(options->fault);
+    m_bus.emplace();
+    for (const int station : options->stations) {
+        Recorder& recorder =
+            m_bus->add(std::uint8_t(station), [this] { return m_startTime.addMSecs(m_clock.nowMs()); });
+        if (options->time)
+            recorder.setTime(*options->time);
+        recorder.setInterval(options->interval);
+        recorder.fillRecords(options->records, nullptr);
+        recorder.setFault(options->fault);
+    }
     m_byteMs = 10'000.0 / options->baud;
     m_framer = {};
     m_port.setOpenable(true);
@@ -37,21 +40,21 @@ bool VirtualRecorder::start(const QStringList& arguments) {
 }
 
 bool VirtualRecorder::command(const QString& line) {
-    if (!m_recorder) {
+    if (!m_bus) {
         m_lastAnswer = QStringLiteral("not started");
         return false;
     }
-    const QStringList out = runControlCommand(*m_recorder, line);
+    const QStringList out = runBusCommand(*m_bus, line);
     m_lastAnswer = out.value(out.size() - 1);
     return m_lastAnswer == u"OK" || m_lastAnswer == u"END";
 }
 
 QStringList VirtualRecorder::dump() {
     QStringList records;
-    if (!m_recorder)
+    if (!m_bus)
         return records;
-    m_recorder->tick();
-    for (const QString& line : runControlCommand(*m_recorder, QStringLiteral("dump"))) {
+    m_bus->tick();
+    for (const QString& line : runControlCommand(m_bus->first(), QStringLiteral("dump"))) {
         if (line.startsWith(u"RECORD "))
             records << line.mid(7);
     }
@@ -60,7 +63,7 @@ QStringList VirtualRecorder::dump() {
 
 void VirtualRecorder::kill() {
     ++m_generation;
-    m_recorder.reset();
+    m_bus.reset();
     m_port.setPeer({});
     m_port.setOpenable(false, QStringLiteral("No such file or directory"));
     m_port.loseDevice(QStringLiteral("the device vanished"));
@@ -72,8 +75,8 @@ void VirtualRecorder::take(const QByteArray& bytes) {
     if (m_framer.hasPartial())
         frames << m_framer.silence();
     for (const QByteArray& frame : frames) {
-        m_recorder->tick();
-        const Recorder::Handling h = m_recorder->handle(frame);
+        m_bus->tick();
+        const Recorder::Handling h = m_bus->handle(frame);
         if (!h.accepted)
             continue;
         const QString text = QString::fromLatin1(frame.toHex(' ').toUpper());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/bus.h"
 #include "sim/recorder.h"
 #include "sim/requestframer.h"
 #include "tests/support/fakeserialport.h"
@@ -12,9 +13,9 @@
 
 namespace kt {
 
-// The recorder simulator's logic (kt_sim) on a fake port, in virtual time: every frame the program writes
-// is taken as the simulator takes it, and each byte of the reply arrives when it would on a line at the
-// simulator's baud rate, the line faults' delays included.
+// The recorder simulator's logic (kt_sim) on a fake port, in virtual time, one recorder for each station:
+// every frame the program writes is taken as the simulator takes it, and each byte of the reply arrives when
+// it would on a line at the simulator's baud rate, the line faults' delays included.
 class VirtualRecorder : public RecorderPeer {
 public:
     VirtualRecorder(FakeSerialPort& port, VirtualClock& clock);
@@ -34,7 +35,9 @@ public:
     // The port is lost and cannot be opened until start() again.
     void kill() override;
 
-    Recorder& recorder() { return *m_recorder; }
+    // The recorder of the lowest station; control commands with "@N" reach the others.
+    Recorder& recorder() { return m_bus->first(); }
+    Bus& bus() { return *m_bus; }
     // For each request of receivedFrames(): how long the line had been silent when it came, in ms since
     // the last byte of the previous reply was on the line (negative when it overlapped that reply).
     const QList<double>& silencesBefore() const { return m_silences; }
@@ -46,7 +49,7 @@ private:
     FakeSerialPort& m_port;
     VirtualClock& m_clock;
     QDateTime m_startTime = QDateTime::currentDateTime();
-    std::optional<Recorder> m_recorder;
+    std::optional<Bus> m_bus; // the stations on the line
     RequestFramer m_framer;
     double m_byteMs = 10'000.0 / 9600;
     double m_lineFreeAt = 0; // when the last byte queued is on the line

@@ -1,0 +1,110 @@
+#include "monitor/collectorstore.h"
+
+#include <QLoggingCategory>
+
+namespace kt {
+
+namespace {
+Q_LOGGING_CATEGORY(lcStore, "kt.monitor.store")
+
+// The audit trail's words for a memory read whole because it changed (the trail is kept in the program's
+// language); empty for a download that went on from its mark or had none.
+QString wholeReason(const WatchDownload& download) {
+    switch (download.whole) {
+    case WholeBecause::Cleared:
+        return QStringLiteral("记录指针从%1退回到%2：存储已被清除，重新下载全部记录")
+            .arg(download.markPointer)
+            .arg(download.pointer);
+    case WholeBecause::Rewritten:
+        return QStringLiteral("地址%1的记录与已存档的不同：存储已被改写，重新下载全部记录")
+            .arg(download.markPointer - kMemoryRecordBytes);
+    case WholeBecause::No:
+    case WholeBecause::First:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+CollectorStore::CollectorStore(Archive& archive)
+    : m_archive(archive) {}
+
+std::optional<std::vector<WatchedRecorder>> CollectorStore::known(QString* error) {
+    ArchiveWatched watched = m_archive.watched();
+    if (!watched.ok) {
+        *error = watched.error;
+        return std::nullopt;
+    }
+    for (const WatchedRecorder& w : watched.recorders)
+        m_stored.insert(w.name, {w.mark, w.recordsArchived});
+    return std::move(watched.recorders);
+}
+
+bool CollectorStore::keepDownload(const WatchReport& report, Stored& stored, QString* error) {
+    const WatchDownload& download = *report.download;
+    int added = 0;
+    if (download.table.rowCount() > 0) {
+        const ArchiveImport import = m_archive.import(report.name, download.table);
+        if (!import.ok) {
+            *error = import.error;
+            return false;
+        }
+        added = import.added;
+    }
+    const QString reason = wholeReason(download);
+    if (!reason.isEmpty()) {
+        const ArchiveAuditAppend entry = m_archive.appendAudit(
+            {audit::kWholeDownload, report.name, QStringLiteral("指针%1").arg(download.markPointer),
+             QStringLiteral("指针%1，%2条").arg(download.pointer).arg(download.records), reason});
+        if (!entry.ok) {
+            *error = entry.error;
+            return false;
+        }
+    }
+    const ArchiveWrite kept =
+        m_archive.addCollectorDownload({report.name, download.utcMs, download.clockOffsetS, download.pointer,
+                                        int(download.table.rowCount()), added, reason});
+    if (!kept.ok) {
+        *error = kept.error;
+        return false;
+    }
+    stored.recordsArchived += added;
+    stored.mark = download.mark;
+    qCInfo(lcStore).noquote() << "recorder" << report.name << "download:" << download.table.rowCount()
+                              << "records," << added << "new," << download.blocksRead << "blocks";
+    return true;
+}
+
+CollectorStore::Kept CollectorStore::keep(const RoundReport& round) {
+    Kept kept;
+    std::vector<std::pair<QString, CurrentReading>> readings;
+    std::vector<WatchedRecorder> states;
+    for (const WatchReport& report : round.recorders) {
+        Stored& stored = m_stored[report.name];
+        if (report.download) {
+            QString error;
+            if (!keepDownload(report, stored, &error)) {
+                qCWarning(lcStore).noquote() << "recorder" << report.name << "records not kept:" << error;
+                if (kept.ok)
+                    kept.error = error;
+                kept.ok = false;
+                kept.setbacks.push_back({report.name, stored.mark});
+            }
+        }
+        if (report.reading)
+            readings.emplace_back(report.name, *report.reading);
+        WatchedRecorder state = report.state;
+        state.mark = stored.mark;
+        state.recordsArchived = stored.recordsArchived;
+        states.push_back(std::move(state));
+    }
+    if (const ArchiveWrite poll = m_archive.keepPoll(readings, states); !poll.ok) {
+        qCWarning(lcStore).noquote() << "poll not kept:" << poll.error;
+        if (kept.ok)
+            kept.error = poll.error;
+        kept.ok = false;
+    }
+    return kept;
+}
+
+} // namespace kt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "archive/archive.h"
+#include "monitor/linecollector.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kt {
+
+// Keeps what the line rounds found in the archive: the new records first (each once, by the archive's
+// key), then the readings and the recorders' states in one transaction, so that a recorder's mark never
+// runs ahead of its archived records, whenever the process is killed.
+class CollectorStore {
+public:
+    explicit CollectorStore(Archive& archive);
+
+    // The recorders' states as the archive keeps them, for the lines' first rounds; nothing on failure.
+    std::optional<std::vector<WatchedRecorder>> known(QString* error);
+
+    // A recorder whose records could not be kept: its mark as last archived.
+    struct Setback {
+        QString name;
+        std::optional<MemoryMark> mark;
+    };
+    struct Kept {
+        bool ok = true;
+        QString error;                 // the first failure
+        std::vector<Setback> setbacks; // marks the line must go back to
+    };
+    Kept keep(const RoundReport& round);
+
+private:
+    struct Stored {
+        std::optional<MemoryMark> mark;
+        std::int64_t recordsArchived = 0;
+    };
+    // The records of a download and its entries; false when they could not be kept.
+    bool keepDownload(const WatchReport& report, Stored& stored, QString* error);
+
+    Archive& m_archive;
+    QHash<QString, Stored> m_stored;
+};
+
+} // namespace kt

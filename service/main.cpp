@@ -1,0 +1,135 @@
+// kt3650d: the collector service. Serves every recorder of the archive's register until it is stopped:
+// live values every poll, new records every download period, the state of each recorder in the archive.
+#include "archive/archive.h"
+#include "archive/archivesettings.h"
+#include "link/portmap.h"
+#include "model/textfiles.h"
+#include "monitor/collector.h"
+#include "service/serviceoptions.h"
+#include "service/systemdnotify.h"
+#include "service/unixsignals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QSysInfo>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+
+#include <optional>
+
+namespace kt {
+namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650d)
+};
+Q_LOGGING_CATEGORY(lcService, "kt.service")
+
+// While the archive cannot be read at the start, the service tries again this often.
+constexpr int kStartRetryMs = 10'000;
+
+// The archive the options name: the SQLite file, or what archive.set in the program folder names
+// (archive.sqlite there without one). Nothing with the reason when archive.set cannot be used.
+std::optional<ArchiveLocation> archiveLocation(const ServiceOptions& options, QString* why) {
+    if (!options.archiveFile.isEmpty())
+        return ArchiveLocation::sqlite(QDir::current().absoluteFilePath(options.archiveFile));
+    const QDir dir(options.programDir);
+    ArchiveSettings settings;
+    const QString path = dir.filePath(QStringLiteral("archive.set"));
+    if (QFile::exists(path)) {
+        QString error;
+        const QByteArray content = readWholeFile(path, &error);
+        const auto parsed = error.isEmpty() ? parseArchiveSet(content, &error) : std::nullopt;
+        if (!parsed) {
+            *why = Texts::tr("无法使用 %1：%2").arg(QDir::toNativeSeparators(path), error);
+            return std::nullopt;
+        }
+        settings = *parsed;
+    }
+    return ArchiveLocation::fromSettings(settings, dir.filePath(QStringLiteral("archive.sqlite")), {});
+}
+
+void loadTranslation(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& folder :
+         {dir + QStringLiteral("/translations"), dir + QStringLiteral("/../share/kt3650/translations")}) {
+        if (translator->load(QLocale(), QStringLiteral("kt3650"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+    }
+}
+
+int fail(const QString& reason, int status) {
+    QTextStream(stderr) << "kt3650d: " << reason << '\n';
+    return status;
+}
+
+} // namespace
+} // namespace kt
+
+int main(int argc, char** argv) {
+    using namespace kt;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kt3650d"));
+    loadTranslation(app);
+    QString why;
+    const std::optional<ServiceOptions> options = ServiceOptions::parse(app.arguments().mid(1), &why);
+    if (!options)
+        return fail(why + u'\n' + ServiceOptions::usage(), 2);
+    if (options->verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("kt.*.info=true\nkt.link.hex.debug=false"));
+    const std::optional<ArchiveLocation> location = archiveLocation(*options, &why);
+    if (!location)
+        return fail(why, 2);
+
+    Archive archive(*location);
+    archive.setActor(QStringLiteral("kt3650d"));
+    WatchSettings settings;
+    settings.pollMs = options->pollMs;
+    settings.downloadEveryMs = options->downloadEveryMs;
+    Collector collector(archive, settings,
+                        PortMap::load(QDir(options->programDir).filePath(QStringLiteral("ports.set"))),
+                        QSysInfo::machineHostName());
+    SystemdNotify notify;
+    UnixSignals unixSignals;
+
+    QTimer retry;
+    retry.setSingleShot(true);
+    retry.setInterval(kStartRetryMs);
+    const auto start = [&] {
+        QString error;
+        if (collector.start(&error)) {
+            notify.status(Texts::tr("%1 条线路，档案 %2").arg(collector.lineCount()).arg(archive.name()));
+            qCInfo(lcService).noquote() << "serving" << collector.lineCount() << "lines of" << archive.name();
+            return;
+        }
+        qCWarning(lcService).noquote()
+            << "archive not readable, trying again in" << kStartRetryMs / 1000 << "s:" << error;
+        notify.status(Texts::tr("档案无法读取：%1").arg(error));
+        retry.start();
+    };
+    QObject::connect(&retry, &QTimer::timeout, start);
+    QObject::connect(&unixSignals, &UnixSignals::stopRequested, &app, [&] {
+        notify.stopping();
+        retry.stop();
+        collector.stop();
+        app.quit();
+    });
+    QObject::connect(&unixSignals, &UnixSignals::reloadRequested, &app, [&] {
+        QString error;
+        if (collector.reload(&error))
+            qCInfo(lcService).noquote() << "register read again:" << collector.lineCount() << "lines";
+        else
+            qCWarning(lcService).noquote() << "register not read again:" << error;
+    });
+    notify.ready();
+    QTimer::singleShot(0, &app, start);
+    return QCoreApplication::exec();
+}

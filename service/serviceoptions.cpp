@@ -1,0 +1,66 @@
+#include "service/serviceoptions.h"
+
+#include "monitor/duration.h"
+
+#include <QCoreApplication>
+
+namespace kt {
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650d)
+};
+// The shortest poll period: a round of a full line at 9600 bit/s takes about a second.
+constexpr std::int64_t kShortestPollMs = 1000;
+} // namespace
+
+QString ServiceOptions::usage() {
+    return Texts::tr("用法：kt3650d --dir 目录 (--archive 文件 | --archive-set) [--poll 60s] "
+                     "[--download-every 1h] [--sync-clock] [--verbose]");
+}
+
+std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments, QString* why) {
+    ServiceOptions o;
+    const auto fail = [why](const QString& reason) -> std::optional<ServiceOptions> {
+        *why = reason;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments.at(i);
+        if (option == u"--archive-set") {
+            o.archiveSet = true;
+            continue;
+        }
+        if (option == u"--sync-clock") {
+            o.syncClock = true;
+            continue;
+        }
+        if (option == u"--verbose") {
+            o.verbose = true;
+            continue;
+        }
+        if (option != u"--dir" && option != u"--archive" && option != u"--poll" &&
+            option != u"--download-every")
+            return fail(Texts::tr("未知选项 %1").arg(option));
+        if (i + 1 >= arguments.size())
+            return fail(Texts::tr("%1 需要一个值").arg(option));
+        const QString& value = arguments.at(++i);
+        if (option == u"--dir") {
+            o.programDir = value;
+        } else if (option == u"--archive") {
+            o.archiveFile = value;
+        } else {
+            const std::optional<std::int64_t> ms = durationMs(value);
+            if (!ms || *ms < kShortestPollMs)
+                return fail(Texts::tr("%1 的时长“%2”无效（如 30s、5min、1h，至少 1 秒）").arg(option, value));
+            (option == u"--poll" ? o.pollMs : o.downloadEveryMs) = *ms;
+        }
+    }
+    if (o.programDir.isEmpty())
+        return fail(Texts::tr("需要 --dir 目录"));
+    if (o.archiveFile.isEmpty() == !o.archiveSet)
+        return fail(Texts::tr("需要 --archive 文件 或 --archive-set 之一"));
+    return o;
+}
+
+} // namespace kt
