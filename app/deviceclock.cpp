@@ -168,8 +168,6 @@ void DeviceClock::markOffset(bool far) {
     m_model.setMarked(kOffsetField, far);
     const QString offer = Texts::tr("仪器时钟与电脑相差超过 1 分钟或无效：可按“同步时钟”按本机时间校准");
     m_model.setToolTip(kOffsetField, far ? offer : QString());
-    if (far)
-        m_model.note(offer);
 }
 
 void DeviceClock::cmdCurrent_Click() {

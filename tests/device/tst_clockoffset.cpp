@@ -75,7 +75,6 @@ private slots:
                  qPrintable(rig.model.text("lblClockOffset")));
         QVERIFY(rig.model.isMarked("lblClockOffset"));
         QVERIFY(rig.model.toolTip("lblClockOffset").contains(u"“同步时钟”"));
-        QVERIFY(rig.model.lastNote().contains(u"“同步时钟”"));
         QVERIFY(rig.sim.command("time 2025-03-02 08:04:57"));
         rig.model.trigger("cmdTimeRead");
         QVERIFY(!rig.model.isMarked("lblClockOffset"));
