@@ -20,8 +20,8 @@ inline constexpr auto kFieldNames = std::to_array<std::string_view>(
      // Page "仪器设置"
      "Combo1", "Combo2", "txtRecInt", "txtTime(0)", "txtTime(1)", "txtTime(2)", "txtTime(3)", "txtTime(4)",
      "txtTime(5)", "txtTime(6)", "txtDoADDress", "txtSensor1type", "txtSensor2type", "lblClockOffset",
-     "cboRecorder(0)", "cboRecorder(1)", "prgBusScan", "lblBusScan", "lstScanStations", "FrameDevices",
-     "lstSerialDevices", "txtSite", "Label10",
+     "cboRecorder(0)", "cboRecorder(1)", "prgBusScan", "lblBusScan", "txtScanTimeout", "lstScanStations",
+     "FrameDevices", "lstSerialDevices", "txtSite", "Label10",
      // Page "记录操作"
      "txtRecord", "txtRecPoint", "txtRecPages", "lblSearchAdd", "txtRecCount", "txtReceive", "txtHaveDone",
      "PicCounter", "Label5(0)", "Label4(3)", "lblCountIC", "lblTimeLeft", "Label21", "prgFastRead",

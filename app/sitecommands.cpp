@@ -243,6 +243,19 @@ void SiteCommands::scanBus() {
         const auto refused = m_link.beginCommand(Texts::tr("扫描站号"));
         return;
     }
+    // Empty: the scan's own wait for the speed; else whole milliseconds.
+    const QString waitText = m_model.text("txtScanTimeout").trimmed();
+    std::optional<int> waitMs;
+    if (!waitText.isEmpty()) {
+        bool ok = false;
+        const int ms = waitText.toInt(&ok);
+        if (!ok || ms < 1 || ms > BusScan::kLongestTimeoutMs) {
+            tell(Texts::tr("每站等待应为 1 到 %1 的整数毫秒，或留空").arg(BusScan::kLongestTimeoutMs),
+                 waitText);
+            return;
+        }
+        waitMs = ms;
+    }
     refreshRegister();
     m_stop = false;
     m_found.clear();
@@ -263,6 +276,7 @@ void SiteCommands::scanBus() {
     options.from = m_scanFrom;
     options.to = m_scanTo;
     options.baud = m_foundBaud;
+    options.timeoutMs = waitMs;
     options.progress = [this](int asked, int all) {
         m_model.setText("prgBusScan", QStringLiteral("%1/%2").arg(asked).arg(all));
     };

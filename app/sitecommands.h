@@ -26,8 +26,9 @@ struct CommSettings;
 //   txtStationID, its speed as the line's and its channel types in the channel setup, and names the records
 //   after it. Both lists follow the port and station in use: another port or station shows the recorder
 //   registered there, or none.
-// - "扫描站号" (cmdBusScan) asks every station from 1 to 247 on the port and speed in use, with its progress
-//   in prgBusScan and "停止" (cmdStopScan); lstScanStations lists each station that answered, checked when it
+// - "扫描站号" (cmdBusScan) asks every station from 1 to 247 on the port and speed in use, each waiting the
+//   milliseconds of txtScanTimeout (empty: the line time and a margin), with its progress in prgBusScan and
+//   "停止" (cmdStopScan); lstScanStations lists each station that answered, checked when it
 //   is not registered yet, and "登记所选" (cmdScanRegister) adds the checked ones to the register under their
 //   archive names (recorders.set, else "COM1-5号站"), keeping the limits profile of a name registered before.
 class SiteCommands {

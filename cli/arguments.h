@@ -57,6 +57,7 @@ struct CliArguments {
     // scan: the stations asked; --add registers those that answered
     int scanFrom = 1;
     int scanTo = 247;
+    std::optional<int> scanTimeoutMs; // the wait for each station; unset: the line time and a margin
     bool add = false;
 
     // download and export

@@ -61,6 +61,7 @@ StepResult runScan(RecorderSession& session, const CliArguments& arguments, Outp
     options.from = arguments.scanFrom;
     options.to = arguments.scanTo;
     options.baud = c.baud;
+    options.timeoutMs = arguments.scanTimeoutMs;
     options.progress = [&out](int asked, int total) {
         out.progress(Texts::tr("扫描 %1/%2").arg(asked).arg(total));
     };
@@ -98,6 +99,8 @@ StepResult runScan(RecorderSession& session, const CliArguments& arguments, Outp
                       {"from", arguments.scanFrom},
                       {"to", arguments.scanTo},
                       {"asked", result.asked},
+                      {"timeoutMs", options.timeoutMs.value_or(
+                                        BusScan::timeoutMs(BusScan::kCounterRegisters, options.baud))},
                       {"seconds", qRound(seconds * 10) / 10.0},
                       {"stations", stations}};
         if (archive) {
@@ -130,6 +133,13 @@ QList<QCommandLineOption> scanOptions() {
     return {
         {"from", ArgumentTexts::tr("第一个站号，默认 1。"), "N", "1"},
         {"to", ArgumentTexts::tr("最后一个站号，默认 247。"), "N", "247"},
+        {"timeout",
+         ArgumentTexts::tr(
+             "每个站号等待应答的毫秒数（1 到 %1），默认为请求和应答在此波特率下的线路时间加 %2 毫秒；"
+             "比这更慢应答的记录仪不会被找到。")
+             .arg(BusScan::kLongestTimeoutMs)
+             .arg(BusScan::kMarginMs),
+         "MS"},
         {"add", ArgumentTexts::tr("把应答的记录仪登记到档案（--archive 或 --archive-set）。")},
         option::archive(),
         option::archiveSet(),
@@ -147,6 +157,11 @@ QString readScanOptions(const QCommandLineParser& parser, const QStringList&, Cl
     a->scanTo = int(v);
     if (a->scanFrom > a->scanTo)
         return ArgumentTexts::tr("--from 大于 --to");
+    if (parser.isSet("timeout")) {
+        if (!wholeNumber(parser, "timeout", 1, BusScan::kLongestTimeoutMs, &v, &reason))
+            return reason;
+        a->scanTimeoutMs = int(v);
+    }
     a->add = parser.isSet("add");
     if (reason = archiveChoice(parser, a); !reason.isEmpty())
         return reason;

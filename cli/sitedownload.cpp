@@ -122,6 +122,12 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
     std::atomic<bool> stopping = false;
     qsizetype left = runs.size();
     Site site;
+    // Taken before the first request goes out, so that a stop never finds the default action.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&](int) {
+        stopping = true;
+        site.shutdown();
+    });
     for (qsizetype index = 0; index < runs.size(); ++index) {
         const RegisteredRecorder recorder = runs[index].recorder;
         TappedPort* tap = &site.tap(recorder.port);
@@ -157,11 +163,6 @@ StepResult runSiteDownload(const CliArguments& arguments, const QString& program
                 });
     }
 
-    StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&](int) {
-        stopping = true;
-        site.shutdown();
-    });
     if (left > 0)
         loop.exec();
 

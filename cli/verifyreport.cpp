@@ -1,5 +1,6 @@
 #include "cli/archivetarget.h"
 #include "cli/keptreport.h"
+#include "cli/printedreport.h"
 #include "cli/subcommands.h"
 #include "reports/reportsigning.h"
 
@@ -19,58 +20,58 @@
 namespace kt {
 
 namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
-};
-
-constexpr int kPdfTextWaitMs = 60000;
-
 const QRegularExpression& idPattern() {
     static const QRegularExpression id(
         QStringLiteral("\\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\b"));
     return id;
 }
+} // namespace
 
-// The report ids the file's bytes hold as plain text (its metadata names the report).
-QSet<QString> idsInBytes(const QString& path) {
-    QFile file(path);
-    QSet<QString> ids;
-    if (!file.open(QIODevice::ReadOnly))
-        return ids;
-    const QString bytes = QString::fromLatin1(file.readAll());
-    for (const QRegularExpressionMatch& m : idPattern().globalMatch(bytes))
-        ids.insert(m.captured());
-    return ids;
-}
-
-// The report's id and digests as the PDF shows them: every page's footer names the id and the records'
-// digest. Empty sets when pdftotext cannot read the file.
-struct PrintedReport {
-    QSet<QString> ids;
-    QSet<QString> digests;
-    bool readable = false;
-};
-
-PrintedReport readPrintedReport(const QString& path) {
+PrintedReport printedReportOf(const QString& pagesText) {
     PrintedReport printed;
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                                  QFileInfo(path).absoluteFilePath(), QStringLiteral("-")});
-    if (!pdftotext.waitForStarted() || !pdftotext.waitForFinished(kPdfTextWaitMs) ||
-        pdftotext.exitStatus() != QProcess::NormalExit || pdftotext.exitCode() != 0) {
-        pdftotext.kill();
-        return printed;
-    }
     printed.readable = true;
-    // Compatibility forms back to plain letters: a report whose font joined "ff" into "ﬀ" still reads.
-    const QString text =
-        QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString text = pagesText.normalized(QString::NormalizationForm_KC);
     static const QRegularExpression digest(QStringLiteral("\\b[0-9a-f]{64}\\b"));
     for (const QRegularExpressionMatch& m : idPattern().globalMatch(text))
         printed.ids.insert(m.captured());
     for (const QRegularExpressionMatch& m : digest.globalMatch(text))
         printed.digests.insert(m.captured());
     return printed;
+}
+
+QSet<QString> reportIdsInBytes(QByteArrayView bytes) {
+    QSet<QString> ids;
+    const QString text = QString::fromLatin1(bytes);
+    for (const QRegularExpressionMatch& m : idPattern().globalMatch(text))
+        ids.insert(m.captured());
+    return ids;
+}
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::Kt3650ctl)
+};
+
+constexpr int kPdfTextWaitMs = 60000;
+
+// The report ids the file's bytes hold; none when it cannot be read.
+QSet<QString> idsInBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return reportIdsInBytes(file.readAll());
+}
+
+PrintedReport readPrintedReport(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                  QFileInfo(path).absoluteFilePath(), QStringLiteral("-")});
+    if (!pdftotext.waitForStarted() || !pdftotext.waitForFinished(kPdfTextWaitMs) ||
+        pdftotext.exitStatus() != QProcess::NormalExit || pdftotext.exitCode() != 0) {
+        pdftotext.kill();
+        return {};
+    }
+    return printedReportOf(QString::fromUtf8(pdftotext.readAllStandardOutput()));
 }
 
 StepResult fileSha256(const QString& path, QString* sha256) {

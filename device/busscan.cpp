@@ -7,6 +7,8 @@
 
 namespace kt {
 
+static_assert(BusScan::kCounterRegisters == 1 + reg::RecordPointerRegisters, "the count and the pointer");
+
 std::optional<std::int64_t> FoundStation::offsetSeconds() const {
     if (!clock)
         return std::nullopt;
@@ -19,11 +21,11 @@ int BusScan::timeoutMs(int registers, int baud) {
 }
 
 std::optional<QByteArray> BusScan::read(std::uint8_t station, std::uint16_t start, std::uint16_t count,
-                                        int baud) {
-    Link::Exchange exchange(Request::read(function::ReadHoldingRegisters, start, count),
-                            timeoutMs(count, baud), true);
+                                        int waitMs) {
+    Link::Exchange exchange(Request::read(function::ReadHoldingRegisters, start, count), waitMs, true);
     exchange.station = Station::of(station);
     exchange.endsWhenComplete = true;
+    exchange.probes = true;
     exchange.clears = Link::Exchange::Clears::RequestText;
     const Link::Result result = m_link.exchange(exchange);
     if (result.outcome != Link::Result::Outcome::Replied || result.status != ReplyStatus::Complete)
@@ -40,6 +42,7 @@ BusScanResult BusScan::run(const Options& options) {
     const auto connection =
         QObject::connect(&m_link, &Link::portLost, &m_link, [&lost](const QString&) { lost = true; });
     const int total = options.to - options.from + 1;
+    const int waitMs = options.timeoutMs.value_or(timeoutMs(kCounterRegisters, options.baud));
     for (int station = options.from; station <= options.to; ++station) {
         if (lost || !m_link.port().isOpen()) {
             result.portLost = true;
@@ -49,8 +52,7 @@ BusScanResult BusScan::run(const Options& options) {
             result.stopped = true;
             break;
         }
-        const auto counters =
-            read(std::uint8_t(station), reg::RecordCount, 1 + reg::RecordPointerRegisters, options.baud);
+        const auto counters = read(std::uint8_t(station), reg::RecordCount, kCounterRegisters, waitMs);
         ++result.asked;
         if (counters) {
             FoundStation found;

@@ -32,7 +32,7 @@ public:
             m_context, [this] { drain(); }, Qt::QueuedConnection);
     }
 
-    void stop() {
+    void beginStop() {
         {
             const std::lock_guard lock(m_mutex);
             if (m_stopping)
@@ -47,7 +47,6 @@ public:
                 drain();
             },
             Qt::QueuedConnection);
-        wait();
     }
 
 protected:
@@ -109,7 +108,12 @@ LineWorker::~LineWorker() {
 }
 
 void LineWorker::shutdown() {
-    m_thread->stop();
+    m_thread->beginStop();
+    m_thread->wait();
+}
+
+void LineWorker::beginShutdown() {
+    m_thread->beginStop();
 }
 
 void LineWorker::enqueue(std::function<void(Link&)> job) {

@@ -83,8 +83,12 @@ public:
 
     // Ends every wait of the job in progress and makes later waits return at once (the link gives no further
     // command scope), lets the jobs already posted run to their quick end, destroys the link and the port on
-    // the line's thread and ends it. Returns when the thread has ended; a second call does nothing.
+    // the line's thread and ends it. Returns when the thread has ended; a second call does nothing. Never
+    // from a job of the same line.
     void shutdown();
+    // Starts the shutdown and returns at once, so that several lines end side by side; shutdown() then waits
+    // for the end.
+    void beginShutdown();
 
 private:
     class Thread;

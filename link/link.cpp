@@ -186,7 +186,8 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
     qCDebug(lcLinkHex).noquote() << "RX" << ShowHex(result.reply);
     result.outcome = Outcome::Replied;
     result.status = replyStatusOf(exchange.request, station, result.reply);
-    emit replied(station, exchange.request.function, result.status);
+    if (!exchange.probes || result.status != ReplyStatus::Missing)
+        emit replied(station, exchange.request.function, result.status);
     if (decode)
         decode(result.reply);
     if (exchange.shows == Exchange::Shows::Reply || hasValidCrc(result.reply))

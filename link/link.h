@@ -85,6 +85,9 @@ public:
         // End the wait as soon as a complete reply (or a whole exception reply) is in; waitMs is then the
         // time-out.
         bool endsWhenComplete = false;
+        // The request asks whether a station is there at all: no reply is an answer, not a fault, and is not
+        // told (no `replied` for a missing reply).
+        bool probes = false;
         enum class Shows { Reply, ReplyWithGoodCrc };
         // Whether the reply text is shown always or only when the reply's CRC matches.
         Shows shows = Shows::Reply;

@@ -58,6 +58,8 @@ QStringList Site::lines() const {
 
 void Site::shutdown() {
     for (const auto& [name, line] : m_lines)
+        line->worker->beginShutdown();
+    for (const auto& [name, line] : m_lines)
         line->worker->shutdown();
 }
 

@@ -29,7 +29,8 @@ public:
     TappedPort& tap(const QString& name);
     QStringList lines() const;
 
-    // Ends the job in progress on every line within one exchange and the lines with them.
+    // Ends the job in progress on every line within one exchange, the lines side by side, and the lines with
+    // them.
     void shutdown();
 
 private:

@@ -1397,6 +1397,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>--pdf does not go with --verify: the PDF holds the check of the hash chain</translation>
     </message>
     <message>
+        <source>每个站号等待应答的毫秒数（1 到 %1），默认为请求和应答在此波特率下的线路时间加 %2 毫秒；比这更慢应答的记录仪不会被找到。</source>
+        <translation>Milliseconds to wait for each station (1 to %1); by default the line time of the request and reply at this baud rate plus %2 ms. A recorder that answers more slowly is not found.</translation>
+    </message>
+    <message>
         <source>采集服务 kt3650d 及其记录仪的状态：联系、当前值、存储占用、时钟偏差、下载（不用串口）</source>
         <translation>State of the collector service kt3650d and its recorders: contact, current values, memory fill, clock offset, downloads (no serial port)</translation>
     </message>
@@ -5060,6 +5064,18 @@ Records digest SHA-256 %6</translation>
         <source>登记所选的站号</source>
         <translation>Register the checked stations</translation>
     </message>
+    <message>
+        <source>每个站号等待应答的毫秒数</source>
+        <translation>Milliseconds to wait for each station</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>每站等待(毫秒)</source>
+        <translation>Wait per station (ms)</translation>
+    </message>
 </context>
 <context>
     <name>kt::SerialDeviceCommands</name>
@@ -5282,6 +5298,10 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>%1（%2，%3号站，%4）</source>
         <translation>%1 (%2, station %3, %4)</translation>
+    </message>
+    <message>
+        <source>每站等待应为 1 到 %1 的整数毫秒，或留空</source>
+        <translation>The wait per station must be a whole number of milliseconds from 1 to %1, or empty</translation>
     </message>
 </context>
 <context>

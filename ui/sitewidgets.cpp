@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,6 +50,16 @@ ScanPanel::ScanPanel(QWidget* parent)
     auto* commands = new QHBoxLayout;
     commands->addWidget(button(QStringLiteral("cmdBusScan"), tr("扫描站号"), tr("扫描本串口上的站号")));
     commands->addWidget(button(QStringLiteral("cmdStopScan"), tr("停止"), tr("停止扫描站号")));
+    // Empty: the line time of the station's read at the speed in use and a margin.
+    auto* wait = new QLineEdit;
+    wait->setObjectName(QStringLiteral("txtScanTimeout"));
+    wait->setAccessibleName(tr("每个站号等待应答的毫秒数"));
+    wait->setPlaceholderText(tr("自动"));
+    wait->setMaximumWidth(wait->fontMetrics().horizontalAdvance(QStringLiteral("000000")) * 2);
+    auto* waitCaption = new QLabel(tr("每站等待(毫秒)"));
+    waitCaption->setBuddy(wait);
+    commands->addWidget(waitCaption);
+    commands->addWidget(wait);
     auto* progress = new QProgressBar;
     progress->setObjectName(QStringLiteral("prgBusScan"));
     progress->setAccessibleName(tr("扫描进度"));

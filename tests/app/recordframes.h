@@ -1,6 +1,5 @@
 #pragma once
 
-#include "link/crc16.h"
 #include "tests/support/testbytes.h"
 
 #include <QByteArray>
@@ -10,11 +9,6 @@
 namespace kt {
 
 // Frames and texts the record tests build and compare.
-
-inline QByteArray withCrc(QByteArray frame) {
-    appendCrc(frame);
-    return frame;
-}
 
 // A read reply of station 2: function, byte count, the data bytes, CRC.
 inline QByteArray readReply(std::uint8_t function, const QByteArray& data) {

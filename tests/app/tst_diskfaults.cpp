@@ -3,6 +3,7 @@
 #include "tests/app/recordfiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/programrig.h"
+#include "tests/support/testbytes.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -53,7 +54,7 @@ class TestDiskFaults : public QObject {
         rig.model.trigger("CmdReadByPage");
         const QString text = rig.model.text("txtReceive");
         QCOMPARE(text.size(), 3 * 600);
-        QVERIFY(text.startsWith(ShowHex(memory.left(200))));
+        QVERIFY(text.startsWith(shownHex(memory.left(200))));
         QVERIFY(!rig.model.isVisible("PicCounter"));
     }
 
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(rig.runTimer(rig.model.timer3()));
         QString lines;
         for (int i = 0; i < 3; ++i)
-            lines += DoneData(ShowHex(memory.mid(12 * i, 12))) + "\r\n";
+            lines += DoneData(shownHex(memory.mid(12 * i, 12))) + "\r\n";
         QCOMPARE(rig.model.text("txtHaveDone"), lines);
         QCOMPARE(notesNaming(rig, "data.txt"), 1);
         QVERIFY(!QFile::exists(rig.file("data.txt")));
@@ -170,7 +171,7 @@ private slots:
         QVERIFY(replaced);
         QCOMPARE(notesNaming(rig, "page.txt"), 1);
         QCOMPARE(quotedEntries(readFile(rig.file("page.txt.before"))),
-                 QStringList{ShowHex(memory.left(200))});
+                 QStringList{shownHex(memory.left(200))});
     }
 
     // data.txt replaced by a folder after the second record of an item download.
@@ -191,7 +192,7 @@ private slots:
         QVERIFY(replaced);
         QStringList lines;
         for (int i = 0; i < 4; ++i)
-            lines << DoneData(ShowHex(memory.mid(12 * i, 12))) + "\r\n";
+            lines << DoneData(shownHex(memory.mid(12 * i, 12))) + "\r\n";
         QCOMPARE(rig.model.text("txtHaveDone"), lines.join(QString()));
         QCOMPARE(notesNaming(rig, "data.txt"), 1);
         QCOMPARE(quotedEntries(readFile(rig.file("data.txt.before"))),

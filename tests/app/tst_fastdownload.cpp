@@ -1,7 +1,7 @@
 #include "app/fastdownload.h"
-#include "link/hextext.h"
 #include "tests/app/recordfiles.h"
 #include "tests/support/programrig.h"
+#include "tests/support/testbytes.h"
 
 #include <QFile>
 #include <QTest>
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(frames.at(0), QString("02 03 00 26 00 01 65 F2"));
         QCOMPARE(frames.at(1), QString("02 03 00 27 00 02 74 33"));
         QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200}));
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memoryOf(rig.sim)) + QString(" FF").repeated(160));
+        QCOMPARE(rig.model.text("txtReceive"), shownHex(memoryOf(rig.sim)) + QString(" FF").repeated(160));
     }
 
     void blockSizeFromTheSettings() {
@@ -212,7 +212,7 @@ private slots:
         ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51", "--request-time", "on"}), qPrintable(rig.why));
         rig.model.trigger("cmdPoint");
-        const QString whole = ShowHex(memoryOf(rig.sim)) + QString(" FF").repeated(800 - 612);
+        const QString whole = shownHex(memoryOf(rig.sim)) + QString(" FF").repeated(800 - 612);
         QVERIFY2(rig.sim.command("faultat 200 1 " + fault), qPrintable(rig.sim.lastAnswer()));
 
         rig.model.trigger("cmdFastRead");
@@ -238,7 +238,7 @@ private slots:
         rig.model.trigger("cmdFastRead");
 
         QCOMPARE(memoryReads(rig.sim), blocksAt({0, 200, 200, 200, 200}));
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(200)));
+        QCOMPARE(rig.model.text("txtReceive"), shownHex(memory.left(200)));
         QCOMPARE(rig.messages.size(), 1);
         const QString text = rig.messages.first().text;
         QVERIFY2(text.contains(QString("第2块（地址200到399）读取失败（无应答，已重试3次）")),
@@ -246,7 +246,7 @@ private slots:
         QVERIFY2(text.contains(QString("已读取1块（地址0到199，200字节）")), qPrintable(text));
         QCOMPARE(rig.model.text("txtHaveDone"), QString()); // no decoding of a broken download
         QCOMPARE(quotedEntries(rig.fileContent("page.txt")),
-                 std::optional<QStringList>({ShowHex(memory.left(200)), QString()}));
+                 std::optional<QStringList>({shownHex(memory.left(200)), QString()}));
     }
 
     void goesOnPastHolesWhenTheSettingsSaySo_data() {
@@ -279,7 +279,7 @@ private slots:
         QString expected;
         int records = 0;
         for (const auto& [from, to] : kept) {
-            expected += ShowHex(memory.mid(from, to - from));
+            expected += shownHex(memory.mid(from, to - from));
             records += (std::min(to, 612) - from) / 12;
         }
         QCOMPARE(rig.model.text("txtReceive"), expected);
@@ -304,7 +304,7 @@ private slots:
         rig.model.trigger("cmdFastRead");
 
         QCOMPARE(memoryReads(rig.sim), blocksAt({0}));
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(200)));
+        QCOMPARE(rig.model.text("txtReceive"), shownHex(memory.left(200)));
         QVERIFY2(rig.model.lastNote().startsWith(QString("读取已停止：已读取1块")),
                  qPrintable(rig.model.lastNote()));
         QVERIFY(!rig.model.isVisible("PicCounter"));
@@ -324,7 +324,7 @@ private slots:
 
         rig.model.trigger("cmdFastRead");
 
-        QCOMPARE(rig.model.text("txtReceive"), ShowHex(memory.left(200)));
+        QCOMPARE(rig.model.text("txtReceive"), shownHex(memory.left(200)));
         QVERIFY(!rig.port.isOpen());
         QCOMPARE(rig.messages.size(), 1);
         QVERIFY2(rig.messages.first().text.contains(QString("串口已断开，第2块（地址200到399）未读取")),

@@ -1,6 +1,7 @@
 #include "link/crc16.h"
 #include "link/hextext.h"
 #include "tests/support/programrig.h"
+#include "tests/support/testbytes.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -38,7 +39,7 @@ std::optional<QStringList> pageLines(const QByteArray& content) {
 // The recorder's reply to block read of a block whose data text is given (station 2, function 04).
 QByteArray replyOf(const QString& dataText) {
     QByteArray reply = QByteArray::fromHex("0204C8") + QByteArray::fromHex(dataText.toLatin1());
-    appendCrc(reply);
+    reply = withCrc(reply);
     return reply;
 }
 
@@ -63,13 +64,13 @@ QByteArray arrivedWithinWait(const QString& fault, const QByteArray& reply) {
     if (kind == u"wrongstation") {
         QByteArray other = reply.chopped(2);
         other[0] = char(3);
-        appendCrc(other);
+        other = withCrc(other);
         return other;
     }
     if (kind == u"exception") {
         QByteArray exception = QByteArray::fromHex("0284");
         exception.append(char(words.value(2).toInt()));
-        appendCrc(exception);
+        exception = withCrc(exception);
         return exception;
     }
     return reply;
@@ -160,12 +161,12 @@ private slots:
         const Download d = downloadAllPages(rig, fault);
 
         QStringList expected{healthy[0]};
-        state = ShowHex(replyOf(healthy[0]));
+        state = shownHex(replyOf(healthy[0]));
         for (qsizetype i = 1; i < healthy.size(); ++i) {
             const QByteArray arrived = arrivedWithinWait(fault, replyOf(healthy[i]));
             expected << ShowModbusDateHex(arrived);
             if (hasValidCrc(arrived))
-                state = ShowHex(arrived);
+                state = shownHex(arrived);
         }
         QCOMPARE(d.pages, expected);
         QCOMPARE(rig.model.text("txtReceive"), expected.join(QString()));

@@ -17,17 +17,19 @@ struct TypeRow {
     int code;
     const char* caption;
     const char* unit;
-    int divisor;
+    double ofRaw1234; // what a raw reading of 1234 stands for, worked out from the channel's resolution
 };
 
-// Every entry, spaces included: code 7's caption ends in a space and its unit is one space.
+// Every entry as the operator sees it, spaces included: code 7's caption ends in a space and its unit is one
+// space. Hundredths of a degree, of a per cent or of pH; whole lux and µg/m³; thousandths of a volt or an
+// ampere.
 const TypeRow kTable[] = {
-    {"soilTemperature", 0, "土壤温度", "℃", 100},   {"ambientTemperature", 1, "环境温度", "℃", 100},
-    {"ambientHumidity", 2, "环境湿度", "%RH", 100}, {"soilMoisture", 3, "土壤水分", "%", 100},
-    {"illuminance", 4, "光 照 度", "LUX", 1},       {"voltage", 5, "电 压 值", "V", 1000},
-    {"current", 6, "电 流 值", "A", 1000},          {"pH", 7, "酸 碱 度 ", " ", 100},
-    {"ammonia", 8, "NH3 含量", "ppm", 100},         {"hydrogenSulfide", 9, "H2S 含量", "ppm", 100},
-    {"oxygen", 10, "氧气含量", "%", 100},           {"pm25", 11, "PM2.5 值", "ug/m3", 1},
+    {"soilTemperature", 0, "土壤温度", "℃", 12.34},   {"ambientTemperature", 1, "环境温度", "℃", 12.34},
+    {"ambientHumidity", 2, "环境湿度", "%RH", 12.34}, {"soilMoisture", 3, "土壤水分", "%", 12.34},
+    {"illuminance", 4, "光 照 度", "LUX", 1234},      {"voltage", 5, "电 压 值", "V", 1.234},
+    {"current", 6, "电 流 值", "A", 1.234},           {"pH", 7, "酸 碱 度 ", " ", 12.34},
+    {"ammonia", 8, "NH3 含量", "ppm", 12.34},         {"hydrogenSulfide", 9, "H2S 含量", "ppm", 12.34},
+    {"oxygen", 10, "氧气含量", "%", 12.34},           {"pm25", 11, "PM2.5 值", "ug/m3", 1234},
 };
 
 class EveryType : public testing::TestWithParam<TypeRow> {};
@@ -42,7 +44,8 @@ TEST_P(EveryType, bothChannelsShowCaptionUnitAndDivisor) {
         SCOPED_TRACE(channel);
         EXPECT_EQ(model.text(FieldArray("lblValue").at(channel)), QString::fromUtf8(row.caption));
         EXPECT_EQ(model.text(FieldArray("lblUnit").at(channel)), QString::fromUtf8(row.unit));
-        EXPECT_EQ(channels.divisors.at(std::size_t(channel)), row.divisor);
+        ASSERT_NE(channels.divisors.at(std::size_t(channel)), 0);
+        EXPECT_DOUBLE_EQ(1234.0 / channels.divisors.at(std::size_t(channel)), row.ofRaw1234);
     }
     EXPECT_EQ(channels.divisors[2], 0);
 }

@@ -1,4 +1,3 @@
-#include "link/hextext.h"
 #include "records/decoding.h"
 #include "records/downloadcheck.h"
 #include "tests/app/recordframes.h"
@@ -130,9 +129,9 @@ private slots:
         }
         const QByteArray record = rig.dumpRecords().at(1);
         QCOMPARE(page, data ? pageTextOf(record) : QString());
-        QCOMPARE(rig.model.text("txtCommand"), requestTextOf(recordRead(12, 6)));
+        QCOMPARE(rig.model.text("txtCommand"), requestHex(recordRead(12, 6)));
         if (shown)
-            QCOMPARE(rig.model.text("txtState"), ShowHex(readReply(0x04, record)));
+            QCOMPARE(rig.model.text("txtState"), shownHex(readReply(0x04, record)));
         else
             QCOMPARE(rig.model.text("txtState"), QString("before"));
         QCOMPARE(fileBytes(rig.file("page.txt")), ('"' + page + "\"\r\n").toLatin1());

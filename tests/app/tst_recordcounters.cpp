@@ -1,4 +1,3 @@
-#include "link/hextext.h"
 #include "tests/app/recordframes.h"
 #include "tests/app/simrig.h"
 
@@ -39,7 +38,7 @@ private slots:
         pointerRegisters.append(char(pointer >> 8));
         pointerRegisters.append(char(pointer & 0xFF));
         pointerRegisters.append(2, '\0');
-        QCOMPARE(rig.model.text("txtState"), ShowHex(readReply(0x03, pointerRegisters)));
+        QCOMPARE(rig.model.text("txtState"), shownHex(readReply(0x03, pointerRegisters)));
         QCOMPARE(rig.receivedFrames(), QList<QByteArray>({hexBytes("02 03 00 26 00 01 65 F2"),
                                                           hexBytes("02 03 00 27 00 02 74 33")}));
     }
@@ -109,7 +108,7 @@ private slots:
         for (const QByteArray& read : received.mid(0, received.size() - frames.size()))
             QVERIFY(read.at(1) == 0x03 || read.at(1) == 0x04);
         QVERIFY(!rig.model.text("txtState").isEmpty());
-        QCOMPARE(rig.model.text("txtCommand"), requestTextOf(frames.last()));
+        QCOMPARE(rig.model.text("txtCommand"), requestHex(frames.last()));
     }
 
     // The recorder follows the writes: "读记录信息" afterwards shows what they did.

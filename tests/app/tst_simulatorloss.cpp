@@ -2,6 +2,7 @@
 #include "records/itemline.h"
 #include "tests/app/recordfiles.h"
 #include "tests/support/programrig.h"
+#include "tests/support/testbytes.h"
 
 #include <QTest>
 #include <QTimer>
@@ -40,7 +41,7 @@ private slots:
         QVERIFY(!rig.model.isVisible("PicCounter"));
         QVERIFY(!rig.port.isOpen());
         QVERIFY2(rig.model.lastNote().contains(QString("串口已断开")), qPrintable(rig.model.lastNote()));
-        const QString firstBlock = ShowHex(memory.left(200));
+        const QString firstBlock = shownHex(memory.left(200));
         QCOMPARE(rig.model.text("txtReceive"), firstBlock);
         const auto pages = quotedEntries(rig.fileContent("page.txt"));
         QVERIFY2(pages, rig.fileContent("page.txt").constData());
@@ -57,7 +58,7 @@ private slots:
         rig.model.trigger("Command2");
         const QByteArray again = memoryOf(rig.sim);
         // A single page joins the text already there without its leading space.
-        QCOMPARE(rig.model.text("txtReceive"), firstBlock.mid(1) + ShowHex(again.mid(120, 120)));
+        QCOMPARE(rig.model.text("txtReceive"), firstBlock.mid(1) + shownHex(again.mid(120, 120)));
         QVERIFY(quotedEntries(rig.fileContent("page.txt")));
         QVERIFY(rig.messages.isEmpty());
     }
@@ -85,9 +86,9 @@ private slots:
         QVERIFY(!rig.port.isOpen());
 
         const QString lines =
-            DoneData(ShowHex(memory.mid(0, 12))) + "\r\n" + DoneData(ShowHex(memory.mid(12, 12))) + "\r\n";
+            DoneData(shownHex(memory.mid(0, 12))) + "\r\n" + DoneData(shownHex(memory.mid(12, 12))) + "\r\n";
         QVERIFY2(rig.model.text("txtHaveDone").startsWith(lines), qPrintable(rig.model.text("txtHaveDone")));
-        QVERIFY(rig.model.text("txtReceive").startsWith(ShowHex(memory.left(24)).mid(1)));
+        QVERIFY(rig.model.text("txtReceive").startsWith(shownHex(memory.left(24)).mid(1)));
         const auto entries = quotedEntries(rig.fileContent("data.txt"));
         QVERIFY2(entries, rig.fileContent("data.txt").constData());
         QVERIFY(entries->size() >= 2);
@@ -102,7 +103,7 @@ private slots:
         QVERIFY(next >= 3 && next <= 6);
         rig.model.trigger("cmdReadOneRec");
         QCOMPARE(rig.model.text("txtHaveDone"),
-                 before + DoneData(ShowHex(again.mid((next - 1) * 12, 12))) + "\r\n");
+                 before + DoneData(shownHex(again.mid((next - 1) * 12, 12))) + "\r\n");
         QCOMPARE(quotedEntries(rig.fileContent("data.txt")).value_or(QStringList()).last(),
                  rig.model.text("txtHaveDone"));
     }

@@ -74,6 +74,8 @@ private slots:
         QCOMPARE(rig.model.checkedRows("lstScanStations"), (QList<int>{0, 1, 2}));
         QVERIFY2(rig.model.text("lblBusScan").startsWith(QStringLiteral("扫描站号 1 到 12：3 台应答")),
                  qPrintable(rig.model.text("lblBusScan")));
+        // The nine stations that are not there are no fault of the line: the status line names none.
+        QVERIFY2(rig.notes.filter(QStringLiteral("无应答")).isEmpty(), qPrintable(rig.notes.join(u'|')));
 
         rig.model.setCheckedRows("lstScanStations", {0, 2});
         rig.model.trigger("cmdScanRegister");
@@ -96,6 +98,42 @@ private slots:
         rig.model.trigger("cmdScanRegister");
         QCOMPARE(rig.registered().size(), 2);
         QCOMPARE(rig.messages.last().text, QStringLiteral("请先在扫描结果中勾选要登记的站号"));
+    }
+
+    // "每站等待(毫秒)": empty, the line time and the margin; a whole number of milliseconds, that wait for
+    // each station; anything else, a message and no scan.
+    void scanWaitsEachStationTheWaitGiven_data() {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<qint64>("tookMs"); // stations 2 to 4, none there
+        QTest::newRow("empty") << "" << qint64(3 * 100);
+        QTest::newRow("given") << "250" << qint64(3 * 250);
+        QTest::newRow("spaces") << " 40 " << qint64(3 * 40);
+    }
+    void scanWaitsEachStationTheWaitGiven() {
+        QFETCH(QString, wait);
+        QFETCH(qint64, tookMs);
+        ProgramRig rig(Line::Virtual);
+        QVERIFY2(rig.start({"--station", "1,5,9"}), qPrintable(rig.why));
+        rig.controller->site().setScanRange(2, 4);
+        rig.model.setText("txtScanTimeout", wait);
+        const qint64 start = rig.clock.nowMs();
+        rig.model.trigger("cmdBusScan");
+        QCOMPARE(rig.clock.nowMs() - start, tookMs);
+        QVERIFY2(rig.model.text("lblBusScan").startsWith(QStringLiteral("扫描站号 2 到 4：0 台应答")),
+                 qPrintable(rig.model.text("lblBusScan")));
+    }
+
+    void aWaitThatIsNoWholeNumberOfMillisecondsScansNothing() {
+        for (const char* wait : {"0", "10001", "abc", "1.5"}) {
+            ProgramRig rig(Line::Virtual);
+            QVERIFY2(rig.start({"--station", "1,5,9"}), qPrintable(rig.why));
+            rig.model.setText("txtScanTimeout", QString::fromUtf8(wait));
+            rig.sim.clearReceivedFrames();
+            rig.model.trigger("cmdBusScan");
+            QVERIFY(rig.sim.receivedFrames().isEmpty());
+            QCOMPARE(rig.fakePort().written().size(), 0);
+            QCOMPARE(rig.messages.last().text, QStringLiteral("每站等待应为 1 到 10000 的整数毫秒，或留空"));
+        }
     }
 
     void stopEndsTheScanWhereItIs() {

@@ -289,6 +289,12 @@ private slots:
                  qPrintable(r.out + r.err));
         // The records are still those the report stated.
         QVERIFY2(r.out.contains(QStringLiteral("档案中的记录和通道设置未被改动：是")), qPrintable(r.out));
+        // Nor is such a file signed.
+        const CtlRun signing = run({"sign", "--archive", m_archive, "--report", m_reportId, "--user", "li",
+                                    "--meaning", "批准", "--pdf", path},
+                                   "li-pass\n");
+        QCOMPARE(signing.exitCode, 7);
+        QVERIFY2(signing.err.contains(QStringLiteral("不是档案为报告")), qPrintable(signing.err));
     }
 
     // Rows changed behind the program's back fail against the chained entries: the report's records with

@@ -1,8 +1,8 @@
 #include "archive/archive.h"
 #include "link/hextext.h"
-#include "link/request.h"
 #include "records/decoding.h"
 #include "tests/cli/ctlsite.h"
+#include "tests/support/testbytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +96,7 @@ QString rawTextOf(const QStringList& dump) {
     QByteArray bytes;
     for (const QString& hex : dump)
         bytes += QByteArray::fromHex(hex.toLatin1());
-    return ShowHex(bytes);
+    return shownHex(bytes);
 }
 // A stored record's reading of a channel (0 or 1), in the unit: hundredths, a high byte above 0x30 negative.
 double readingOf(const QString& hex, int channel) {
@@ -721,9 +721,7 @@ private slots:
         QCOMPARE(dump.size(), 25);
         QCOMPARE(text.size(), 3 * 400);
         QCOMPARE(text.left(3 * 300), rawTextOf(dump));
-        QCOMPARE(site.framesOf("04"),
-                 (QStringList{requestTextOf(Request::read(4, 0, 100).frame(2)).trimmed(),
-                              requestTextOf(Request::read(4, 200, 100).frame(2)).trimmed()}));
+        QCOMPARE(site.framesOf("04"), (QStringList{"02 04 00 00 00 64 F1 D2", "02 04 00 C8 00 64 70 2C"}));
 
         // Every record decoded to its own time and values.
         const DecodingResult decoded =

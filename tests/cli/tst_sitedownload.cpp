@@ -123,7 +123,8 @@ private slots:
     }
 
     // Three recorders on one line at 9600 bit/s, answering at the pace of the line: the scan of stations 1
-    // to 247 finds exactly them and registers them under their names.
+    // to 12 finds exactly them and registers them under their names (the whole range of stations and the
+    // waits are tests/device/tst_busscan's, in virtual time).
     void scanFindsTheStationsOfTheLine() {
         SimulatorProcess sim;
         QVERIFY2(sim.start({"--station", "1,5,9", "--records", "12", "--request-time", "on"}),
@@ -131,18 +132,22 @@ private slots:
         QVERIFY(sim.command("@9 records 4"));
         Folder folder;
         const QString archive = folder.path("site.sqlite");
-        const CtlRun r = folder.run(
-            {"scan", "--port", sim.linkPath(), "--baud", "9600", "--json", "--add", "--archive", archive},
-            90000);
+        for (const char* wait : {"0", "10001", "x"}) {
+            const CtlRun refused = folder.run({"scan", "--port", sim.linkPath(), "--timeout", wait});
+            QVERIFY2(refused.finished && refused.exitCode == 2, qPrintable(describe(refused)));
+        }
+        const CtlRun r = folder.run({"scan", "--port", sim.linkPath(), "--baud", "9600", "--to", "12",
+                                     "--timeout", "150", "--json", "--add", "--archive", archive},
+                                    90000);
         VERIFY_EXIT(r, 0);
+        QCOMPARE(r.json().value("timeoutMs").toInt(), 150);
         const QJsonArray stations = r.json().value("stations").toArray();
         QList<int> found;
         for (const QJsonValue& s : stations)
             found << s.toObject().value("station").toInt();
         QCOMPARE(found, (QList<int>{1, 5, 9}));
         QCOMPARE(stations.at(2).toObject().value("records").toInt(), 4);
-        QCOMPARE(r.json().value("asked").toInt(), 247);
-        qInfo("scan of 247 stations: %.1f s", r.json().value("seconds").toDouble());
+        QCOMPARE(r.json().value("asked").toInt(), 12);
         const QStringList registered{sim.linkPath() + "-1号站", sim.linkPath() + "-5号站",
                                      sim.linkPath() + "-9号站"};
         QCOMPARE(r.json().value("registered").toArray().toVariantList(), QVariant(registered).toList());
@@ -283,7 +288,11 @@ private slots:
         process.start(ctlExecutable(),
                       {"download", "--all", "--archive", site.archive, "--dir", site.folder.dir.path()});
         QVERIFY(process.waitForStarted());
-        QVERIFY(site.silent->waitForFrames(1, 20000));
+        // The download's first request: the count alone (the scan asked for three registers).
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && !site.silent->receivedFrames().contains("02 03 00 26 00 01 65 F2"))
+            QTest::qWait(5);
+        QVERIFY(!deadline.hasExpired());
         process.terminate();
         QVERIFY(process.waitForFinished(20000));
         const QString err = QString::fromUtf8(process.readAllStandardError());

@@ -3,7 +3,6 @@
 #include "app/livereading.h"
 #include "app/mainmodel.h"
 #include "app/recordinginterval.h"
-#include "link/crc16.h"
 #include "link/recordercodec.h"
 #include "model/measurementtypes.h"
 #include "tests/support/testbytes.h"
@@ -20,10 +19,6 @@ using namespace kt;
 
 // Decoding of live values, clock replies, clock fields and interval values; no port involved.
 namespace {
-QByteArray withCrc(QByteArray frame) {
-    appendCrc(frame);
-    return frame;
-}
 
 // A read reply of the given register values, high byte first, with its CRC.
 QByteArray readReply(const std::vector<std::uint16_t>& values) {

@@ -1,13 +1,12 @@
 // The request/response exchange and the writes against the recorder simulator on a real pty, through the
-// QSerialPort service, with the window model and no window; the tables of odd replies, writes and refusals
+// QSerialPort service, with the link alone: what it tells of an exchange is taken from its signals as a
+// presenter would take it; the tables of odd replies, writes and refusals
 // on the simulator's logic in virtual time.
-#include "app/mainmodel.h"
-#include "link/hextext.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
 #include "link/registermap.h"
 #include "link/writes.h"
-#include "tests/support/programrig.h"
+#include "tests/support/linerig.h"
 #include "tests/support/testbytes.h"
 
 #include <QTimer>
@@ -33,14 +32,23 @@ const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
 const QByteArray kIntervalReply = hexBytes("02 03 02 00 3C FC 55");
 
 // The exchange to the station of the station field, as the commands send it.
-Link::Exchange withStation(Link::Exchange exchange, const MainModel& model) {
-    exchange.station = Station::fromText(model.text("txtStationID"));
-    return exchange;
-}
+// What the link tells of its exchanges: the request text, the reply text, notes and requests started.
+struct Echo {
+    explicit Echo(Link& link) {
+        QObject::connect(&link, &Link::requestTextChanged, [this](const QString& text) { request = text; });
+        QObject::connect(&link, &Link::replyShown, [this](const QString& text) { reply = text; });
+        QObject::connect(&link, &Link::noted, [this](const QString& text) { notes << text; });
+        QObject::connect(&link, &Link::requestStarted, [this] { ++started; });
+    }
+    QString request;
+    QString reply;
+    QStringList notes;
+    int started = 0;
+};
 
 // The reply text of a write that was answered; empty when none came.
 QString replyTextOf(const Link::Result& result) {
-    return result.replied() ? ShowHex(result.reply) : QString();
+    return result.replied() ? shownHex(result.reply) : QString();
 }
 
 Link::Exchange withStationOf(Link::Exchange exchange, const Station& station) {
@@ -69,14 +77,14 @@ protected:
     }
 
     Link::Exchange withStation(const Link::Exchange& exchange) const {
-        return ::withStation(exchange, model);
+        return withStationOf(exchange, station());
     }
-    Station station() const { return Station::fromText(model.text("txtStationID")); }
+    Station station() const { return Station::fromText(stationText); }
 
     // Proves that nothing went out before: a known request afterwards must be the only one the recorder
     // took since the frames were last cleared (the line keeps the order of what was sent).
     void expectNothingSentBefore() {
-        model.setText("txtStationID", "2");
+        stationText = QStringLiteral("2");
         if (!port->isOpen()) {
             QString reason;
             ASSERT_TRUE(port->open(&reason)) << reason.toStdString();
@@ -86,11 +94,12 @@ protected:
         EXPECT_EQ(sim.receivedFrames(), QStringList{kIntervalReadWire});
     }
 
-    ProgramRig rig;
+    LineRig rig;
     RecorderPeer& sim = rig.sim;
-    MainModel& model = rig.model;
     SerialPortService* const port = &rig.port;
     Link* const link = &rig.link;
+    Echo echo{rig.link};
+    QString stationText = QStringLiteral("2"); // as the operator typed it
 };
 
 TEST_F(Exchange, ClockReadShowsItsRequestTextAndThirteenReplyValues) {
@@ -98,32 +107,32 @@ TEST_F(Exchange, ClockReadShowsItsRequestTextAndThirteenReplyValues) {
     QByteArray decoded = "not called";
     const auto reply = command(kClockRead, [&](const QByteArray& r) { decoded = r; });
     ASSERT_TRUE(reply);
-    EXPECT_EQ(model.text("txtCommand"), "02 03 00 1C 00 04 85 FC ");
-    EXPECT_EQ(model.text("txtState").size(), 13 * 3);
-    EXPECT_EQ(model.text("txtState"), ShowHex(*reply));
+    EXPECT_EQ(echo.request, "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(echo.reply.size(), 13 * 3);
+    EXPECT_EQ(echo.reply, shownHex(*reply));
     EXPECT_EQ(decoded, *reply);
     EXPECT_EQ(spaced(reply->left(3)), "02 03 08");
     EXPECT_EQ(spaced(reply->mid(5, 6)), "15 09 06 11 20 24") << "day, hour, weekday, month, century, year";
     EXPECT_EQ(port->receiveThreshold(), 13);
-    EXPECT_EQ(model.indicator(), Indicator::Yellow);
+    EXPECT_EQ(echo.started, 1);
     ASSERT_TRUE(sim.waitForFrames(1));
     EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
 }
 
 TEST_F(Exchange, NoReplyLeavesTheReplyTextEmptyAndTheFieldsAsTheyWere) {
     start({"--fault", "silent"});
-    model.setText("txtTime(0)", "7");
-    model.setText("txtState", "old");
+    QString day = QStringLiteral("7");
+    echo.reply = QStringLiteral("old");
     const auto reply = command(kClockRead, [&](const QByteArray& r) {
         if (r.size() > 4)
-            model.setText("txtTime(0)", QString::number(std::uint8_t(r[4]), 16).toUpper());
+            day = QString::number(std::uint8_t(r[4]), 16).toUpper();
     });
     ASSERT_TRUE(reply) << "the request went out";
     EXPECT_TRUE(reply->isEmpty());
-    EXPECT_EQ(model.text("txtState"), "");
-    EXPECT_EQ(model.text("txtTime(0)"), "7");
-    EXPECT_EQ(model.text("txtCommand"), "02 03 00 1C 00 04 85 FC ");
-    EXPECT_EQ(model.indicator(), Indicator::Yellow);
+    EXPECT_EQ(echo.reply, "");
+    EXPECT_EQ(day, "7");
+    EXPECT_EQ(echo.request, "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(echo.started, 1);
     EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
 }
 
@@ -145,7 +154,7 @@ TEST_P(OddReplies, AreShownAsTheyCame) {
     const auto reply = command(kIntervalRead);
     ASSERT_TRUE(reply);
     EXPECT_EQ(spaced(*reply), spaced(GetParam().reply));
-    EXPECT_EQ(model.text("txtState"), ShowHex(GetParam().reply));
+    EXPECT_EQ(echo.reply, shownHex(GetParam().reply));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +172,7 @@ TEST_F(Exchange, AReplyInTwoPartsGivesTheFirstAndTheNextExchangeDropsTheRest) {
     const auto first = command(kIntervalRead);
     ASSERT_TRUE(first);
     EXPECT_EQ(spaced(*first), spaced(kIntervalReply.left(3)));
-    EXPECT_EQ(model.text("txtState"), ShowHex(kIntervalReply.left(3)));
+    EXPECT_EQ(echo.reply, shownHex(kIntervalReply.left(3)));
 
     link->WaitMs(800);
     EXPECT_EQ(port->bytesWaiting(), kIntervalReply.size() - 3) << "the late part is waiting in the port";
@@ -176,28 +185,27 @@ TEST_F(Exchange, AReplyInTwoPartsGivesTheFirstAndTheNextExchangeDropsTheRest) {
 TEST_F(Exchange, AClosedPortSendsNothingAndEmptiesBothTexts) {
     start();
     port->close();
-    model.bringToFront(Indicator::Connected);
     const auto scope = link->beginCommand(QStringLiteral("读时钟"));
     ASSERT_TRUE(scope);
-    model.setText("txtCommand", "old request");
-    model.setText("txtState", "old reply");
+    echo.request = QStringLiteral("old request");
+    echo.reply = QStringLiteral("old reply");
     link->clearTexts();
     EXPECT_FALSE(link->exchange(withStation(kClockRead)));
-    EXPECT_EQ(model.text("txtCommand"), "");
-    EXPECT_EQ(model.text("txtState"), "");
-    EXPECT_EQ(model.indicator(), Indicator::Connected) << "the indicator is left alone";
+    EXPECT_EQ(echo.request, "");
+    EXPECT_EQ(echo.reply, "");
+    EXPECT_EQ(echo.started, 0) << "no request started";
 
     for (const auto& write : std::initializer_list<std::function<void()>>{
              [&] { ModbusSetReg(*link, station(), 0, 45, 0, 60); },
              [&] { ModbusSetCoil(*link, station(), 0, 0, 1); },
              [&] { EXPECT_FALSE(ModbusSetRegs(*link, station(), 38, 1, hexBytes("00 00")).replied()); }}) {
-        model.setText("txtCommand", "old request");
-        model.setText("txtState", "old reply");
+        echo.request = QStringLiteral("old request");
+        echo.reply = QStringLiteral("old reply");
         write();
-        EXPECT_EQ(model.text("txtCommand"), "");
-        EXPECT_EQ(model.text("txtState"), "");
+        EXPECT_EQ(echo.request, "");
+        EXPECT_EQ(echo.reply, "");
     }
-    EXPECT_EQ(model.indicator(), Indicator::Connected);
+    EXPECT_EQ(echo.started, 0);
 }
 
 TEST_F(Exchange, AClosedPortSentNothing) {
@@ -232,9 +240,10 @@ TEST_F(Exchange, ASecondCommandWhileOneWaitsIsRefusedWithANote) {
     }
     EXPECT_TRUE(secondRefused);
     EXPECT_TRUE(tickRefused);
-    EXPECT_TRUE(model.lastNote().contains("读参数")) << model.lastNote().toStdString();
-    EXPECT_EQ(model.text("txtCommand"), "02 03 00 1C 00 04 85 FC ");
-    EXPECT_EQ(model.text("txtState").size(), 13 * 3);
+    EXPECT_TRUE(echo.notes.value(echo.notes.size() - 1).contains("读参数"))
+        << echo.notes.value(echo.notes.size() - 1).toStdString();
+    EXPECT_EQ(echo.request, "02 03 00 1C 00 04 85 FC ");
+    EXPECT_EQ(echo.reply.size(), 13 * 3);
     EXPECT_EQ(sim.receivedFrames(), QStringList{"02 03 00 1C 00 04 85 FC"});
     EXPECT_TRUE(link->beginCommand(QStringLiteral("读参数"))) << "the port is free again";
 }
@@ -248,7 +257,7 @@ TEST_F(Exchange, ASendWithoutACommandScopeIsRefused) {
 
 struct WriteCase {
     const char* name;
-    std::function<QString(Link&, const Station&, const MainModel&)>
+    std::function<QString(Link&, const Station&, const Echo&)>
         write; // returns the reply text the routine gives its caller
     const char* wire;
     QByteArray reply;
@@ -265,59 +274,59 @@ TEST_P(Writes, SendTheExactFrameAndShowTheReply) {
     QString replyText;
     {
         const auto scope = link->beginCommand(QStringLiteral("写参数"));
-        replyText = GetParam().write(*link, station(), model);
+        replyText = GetParam().write(*link, station(), echo);
     }
     ASSERT_TRUE(sim.waitForFrames(1));
     EXPECT_EQ(sim.receivedFrames(), QStringList{GetParam().wire});
-    EXPECT_EQ(model.text("txtCommand"), QString(GetParam().wire) + " ");
-    EXPECT_EQ(replyText, ShowHex(GetParam().reply));
+    EXPECT_EQ(echo.request, QString(GetParam().wire) + " ");
+    EXPECT_EQ(replyText, shownHex(GetParam().reply));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, Writes,
     ::testing::Values(WriteCase{"setRegClockYear",
-                                [](Link& l, const Station& s, const MainModel& m) {
+                                [](Link& l, const Station& s, const Echo& e) {
                                     ModbusSetReg(l, s, 0, 37, 0x20, 0x24);
-                                    return m.text("txtState");
+                                    return e.reply;
                                 },
                                 "02 06 00 25 20 24 81 E9", hexBytes("02 06 00 25 20 24 81 E9")},
                       WriteCase{"setRegInterval600",
-                                [](Link& l, const Station& s, const MainModel& m) {
+                                [](Link& l, const Station& s, const Echo& e) {
                                     ModbusSetReg(l, s, 0, 45, 0x02, 0x58);
-                                    return m.text("txtState");
+                                    return e.reply;
                                 },
                                 "02 06 00 2D 02 58 19 6A", hexBytes("02 06 00 2D 02 58 19 6A")},
                       WriteCase{"coil8OnWithoutAClockToSet",
-                                [](Link& l, const Station& s, const MainModel& m) {
+                                [](Link& l, const Station& s, const Echo& e) {
                                     ModbusSetCoil(l, s, 0, 8, 1);
-                                    return m.text("txtState");
+                                    return e.reply;
                                 },
                                 "02 05 00 08 FF 00 0D CB", hexBytes("02 85 03 F2 91")},
                       WriteCase{"coil8ValueZeroIsOff",
-                                [](Link& l, const Station& s, const MainModel& m) {
+                                [](Link& l, const Station& s, const Echo& e) {
                                     ModbusSetCoil(l, s, 0, 8, 0);
-                                    return m.text("txtState");
+                                    return e.reply;
                                 },
                                 "02 05 00 08 00 00 4C 3B", hexBytes("02 05 00 08 00 00 4C 3B")},
                       WriteCase{"coil8ValueTwoIsOff",
-                                [](Link& l, const Station& s, const MainModel& m) {
+                                [](Link& l, const Station& s, const Echo& e) {
                                     ModbusSetCoil(l, s, 0, 8, 2);
-                                    return m.text("txtState");
+                                    return e.reply;
                                 },
                                 "02 05 00 08 00 00 4C 3B", hexBytes("02 05 00 08 00 00 4C 3B")},
                       WriteCase{"coil0ManualRecord",
-                                [](Link& l, const Station& s, const MainModel& m) {
+                                [](Link& l, const Station& s, const Echo& e) {
                                     ModbusSetCoil(l, s, 0, 0, 1);
-                                    return m.text("txtState");
+                                    return e.reply;
                                 },
                                 "02 05 00 00 FF 00 8C 09", hexBytes("02 05 00 00 FF 00 8C 09")},
                       WriteCase{"clearRecordCount",
-                                [](Link& l, const Station& s, const MainModel&) {
+                                [](Link& l, const Station& s, const Echo&) {
                                     return replyTextOf(ModbusSetRegs(l, s, 38, 1, hexBytes("00 00")));
                                 },
                                 "02 10 00 26 00 01 02 00 00 B5 A6", hexBytes("02 10 00 26 00 01 E0 31")},
                       WriteCase{"clearRecordPointer",
-                                [](Link& l, const Station& s, const MainModel&) {
+                                [](Link& l, const Station& s, const Echo&) {
                                     return replyTextOf(ModbusSetRegs(l, s, 39, 2, hexBytes("00 00 00 00")));
                                 },
                                 "02 10 00 27 00 02 04 00 00 00 00 BF 15",
@@ -347,18 +356,18 @@ protected:
 
 TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
     start();
-    model.setText("txtStationID", utf8(GetParam().station));
-    model.setText("txtCommand", "old request");
-    model.setText("txtState", "old reply");
+    stationText = utf8(GetParam().station);
+    echo.request = QStringLiteral("old request");
+    echo.reply = QStringLiteral("old reply");
     {
         const auto scope = link->beginCommand(QStringLiteral("写参数"));
         ASSERT_TRUE(scope);
         link->clearTexts();
         GetParam().attempt(*link, station());
     }
-    EXPECT_FALSE(model.lastNote().isEmpty());
-    EXPECT_EQ(model.text("txtCommand"), "");
-    EXPECT_EQ(model.text("txtState"), "");
+    EXPECT_FALSE(echo.notes.value(echo.notes.size() - 1).isEmpty());
+    EXPECT_EQ(echo.request, "");
+    EXPECT_EQ(echo.reply, "");
     expectNothingSentBefore();
 }
 

@@ -1,6 +1,7 @@
 #include "link/hextext.h"
 #include "records/decodedtable.h"
 #include "records/decoding.h"
+#include "tests/support/testbytes.h"
 
 #include <QDateTime>
 
@@ -302,7 +303,8 @@ TEST(DecodingMemory, BytesAndWordsAgree) {
         }
         const int channels = round % 4;
         const DecodingResult fromBytes = decodeMemory(memory, channels);
-        const DecodingResult fromWords = decodeRecords(QStringLiteral(" 00  00") + ShowHex(memory), channels);
+        const DecodingResult fromWords =
+            decodeRecords(QStringLiteral(" 00  00") + shownHex(memory), channels);
         if (memory.isEmpty()) {
             EXPECT_EQ(fromBytes.end, DecodingEnd::EmptySource);
             continue;

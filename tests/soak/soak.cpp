@@ -7,6 +7,7 @@
 #include "link/hextext.h"
 #include "records/itemline.h"
 #include "tests/support/programrig.h"
+#include "tests/support/testbytes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -114,7 +115,7 @@ bool itemDownload(int records) {
     for (int n = 0; n < records; ++n) {
         expectedAddresses << QStringLiteral("%1 %2").arg(FormatHex(std::uint8_t(n * 12 / 256)),
                                                          FormatHex(std::uint8_t(n * 12 % 256)));
-        expectedLines += DoneData(ShowHex(memory.mid(n * 12, 12))) + QStringLiteral("\r\n");
+        expectedLines += DoneData(shownHex(memory.mid(n * 12, 12))) + QStringLiteral("\r\n");
     }
     const QSet<QString> read(addresses.cbegin(), addresses.cend());
     const qsizetype missed = std::count_if(expectedAddresses.cbegin(), expectedAddresses.cend(),
