@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -311,6 +312,35 @@ private slots:
         const QStringList texts = visibleTexts(&dialog);
         QVERIFY2(withChinese(texts, allowed).isEmpty(), qPrintable(withChinese(texts, allowed).join(u'\n')));
         QCOMPARE(table->item(table->rowCount() - 1, 3)->text(), QStringLiteral("Clock written"));
+    }
+
+    // The records table's channel headers show whole in either language: each column is as wide as its
+    // header asks.
+    void theRecordsTableHeadersShowWhole_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("zh") << Language::Chinese;
+        QTest::newRow("en") << Language::English;
+    }
+    void theRecordsTableHeadersShowWhole() {
+        QFETCH(Language, language);
+        Program program(language);
+        program.open();
+        QTableView* table = nullptr;
+        for (auto* view : program.window->findChildren<QTableView*>())
+            table =
+                view->accessibleName() == QCoreApplication::translate("kt::RecordsWorkspacePage", "记录表")
+                    ? view
+                    : table;
+        QVERIFY(table);
+        QHeaderView* header = table->horizontalHeader();
+        for (int column = 2; column < header->count(); ++column) {
+            const QString text = table->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(text),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(text)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->fontMetrics().horizontalAdvance(text))));
+        }
     }
 
     void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {
