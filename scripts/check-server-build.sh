@@ -8,7 +8,7 @@ jobs=${JOBS:-$(nproc)}
 cmake --preset server >/dev/null
 cmake --build --preset server -j"$jobs"
 status=0
-for program in build-server/bin/kt3650ctl build-server/bin/kt3650-sim; do
+for program in build-server/bin/kt3650ctl build-server/bin/kt3650d build-server/bin/kt3650-sim; do
     if readelf -d "$program" | grep -E 'NEEDED.*libQt6(Widgets|Charts)'; then
         echo "$program links Qt Widgets or Qt Charts" >&2
         status=1
