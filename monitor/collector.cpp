@@ -17,13 +17,18 @@ struct RegisterLine {
     std::vector<WatchTarget> targets;
     int baud = 9600;
 };
-std::map<QString, RegisterLine> linesOf(const QList<RegisteredRecorder>& recorders) {
+std::map<QString, RegisterLine> linesOf(const ArchiveRegister& registered) {
     std::map<QString, RegisterLine> lines;
-    for (const RegisteredRecorder& r : recorders) {
+    for (qsizetype i = 0; i < registered.recorders.size(); ++i) {
+        const RegisteredRecorder& r = registered.recorders.at(i);
         RegisterLine& line = lines[r.port];
         if (line.targets.empty())
             line.baud = r.baud;
-        line.targets.push_back({r.name, std::uint8_t(r.station), {r.type0, r.type1}});
+        const std::optional<ClockSetting> clock = registered.latestClock.value(i);
+        line.targets.push_back({r.name,
+                                std::uint8_t(r.station),
+                                {r.type0, r.type1},
+                                clock ? std::optional<std::int64_t>(clock->setUtc) : std::nullopt});
     }
     return lines;
 }
@@ -100,7 +105,7 @@ bool Collector::reload(QString* error) {
     const auto known = m_store.known(error);
     if (!known)
         return false;
-    std::map<QString, RegisterLine> wanted = linesOf(registered.recorders);
+    std::map<QString, RegisterLine> wanted = linesOf(registered);
     std::vector<Line*> changed;
     for (auto& [port, line] : m_lines) {
         const auto found = wanted.find(port);

@@ -40,6 +40,29 @@ std::optional<std::vector<WatchedRecorder>> CollectorStore::known(QString* error
     return std::move(watched.recorders);
 }
 
+QString CollectorStore::keepClockWrite(const QString& recorder, const ClockWrite& write) {
+    const auto shown = [](const QDateTime& t, std::int64_t offset) {
+        return QStringLiteral("%1（%2 秒）")
+            .arg(t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            .arg(offset);
+    };
+    QString newValue = QStringLiteral("%1；%2").arg(
+        write.written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        write.confirmed ? QStringLiteral("全部请求已确认") : QStringLiteral("写入未全部确认"));
+    if (write.after && write.offsetAfterS)
+        newValue += QStringLiteral("；读回：%1").arg(shown(*write.after, *write.offsetAfterS));
+    const ArchiveAuditAppend entry = m_archive.appendAudit(
+        {audit::kClockWrite, recorder, shown(write.before, write.offsetBeforeS), newValue, {}});
+    if (!entry.ok)
+        return entry.error;
+    // A time the recorder took is a setting of its clock, in this computer's offset at the coil.
+    if (!write.confirmed)
+        return {};
+    const ArchiveWrite kept = m_archive.addClockSetting(
+        recorder, Archive::computerSetting(write.written, QStringLiteral("kt3650d")));
+    return kept.ok ? QString() : kept.error;
+}
+
 bool CollectorStore::keepDownload(const WatchReport& report, Stored& stored, QString* error) {
     const WatchDownload& download = *report.download;
     int added = 0;
@@ -58,6 +81,12 @@ bool CollectorStore::keepDownload(const WatchReport& report, Stored& stored, QSt
              QStringLiteral("指针%1，%2条").arg(download.pointer).arg(download.records), reason});
         if (!entry.ok) {
             *error = entry.error;
+            return false;
+        }
+    }
+    if (download.clockWrite) {
+        if (QString failed = keepClockWrite(report.name, *download.clockWrite); !failed.isEmpty()) {
+            *error = failed;
             return false;
         }
     }

@@ -40,6 +40,9 @@ private:
     };
     // The records of a download and its entries; false when they could not be kept.
     bool keepDownload(const WatchReport& report, Stored& stored, QString* error);
+    // The "写时钟" audit entry of a clock set with a download, and the setting when the recorder took it;
+    // empty on success, else the reason.
+    QString keepClockWrite(const QString& recorder, const ClockWrite& write);
 
     Archive& m_archive;
     QHash<QString, Stored> m_stored;

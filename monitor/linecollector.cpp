@@ -1,5 +1,6 @@
 #include "monitor/linecollector.h"
 
+#include "device/clockfields.h"
 #include "device/deviceservice.h"
 #include "link/recordercodec.h"
 #include "link/registermap.h"
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kt {
 
@@ -80,6 +82,32 @@ RecordTable decodeNew(const QByteArray& bytes, const WatchTarget& target) {
     return decodedTable(decodeMemory(bytes, 2, callbacks), {target.types[0], target.types[1]});
 }
 
+constexpr std::int64_t kDaySeconds = 86400;
+
+bool clockSyncDue(const WatchTarget& target, const WatchSettings& settings, std::int64_t offsetS,
+                  const QDateTime& nowUtc) {
+    if (!settings.syncClock || std::llabs(offsetS) <= settings.maxClockOffsetS)
+        return false;
+    return !target.lastClockSetUtc || nowUtc.toSecsSinceEpoch() - *target.lastClockSetUtc >= kDaySeconds;
+}
+
+// This computer's time written so that the recorder takes it on the whole second it names, then read back;
+// nothing when the time cannot be held by the recorder or the wait before it was cut short.
+std::optional<ClockWrite> setClock(Link& link, DeviceService& device, const QDateTime& before,
+                                   std::int64_t offsetS, const std::function<QDateTime()>& wallClock) {
+    const ClockSync sync = clockSyncFor(wallClock().toLocalTime());
+    const auto bytes = clockBytesFor(sync.target);
+    if (!bytes || !link.waiter().WaitMs(std::int32_t(sync.pauseMs)))
+        return std::nullopt;
+    ClockWrite write{before, offsetS, sync.target, device.setClock(*bytes).complete(), {}, {}};
+    const RecorderClock after = device.clock();
+    if (after.time) {
+        write.after = after.time;
+        write.offsetAfterS = clockOffsetSeconds(*after.time, wallClock());
+    }
+    return write;
+}
+
 } // namespace
 
 std::optional<CurrentReading> readCurrent(Link& link, const WatchTarget& target, int baud,
@@ -119,8 +147,14 @@ std::optional<WatchDownload> downloadFrom(Link& link, const WatchTarget& target,
     const RecordingIntervalValue interval = device.interval();
     out.interval = interval.seconds;
     const RecorderClock clock = device.clock();
-    if (clock.time)
+    if (clock.time) {
         out.clockOffsetS = clockOffsetSeconds(*clock.time, wallClock());
+        if (clockSyncDue(target, settings, *out.clockOffsetS, wallClock())) {
+            out.clockWrite = setClock(link, device, *clock.time, *out.clockOffsetS, wallClock);
+            if (out.clockWrite && out.clockWrite->offsetAfterS)
+                out.clockOffsetS = out.clockWrite->offsetAfterS;
+        }
+    }
 
     std::int64_t first = 0;
     out.markPointer = mark ? mark->pointer : 0;
@@ -289,6 +323,8 @@ void LineCollector::download(Link& link, std::size_t i, WatchReport& report) {
         return;
     }
     got->utcMs = m_wallClock().toMSecsSinceEpoch();
+    if (got->clockWrite && got->clockWrite->confirmed)
+        m_targets[i].lastClockSetUtc = got->utcMs / 1000;
     progress.downloadWanted = false;
     progress.lastDownloadAt = startedAt;
     progress.interval = got->interval;

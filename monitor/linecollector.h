@@ -20,6 +20,8 @@ struct WatchTarget {
     QString name;
     std::uint8_t station = 2;
     std::array<int, 2> types{-1, -1}; // measurement type codes; -1: none
+    // When its clock was last set (UTC seconds, any setting the archive keeps); nothing: never.
+    std::optional<std::int64_t> lastClockSetUtc;
 };
 
 // How the collector serves its recorders.
@@ -31,6 +33,21 @@ struct WatchSettings {
     int missesForNoContact = 3;
     double fullShare = 0.8; // a download is due when the memory reaches this share of its size
     int retries = 2;        // reads of a memory block beyond its first
+    // Set the recorder's clock from this computer, as clock --sync does, when it is off by more than
+    // maxClockOffsetS, at most once a day (a day after its last setting of any kind).
+    bool syncClock = false;
+    int maxClockOffsetS = 2;
+};
+
+// A setting of the recorder's clock made with a download: the clock before (and its offset), the time
+// written, whether every frame of the write was confirmed, and the clock read back.
+struct ClockWrite {
+    QDateTime before;
+    std::int64_t offsetBeforeS = 0;
+    QDateTime written;
+    bool confirmed = false;
+    std::optional<QDateTime> after;
+    std::optional<std::int64_t> offsetAfterS;
 };
 
 // The record memory's size as its pointer reaches it: 5,461 records of 12 bytes.
@@ -59,7 +76,8 @@ struct WatchDownload {
     std::int64_t markPointer = 0; // of the mark it went on from, or found wrong
     std::int64_t blocksRead = 0;
     std::int64_t utcMs = 0;
-    std::optional<std::int64_t> clockOffsetS;
+    std::optional<std::int64_t> clockOffsetS; // after the clock write, when there was one
+    std::optional<ClockWrite> clockWrite;
 };
 
 // What a round found out about one recorder.

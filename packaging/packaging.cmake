@@ -14,9 +14,12 @@ set(kt_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 set(kt_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kt3650)
 file(MAKE_DIRECTORY ${kt_pkg_out})
 
-install(TARGETS kt3650-sim kt3650ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kt3650-sim kt3650ctl kt3650d RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The collector service's unit and its user (made by the package's postinst).
+install(FILES ${kt_pkg_src}/kt3650d.service DESTINATION lib/systemd/system)
+install(FILES ${kt_pkg_src}/kt3650d.sysusers DESTINATION lib/sysusers.d RENAME kt3650d.conf)
 # The window program, its desktop entry, metadata and icons: with the desktop only.
-set(kt_programs kt3650-sim kt3650ctl)
+set(kt_programs kt3650-sim kt3650ctl kt3650d)
 if(TARGET kt3650)
     install(TARGETS kt3650 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     list(APPEND kt_programs kt3650)
@@ -92,4 +95,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-wqy-microhei")
 # kt3650ctl verify-report reads a report's text with pdftotext.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-utils")
+# The collector service's user is made when the package is configured.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${kt_pkg_src}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The collector service's user is made when the package is configured.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${kt_pkg_src}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -3,11 +3,11 @@
 #include "archive/archive.h"
 #include "archive/archivesettings.h"
 #include "link/portmap.h"
+#include "model/stopsignals.h"
 #include "model/textfiles.h"
 #include "monitor/collector.h"
 #include "service/serviceoptions.h"
 #include "service/systemdnotify.h"
-#include "service/unixsignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <csignal>
 #include <optional>
 
 namespace kt {
@@ -54,13 +55,13 @@ std::optional<ArchiveLocation> archiveLocation(const ServiceOptions& options, QS
     return ArchiveLocation::fromSettings(settings, dir.filePath(QStringLiteral("archive.sqlite")), {});
 }
 
-void loadTranslation(QCoreApplication& app) {
-    auto* translator = new QTranslator(&app);
+// The English texts beside the program or where it is installed, for an English environment.
+void loadTranslation(QTranslator& translator) {
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& folder :
          {dir + QStringLiteral("/translations"), dir + QStringLiteral("/../share/kt3650/translations")}) {
-        if (translator->load(QLocale(), QStringLiteral("kt3650"), QStringLiteral("_"), folder)) {
-            QCoreApplication::installTranslator(translator);
+        if (translator.load(QLocale(), QStringLiteral("kt3650"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(&translator);
             return;
         }
     }
@@ -78,9 +79,19 @@ int main(int argc, char** argv) {
     using namespace kt;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt3650d"));
-    loadTranslation(app);
+    QTranslator translator;
+    loadTranslation(translator);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        QTextStream(stdout) << ServiceOptions::help();
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version")) || arguments.contains(QStringLiteral("-v"))) {
+        QTextStream(stdout) << "kt3650d " << KT_VERSION << '\n';
+        return 0;
+    }
     QString why;
-    const std::optional<ServiceOptions> options = ServiceOptions::parse(app.arguments().mid(1), &why);
+    const std::optional<ServiceOptions> options = ServiceOptions::parse(arguments, &why);
     if (!options)
         return fail(why + u'\n' + ServiceOptions::usage(), 2);
     if (options->verbose)
@@ -94,11 +105,12 @@ int main(int argc, char** argv) {
     WatchSettings settings;
     settings.pollMs = options->pollMs;
     settings.downloadEveryMs = options->downloadEveryMs;
+    settings.syncClock = options->syncClock;
     Collector collector(archive, settings,
                         PortMap::load(QDir(options->programDir).filePath(QStringLiteral("ports.set"))),
                         QSysInfo::machineHostName());
     SystemdNotify notify;
-    UnixSignals unixSignals;
+    StopSignals stopSignals;
 
     QTimer retry;
     retry.setSingleShot(true);
@@ -116,18 +128,20 @@ int main(int argc, char** argv) {
         retry.start();
     };
     QObject::connect(&retry, &QTimer::timeout, start);
-    QObject::connect(&unixSignals, &UnixSignals::stopRequested, &app, [&] {
+    // SIGTERM and SIGINT end the service after the exchange in progress; SIGHUP reads the register again.
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [&](int signalNumber) {
+        if (signalNumber == SIGHUP) {
+            QString error;
+            if (collector.reload(&error))
+                qCInfo(lcService).noquote() << "register read again:" << collector.lineCount() << "lines";
+            else
+                qCWarning(lcService).noquote() << "register not read again:" << error;
+            return;
+        }
         notify.stopping();
         retry.stop();
         collector.stop();
         app.quit();
-    });
-    QObject::connect(&unixSignals, &UnixSignals::reloadRequested, &app, [&] {
-        QString error;
-        if (collector.reload(&error))
-            qCInfo(lcService).noquote() << "register read again:" << collector.lineCount() << "lines";
-        else
-            qCWarning(lcService).noquote() << "register not read again:" << error;
     });
     notify.ready();
     QTimer::singleShot(0, &app, start);

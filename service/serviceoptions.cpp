@@ -19,6 +19,19 @@ QString ServiceOptions::usage() {
                      "[--download-every 1h] [--sync-clock] [--verbose]");
 }
 
+QString ServiceOptions::help() {
+    return usage() + QStringLiteral("\n\n") +
+           Texts::tr("  --dir DIR              程序目录：archive.set、archive.sqlite、ports.set\n"
+                     "  --archive FILE         SQLite 档案\n"
+                     "  --archive-set          程序目录中 archive.set 指定的档案\n"
+                     "  --poll SPAN            读取当前值的周期，如 30s、5min（默认 60s）\n"
+                     "  --download-every SPAN  下载新记录的周期（默认 1h）\n"
+                     "  --sync-clock           时钟偏差超过 2 秒时按本机时间校准，每台每天至多一次\n"
+                     "  --verbose              输出 kt.* 日志的详细信息\n"
+                     "  -h, --help             本说明\n"
+                     "  -v, --version          版本\n");
+}
+
 std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments, QString* why) {
     ServiceOptions o;
     const auto fail = [why](const QString& reason) -> std::optional<ServiceOptions> {

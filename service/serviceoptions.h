@@ -22,6 +22,8 @@ struct ServiceOptions {
     // Nothing with the reason in *why for a command line that is not one of these.
     static std::optional<ServiceOptions> parse(const QStringList& arguments, QString* why);
     static QString usage();
+    // The options, one a line ("  --poll SPAN  ..."), for --help.
+    static QString help();
 };
 
 } // namespace kt

@@ -2798,6 +2798,28 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>需要 --archive 文件 或 --archive-set 之一</source>
         <translation>One of --archive FILE or --archive-set is required</translation>
     </message>
+    <message>
+        <source>  --dir DIR              程序目录：archive.set、archive.sqlite、ports.set
+  --archive FILE         SQLite 档案
+  --archive-set          程序目录中 archive.set 指定的档案
+  --poll SPAN            读取当前值的周期，如 30s、5min（默认 60s）
+  --download-every SPAN  下载新记录的周期（默认 1h）
+  --sync-clock           时钟偏差超过 2 秒时按本机时间校准，每台每天至多一次
+  --verbose              输出 kt.* 日志的详细信息
+  -h, --help             本说明
+  -v, --version          版本
+</source>
+        <translation>  --dir DIR              the program folder: archive.set, archive.sqlite, ports.set
+  --archive FILE         the SQLite archive
+  --archive-set          the archive archive.set in the program folder names
+  --poll SPAN            the period of the current values, such as 30s, 5min (60s)
+  --download-every SPAN  the period of the downloads of new records (1h)
+  --sync-clock           set a clock off by more than 2 s from this computer, once a day at most
+  --verbose              the kt.* informational messages too
+  -h, --help             this text
+  -v, --version          the version
+</translation>
+    </message>
 </context>
 <context>
     <name>kt::Language</name>

@@ -28,7 +28,7 @@ protected:
         std::vector<WatchTarget> targets;
         targets.reserve(stations.size());
         for (const int station : stations)
-            targets.push_back({QStringLiteral("站%1").arg(station), std::uint8_t(station), {1, 2}});
+            targets.push_back({QStringLiteral("站%1").arg(station), std::uint8_t(station), {1, 2}, {}});
         QString error;
         const auto known = store.known(&error);
         ASSERT_TRUE(known) << error.toStdString();
@@ -201,6 +201,38 @@ TEST_F(Collector, ALostPortIsOpenedAgainWithAWaitDoublingFromOneSecondToAMinute)
     rig.clock.advance(report.reopenInMs);
     EXPECT_EQ(line->reopen(rig.link).reopenInMs, 0);
     EXPECT_TRUE(poll().recorders.at(0).reading);
+}
+
+TEST_F(Collector, AClockOffByMoreThanTwoSecondsIsSetWithItsAuditEntryAtMostOnceADay) {
+    WatchSettings settings;
+    settings.syncClock = true;
+    start({"--records", "5", "--time", "2026-06-01 12:00:00"}, {2}, settings);
+    const RoundReport first = poll();
+    ASSERT_TRUE(first.recorders.at(0).download);
+    const std::optional<ClockWrite>& write = first.recorders.at(0).download->clockWrite;
+    ASSERT_TRUE(write);
+    EXPECT_TRUE(write->confirmed);
+    EXPECT_GT(std::llabs(write->offsetBeforeS), 86400);
+    ASSERT_TRUE(write->offsetAfterS);
+    EXPECT_LE(std::llabs(*write->offsetAfterS), 1);
+    EXPECT_EQ(first.recorders.at(0).download->clockOffsetS, write->offsetAfterS);
+    AuditFilter filter;
+    filter.kind = audit::kClockWrite;
+    ASSERT_EQ(archive.auditEntries(filter).entries.size(), 1u);
+    const ArchiveClockSettings set = archive.clockSettings(QStringLiteral("站2"));
+    ASSERT_TRUE(set.ok && !set.settings.empty());
+    EXPECT_EQ(set.settings.back().how, QStringLiteral("kt3650d"));
+
+    // Off again within the day: left as it is; a day after its setting: set again.
+    simCommand(QStringLiteral("time 2026-06-01 12:00:00"));
+    const RoundReport later = poll(kHour);
+    ASSERT_TRUE(later.recorders.at(0).download);
+    EXPECT_FALSE(later.recorders.at(0).download->clockWrite);
+    EXPECT_GT(std::llabs(*later.recorders.at(0).download->clockOffsetS), 86400);
+    const RoundReport nextDay = poll(24 * kHour);
+    ASSERT_TRUE(nextDay.recorders.at(0).download);
+    EXPECT_TRUE(nextDay.recorders.at(0).download->clockWrite);
+    EXPECT_EQ(archive.auditEntries(filter).entries.size(), 2u);
 }
 
 TEST(Duration, SystemdSpans) {

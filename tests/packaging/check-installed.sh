@@ -5,13 +5,15 @@
 #                                      and the metadata name what is installed
 #   check-installed.sh ROOT desktop    desktop-file-validate passes on every desktop entry, without a word
 #   check-installed.sh ROOT metainfo   appstreamcli validate passes on every metainfo file
+#   check-installed.sh ROOT unit       the collector service's unit and its user are installed, and
+#                                      systemd-analyze verify passes on the unit without a word
 #   check-installed.sh ROOT manpages   every program has a manual page that man formats without a warning
 #                                      and that describes every option its --help lists (for kt3650ctl,
 #                                      also those of each subcommand), and kt3650ctl's names every
 #                                      subcommand its --help lists
 set -eu
-root=${1:?usage: $0 ROOT files|desktop|metainfo|manpages}
-what=${2:?usage: $0 ROOT files|desktop|metainfo|manpages}
+root=${1:?usage: $0 ROOT files|desktop|metainfo|manpages|unit}
+what=${2:?usage: $0 ROOT files|desktop|metainfo|manpages|unit}
 status=0
 fail() {
     echo "FAIL: $*" >&2
@@ -31,7 +33,7 @@ files)
     for f in share/applications/kt3650.desktop share/icons/hicolor/scalable/apps/kt3650.svg \
         share/icons/hicolor/256x256/apps/kt3650.png share/doc/kt3650/README.md share/doc/kt3650/copyright \
         share/doc/kt3650/changelog.Debian.gz share/man/man1/kt3650.1.gz share/man/man1/kt3650-sim.1.gz \
-        share/man/man1/kt3650ctl.1.gz; do
+        share/man/man1/kt3650ctl.1.gz share/man/man1/kt3650d.1.gz; do
         [ -s "$root/$f" ] || fail "$f is missing or empty"
     done
     size=$(identify -format '%wx%h' "$root/share/icons/hicolor/256x256/apps/kt3650.png" 2>/dev/null || true)
@@ -58,6 +60,22 @@ desktop)
         out=$(desktop-file-validate "$e" 2>&1) || fail "desktop-file-validate $e"
         [ -z "$out" ] || fail "desktop-file-validate $e: $out"
     done
+    ;;
+unit)
+    unit=$root/lib/systemd/system/kt3650d.service
+    [ -s "$root/lib/sysusers.d/kt3650d.conf" ] || fail "lib/sysusers.d/kt3650d.conf is missing or empty"
+    if [ ! -s "$unit" ]; then
+        fail "lib/systemd/system/kt3650d.service is missing or empty"
+    elif command -v systemd-analyze >/dev/null 2>&1; then
+        work=$(mktemp -d)
+        sed "s|/usr/bin/kt3650d|$root/bin/kt3650d|g" "$unit" >"$work/kt3650d.service"
+        (cd "$work" && systemd-analyze verify --man=no kt3650d.service) >"$work/verify.log" 2>&1 ||
+            fail "systemd-analyze verify refused the unit: $(cat "$work/verify.log")"
+        [ ! -s "$work/verify.log" ] || fail "systemd-analyze verify: $(cat "$work/verify.log")"
+        grep -q '^Type=notify$' "$unit" || fail "the unit is not of Type=notify"
+        grep -q '^WatchdogSec=' "$unit" || fail "the unit has no watchdog"
+        rm -rf "$work"
+    fi
     ;;
 metainfo)
     for m in $metainfos; do
