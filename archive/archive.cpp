@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 
 #include <fcntl.h>
@@ -74,9 +75,7 @@ QString Archive::name() const {
     if (isSqlite())
         return QDir::toNativeSeparators(m_location.sqlitePath);
     return QStringLiteral("postgresql://%1@%2:%3/%4")
-        .arg(m_location.user, m_location.host)
-        .arg(m_location.port)
-        .arg(m_location.database);
+        .arg(m_location.user, m_location.host, QString::number(m_location.port), m_location.database);
 }
 
 void Archive::close() {
@@ -132,6 +131,11 @@ bool Archive::open(QString* error) {
                          ArchiveTexts::tr("缺少 Qt 数据库驱动 %1（软件包 %2）").arg(driver, package));
         return false;
     }
+    if (isSqlite() && m_location.creation == ArchiveLocation::Creation::Refused &&
+        !QFileInfo::exists(m_location.sqlitePath)) {
+        *error = failure(ArchiveTexts::tr("打开"), ArchiveTexts::tr("档案文件不存在"));
+        return false;
+    }
     if (isSqlite()) {
         if (const QString reason = prepareSqliteFile(m_location.sqlitePath); !reason.isEmpty()) {
             *error = failure(ArchiveTexts::tr("打开"), reason);
@@ -156,9 +160,17 @@ bool Archive::open(QString* error) {
     }
     m_open = true;
     if (isSqlite()) {
-        // Range reads of a year go through memory-mapped pages rather than a read call per page.
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
+        // Range reads of a year go through memory-mapped pages rather than a read call per page. The cache's
+        // size reads the schema: under another program's lock it waits the one wait, and then opening ends
+        // with the lock's reason rather than waiting again at each later step.
+        QSqlQuery pragmas(db);
+        for (const QString& sql : {QStringLiteral("PRAGMA mmap_size = 1073741824"),
+                                   QStringLiteral("PRAGMA cache_size = -32768")}) {
+            if (!pragmas.exec(sql)) {
+                *error = failure(ArchiveTexts::tr("打开"), sqlErrorText(pragmas.lastError()));
+                return false;
+            }
+        }
     } else {
         QSqlQuery timeouts(db);
         for (const QString& sql :

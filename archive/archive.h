@@ -38,6 +38,10 @@ struct ArchiveLocation {
     // may run, so that an unattended import ends with a reason instead of waiting for ever.
     int lockTimeoutMs = ArchiveSettings::kDefaultLockWaitSeconds * 1000;
     int statementTimeoutMs = 300000;
+    // Whether opening may make the archive: a SQLite file or the schema of an empty database. Only the
+    // commands that store records are to make one; the others refuse an archive that is not there.
+    enum class Creation { Allowed, Refused };
+    Creation creation = Creation::Allowed;
 
     static ArchiveLocation sqlite(const QString& path) {
         ArchiveLocation location;
@@ -112,6 +116,14 @@ struct [[nodiscard]] ArchiveAuditCheck {
 struct [[nodiscard]] ArchiveRecorders {
     bool ok = false;
     QStringList names;
+    QString error;
+};
+
+// Whether the archive knows a recorder: by its records, by the register.
+struct [[nodiscard]] ArchiveKnown {
+    bool ok = false;
+    bool hasRecords = false;
+    bool registered = false;
     QString error;
 };
 
@@ -282,7 +294,11 @@ public:
     ArchiveRange range(const QString& recorder, std::int64_t from, std::int64_t to);
     ArchiveCount count(const QString& recorder, std::int64_t from, std::int64_t to);
     ArchiveSpan span(const QString& recorder);
+    // The recorders with records, in the order of their names. Found along the records' key one name after
+    // the other, so that the cost grows with the recorders, not with their records.
     ArchiveRecorders recorders();
+    // Looks the one name up on the records' key and in the register, whatever else the archive holds.
+    ArchiveKnown knows(const QString& recorder);
     // The register of the site's recorders, shared by every PC that uses the archive.
     ArchiveRegister registeredRecorders();
     // Adds the recorder, or replaces the entry of its name; a recorder without a clock setting gets this

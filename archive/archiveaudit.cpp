@@ -45,8 +45,9 @@ QString Archive::appendAuditInTransaction(const AuditEvent& event, AuditEntry* e
     entry->user = m_actor;
     entry->event = event;
     entry->hash = auditHashOf(*entry);
-    query.prepare(QStringLiteral("INSERT INTO audit (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
-                      .arg(QLatin1String(kAuditColumns)));
+    if (!query.prepare(QStringLiteral("INSERT INTO audit (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
+                           .arg(QLatin1String(kAuditColumns))))
+        return sqlErrorText(query.lastError());
     for (const QVariant& v : {QVariant(qint64(entry->seq)), QVariant(qint64(entry->utcMs)),
                               textValue(entry->localTime), textValue(entry->user), textValue(event.kind),
                               textValue(event.recorder), textValue(event.oldValue), textValue(event.newValue),

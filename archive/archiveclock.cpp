@@ -16,8 +16,9 @@ ClockSetting Archive::computerSetting(const QDateTime& when, const QString& how)
 QString Archive::readClockSettings(const QString& recorder, std::vector<ClockSetting>* settings) {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT set_utc, clock_time, offset_seconds, how FROM clock_settings "
-                                 "WHERE recorder = ? ORDER BY id"));
+    if (!query.prepare(QStringLiteral("SELECT set_utc, clock_time, offset_seconds, how FROM clock_settings "
+                                      "WHERE recorder = ? ORDER BY id")))
+        return sqlErrorText(query.lastError());
     query.addBindValue(recorder);
     if (!query.exec())
         return sqlErrorText(query.lastError());
@@ -29,8 +30,10 @@ QString Archive::readClockSettings(const QString& recorder, std::vector<ClockSet
 
 QString Archive::insertClockSetting(const QString& recorder, const ClockSetting& setting) {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("INSERT INTO clock_settings (recorder, set_utc, clock_time, offset_seconds, "
-                                 "how) VALUES (?,?,?,?,?)"));
+    if (!query.prepare(
+            QStringLiteral("INSERT INTO clock_settings (recorder, set_utc, clock_time, offset_seconds, "
+                           "how) VALUES (?,?,?,?,?)")))
+        return sqlErrorText(query.lastError());
     for (const QVariant& v :
          {QVariant(recorder), QVariant(qint64(setting.setUtc)), QVariant(qint64(setting.clockTime)),
           QVariant(setting.offsetSeconds), textValue(setting.how)})

@@ -74,9 +74,10 @@ QVector<ProfileTimeline> ArchiveProfiles::timelines() const {
 ArchiveWrite Archive::addProfile(const QString& recorder, int channel, const ChannelProfile& profile,
                                  const QDateTime& setAt, const QString& reason) {
     ArchiveWrite result = inTransaction(ArchiveTexts::tr("存入通道设置"), [&](QSqlQuery& query) {
-        query.prepare(QStringLiteral("SELECT %1 FROM profiles WHERE recorder = ? AND channel = ? "
-                                     "ORDER BY id DESC LIMIT 1")
-                          .arg(QLatin1String(kProfileColumns)));
+        if (!query.prepare(QStringLiteral("SELECT %1 FROM profiles WHERE recorder = ? AND channel = ? "
+                                          "ORDER BY id DESC LIMIT 1")
+                               .arg(QLatin1String(kProfileColumns))))
+            return sqlErrorText(query.lastError());
         query.addBindValue(recorder);
         query.addBindValue(channel);
         if (!query.exec())
@@ -84,9 +85,10 @@ ArchiveWrite Archive::addProfile(const QString& recorder, int channel, const Cha
         const QString before =
             query.next() ? profileAuditText(profileAt(query, 0)) : QStringLiteral("未设置");
         query.finish();
-        query.prepare(QStringLiteral("INSERT INTO profiles (recorder, channel, set_at, %1) "
-                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                          .arg(QLatin1String(kProfileColumns)));
+        if (!query.prepare(QStringLiteral("INSERT INTO profiles (recorder, channel, set_at, %1) "
+                                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                               .arg(QLatin1String(kProfileColumns))))
+            return sqlErrorText(query.lastError());
         for (const QVariant& v :
              {QVariant(recorder), QVariant(channel), QVariant(qint64(setAt.toSecsSinceEpoch())),
               profile.validFrom == RecordTable::kNoTime ? QVariant(QMetaType::fromType<qint64>())
@@ -115,9 +117,10 @@ ArchiveProfiles Archive::profiles(const QString& recorder) {
     return read<ArchiveProfiles>(ArchiveTexts::tr("读取通道设置"), [&](ArchiveProfiles& result) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.setForwardOnly(true);
-        query.prepare(
-            QStringLiteral("SELECT id, channel, set_at, %1 FROM profiles WHERE recorder = ? ORDER BY id")
-                .arg(QLatin1String(kProfileColumns)));
+        if (!query.prepare(
+                QStringLiteral("SELECT id, channel, set_at, %1 FROM profiles WHERE recorder = ? ORDER BY id")
+                    .arg(QLatin1String(kProfileColumns))))
+            return sqlErrorText(query.lastError());
         query.addBindValue(recorder);
         if (!query.exec())
             return sqlErrorText(query.lastError());

@@ -77,14 +77,20 @@ std::optional<std::int64_t> Archive::storedBetween(const QString& recorder, std:
                                                    std::int64_t to, Between between, QString* reason) {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (between == Between::Instants) {
-        query.prepare(
-            QStringLiteral("SELECT COUNT(*) FROM records WHERE recorder = ? AND utc >= ? AND utc <= ?"));
+        if (!query.prepare(QStringLiteral(
+                "SELECT COUNT(*) FROM records WHERE recorder = ? AND utc >= ? AND utc <= ?"))) {
+            *reason = sqlErrorText(query.lastError());
+            return std::nullopt;
+        }
         query.addBindValue(recorder);
         query.addBindValue(qint64(from));
         query.addBindValue(qint64(to));
     } else {
-        query.prepare(
-            QStringLiteral("SELECT COUNT(*) FROM records WHERE %1").arg(QLatin1String(kRecordsBetween)));
+        if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM records WHERE %1")
+                               .arg(QLatin1String(kRecordsBetween)))) {
+            *reason = sqlErrorText(query.lastError());
+            return std::nullopt;
+        }
         bindBetween(query, recorder, from, to);
     }
     if (!query.exec() || !query.next()) {
@@ -359,7 +365,8 @@ QString driverRange(const QSqlDatabase& db, const QString& recorder, std::int64_
                     RangeBuilder& builder) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QString::fromLatin1(kRangeSql));
+    if (!query.prepare(QString::fromLatin1(kRangeSql)))
+        return sqlErrorText(query.lastError());
     query.addBindValue(recorder);
     query.addBindValue(qint64(widened(from, -kInstantMargin)));
     query.addBindValue(qint64(widened(to, kInstantMargin)));
@@ -410,11 +417,12 @@ ArchiveSpan Archive::span(const QString& recorder) {
     return read<ArchiveSpan>(ArchiveTexts::tr("读取"), [&](ArchiveSpan& result) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         // The first and last made are found on the key (recorder, utc).
-        query.prepare(
-            QStringLiteral("SELECT MIN(time), MAX(time), MIN(utc), MAX(utc), "
-                           "(SELECT time FROM records WHERE recorder = ? ORDER BY utc LIMIT 1), "
-                           "(SELECT time FROM records WHERE recorder = ? ORDER BY utc DESC LIMIT 1) "
-                           "FROM records WHERE recorder = ?"));
+        if (!query.prepare(
+                QStringLiteral("SELECT MIN(time), MAX(time), MIN(utc), MAX(utc), "
+                               "(SELECT time FROM records WHERE recorder = ? ORDER BY utc LIMIT 1), "
+                               "(SELECT time FROM records WHERE recorder = ? ORDER BY utc DESC LIMIT 1) "
+                               "FROM records WHERE recorder = ?")))
+            return sqlErrorText(query.lastError());
         for (int i = 0; i < 3; ++i)
             query.addBindValue(recorder);
         if (!query.exec() || !query.next())
@@ -432,10 +440,32 @@ ArchiveSpan Archive::span(const QString& recorder) {
 ArchiveRecorders Archive::recorders() {
     return read<ArchiveRecorders>(ArchiveTexts::tr("读取"), [&](ArchiveRecorders& result) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        if (!query.exec(QStringLiteral("SELECT DISTINCT recorder FROM records ORDER BY recorder")))
+        // Each name is the least one after the one before, a seek on the key (recorder, utc): neither
+        // database skips along an index for DISTINCT, which reads every record.
+        if (!query.exec(QStringLiteral(
+                "WITH RECURSIVE names (name) AS (SELECT MIN(recorder) FROM records UNION ALL "
+                "SELECT (SELECT MIN(recorder) FROM records WHERE recorder > names.name) FROM names "
+                "WHERE names.name IS NOT NULL) "
+                "SELECT name FROM names WHERE name IS NOT NULL ORDER BY name")))
             return sqlErrorText(query.lastError());
         while (query.next())
             result.names << query.value(0).toString();
+        return QString();
+    });
+}
+
+ArchiveKnown Archive::knows(const QString& recorder) {
+    return read<ArchiveKnown>(ArchiveTexts::tr("读取"), [&](ArchiveKnown& result) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (!query.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM records WHERE recorder = ?), "
+                                          "EXISTS (SELECT 1 FROM recorder_register WHERE name = ?)")))
+            return sqlErrorText(query.lastError());
+        query.addBindValue(recorder);
+        query.addBindValue(recorder);
+        if (!query.exec() || !query.next())
+            return sqlErrorText(query.lastError());
+        result.hasRecords = query.value(0).toBool();
+        result.registered = query.value(1).toBool();
         return QString();
     });
 }

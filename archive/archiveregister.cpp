@@ -40,12 +40,13 @@ ArchiveRegister Archive::registeredRecorders() {
 bool Archive::registerRecorder(const RegisteredRecorder& recorder, QString* error) {
     const ClockSetting first = computerSetting(QDateTime::currentDateTimeUtc(), QStringLiteral("登记"));
     const ArchiveWrite written = inTransaction(QStringLiteral("登记记录仪"), [&](QSqlQuery& query) {
-        query.prepare(QStringLiteral(
-            "INSERT INTO recorder_register (name, port, station, baud, type0, type1, profile) "
-            "VALUES (?,?,?,?,?,?,?) "
-            "ON CONFLICT (name) DO UPDATE SET port = excluded.port, station = excluded.station, "
-            "baud = excluded.baud, "
-            "type0 = excluded.type0, type1 = excluded.type1, profile = excluded.profile"));
+        if (!query.prepare(QStringLiteral(
+                "INSERT INTO recorder_register (name, port, station, baud, type0, type1, profile) "
+                "VALUES (?,?,?,?,?,?,?) "
+                "ON CONFLICT (name) DO UPDATE SET port = excluded.port, station = excluded.station, "
+                "baud = excluded.baud, "
+                "type0 = excluded.type0, type1 = excluded.type1, profile = excluded.profile")))
+            return sqlErrorText(query.lastError());
         const auto type = [](int code) {
             return code < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(code);
         };

@@ -10,9 +10,10 @@ namespace kt {
 
 ArchiveWrite Archive::addReport(const ReportRow& report) {
     ArchiveWrite result = inTransaction(ArchiveTexts::tr("存入报告"), [&](QSqlQuery& query) {
-        query.prepare(
-            QStringLiteral("INSERT INTO reports (id, recorder, from_time, to_time, records, digest, "
-                           "made_utc_ms, made_by) VALUES (?,?,?,?,?,?,?,?)"));
+        if (!query.prepare(
+                QStringLiteral("INSERT INTO reports (id, recorder, from_time, to_time, records, digest, "
+                               "made_utc_ms, made_by) VALUES (?,?,?,?,?,?,?,?)")))
+            return sqlErrorText(query.lastError());
         query.addBindValue(report.id);
         query.addBindValue(textValue(report.recorder));
         query.addBindValue(qint64(report.from));
@@ -42,8 +43,9 @@ ArchiveWrite Archive::addReport(const ReportRow& report) {
 ArchiveReport Archive::report(const QString& id) {
     return read<ArchiveReport>(ArchiveTexts::tr("读取报告"), [&](ArchiveReport& result) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        query.prepare(QStringLiteral("SELECT recorder, from_time, to_time, records, digest, made_utc_ms "
-                                     "FROM reports WHERE id = ?"));
+        if (!query.prepare(QStringLiteral("SELECT recorder, from_time, to_time, records, digest, made_utc_ms "
+                                          "FROM reports WHERE id = ?")))
+            return sqlErrorText(query.lastError());
         query.addBindValue(id);
         if (!query.exec())
             return sqlErrorText(query.lastError());
@@ -66,7 +68,8 @@ ArchiveReport Archive::report(const QString& id) {
 
 ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
     ArchiveWrite result = inTransaction(ArchiveTexts::tr("存入签名"), [&](QSqlQuery& query) {
-        query.prepare(QStringLiteral("SELECT recorder, digest FROM reports WHERE id = ?"));
+        if (!query.prepare(QStringLiteral("SELECT recorder, digest FROM reports WHERE id = ?")))
+            return sqlErrorText(query.lastError());
         query.addBindValue(signature.reportId);
         if (!query.exec())
             return sqlErrorText(query.lastError());
@@ -86,9 +89,10 @@ ArchiveWrite Archive::addSignature(const SignatureRow& signature) {
         AuditEntry entry;
         if (QString reason = appendAuditInTransaction(event, &entry); !reason.isEmpty())
             return reason;
-        query.prepare(
-            QStringLiteral("INSERT INTO signatures (report_id, account, full_name, meaning, utc_ms, "
-                           "local_time, digest) VALUES (?,?,?,?,?,?,?)"));
+        if (!query.prepare(
+                QStringLiteral("INSERT INTO signatures (report_id, account, full_name, meaning, utc_ms, "
+                               "local_time, digest) VALUES (?,?,?,?,?,?,?)")))
+            return sqlErrorText(query.lastError());
         for (const QVariant& v :
              {textValue(signature.reportId), textValue(signature.account), textValue(signature.fullName),
               textValue(signature.meaning), QVariant(qint64(entry.utcMs)), textValue(entry.localTime),
@@ -106,8 +110,9 @@ ArchiveSignatures Archive::signatures(const QString& reportId) {
     return read<ArchiveSignatures>(ArchiveTexts::tr("读取签名"), [&](ArchiveSignatures& result) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT account, full_name, meaning, utc_ms, local_time, digest "
-                                     "FROM signatures WHERE report_id = ? ORDER BY seq"));
+        if (!query.prepare(QStringLiteral("SELECT account, full_name, meaning, utc_ms, local_time, digest "
+                                          "FROM signatures WHERE report_id = ? ORDER BY seq")))
+            return sqlErrorText(query.lastError());
         query.addBindValue(reportId);
         if (!query.exec())
             return sqlErrorText(query.lastError());

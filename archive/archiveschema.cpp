@@ -204,6 +204,21 @@ bool Archive::migrate(QString* error) {
         *error = failure(ArchiveTexts::tr("建立或升级档案结构"), reason);
         return false;
     };
+    if (m_location.creation == ArchiveLocation::Creation::Refused) {
+        // An empty file or database holds no archive to read, and gets none.
+        const bool exists =
+            query.exec(isSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                                   "AND name = 'archive_schema'")
+                                  : QStringLiteral("SELECT to_regclass('archive_schema') IS NOT NULL")) &&
+            query.next() && query.value(0).toBool();
+        if (!query.isActive())
+            return fail(sqlErrorText(query.lastError()));
+        query.finish();
+        if (!exists) {
+            *error = failure(ArchiveTexts::tr("打开"), ArchiveTexts::tr("其中没有档案"));
+            return false;
+        }
+    }
     const QString begin = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     if (!query.exec(begin))
         return fail(sqlErrorText(query.lastError()));

@@ -236,6 +236,9 @@ StepResult runProfile(const CliArguments& arguments, const QString& programDir, 
     if (StepResult r = archiveLocation(arguments, programDir, &location); !r.ok())
         return r;
     Archive archive(*location);
+    if (StepResult r = checkArchivedRecorder(archive, arguments.recorder, Known::ByRecordsOrRegister);
+        !r.ok())
+        return r;
     const ArchiveProfiles existing = archive.profiles(arguments.recorder);
     if (!existing.ok)
         return {ExitStatus::Failure, Texts::tr("无法读取通道设置：%1").arg(existing.error)};

@@ -21,12 +21,26 @@ struct Texts {
 const QString kArchiveFile = QStringLiteral("archive.sqlite");
 const QString kSettingsFile = QStringLiteral("archive.set");
 const QString kNamesFile = QStringLiteral("recorders.set");
+
+// Only the commands that store records make an archive; the others, on a mistyped path or an empty
+// database, say that there is none.
+ArchiveLocation::Creation creationFor(CliArguments::Command command) {
+    switch (command) {
+    case CliArguments::Command::Download:
+    case CliArguments::Command::Scan:
+    case CliArguments::Command::Clock:
+        return ArchiveLocation::Creation::Allowed;
+    default:
+        return ArchiveLocation::Creation::Refused;
+    }
+}
 } // namespace
 
 StepResult archiveLocation(const CliArguments& arguments, const QString& programDir,
                            std::optional<ArchiveLocation>* location) {
     if (!arguments.archiveFile.isEmpty()) {
         *location = ArchiveLocation::sqlite(QDir::current().absoluteFilePath(arguments.archiveFile));
+        (*location)->creation = creationFor(arguments.command);
         return {};
     }
     if (!arguments.archiveSet)
@@ -47,13 +61,16 @@ StepResult archiveLocation(const CliArguments& arguments, const QString& program
         settings = *parsed;
     }
     *location = ArchiveLocation::fromSettings(settings, dir.filePath(kArchiveFile), {});
+    (*location)->creation = creationFor(arguments.command);
     return {};
 }
 
-StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archive, const QString& recorder) {
-    if (location.backend == ArchiveSettings::Backend::Sqlite && !QFileInfo::exists(location.sqlitePath))
-        return {ExitStatus::Failure,
-                Texts::tr("档案文件 %1 不存在").arg(QDir::toNativeSeparators(location.sqlitePath))};
+StepResult checkArchivedRecorder(Archive& archive, const QString& recorder, Known known) {
+    const ArchiveKnown found = archive.knows(recorder);
+    if (!found.ok)
+        return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(found.error)};
+    if (found.hasRecords || (known == Known::ByRecordsOrRegister && found.registered))
+        return {};
     const ArchiveRecorders held = archive.recorders();
     if (!held.ok)
         return {ExitStatus::Failure, Texts::tr("无法读取档案：%1").arg(held.error)};
@@ -73,7 +90,7 @@ StepResult readArchivedRange(const CliArguments& arguments, const QString& progr
         return r;
     read->archive = std::make_unique<Archive>(*location);
     Archive& archive = *read->archive;
-    if (StepResult r = checkArchivedRecorder(*location, archive, arguments.recorder); !r.ok())
+    if (StepResult r = checkArchivedRecorder(archive, arguments.recorder, Known::ByRecords); !r.ok())
         return r;
     read->from = arguments.from.value_or(std::numeric_limits<std::int64_t>::min() + 1);
     read->to = arguments.to.value_or(std::numeric_limits<std::int64_t>::max());

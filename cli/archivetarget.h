@@ -18,9 +18,11 @@ namespace kt {
 StepResult archiveLocation(const CliArguments& arguments, const QString& programDir,
                            std::optional<ArchiveLocation>* location);
 
-// For the commands that only read an archive: a SQLite file that is missing is named rather than created
-// empty, and a recorder the archive holds no record of is refused naming the recorders it holds.
-StepResult checkArchivedRecorder(const ArchiveLocation& location, Archive& archive, const QString& recorder);
+// For the commands that only read an archive (which archiveLocation() does not let create one): a recorder
+// the archive does not know is refused naming the recorders it holds records of. Known by its records, or
+// also by the register (a profile may be set before the first download).
+enum class Known { ByRecords, ByRecordsOrRegister };
+StepResult checkArchivedRecorder(Archive& archive, const QString& recorder, Known known);
 
 // What the commands that read an archive range work on: the archive, the range --from/--to name (the whole
 // of time without them), its records and, when asked for, the recorder's profiles.

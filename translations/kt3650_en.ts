@@ -274,6 +274,14 @@
         <translation>storing the clock setting</translation>
     </message>
     <message>
+        <source>档案文件不存在</source>
+        <translation>the archive file does not exist</translation>
+    </message>
+    <message>
+        <source>其中没有档案</source>
+        <translation>it holds no archive</translation>
+    </message>
+    <message>
         <source>读取当前值</source>
         <translation>read the current values</translation>
     </message>

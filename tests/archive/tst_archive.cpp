@@ -7,6 +7,7 @@
 #include "tests/archive/toolprocess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -434,6 +435,8 @@ TEST_F(SqliteArchive, WaitsTenSecondsForAnotherProgramsLockUnlessArchiveSetSaysO
     }
 }
 
+// The wait for another program's lock is the one chosen, once: opening under the lock does not wait for it
+// again at each of its steps. (SQLite waits in real time; the bound leaves the chosen wait's worth of slack.)
 TEST_F(SqliteArchive, ADatabaseLockedByAnotherProgramGivesAReasonAndTheNextImportWorks) {
     {
         Archive archive(ArchiveLocation::sqlite(path()));
@@ -445,9 +448,12 @@ TEST_F(SqliteArchive, ADatabaseLockedByAnotherProgramGivesAReasonAndTheNextImpor
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
 
     ArchiveLocation location = ArchiveLocation::sqlite(path());
-    location.busyTimeoutMs = 100;
+    location.busyTimeoutMs = 500;
     Archive archive(location);
+    QElapsedTimer waited;
+    waited.start();
     const ArchiveImport locked = archive.import(kRecorder, makeTable(10, kMay + 3600));
+    EXPECT_LT(waited.elapsed(), 2 * location.busyTimeoutMs);
     EXPECT_FALSE(locked.ok);
     EXPECT_TRUE(locked.error.contains(QDir::toNativeSeparators(path()))) << locked.error.toStdString();
     EXPECT_TRUE(locked.error.contains(QStringLiteral("locked"))) << locked.error.toStdString();

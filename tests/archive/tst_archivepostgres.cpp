@@ -177,25 +177,62 @@ TEST_F(PostgresArchive, ForeignTriggersAndRulesOnEveryProgramTableAreRefused) {
     EXPECT_TRUE(archive.open(&error)) << "the program's own audit triggers: " << error.toStdString();
 }
 
+// A lock that keeps writers out ends an import; one that keeps readers out too (ACCESS EXCLUSIVE, as
+// VACUUM FULL or ALTER TABLE take) ends a range read as well. Either way the reason is the lock's.
 TEST_F(PostgresArchive, ATableLockedByAnotherSessionEndsTheImportWithAReason) {
     ArchiveLocation l = location();
     l.lockTimeoutMs = 300;
     Archive archive(l);
-    QString error;
-    ASSERT_TRUE(archive.open(&error)) << error.toStdString();
-    ArchiveImport locked;
-    withServer([&](QSqlQuery& q) {
-        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE records IN SHARE ROW EXCLUSIVE MODE")));
-        locked = archive.import(kRecorder, makeTable(30, kMay));
-        q.exec(QStringLiteral("ROLLBACK"));
-    });
-    EXPECT_FALSE(locked.ok);
-    EXPECT_TRUE(locked.error.contains(QStringLiteral("lock timeout"))) << locked.error.toStdString();
+    ASSERT_TRUE(archive.import(kRecorder, makeTable(1, kMay - 60)).ok);
+    for (const char* mode : {"SHARE ROW EXCLUSIVE", "ACCESS EXCLUSIVE"}) {
+        SCOPED_TRACE(mode);
+        ArchiveImport locked;
+        ArchiveRange read;
+        withServer([&](QSqlQuery& q) {
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE records IN %1 MODE").arg(QLatin1String(mode))));
+            locked = archive.import(kRecorder, makeTable(30, kMay));
+            read = archive.range(kRecorder, kMay - 60, kMay);
+            q.exec(QStringLiteral("ROLLBACK"));
+        });
+        EXPECT_FALSE(locked.ok);
+        EXPECT_TRUE(locked.error.contains(QStringLiteral("lock timeout"))) << locked.error.toStdString();
+        if (QLatin1String(mode) == QLatin1String("ACCESS EXCLUSIVE")) {
+            EXPECT_FALSE(read.ok);
+            EXPECT_TRUE(read.error.contains(QStringLiteral("lock timeout"))) << read.error.toStdString();
+        } else {
+            EXPECT_TRUE(read.ok) << read.error.toStdString();
+        }
+    }
     // The lock gone, the next import goes through on a new connection.
     const ArchiveImport later = archive.import(kRecorder, makeTable(30, kMay));
     ASSERT_TRUE(later.ok) << later.error.toStdString();
     EXPECT_EQ(later.added, 30);
+}
+
+// Opened by a command that only reads, a database without the archive's schema is no archive: none is
+// made in it. (The schema's table is moved aside for the test, and back for the next.)
+TEST_F(PostgresArchive, AReaderMakesNoArchiveInADatabaseWithoutOne) {
+    withServer([](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE archive_schema RENAME TO archive_schema_aside")));
+    });
+    ArchiveLocation l = location();
+    l.creation = ArchiveLocation::Creation::Refused;
+    Archive reader(l);
+    const ArchiveAuditCheck check = reader.verifyAudit();
+    reader.close();
+    bool made = true;
+    withServer([&](QSqlQuery& q) {
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT to_regclass('archive_schema') IS NOT NULL")) && q.next());
+        made = q.value(0).toBool();
+        q.finish();
+        if (!made) {
+            ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE archive_schema_aside RENAME TO archive_schema")));
+        }
+    });
+    EXPECT_FALSE(check.ok);
+    EXPECT_TRUE(check.error.contains(QStringLiteral("其中没有档案"))) << check.error.toStdString();
+    EXPECT_FALSE(made);
 }
 
 // As the window and the tool open the server's archive (from archive.set): a statement waits ten seconds for

@@ -2,6 +2,7 @@
 // its result lines say, each against the simulator on a pty.
 #include "tests/cli/ctlsite.h"
 
+#include <QJsonArray>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -281,16 +282,32 @@ private slots:
         QVERIFY2(!typed.err.contains(QStringLiteral("ModSet.set")), qPrintable(describe(typed)));
     }
 
+    // Only the commands that store records make an archive: every other one, on a mistyped path, says
+    // there is none and leaves none behind.
     void aCommandThatReadsAnArchiveNeedsTheFileAndTheRecorder() {
         START_SITE(site, {"--records", "5"});
         const QString missing = site.path("mistyped.sqlite");
-        const CtlRun noFile = site.run(
-            {"export", "--archive", missing, "--recorder", "COM1-2号站", "--csv", site.path("x.csv")});
-        VERIFY_EXIT(noFile, 1);
-        QVERIFY2(noFile.err.contains(QStringLiteral("档案文件 %1 不存在").arg(missing)),
-                 qPrintable(noFile.err));
-        QVERIFY(!QFile::exists(missing));
+        const QStringList recorder{"--recorder", "COM1-2号站"};
+        const QList<QStringList> readers{
+            QStringList{"export", "--csv", site.path("x.csv")} + recorder,
+            QStringList{"analyse"} + recorder,
+            QStringList{"report", "--pdf", site.path("x.pdf")} + recorder,
+            {"audit"},
+            {"audit", "--verify"},
+            {"audit", "--pdf", site.path("x.pdf")},
+            QStringList{"profile", "--channel", "1"} + recorder,
+            QStringList{"profile", "--channel", "1", "--high", "8"} + recorder,
+        };
+        for (const QStringList& command : readers) {
+            const CtlRun noFile = site.run(command + QStringList{"--archive", missing});
+            QVERIFY2(
+                noFile.finished && noFile.exitCode == 1 &&
+                    noFile.err.contains(QStringLiteral("档案 %1：打开失败：档案文件不存在").arg(missing)),
+                qPrintable(command.join(u' ') + u'\n' + describe(noFile)));
+            QVERIFY2(!QFile::exists(missing), qPrintable(command.join(u' ')));
+        }
         QVERIFY(!QFile::exists(site.path("x.csv")));
+        QVERIFY(!QFile::exists(site.path("x.pdf")));
 
         const QString archive = site.path("archive.sqlite");
         VERIFY_EXIT(site.run({"download", "--archive", archive}), 0);
@@ -301,9 +318,17 @@ private slots:
         QVERIFY2(unknown.err.contains(QStringLiteral("没有记录仪“nosuch”；其中的记录仪：COM1-2号站、Tank B")),
                  qPrintable(unknown.err));
         QVERIFY(!QFile::exists(site.path("x.csv")));
-        const CtlRun analysed = site.run({"analyse", "--archive", archive, "--recorder", "nosuch"});
-        VERIFY_EXIT(analysed, 1);
-        QVERIFY2(analysed.err.contains(QStringLiteral("没有记录仪“nosuch”")), qPrintable(analysed.err));
+        for (const QStringList& command :
+             {QStringList{"analyse"}, QStringList{"profile", "--channel", "1", "--high", "8"}}) {
+            const CtlRun refused =
+                site.run(command + QStringList{"--archive", archive, "--recorder", "nosuch"});
+            VERIFY_EXIT(refused, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("没有记录仪“nosuch”")), qPrintable(refused.err));
+        }
+        const CtlRun profiles =
+            site.run({"profile", "--archive", archive, "--recorder", "Tank B", "--channel", "1", "--json"});
+        VERIFY_EXIT(profiles, 0);
+        QCOMPARE(profiles.json().value("profiles").toArray().size(), 0);
     }
 };
 

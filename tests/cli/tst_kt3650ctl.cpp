@@ -855,13 +855,14 @@ private slots:
                  qPrintable(analysed.out));
     }
 
-    // A profile set by the tool, a download judged against it (an alarm: exit 6), and analyse --json over the
-    // archive compared field by field with the figures worked out from the simulator's memory. The recorder
-    // is registered at +08:00: the readings' times carry it.
+    // A profile set by the tool on a recorder the archive knows, a download judged against it (an alarm:
+    // exit 6), and analyse --json over the archive compared field by field with the figures worked out from
+    // the simulator's memory. The recorder is first archived at +08:00: the readings' times carry it.
     void analyseAfterADownloadAgainstTheProfiles() {
         START_SITE(site, {"--records", "40", "--time", "2025-03-02 00:19:00"});
         const QString archive = site.path("archive.sqlite");
         const QStringList common{"--archive", archive, "--recorder", "冷库一号"};
+        VERIFY_EXIT(site.run(QStringList{"download"} + common, 60000, inChinaTime()), 0);
         const CtlRun set = site.run(QStringList{"profile", "--channel", "1", "--place", "冷库 2 号 上层",
                                                 "--low", "24.5", "--high", "25.8", "--delay", "2"} +
                                         common,
