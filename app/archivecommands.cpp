@@ -14,6 +14,7 @@
 #include "model/textfiles.h"
 #include "records/decodedtable.h"
 #include "records/decoding.h"
+#include "session/recorderstate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,13 +73,14 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 
 ArchiveCommands::ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
                                  RecordCommands& records, const LastPass& lastPass,
-                                 const ChannelSetup& channels)
+                                 const ChannelSetup& channels, const RecorderState& recorder)
     : m_model(model)
     , m_link(link)
     , m_env(env)
     , m_records(records)
     , m_lastPass(lastPass)
     , m_channels(channels)
+    , m_recorder(recorder)
     , m_actor(systemUserName()) {}
 
 ArchiveCommands::~ArchiveCommands() = default;
@@ -622,7 +624,7 @@ void ArchiveCommands::guardClear(const QString& command, void (RecordCommands::*
 ArchiveCommands::ClearCheck ArchiveCommands::checkBeforeClear(const QString& command) {
     ClearCheck check;
     m_records.cmdPoint_Click(); // the counters first, as "读记录信息" shows them
-    const auto count = wholePart(m_model.text("txtRecord"));
+    const auto count = m_recorder.wholeRecords();
     if (!count) {
         check.unknown = Texts::tr("记录仪没有回答记录条数");
         return check;

@@ -23,6 +23,7 @@ class CredentialStore;
 class LastPass;
 class Link;
 class RecordCommands;
+class RecorderState;
 struct ChannelSetup;
 struct ProgramEnvironment;
 
@@ -52,9 +53,10 @@ public:
     using ProfilesHandler =
         std::function<void(const QString& recorder, const QVector<ProfileTimeline>& profiles)>;
 
-    // The records' size in memory, for the guarded clears, follows the channel setup.
+    // The records' size in memory, for the guarded clears, follows the channel setup; the record count is the
+    // recorder state's.
     ArchiveCommands(MainModel& model, Link& link, const ProgramEnvironment& env, RecordCommands& records,
-                    const LastPass& lastPass, const ChannelSetup& channels);
+                    const LastPass& lastPass, const ChannelSetup& channels, const RecorderState& recorder);
     ~ArchiveCommands();
 
     // Reads archive.set and recorders.set and attaches the commands. After RecordCommands::wire(): it
@@ -173,6 +175,7 @@ private:
     RecordCommands& m_records;
     const LastPass& m_lastPass;
     const ChannelSetup& m_channels;
+    const RecorderState& m_recorder;
     QStringList m_archivedNames; // the names of cboArchiveRecorder's entries, in their order
     CredentialStore* m_store = nullptr;
     BrowseHandler m_browse;

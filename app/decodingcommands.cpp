@@ -3,9 +3,9 @@
 #include "app/mainmodel.h"
 #include "link/link.h"
 #include "model/measurementtypes.h"
-#include "model/numbertext.h"
 #include "model/programenvironment.h"
 #include "records/exportfiles.h"
+#include "session/recorderstate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,11 +46,12 @@ private:
 } // namespace
 
 DecodingCommands::DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                                   const ChannelSetup& channels)
+                                   const ChannelSetup& channels, const RecorderState& recorder)
     : m_model(model)
     , m_link(link)
     , m_env(env)
-    , m_channels(channels) {}
+    , m_channels(channels)
+    , m_recorder(recorder) {}
 
 void DecodingCommands::wire() {
     m_model.setCommand("Command3", [this] { Command3_Click(); });
@@ -86,7 +87,7 @@ void DecodingCommands::tell(const QString& text, Message::Icon icon, const QStri
 
 DecodingResult DecodingCommands::runPass(const QString& rawText) {
     DecodingCallbacks callbacks;
-    callbacks.recordLimit = [this] { return parseNumber(m_model.text("txtRecord")); };
+    callbacks.recordLimit = [this] { return m_recorder.records(); };
     callbacks.chunksCut = [this](int rawRecordCount) {
         showRecordCount(rawRecordCount);
         m_model.setText("lblCountIC", QStringLiteral("1"));

@@ -10,6 +10,7 @@
 namespace kt {
 
 class Link;
+class RecorderState;
 struct ChannelSetup;
 struct ProgramEnvironment;
 
@@ -21,9 +22,10 @@ struct ProgramEnvironment;
 // started.
 class DecodingCommands {
 public:
-    // A pass decodes as many channels per record as the channel setup holds.
+    // A pass decodes as many channels per record as the channel setup holds, and no more records than the
+    // recorder state's count.
     DecodingCommands(MainModel& model, Link& link, const ProgramEnvironment& env,
-                     const ChannelSetup& channels);
+                     const ChannelSetup& channels, const RecorderState& recorder);
     // Attaches every command to the model (MainModel::setCommand).
     void wire();
 
@@ -54,6 +56,7 @@ private:
     Link& m_link;
     const ProgramEnvironment& m_env;
     const ChannelSetup& m_channels;
+    const RecorderState& m_recorder;
     bool m_passRunning = false;
     std::function<void(const DecodingResult&)> m_passFinished;
 };

@@ -9,12 +9,12 @@
 #include "app/portstatus.h"
 #include "app/rawdatacommands.h"
 #include "app/recordcommands.h"
+#include "app/recorderfields.h"
 #include "app/recordsworkspace.h"
 #include "app/replynotes.h"
 #include "app/reportcommands.h"
 #include "app/serialdevicecommands.h"
 #include "app/sitecommands.h"
-#include "app/stationfield.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "model/settingsfiles.h"
@@ -85,7 +85,7 @@ private:
     LastPass m_lastPass;
     // The recorder the commands address; the station field sets its station before any command reads it.
     RecorderState m_recorder;
-    StationField m_stationField;
+    RecorderFields m_recorderFields;
     DeviceCommands m_device;
     RecordCommands m_records;
     DecodingCommands m_decoding;

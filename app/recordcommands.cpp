@@ -274,7 +274,7 @@ void RecordCommands::cmdStopGet_Click() {
     if (m_itemRun.running && m_model.timer3().isActive())
         m_model.note(Texts::tr("已停止：%1 / %2 条")
                          .arg(m_itemRun.records)
-                         .arg(wholePart(m_model.text("txtRecord")).value_or(0)));
+                         .arg(m_recorder.wholeRecords().value_or(0)));
     endItemDownload();
 }
 
@@ -382,7 +382,7 @@ void RecordCommands::readOneRecord(const QString& command, bool fromTimer) {
     if (fromTimer && m_itemRun.running) {
         ++m_itemRun.records;
         m_itemRun.bytes += record.size() / 3; // " XX" per byte
-        const auto records = wholePart(m_model.text("txtRecord")).value_or(0);
+        const auto records = m_recorder.wholeRecords().value_or(0);
         m_model.setProgress(int(n),
                             int(std::clamp<std::int64_t>(records, 0, std::numeric_limits<int>::max())));
         // The records this run still reads: from the one it started at to the last one.

@@ -11,7 +11,7 @@
 #include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "app/recordcommands.h"
-#include "app/stationfield.h"
+#include "app/recorderfields.h"
 #include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -69,7 +69,7 @@ std::optional<Run> download(int baud, int blocks, int lostAt = -1) {
     const ChannelSetup channels;
     const CommSettings line{0, 0}; // the port's own settings give the speed
     RecorderState recorder;
-    const StationField stationField(model, recorder);
+    const RecorderFields recorderFields(model, recorder);
     RecordCommands recordCommands(model, link, env, channels, recorder);
     recordCommands.wire();
     FastDownload fast(model, link, env, recordCommands, channels, line, recorder);

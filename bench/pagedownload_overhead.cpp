@@ -9,7 +9,7 @@
 #include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "app/recordcommands.h"
-#include "app/stationfield.h"
+#include "app/recorderfields.h"
 #include "bench/benchsimulator.h"
 #include "link/link.h"
 #include "link/qtserialport.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const ProgramEnvironment env{dir.path()};
     const ChannelSetup channels;
     RecorderState recorder;
-    const StationField stationField(model, recorder);
+    const RecorderFields recorderFields(model, recorder);
     RecordCommands records(model, link, env, channels, recorder);
     records.wire();
 

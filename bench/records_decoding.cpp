@@ -4,6 +4,7 @@
 #include "app/decodingcommands.h"
 #include "app/linkpresenter.h"
 #include "app/mainmodel.h"
+#include "app/recorderfields.h"
 #include "bench/recordmemory.h"
 #include "link/hextext.h"
 #include "link/link.h"
@@ -12,6 +13,7 @@
 #include "model/programenvironment.h"
 #include "records/decoding.h"
 #include "records/exportfiles.h"
+#include "session/recorderstate.h"
 #include "tests/support/fakeserialport.h"
 
 #include <QCoreApplication>
@@ -75,7 +77,9 @@ struct Window {
     LinkPresenter linkView{model, link};
     ProgramEnvironment env{dir.path(), [] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7)); }};
     ChannelSetup channels;
-    DecodingCommands commands{model, link, env, channels};
+    RecorderState recorder;
+    RecorderFields recorderFields{model, recorder};
+    DecodingCommands commands{model, link, env, channels, recorder};
 
     Window() {
         commands.wire();

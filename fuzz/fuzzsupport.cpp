@@ -2,7 +2,7 @@
 
 #include "app/linkpresenter.h"
 #include "app/mainmodel.h"
-#include "app/stationfield.h"
+#include "app/recorderfields.h"
 #include "link/link.h"
 #include "session/recorderstate.h"
 #include "tests/support/fakeserialport.h"
@@ -68,7 +68,7 @@ void require(bool condition, const char* what) {
 CommandBench::CommandBench()
     : model(std::make_unique<MainModel>())
     , recorder(std::make_unique<RecorderState>())
-    , stationField(std::make_unique<StationField>(*model, *recorder))
+    , recorderFields(std::make_unique<RecorderFields>(*model, *recorder))
     , port(std::make_unique<FakeSerialPort>())
     , link(std::make_unique<Link>(*port))
     , linkView(std::make_unique<LinkPresenter>(*model, *link)) {

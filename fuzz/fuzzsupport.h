@@ -16,7 +16,7 @@ class Link;
 class LinkPresenter;
 class MainModel;
 class RecorderState;
-class StationField;
+class RecorderFields;
 struct ProgramEnvironment;
 
 // Shared pieces of the fuzz targets.
@@ -47,7 +47,7 @@ struct CommandBench {
 
     std::unique_ptr<MainModel> model;
     std::unique_ptr<RecorderState> recorder;
-    std::unique_ptr<StationField> stationField;
+    std::unique_ptr<RecorderFields> recorderFields;
     std::unique_ptr<FakeSerialPort> port;
     std::unique_ptr<Link> link;
     std::unique_ptr<LinkPresenter> linkView;

@@ -46,7 +46,11 @@ std::optional<std::int64_t> wholePart(const QString& text) {
     const auto v = parseNumber(text);
     if (!v)
         return std::nullopt;
-    return toInt64(std::floor(*v));
+    return wholePartOf(*v);
+}
+
+std::optional<std::int64_t> wholePartOf(double value) {
+    return toInt64(std::floor(value));
 }
 
 std::optional<std::int64_t> roundedHalfEven(const QString& text) {

@@ -13,6 +13,7 @@ std::optional<double> parseNumber(const QString& text);
 
 // The whole part, rounded down (towards minus infinity), when it fits the range.
 std::optional<std::int64_t> wholePart(const QString& text);
+std::optional<std::int64_t> wholePartOf(double value);
 
 // Rounded to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 std::optional<std::int64_t> roundedHalfEven(const QString& text);

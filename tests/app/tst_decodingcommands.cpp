@@ -1,8 +1,10 @@
 #include "app/decodingcommands.h"
 #include "app/mainmodel.h"
+#include "app/recorderfields.h"
 #include "link/link.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
+#include "session/recorderstate.h"
 #include "tests/support/programrig.h"
 
 #include <QFileInfo>
@@ -25,7 +27,9 @@ class TestDecodingCommands : public QObject {
             commands.setPassFinished([this](const DecodingResult& result) { pass = result; });
         }
         ChannelSetup channels;
-        DecodingCommands commands{model, link, env, channels};
+        RecorderState recorder;
+        RecorderFields recorderFields{model, recorder};
+        DecodingCommands commands{model, link, env, channels, recorder};
         DecodingResult pass;
 
         // Runs once, at the first line appended to the processed data area.

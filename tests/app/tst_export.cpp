@@ -1,9 +1,11 @@
 #include "app/decodingcommands.h"
 #include "app/mainmodel.h"
+#include "app/recorderfields.h"
 #include "link/link.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
 #include "records/exportfiles.h"
+#include "session/recorderstate.h"
 #include "tests/support/officereadback.h"
 #include "tests/support/programrig.h"
 
@@ -38,7 +40,9 @@ class TestExport : public QObject {
         }
         QString programDir;
         ChannelSetup channels;
-        DecodingCommands commands{model, link, env, channels};
+        RecorderState recorder;
+        RecorderFields recorderFields{model, recorder};
+        DecodingCommands commands{model, link, env, channels, recorder};
         QString dataDir() const { return programDir + QStringLiteral("/data"); }
         QString exportFile() const { return dataDir() + QStringLiteral("/3-5-14-7.xls"); }
         QStringList dataEntries() const {

@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(rig.model.text("txtRecPoint"), QString());
     }
 
-    void stopsAtOnceWhenTheStationFieldIsInvalid() {
+    void stopsAtOnceWhenTheRecorderFieldsIsInvalid() {
         ProgramRig rig(Line::Virtual);
         QVERIFY2(rig.start({"--records", "51"}), qPrintable(rig.why));
         QVERIFY(writeSettings(rig, "100,1\r\n")); // even when holes may be passed over

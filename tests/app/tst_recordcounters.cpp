@@ -66,7 +66,7 @@ private slots:
     }
 
     // A station field that is no number sends nothing; the page count still follows the pointer field.
-    void recordInformationWithAStationFieldThatIsNoNumber() {
+    void recordInformationWithARecorderFieldsThatIsNoNumber() {
         SimRig rig;
         QVERIFY(rig.start());
         rig.model.setText("txtStationID", "x");

@@ -1,6 +1,6 @@
 #include "app/mainmodel.h"
 #include "app/recordcommands.h"
-#include "app/stationfield.h"
+#include "app/recorderfields.h"
 #include "link/link.h"
 #include "model/measurementtypes.h"
 #include "model/programenvironment.h"
@@ -32,7 +32,7 @@ class TestRecordLogic : public QObject {
         FakeSerialPort& port = fakePort();
         ChannelSetup channels;
         RecorderState recorder;
-        StationField stationField{model, recorder};
+        RecorderFields recorderFields{model, recorder};
         RecordCommands records{model, link, env, channels, recorder};
     };
 

@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<QString>("station");
         QTest::addColumn<QByteArray>("modSet");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("stationField");
+        QTest::addColumn<QString>("recorderFields");
         const QString ok = "设备初始设置保存成功";
         const QString typeMax = "测点类型数最大为11， 请检查后再保存";
         const QString stationRange = "设备地址最小值为1，最大为250，请检查后再保存";
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, station);
         QFETCH(QByteArray, modSet);
         QFETCH(QString, message);
-        QFETCH(QString, stationField);
+        QFETCH(QString, recorderFields);
         Rig rig;
         rig.model.setText("txtSensor1type", type1);
         rig.model.setText("txtSensor2type", type2);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(rig.file("ModSet.set"), modSet);
         QCOMPARE(rig.messages.size(), 1);
         QCOMPARE(rig.messages[0].text, message);
-        QCOMPARE(rig.model.text("txtStationID"), stationField);
+        QCOMPARE(rig.model.text("txtStationID"), recorderFields);
     }
 
     void defaultsSaveAppliesTypesAtOnce() {
