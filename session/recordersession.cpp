@@ -37,6 +37,7 @@ RecorderSession::RecorderSession(Connection connection, std::unique_ptr<OwnLine>
     , m_own(std::move(own))
     , m_tap(m_own ? m_own->tap : *tap)
     , m_link(m_own ? m_own->link : *link) {
+    m_state.setStation(Station::of(std::uint8_t(m_connection.station)));
     m_tap.setPortNumber(std::max(1, m_connection.portNumber));
     m_tap.setSettings(QString::number(m_connection.baud) + QStringLiteral(",N,8,1"));
 

@@ -5,6 +5,7 @@
 #include "link/qtserialport.h"
 #include "link/station.h"
 #include "session/connection.h"
+#include "session/recorderstate.h"
 #include "session/tappedport.h"
 
 #include <QEventLoop>
@@ -50,7 +51,8 @@ public:
 
     const Connection& connection() const { return m_connection; }
     Link& link() { return m_link; }
-    Station station() const { return Station::of(std::uint8_t(m_connection.station)); }
+    // The recorder state's station: the connection's.
+    Station station() const { return m_state.station(); }
     // The device service of the connection's station; its reads end as soon as the reply is whole.
     DeviceService device() { return {m_link, station(), DeviceService::Reads::EndWhenWhole}; }
 
@@ -87,6 +89,7 @@ private:
     RecorderSession(Connection connection, std::unique_ptr<OwnLine> own, Link* link, TappedPort* tap);
 
     Connection m_connection;
+    RecorderState m_state;
     std::unique_ptr<OwnLine> m_own;
     TappedPort& m_tap;
     Link& m_link;
