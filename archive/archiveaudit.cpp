@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 
+#include <limits>
+
 namespace kt {
 
 namespace {
@@ -35,7 +37,10 @@ QString Archive::appendAuditInTransaction(const AuditEvent& event, AuditEntry* e
     entry->seq = 1;
     entry->previous = kAuditGenesis;
     if (query.next()) {
-        entry->seq = query.value(0).toLongLong() + 1;
+        const qint64 last = query.value(0).toLongLong();
+        if (last == std::numeric_limits<qint64>::max())
+            return ArchiveTexts::tr("审计记录的序号已到最大值 %1，不能再记入").arg(QString::number(last));
+        entry->seq = last + 1;
         entry->previous = query.value(1).toString();
     }
     query.finish();

@@ -3,7 +3,6 @@
 #include "records/csvexport.h"
 
 #include <QCoreApplication>
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QTimeZone>
@@ -14,6 +13,10 @@
 namespace kt {
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(kt::AuditTrail)
+};
+
 // Each kind's name for the operator, in the interface language; the entries keep the code.
 struct KindName {
     const QString* code;
@@ -111,21 +114,23 @@ bool AuditChainCheck::add(const AuditEntry& entry) {
         m_check.reason = reason;
         return false;
     };
-    if (entry.seq != m_lastSeq + 1) {
-        if (entry.seq <= m_lastSeq)
-            return breakAt(entry.seq,
-                           QStringLiteral("第%1条的序号不在第%2条之后").arg(entry.seq).arg(m_lastSeq));
-        const QString missing = entry.seq == m_lastSeq + 2
-                                    ? QStringLiteral("第%1条").arg(m_lastSeq + 1)
-                                    : QStringLiteral("第%1至%2条").arg(m_lastSeq + 1).arg(entry.seq - 1);
-        return breakAt(entry.seq, QStringLiteral("第%1条之前的%2已不在档案中").arg(entry.seq).arg(missing));
+    const QString seq = QString::number(entry.seq);
+    const QString last = QString::number(m_lastSeq);
+    // m_lastSeq is 0 or a number taken before, so entry.seq - m_lastSeq and the numbers between do not
+    // overflow, whatever the stored number is.
+    if (entry.seq <= m_lastSeq)
+        return breakAt(entry.seq, Texts::tr("第%1条的序号不在第%2条之后").arg(seq, last));
+    if (entry.seq - m_lastSeq > 1) {
+        const QString missing =
+            entry.seq - m_lastSeq == 2
+                ? Texts::tr("第%1条").arg(QString::number(m_lastSeq + 1))
+                : Texts::tr("第%1至%2条").arg(QString::number(m_lastSeq + 1), QString::number(entry.seq - 1));
+        return breakAt(entry.seq, Texts::tr("第%1条之前的%2已不在档案中").arg(seq, missing));
     }
     if (entry.previous != m_lastHash)
-        return breakAt(entry.seq,
-                       QStringLiteral("第%1条记下的前一条摘要与第%2条不符").arg(entry.seq).arg(m_lastSeq));
+        return breakAt(entry.seq, Texts::tr("第%1条记下的前一条摘要与第%2条不符").arg(seq, last));
     if (auditHashOf(entry) != entry.hash)
-        return breakAt(entry.seq,
-                       QStringLiteral("第%1条的内容与它的摘要不符（条目已被改动）").arg(entry.seq));
+        return breakAt(entry.seq, Texts::tr("第%1条的内容与它的摘要不符（条目已被改动）").arg(seq));
     m_lastSeq = entry.seq;
     m_lastHash = entry.hash;
     ++m_check.checked;

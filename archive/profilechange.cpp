@@ -52,10 +52,17 @@ QString profileProblem(const ChannelProfile& p) {
     if (!finite(p.low) || !finite(p.high) || !std::isfinite(p.calibration.offset) ||
         !std::isfinite(p.calibration.gain))
         return Texts::tr("限值和校准须为有限的数值");
+    const auto bounded = [](const std::optional<double>& v) {
+        return !v || std::abs(*v) <= kMaxProfileValue;
+    };
+    if (!bounded(p.low) || !bounded(p.high) || !bounded(p.calibration.offset))
+        return Texts::tr("限值和校准偏移量应在 −%1 到 %1 之间").arg(kMaxProfileValue);
     if (p.low && p.high && *p.low > *p.high)
-        return Texts::tr("下限 %1 大于上限 %2").arg(*p.low).arg(*p.high);
+        return Texts::tr("下限 %1 大于上限 %2").arg(QString::number(*p.low), QString::number(*p.high));
     if (!(p.calibration.gain > 0))
         return Texts::tr("校准增益应大于 0");
+    if (p.calibration.gain > kMaxCalibrationGain)
+        return Texts::tr("校准增益应不大于 %1").arg(kMaxCalibrationGain);
     if (p.alarmDelayMinutes < 0 || p.alarmDelayMinutes > kMaxAlarmDelayMinutes)
         return Texts::tr("报警延时应为 0 到 %1 分钟").arg(kMaxAlarmDelayMinutes);
     if (p.calibration.calibrated.isValid() && p.calibration.due.isValid() &&

@@ -35,13 +35,18 @@ struct ProfileChange {
 
 // The longest alarm delay a profile takes: a year, in minutes.
 inline constexpr int kMaxAlarmDelayMinutes = 525600;
+// The largest limit and calibration offset (either sign) and gain a profile takes: far beyond any reading
+// the recorder makes (±327.67), and small enough that a corrected reading, its hundredths and the figures
+// of an analysis stay finite.
+inline constexpr double kMaxProfileValue = 10000;
+inline constexpr double kMaxCalibrationGain = 100;
 
 // The channel's (0-based) latest profile in the history; a default one when none was set.
 ChannelProfile latestProfile(const ArchiveProfiles& existing, int channel);
 // The channel's latest profile with the change applied.
 ChannelProfile changedProfile(const ArchiveProfiles& existing, int channel, const ProfileChange& change);
-// Why a profile cannot be kept (a low limit above the high one, a gain of 0 or less, a delay out of range,
-// a due date before the calibration); empty when it can.
+// Why a profile cannot be kept (a low limit above the high one, a limit, offset or gain out of bounds, a
+// delay out of range, a due date before the calibration); empty when it can.
 QString profileProblem(const ChannelProfile& profile);
 
 struct [[nodiscard]] ProfileStore {

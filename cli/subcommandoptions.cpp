@@ -126,13 +126,19 @@ bool typesOption(const QCommandLineParser& parser, CliArguments* a, QString* rea
     return true;
 }
 
+constexpr double kMinActivationEnergyK = 1000;
+constexpr double kMaxActivationEnergyK = 50000;
+
 bool analysisOptions(const QCommandLineParser& parser, CliArguments* a, QString* reason) {
     a->failOnAlarm = a->command != CliArguments::Command::Report && parser.isSet("fail-on-alarm");
     std::optional<double> k;
     if (!realNumber("mkt-dh-r", parser.value("mkt-dh-r"), false, &k, reason))
         return false;
-    if (!(*k > 0)) {
-        *reason = ArgumentTexts::tr("--mkt-dh-r 应大于 0");
+    // Beyond these the sum of exp(−(ΔH/R)/T) leaves the range of a double (0 or 1 for every reading), and the
+    // MKT comes out infinite or not a number; published activation energies lie well inside.
+    if (!(*k >= kMinActivationEnergyK && *k <= kMaxActivationEnergyK)) {
+        *reason = ArgumentTexts::tr("--mkt-dh-r 应在 %1 到 %2 K 之间")
+                      .arg(QString::number(kMinActivationEnergyK), QString::number(kMaxActivationEnergyK));
         return false;
     }
     a->activationEnergyK = *k;

@@ -309,6 +309,10 @@
         <source>读取下载记录</source>
         <translation>read the downloads</translation>
     </message>
+    <message>
+        <source>审计记录的序号已到最大值 %1，不能再记入</source>
+        <translation>the audit trail's numbers have reached their largest, %1: no entry can be added</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchiveCommands</name>
@@ -943,6 +947,30 @@ Store these records in the archive all the same?</translation>
         <source>重新下载全部记录</source>
         <translation>All records downloaded again</translation>
     </message>
+    <message>
+        <source>第%1条的序号不在第%2条之后</source>
+        <translation>entry %1 is not numbered after entry %2</translation>
+    </message>
+    <message>
+        <source>第%1条</source>
+        <translation>entry %1</translation>
+    </message>
+    <message>
+        <source>第%1至%2条</source>
+        <translation>entries %1 to %2</translation>
+    </message>
+    <message>
+        <source>第%1条之前的%2已不在档案中</source>
+        <translation>%2 before entry %1 are no longer in the archive</translation>
+    </message>
+    <message>
+        <source>第%1条记下的前一条摘要与第%2条不符</source>
+        <translation>the previous digest entry %1 holds does not match entry %2</translation>
+    </message>
+    <message>
+        <source>第%1条的内容与它的摘要不符（条目已被改动）</source>
+        <translation>the content of entry %1 does not match its digest (the entry was changed)</translation>
+    </message>
 </context>
 <context>
     <name>kt::CliArguments</name>
@@ -1183,10 +1211,6 @@ Subcommands:
     <message>
         <source>--%1 “%2”应为数值</source>
         <translation>--%1 &quot;%2&quot; must be a number</translation>
-    </message>
-    <message>
-        <source>--mkt-dh-r 应大于 0</source>
-        <translation>--mkt-dh-r must be greater than 0</translation>
     </message>
     <message>
         <source>profile 需要 --channel 1 或 2</source>
@@ -1435,6 +1459,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>&lt;子命令&gt; [选项]</source>
         <translation>&lt;subcommand&gt; [options]</translation>
+    </message>
+    <message>
+        <source>--mkt-dh-r 应在 %1 到 %2 K 之间</source>
+        <translation>--mkt-dh-r must lie between %1 and %2 K</translation>
     </message>
 </context>
 <context>
@@ -3711,6 +3739,14 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>未能存入通道设置：%1</source>
         <translation>Could not store the channel settings: %1</translation>
+    </message>
+    <message>
+        <source>限值和校准偏移量应在 −%1 到 %1 之间</source>
+        <translation>limits and the calibration offset must lie between −%1 and %1</translation>
+    </message>
+    <message>
+        <source>校准增益应不大于 %1</source>
+        <translation>the calibration gain must be at most %1</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 using namespace kt;
@@ -160,6 +162,9 @@ TEST_F(AuditTrail, AChangeBehindTheProgramsBackBreaksTheChainAtTheFirstEntryItTo
          QStringLiteral("第2至3条")},
         {"the first entry changed", QStringLiteral("UPDATE audit SET local_time = '' WHERE seq = 1"), 1,
          QStringLiteral("第1条的内容")},
+        {"the last one numbered the largest there is",
+         QStringLiteral("UPDATE audit SET seq = 9223372036854775807 WHERE seq = 5"), INT64_MAX,
+         QStringLiteral("第9223372036854775807条之前的第5至9223372036854775806条已不在档案中")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +178,23 @@ TEST_F(AuditTrail, AChangeBehindTheProgramsBackBreaksTheChainAtTheFirstEntryItTo
         EXPECT_EQ(*check.broken, c.broken);
         EXPECT_TRUE(check.reason.contains(c.reasonHas)) << check.reason.toStdString();
     }
+}
+
+// After an entry numbered the largest there is, no entry can follow: the append is refused with the reason,
+// and the entry's number is not carried past it.
+TEST_F(AuditTrail, NoEntryFollowsTheLargestNumber) {
+    appendFive();
+    ASSERT_TRUE(sql({QStringLiteral("DROP TRIGGER audit_no_update"),
+                     QStringLiteral("UPDATE audit SET seq = 9223372036854775807 WHERE seq = 5")}));
+    Archive archive(ArchiveLocation::sqlite(path()));
+    const ArchiveAuditAppend refused = archive.appendAudit({audit::kClockWrite, kRecorder, {}, {}, {}});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("审计记录的序号已到最大值 9223372036854775807")))
+        << refused.error.toStdString();
+    const ArchiveAuditEntries list = archive.auditEntries();
+    ASSERT_TRUE(list.ok);
+    EXPECT_EQ(list.entries.size(), 5u);
+    EXPECT_EQ(list.entries.back().seq, INT64_MAX);
 }
 
 TEST_F(AuditTrail, AChangedEntryWithItsHashMadeAnewBreaksTheLinkOfTheNextOne) {

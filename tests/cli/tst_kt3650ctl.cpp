@@ -616,6 +616,11 @@ private slots:
                                                     "a",          "--csv",     "x.csv",     "--from",
                                                     "2025-03-02", "--to",      "2025-03-01"}
                                      << "--from 晚于 --to";
+        QTest::newRow("activationEnergyHuge")
+            << QStringList{"analyse", "--archive", "a.sqlite", "--recorder", "a", "--mkt-dh-r", "1e308"}
+            << "--mkt-dh-r 应在 1000 到 50000 K 之间";
+        QTest::newRow("activationEnergyTiny") << QStringList{"download", "--analyse", "--mkt-dh-r", "1e-300"}
+                                              << "--mkt-dh-r 应在 1000 到 50000 K 之间";
         QTest::newRow("failOnAlarmWithoutAnalyse")
             << QStringList{"download", "--fail-on-alarm"} << "--fail-on-alarm 需要 --analyse";
         QTest::newRow("profileWithoutChannel")
@@ -853,6 +858,32 @@ private slots:
         QVERIFY2(analysed.out.contains(expected), qPrintable(analysed.out + "\nexpected: " + expected));
         QVERIFY2(analysed.out.contains("，最高 " + QString::number(t.max, 'f', 2) + " ℃（"),
                  qPrintable(analysed.out));
+    }
+
+    // Limits, offsets and gains far out of any reading's range are refused with the bound, and nothing is
+    // kept: the figures judged by them would be infinite.
+    void profileRefusesValuesOutOfBounds() {
+        START_SITE(site, {"--records", "5"});
+        const QStringList common{
+            "--archive", site.path("archive.sqlite"), "--recorder", "冷库一号", "--channel", "1"};
+        VERIFY_EXIT(
+            site.run({"download", "--archive", site.path("archive.sqlite"), "--recorder", "冷库一号"}), 0);
+        const QList<std::pair<QStringList, QString>> cases{
+            {{"--gain", "1e308"}, "校准增益应不大于 100"},
+            {{"--gain", "100.5"}, "校准增益应不大于 100"},
+            {{"--offset", "1e308"}, "限值和校准偏移量应在 −10000 到 10000 之间"},
+            {{"--high", "1e308"}, "限值和校准偏移量应在 −10000 到 10000 之间"},
+            {{"--low", "-10000.01"}, "限值和校准偏移量应在 −10000 到 10000 之间"},
+        };
+        for (const auto& [given, reason] : cases) {
+            const CtlRun r = site.run(QStringList{"profile"} + common + given);
+            QVERIFY2(r.finished && r.exitCode == 1 && r.err.contains(reason),
+                     qPrintable(given.join(u' ') + u'\n' + describe(r)));
+        }
+        const CtlRun kept = site.run(QStringList{"profile", "--json"} + common);
+        VERIFY_EXIT(kept, 0);
+        QCOMPARE(kept.json().value("profiles").toArray().size(), 0);
+        VERIFY_EXIT(site.run(QStringList{"profile", "--gain", "100", "--low", "-10000"} + common), 0);
     }
 
     // A profile set by the tool on a recorder the archive knows, a download judged against it (an alarm:
