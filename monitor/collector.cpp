@@ -40,10 +40,11 @@ bool sameTargets(const std::vector<WatchTarget>& a, const std::vector<WatchTarge
 }
 } // namespace
 
-Collector::Collector(Archive& archive, WatchSettings settings, PortMap ports, QString host, QObject* parent)
+Collector::Collector(Archive& archive, WatchSettings settings, PortMap ports, QString host,
+                     ReadingSpool* spool, QObject* parent)
     : QObject(parent)
     , m_archive(archive)
-    , m_store(archive)
+    , m_store(archive, spool)
     , m_settings(settings)
     , m_ports(std::move(ports))
     , m_host(std::move(host)) {

@@ -24,9 +24,10 @@ namespace kt {
 class Collector : public QObject {
     Q_OBJECT
 public:
-    // `ports` maps COMn port names of the register to devices (ports.set).
+    // `ports` maps COMn port names of the register to devices (ports.set); `spool` (may be null) keeps the
+    // readings while the archive cannot be reached.
     Collector(Archive& archive, WatchSettings settings, PortMap ports, QString host,
-              QObject* parent = nullptr);
+              ReadingSpool* spool = nullptr, QObject* parent = nullptr);
     ~Collector() override;
 
     // Reads the register and the recorders' states, starts a worker per line and the first round. False

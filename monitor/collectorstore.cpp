@@ -26,8 +26,28 @@ QString wholeReason(const WatchDownload& download) {
 }
 } // namespace
 
-CollectorStore::CollectorStore(Archive& archive)
-    : m_archive(archive) {}
+CollectorStore::CollectorStore(Archive& archive, ReadingSpool* spool)
+    : m_archive(archive)
+    , m_spool(spool) {}
+
+bool CollectorStore::flushSpool(QString* error) {
+    constexpr int kBatch = 5000;
+    for (;;) {
+        const std::optional<ReadingSpool::Waiting> waiting = m_spool->waiting(kBatch, error);
+        if (!waiting)
+            return false;
+        if (waiting->readings.empty())
+            return true;
+        if (const ArchiveWrite kept = m_archive.keepPoll(waiting->readings, {}); !kept.ok) {
+            *error = kept.error;
+            return false;
+        }
+        // Kept twice at most when the process ends in between: the archive keeps a reading once.
+        if (!m_spool->remove(waiting->lastSeq, error))
+            return false;
+        qCInfo(lcStore) << waiting->readings.size() << "spooled readings kept";
+    }
+}
 
 std::optional<std::vector<WatchedRecorder>> CollectorStore::known(QString* error) {
     ArchiveWatched watched = m_archive.watched();
@@ -127,12 +147,19 @@ CollectorStore::Kept CollectorStore::keep(const RoundReport& round) {
         state.recordsArchived = stored.recordsArchived;
         states.push_back(std::move(state));
     }
-    if (const ArchiveWrite poll = m_archive.keepPoll(readings, states); !poll.ok) {
-        qCWarning(lcStore).noquote() << "poll not kept:" << poll.error;
-        if (kept.ok)
-            kept.error = poll.error;
-        kept.ok = false;
-    }
+    QString error;
+    const bool flushed = !m_spool || flushSpool(&error);
+    const ArchiveWrite poll = flushed ? m_archive.keepPoll(readings, states) : ArchiveWrite{false, error};
+    if (poll.ok)
+        return kept;
+    qCWarning(lcStore).noquote() << "poll not kept:" << poll.error;
+    if (kept.ok)
+        kept.error = poll.error;
+    kept.ok = false;
+    // The readings wait for the archive, after those that wait already.
+    if (m_spool && !m_spool->add(readings, &error))
+        qCWarning(lcStore).noquote() << readings.size()
+                                     << "readings lost: the spool cannot take them:" << error;
     return kept;
 }
 

@@ -106,9 +106,11 @@ int main(int argc, char** argv) {
     settings.pollMs = options->pollMs;
     settings.downloadEveryMs = options->downloadEveryMs;
     settings.syncClock = options->syncClock;
+    // The readings wait here, in the program folder, while the archive cannot be reached.
+    ReadingSpool spool(QDir(options->programDir).filePath(QStringLiteral("kt3650d-spool.sqlite")));
     Collector collector(archive, settings,
                         PortMap::load(QDir(options->programDir).filePath(QStringLiteral("ports.set"))),
-                        QSysInfo::machineHostName());
+                        QSysInfo::machineHostName(), &spool);
     SystemdNotify notify;
     StopSignals stopSignals;
 

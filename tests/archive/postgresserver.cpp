@@ -105,6 +105,10 @@ bool PostgresServer::start() {
               QStringLiteral("--locale=C")},
              120000))
         return false;
+    return resume();
+}
+
+bool PostgresServer::resume() {
     const QString options = QStringLiteral("-k %1 -c listen_addresses= -p %2").arg(m_dir.path()).arg(kPort);
     if (!run(binary(QStringLiteral("pg_ctl")),
              {QStringLiteral("-D"), m_data, QStringLiteral("-o"), options, QStringLiteral("-l"),

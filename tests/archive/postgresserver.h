@@ -27,6 +27,8 @@ public:
     // False with why() set; binariesMissing() tells a machine without the server from a failure.
     bool start();
     void stop();
+    // Starts the server stop() ended again, on its data; false with why() set.
+    bool resume();
     bool binariesMissing() const { return m_missing; }
     QString why() const { return m_why; }
 
