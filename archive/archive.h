@@ -227,6 +227,14 @@ struct [[nodiscard]] ArchiveWrite {
     QString error;
 };
 
+// What a rename moved: records given the new name, and records the new name already held at their instant.
+struct [[nodiscard]] ArchiveRename {
+    bool ok = false;
+    QString error;
+    qint64 moved = 0;
+    qint64 duplicates = 0;
+};
+
 struct [[nodiscard]] ArchiveCurrentReadings {
     bool ok = false;
     std::vector<CurrentReading> readings; // by instant
@@ -324,6 +332,12 @@ public:
                             const QDateTime& setAt, const QString& reason = {});
     // Every profile set for the recorder, both channels.
     ArchiveProfiles profiles(const QString& recorder);
+    // Gives the recorder `from` the name `to` everywhere the archive names a recorder by it (records,
+    // profiles, clock settings, the register, the collector's state), with its "记录仪改名" audit entry, in
+    // one transaction. With merge, `to` may already hold records: each instant is kept once (the one `to`
+    // held), and the register keeps `to`'s entry; without, a name in use is refused. Reports and signatures
+    // keep the name they were made with.
+    ArchiveRename renameRecorder(const QString& from, const QString& to, bool merge, const QString& reason);
     // Keeps the report's row (made by the actor) and its "report made" audit entry, in one transaction.
     ArchiveWrite addReport(const ReportRow& report);
     ArchiveReport report(const QString& id);

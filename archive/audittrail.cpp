@@ -35,6 +35,7 @@ const KindName kKindNames[] = {
     {&audit::kReportSigned, QT_TRANSLATE_NOOP("kt::AuditTrail", "签署报告")},
     {&audit::kSignRefused, QT_TRANSLATE_NOOP("kt::AuditTrail", "签署被拒绝")},
     {&audit::kProfileSet, QT_TRANSLATE_NOOP("kt::AuditTrail", "通道设置")},
+    {&audit::kRecorderRenamed, QT_TRANSLATE_NOOP("kt::AuditTrail", "记录仪改名")},
     {&audit::kWholeDownload, QT_TRANSLATE_NOOP("kt::AuditTrail", "重新下载全部记录")},
 };
 

@@ -24,6 +24,7 @@ inline const QString kReportMade = QStringLiteral("report.make");
 inline const QString kReportSigned = QStringLiteral("report.sign");
 inline const QString kSignRefused = QStringLiteral("report.signRefused");
 inline const QString kProfileSet = QStringLiteral("profile.set");
+inline const QString kRecorderRenamed = QStringLiteral("recorder.rename");
 inline const QString kWholeDownload = QStringLiteral("records.wholeDownload");
 } // namespace audit
 

@@ -128,7 +128,8 @@ ArchiveReportTrail readReportTrail(Archive& archive, const QString& reportId) {
         return trail;
     }
     trail.chain = check.check;
-    for (const QString& kind : {audit::kReportMade, audit::kReportSigned}) {
+    std::int64_t madeSeq = 0;
+    for (const QString& kind : {audit::kReportMade, audit::kReportSigned, audit::kRecorderRenamed}) {
         AuditFilter filter;
         filter.kind = kind;
         const ArchiveAuditEntries listed = archive.auditEntries(filter);
@@ -142,9 +143,14 @@ ArchiveReportTrail readReportTrail(Archive& archive, const QString& reportId) {
                 break;
             if (auditHashOf(e) != e.hash)
                 continue;
-            if (const std::optional<ReportStatement> made = reportMadeFromEntry(e);
-                made && made->id == reportId && !trail.made) {
+            if (e.event.kind == audit::kRecorderRenamed) {
+                if (trail.made && e.seq > madeSeq && e.event.oldValue == trail.recorderNow)
+                    trail.recorderNow = e.event.recorder;
+            } else if (const std::optional<ReportStatement> made = reportMadeFromEntry(e);
+                       made && made->id == reportId && !trail.made) {
                 trail.made = made;
+                trail.recorderNow = made->recorder;
+                madeSeq = e.seq;
                 trail.documents.append({reportId, 0, made->contentDigest, made->document, e.utcMs});
             } else if (const std::optional<ReportDocument> again = reportDocumentFromEntry(e);
                        again && again->reportId == reportId) {

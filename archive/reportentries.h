@@ -75,6 +75,9 @@ struct [[nodiscard]] ArchiveReportTrail {
     std::optional<ReportStatement> made;
     QVector<ReportDocument> documents; // every PDF given out, in order, the first one made with the report
     QVector<SignatureStatement> signatures;
+    // The name the report's recorder has now: its name as made, followed through every chained
+    // "recorder.rename" entry after the report was made.
+    QString recorderNow;
     // The document of that SHA-256 among them, or nullptr.
     const ReportDocument* document(const QString& sha256) const;
 };

@@ -13,12 +13,12 @@ namespace kt {
 namespace {
 
 // The subcommands in the order the help lists them.
-const std::array<const SubcommandOptions*, 13>& subcommands() {
-    static const std::array<const SubcommandOptions*, 13> declared{
+const std::array<const SubcommandOptions*, 14>& subcommands() {
+    static const std::array<const SubcommandOptions*, 14> declared{
         &infoSubcommand(),   &downloadSubcommand(), &clockSubcommand(),   &liveSubcommand(),
         &exportSubcommand(), &analyseSubcommand(),  &profileSubcommand(), &auditSubcommand(),
         &reportSubcommand(), &scanSubcommand(),     &signSubcommand(),    &verifyReportSubcommand(),
-        &statusSubcommand()};
+        &renameSubcommand(), &statusSubcommand()};
     return declared;
 }
 
@@ -183,7 +183,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             return {ParsedArguments::Kind::Help, {}, helpText({})};
         return usageError(ArgumentTexts::tr(
             "缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、"
-            "verify-report、status）"));
+            "verify-report、status、rename）"));
     }
     const SubcommandOptions* subcommand = subcommandNamed(positional.first());
     if (!subcommand)

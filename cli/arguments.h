@@ -27,7 +27,8 @@ struct CliArguments {
         Scan,
         Sign,
         VerifyReport,
-        Status
+        Status,
+        Rename
     };
     Command command = Command::Info;
 
@@ -84,8 +85,12 @@ struct CliArguments {
     // verify-report: the PDF file
     QString reportFile;
 
-    // profile: why it was changed
+    // profile and rename: why it was changed
     QString reason;
+
+    // rename: the recorder's new name (recorder the old one), and whether two names are merged
+    QString newName;
+    bool merge = false;
 
     // audit
     bool verify = false;

@@ -47,6 +47,7 @@ StepResult runSubcommand(RecorderSession& session, const CliArguments& arguments
     case CliArguments::Command::Sign:
     case CliArguments::Command::VerifyReport:
     case CliArguments::Command::Status:
+    case CliArguments::Command::Rename:
         break; // need no recorder: run before a session is made
     }
     return {ExitStatus::Usage, Texts::tr("未知的子命令")};
@@ -114,7 +115,8 @@ int main(int argc, char* argv[]) {
         arguments.command == CliArguments::Command::Audit ||
         arguments.command == CliArguments::Command::Sign ||
         arguments.command == CliArguments::Command::VerifyReport ||
-        arguments.command == CliArguments::Command::Status) {
+        arguments.command == CliArguments::Command::Status ||
+        arguments.command == CliArguments::Command::Rename) {
         Output out(arguments.json, arguments.dataOnStandardOutput());
         StepResult result;
         switch (arguments.command) {
@@ -138,6 +140,9 @@ int main(int argc, char* argv[]) {
             break;
         case CliArguments::Command::Status:
             result = runStatus(arguments, folder.path, out);
+            break;
+        case CliArguments::Command::Rename:
+            result = runRename(arguments, folder.path, out);
             break;
         default:
             result = runAudit(arguments, folder.path, out);

@@ -53,7 +53,7 @@ StepResult readKeptForRemaking(const CliArguments& arguments, const QString& pro
                                 QDateTime::fromMSecsSinceEpoch(s.utcMs, QTimeZone::utc())});
     }
     *range = arguments;
-    range->recorder = stated->recorder;
+    range->recorder = kept.trail.recorderNow;
     range->from = stated->from;
     range->to = stated->to;
     return {};

@@ -45,6 +45,7 @@ const SubcommandOptions& reportSubcommand();
 const SubcommandOptions& scanSubcommand();
 const SubcommandOptions& signSubcommand();
 const SubcommandOptions& verifyReportSubcommand();
+const SubcommandOptions& renameSubcommand();
 const SubcommandOptions& statusSubcommand();
 
 // Options several subcommands take.

@@ -52,6 +52,9 @@ StepResult runSign(const CliArguments& arguments, const QString& programDir, Out
 // no such report, another digest for it, or records that changed since. Needs pdftotext. No serial port.
 StepResult runVerifyReport(const CliArguments& arguments, const QString& programDir, Output& out);
 
+// Renames a recorder in the archive (--recorder to --name), or merges two names (--merge); no serial port.
+StepResult runRename(const CliArguments& arguments, const QString& programDir, Output& out);
+
 // Sets a profile of a recorder's channel in the archive, or prints the channel's profiles; no serial port.
 StepResult runProfile(const CliArguments& arguments, const QString& programDir, Output& out);
 

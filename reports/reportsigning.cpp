@@ -60,12 +60,13 @@ bool readKeptReport(Archive& archive, const QString& id, KeptReport* kept, QStri
     const ReportStatement* stated = kept->stated();
     if (!stated)
         return true;
-    kept->range = archive.range(stated->recorder, stated->from, stated->to);
+    // The records and profiles under the recorder's name now; the digest as the report named them.
+    kept->range = archive.range(kept->trail.recorderNow, stated->from, stated->to);
     if (!kept->range.ok) {
         *error = kept->range.error;
         return false;
     }
-    const ArchiveProfiles profiles = archive.profiles(stated->recorder);
+    const ArchiveProfiles profiles = archive.profiles(kept->trail.recorderNow);
     if (!profiles.ok) {
         *error = profiles.error;
         return false;

@@ -311,7 +311,23 @@
     </message>
     <message>
         <source>审计记录的序号已到最大值 %1，不能再记入</source>
-        <translation>the audit trail's numbers have reached their largest, %1: no entry can be added</translation>
+        <translation>the audit trail&apos;s numbers have reached their largest, %1: no entry can be added</translation>
+    </message>
+    <message>
+        <source>记录仪改名</source>
+        <translation>rename a recorder</translation>
+    </message>
+    <message>
+        <source>新名称应不同于“%1”且不为空</source>
+        <translation>The new name must not be empty and must differ from &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>档案中没有记录仪“%1”</source>
+        <translation>The archive holds no recorder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>档案中已有记录仪“%1”：合并两个名称请用 --merge</source>
+        <translation>The archive already holds a recorder &quot;%1&quot;: use --merge to merge the two names</translation>
     </message>
 </context>
 <context>
@@ -971,6 +987,10 @@ Store these records in the archive all the same?</translation>
         <source>第%1条的内容与它的摘要不符（条目已被改动）</source>
         <translation>the content of entry %1 does not match its digest (the entry was changed)</translation>
     </message>
+    <message>
+        <source>记录仪改名</source>
+        <translation>Recorder renamed</translation>
+    </message>
 </context>
 <context>
     <name>kt::CliArguments</name>
@@ -1437,10 +1457,6 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>State of the collector service kt3650d and its recorders: contact, current values, memory fill, clock offset, downloads (no serial port)</translation>
     </message>
     <message>
-        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status）</source>
-        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status)</translation>
-    </message>
-    <message>
         <source>签名的含义：编写、审核或批准（也可写 Prepared、Reviewed 或 Approved）。</source>
         <translation>What the signature means: 编写, 审核 or 批准 (or Prepared, Reviewed or Approved).</translation>
     </message>
@@ -1463,6 +1479,34 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>--mkt-dh-r 应在 %1 到 %2 K 之间</source>
         <translation>--mkt-dh-r must lie between %1 and %2 K</translation>
+    </message>
+    <message>
+        <source>缺少子命令（info、download、clock、live、export、analyse、report、profile、audit、scan、sign、verify-report、status、rename）</source>
+        <translation>Missing subcommand (info, download, clock, live, export, analyse, report, profile, audit, scan, sign, verify-report, status, rename)</translation>
+    </message>
+    <message>
+        <source>记录仪的新名称。</source>
+        <translation>The recorder&apos;s new name.</translation>
+    </message>
+    <message>
+        <source>新名称已有记录时合并两个名称：同一时刻的记录只留一条。</source>
+        <translation>Merge the two names when the new one already holds records: one record is kept for each instant.</translation>
+    </message>
+    <message>
+        <source>改名的原因，记入审计记录。</source>
+        <translation>Why it is renamed, for the audit trail.</translation>
+    </message>
+    <message>
+        <source>rename 需要 --archive FILE 或 --archive-set</source>
+        <translation>rename needs --archive FILE or --archive-set</translation>
+    </message>
+    <message>
+        <source>rename 需要 --recorder NAME 和 --name NAME</source>
+        <translation>rename needs --recorder NAME and --name NAME</translation>
+    </message>
+    <message>
+        <source>给档案中的记录仪改名，记录、通道设置和登记随之改名；--merge 合并两个名称（不用串口）</source>
+        <translation>Rename a recorder in the archive, its records, channel settings and register entry with it; --merge merges two names (no serial port)</translation>
     </message>
 </context>
 <context>
@@ -2794,6 +2838,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>时段：%1 至 %2，%3；%4</source>
         <translation>Period: %1 to %2, %3; %4</translation>
+    </message>
+    <message>
+        <source>记录仪“%1”已改名为“%2”：%3 条记录改名，%4 条与之时刻相同的已在其中</source>
+        <translation>Recorder &quot;%1&quot; renamed &quot;%2&quot;: %3 records renamed, %4 with the same instant were already there</translation>
     </message>
 </context>
 <context>

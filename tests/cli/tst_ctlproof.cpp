@@ -382,6 +382,63 @@ private slots:
                      QStringLiteral("记录覆盖 12 小时，共 31 天；缺 2 段：2024-05-01 00:00 至 05-17 08:30")),
                  qPrintable(said.out));
     }
+
+    // One recorder kept under two names: a rename to a name in use is refused, a merge keeps the records of
+    // both, each instant once, under the one name, audited; a report made under the old name still verifies.
+    void twoNamesOfOneRecorderAreMerged() {
+        const QString archive = m_dir.filePath("names.sqlite");
+        const QString scanned = QStringLiteral("COM1-2号站");
+        const QString named = QStringLiteral("冷库五号");
+        const auto minutes = [](int first, int last) {
+            RecordTable table;
+            table.channelTypes = {1, 2};
+            table.values = {{}, {}};
+            for (int i = first; i <= last; ++i) {
+                table.numbers << int(table.numbers.size()) + 1;
+                table.times << kStart.addSecs(60 * i).toSecsSinceEpoch();
+                table.values[0] << 5.0 + i;
+                table.values[1] << 50.0;
+            }
+            return table;
+        };
+        {
+            Archive kept(ArchiveLocation::sqlite(archive));
+            QVERIFY(kept.import(scanned, minutes(0, 9)).ok);
+            QVERIFY(kept.import(named, minutes(5, 14)).ok);
+        }
+        const QString pdf = m_dir.filePath("scanned.pdf");
+        QCOMPARE(run({"report", "--archive", archive, "--recorder", scanned, "--pdf", pdf}).exitCode, 0);
+
+        const QStringList rename{"rename", "--archive", archive,    "--recorder",   scanned,
+                                 "--name", named,       "--reason", "同一台记录仪", "--json"};
+        const CtlRun refused = run(rename);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("--merge")), qPrintable(refused.err));
+        const CtlRun merged = run(rename + QStringList{"--merge"});
+        QVERIFY2(merged.exitCode == 0, qPrintable(merged.err));
+        QCOMPARE(merged.json().value("moved").toInteger(), 5);
+        QCOMPARE(merged.json().value("duplicates").toInteger(), 5);
+
+        Archive kept(ArchiveLocation::sqlite(archive));
+        const ArchiveRange all =
+            kept.range(named, kStart.toSecsSinceEpoch(), kStart.addDays(1).toSecsSinceEpoch());
+        QVERIFY(all.ok);
+        QCOMPARE(all.table.rowCount(), 15);
+        for (int i = 0; i < 15; ++i)
+            QCOMPARE(all.table.times.at(i), kStart.addSecs(60 * i).toSecsSinceEpoch());
+        QCOMPARE(kept.range(scanned, kStart.toSecsSinceEpoch(), kStart.addDays(1).toSecsSinceEpoch())
+                     .table.rowCount(),
+                 0);
+        const ArchiveAuditEntries renames =
+            kept.auditEntries({{}, {}, QStringLiteral("recorder.rename"), {}, {}});
+        QVERIFY(renames.ok);
+        QCOMPARE(int(renames.entries.size()), 1);
+        QCOMPARE(renames.entries.front().event.oldValue, scanned);
+        QCOMPARE(renames.entries.front().event.recorder, named);
+        QCOMPARE(renames.entries.front().event.reason, QStringLiteral("同一台记录仪"));
+        const CtlRun verified = verify(archive, pdf);
+        QVERIFY2(verified.exitCode == 0, qPrintable(verified.out + verified.err));
+    }
 };
 
 QTEST_MAIN(TstCtlProof)
