@@ -319,15 +319,15 @@
     </message>
     <message>
         <source>新名称应不同于“%1”且不为空</source>
-        <translation>The new name must not be empty and must differ from "%1"</translation>
+        <translation>The new name must not be empty and must differ from &quot;%1&quot;</translation>
     </message>
     <message>
         <source>档案中没有记录仪“%1”</source>
-        <translation>The archive holds no recorder "%1"</translation>
+        <translation>The archive holds no recorder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>档案中已有记录仪“%1”：合并两个名称请用 --merge</source>
-        <translation>The archive already holds a recorder "%1": use --merge to merge the two names</translation>
+        <translation>The archive already holds a recorder &quot;%1&quot;: use --merge to merge the two names</translation>
     </message>
 </context>
 <context>
@@ -509,6 +509,44 @@ Do you really want to run &quot;%1&quot;?</numerusform>
     <message>
         <source>UTC%1</source>
         <translation>UTC%1</translation>
+    </message>
+    <message>
+        <source>登记的记录仪无法读取，记录仪名称未保存</source>
+        <translation>The register of recorders cannot be read; the recorder name was not saved</translation>
+    </message>
+    <message>
+        <source>记录仪“%1”未能改名</source>
+        <translation>Recorder &quot;%1&quot; could not be renamed</translation>
+    </message>
+    <message>
+        <source>记录仪改名</source>
+        <translation>Rename recorder</translation>
+    </message>
+    <message>
+        <source>把登记的记录仪“%1”改名为“%2”吗？
+它在档案中的记录、通道设置和时钟设置都将随新名称。</source>
+        <translation>Rename the registered recorder &quot;%1&quot; to &quot;%2&quot;?
+Its records, channel settings and clock settings in the archive will follow the new name.</translation>
+    </message>
+    <message>
+        <source>档案中已有“%1”的记录：两个名称的记录将合并，同一时刻的记录只保留一条。</source>
+        <translation>The archive already holds records of &quot;%1&quot;: the records of both names will be merged, one record per instant.</translation>
+    </message>
+    <message>
+        <source>记录仪未改名，仍为“%1”</source>
+        <translation>Recorder not renamed; it is still &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>在窗口中改名</source>
+        <translation>renamed in the window</translation>
+    </message>
+    <message>
+        <source>记录仪“%1”已改名为“%2”：%3条记录随新名称</source>
+        <translation>Recorder &quot;%1&quot; renamed to &quot;%2&quot;: %3 records follow the new name</translation>
+    </message>
+    <message>
+        <source>“%1”已登记为另一台记录仪的名称，请换一个名称</source>
+        <translation>&quot;%1&quot; is registered as the name of another recorder; choose another name</translation>
     </message>
 </context>
 <context>
@@ -1404,7 +1442,7 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     </message>
     <message>
         <source>记录仪的新名称。</source>
-        <translation>The recorder's new name.</translation>
+        <translation>The recorder&apos;s new name.</translation>
     </message>
     <message>
         <source>新名称已有记录时合并两个名称：同一时刻的记录只留一条。</source>
@@ -2755,7 +2793,7 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
     <message>
         <source>记录仪“%1”已改名为“%2”：%3 条记录改名，%4 条与之时刻相同的已在其中</source>
-        <translation>Recorder "%1" renamed "%2": %3 records renamed, %4 with the same instant were already there</translation>
+        <translation>Recorder &quot;%1&quot; renamed &quot;%2&quot;: %3 records renamed, %4 with the same instant were already there</translation>
     </message>
 </context>
 <context>
