@@ -74,11 +74,6 @@ void keepToOwner(const QString& path) {
 }
 
 // 1 s after the first failed attempt in a row, doubling with each, at most 30 s.
-std::chrono::milliseconds delayAfterFailures(int failedInRow) {
-    const int doublings = std::min(failedInRow - 1, 5);
-    return std::min(std::chrono::milliseconds(1000LL << doublings), std::chrono::milliseconds(30'000));
-}
-
 QByteArray byteOrderMarkOf(const QByteArray& line) {
     return line.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
 }
@@ -136,8 +131,7 @@ std::chrono::milliseconds LoginController::waitBefore(const QString& userName) {
     // A last failure later than now means the clock was set back: the delay then runs from now.
     const std::chrono::milliseconds now = m_clock();
     it->lastFailureMs = std::min(it->lastFailureMs, qint64(now.count()));
-    return std::max(std::chrono::milliseconds(it->lastFailureMs) + delayAfterFailures(it->count) - now,
-                    std::chrono::milliseconds(0));
+    return waitLeft(*it, now);
 }
 
 void LoginController::recallRememberedPassword(std::function<void(const QString&)> fill) {

@@ -49,4 +49,14 @@ QByteArray failedLoginsText(const FailedLoginTable& table) {
     return text;
 }
 
+std::chrono::milliseconds delayAfterFailures(int failedInRow) {
+    const int doublings = std::clamp(failedInRow - 1, 0, 5);
+    return std::min(std::chrono::milliseconds(1000LL << doublings), std::chrono::milliseconds(30'000));
+}
+
+std::chrono::milliseconds waitLeft(const FailedLogins& failures, std::chrono::milliseconds now) {
+    const std::chrono::milliseconds last(std::min(failures.lastFailureMs, qint64(now.count())));
+    return std::max(last + delayAfterFailures(failures.count) - now, std::chrono::milliseconds(0));
+}
+
 } // namespace kt

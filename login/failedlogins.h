@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
+
 namespace kt {
 
 // loginfailures.set: the failed login attempts in a row per typed name, kept across starts so that a restart
@@ -29,5 +31,11 @@ inline constexpr qsizetype kMaxFailedLoginNames = 200;
 FailedLoginTable parseFailedLogins(const QByteArray& content);
 // In the order of the names; at most kMaxFailedLoginNames of the latest failures.
 QByteArray failedLoginsText(const FailedLoginTable& table);
+
+// The wait before the next attempt after failedInRow failed ones: 1 s after the first, doubling up to 30 s.
+std::chrono::milliseconds delayAfterFailures(int failedInRow);
+// What is left of that wait at now (milliseconds since the epoch, UTC). A last failure later than now means
+// the clock was set back: the delay then runs from now, so that a wait is never longer than its delay.
+std::chrono::milliseconds waitLeft(const FailedLogins& failures, std::chrono::milliseconds now);
 
 } // namespace kt

@@ -176,6 +176,10 @@ void Collector::post(Line& line, bool reopenOnly) {
 void Collector::kept(Line& line, const RoundReport& report) {
     line.busy = false;
     const CollectorStore::Kept kept = m_store.keep(report);
+    if (!line.stopping) {
+        std::shared_ptr<LineCollector> rounds = line.rounds;
+        line.worker->post([rounds, ok = kept.ok](Link&) { rounds->setArchiveReachable(ok); }, this, [] {});
+    }
     for (const CollectorStore::Setback& setback :
          line.stopping ? std::vector<CollectorStore::Setback>{} : kept.setbacks) {
         std::shared_ptr<LineCollector> rounds = line.rounds;

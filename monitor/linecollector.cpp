@@ -315,8 +315,10 @@ void LineCollector::download(Link& link, std::size_t i, WatchReport& report) {
     WatchedRecorder& state = m_states[i];
     Progress& progress = m_progress[i];
     const std::int64_t startedAt = link.waiter().nowMs();
+    WatchSettings settings = m_settings;
+    settings.syncClock = settings.syncClock && m_archiveReachable;
     std::optional<WatchDownload> got =
-        downloadFrom(link, m_targets[i], m_settings, state.mark, m_wallClock, &report.problem);
+        downloadFrom(link, m_targets[i], settings, state.mark, m_wallClock, &report.problem);
     if (!got) {
         qCWarning(lcWatch).noquote() << "recorder" << m_targets[i].name
                                      << "download failed:" << int(report.problem);

@@ -117,6 +117,9 @@ public:
     // Only the attempt to open the port again (between polls).
     RoundReport reopen(Link& link);
 
+    // Whether the last round could be kept: a clock is set only while its audit entry can be kept too.
+    void setArchiveReachable(bool reachable) { m_archiveReachable = reachable; }
+
     // The mark of a recorder whose records could not be kept: the next download goes on from there.
     void resetMark(const QString& name, const std::optional<MemoryMark>& mark);
 
@@ -140,6 +143,7 @@ private:
     std::vector<Progress> m_progress;
     const WatchSettings m_settings;
     const WallClock m_wallClock;
+    bool m_archiveReachable = true;
     std::int64_t m_reopenWaitMs = 0;
     std::int64_t m_nextOpenAt = 0;
 };

@@ -3,10 +3,13 @@
 #include "archive/audittrail.h"
 #include "login/accountcheck.h"
 #include "login/loginfiles.h"
+#include "login/loginlog.h"
+#include "model/textfiles.h"
 #include "records/recorddigest.h"
 #include "records/reportdigest.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -107,9 +110,19 @@ bool dutiesSeparated(const QString& programDir, bool* separated, QString* error)
     return true;
 }
 
-ReportSigning::ReportSigning(Archive& archive, QString programDir)
+ReportSigning::ReportSigning(Archive& archive, QString programDir, Clock clock)
     : m_archive(archive)
-    , m_programDir(std::move(programDir)) {}
+    , m_programDir(std::move(programDir))
+    , m_clock(clock ? std::move(clock)
+                    : [] { return std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch()); }) {}
+
+void ReportSigning::keepFailures(const FailedLoginTable& table) const {
+    const QString path = QDir(m_programDir).filePath(QLatin1String(kFailedLoginsFileName));
+    QString error;
+    if (!writeFileAtomically(path, failedLoginsText(table), &error, FileAccess::OwnerOnly))
+        qCWarning(lcLogin) << path << "could not be written:" << error
+                           << "- the wait after wrong passwords starts again";
+}
 
 SigningStep ReportSigning::prepare(const QString& reportId, const QString& account, const QString& meaning,
                                    const QString& document) {
@@ -172,8 +185,22 @@ SigningStep ReportSigning::sign(const QString& password, const QString& via) {
     QString error;
     if (!readFolderFile(m_programDir, kAccountFileName, &accounts, &error))
         return {End::Failed, error};
+    QByteArray failuresFile;
+    if (!readFolderFile(m_programDir, kFailedLoginsFileName, &failuresFile, &error))
+        return {End::Failed, error};
+    FailedLoginTable failures = parseFailedLogins(failuresFile);
+    const std::chrono::milliseconds now = m_clock();
+    if (const auto it = failures.constFind(m_account); it != failures.constEnd()) {
+        if (const std::chrono::milliseconds left = waitLeft(*it, now); left.count() > 0)
+            return {End::TooSoon, Texts::tr("账户“%1”的密码刚输错过：请 %2 秒后再签署")
+                                      .arg(m_account, QString::number((left.count() + 999) / 1000))};
+    }
     m_archive.setActor(m_account);
     if (!accountPasswordMatches(accounts, m_account, password, kAccountEntries, kMaxHashWork)) {
+        FailedLogins& failed = failures[m_account];
+        failed.count = std::min(failed.count + 1, 1000);
+        failed.lastFailureMs = now.count();
+        keepFailures(failures);
         const QString what = QStringLiteral("报告 %1，含义“%2”，%3").arg(m_reportId, m_meaning, via);
         const ArchiveAuditAppend refused =
             m_archive.appendAudit({audit::kSignRefused, m_kept.row->recorder, {}, what, {}});
@@ -182,6 +209,8 @@ SigningStep ReportSigning::sign(const QString& password, const QString& via) {
                     Texts::tr("用户名或密码不对：未签署；且未能记入审计记录：%1").arg(refused.error)};
         return {End::WrongPassword, Texts::tr("用户名或密码不对：未签署")};
     }
+    if (failures.remove(m_account) > 0)
+        keepFailures(failures);
     m_signature = {};
     m_signature.reportId = m_reportId;
     m_signature.account = m_account;

@@ -2,8 +2,12 @@
 
 #include "archive/archive.h"
 #include "archive/reportentries.h"
+#include "login/failedlogins.h"
 
 #include <QString>
+
+#include <chrono>
+#include <functional>
 
 #include <optional>
 
@@ -52,6 +56,7 @@ struct SigningStep {
         NameMissing,     // fullnames.set names no one for the account
         DutiesJoined,    // the account signed the report under another meaning
         WrongPassword,   // signed nothing; a refusal is in the audit trail (or the reason says why not)
+        TooSoon,         // the account's last wrong password was too recent: the password was not checked
         Failed,          // a file or the archive could not be read or written
     };
     End end = End::Failed;
@@ -66,11 +71,14 @@ struct SigningStep {
 // account has not signed it under another meaning. sign() then checks the password as a login does (the
 // same entries, the same bounded hash work, the same time for an unknown name) and keeps the signature of
 // the content digest and the document's SHA-256 with its "签署报告" audit entry in one transaction; a wrong
-// password keeps nothing but a "签署被拒绝" entry naming `via` (how the signing was asked for). The password
-// is neither logged nor kept.
+// password keeps nothing but a "签署被拒绝" entry naming `via` (how the signing was asked for). Wrong
+// passwords in a row make the account wait before its next try as after failed logins, in the same
+// loginfailures.set: a try within the wait is refused unchecked. The password is neither logged nor kept.
 class ReportSigning {
 public:
-    ReportSigning(Archive& archive, QString programDir);
+    // The time the attempts read: milliseconds since the epoch (UTC), replaced in tests.
+    using Clock = std::function<std::chrono::milliseconds()>;
+    ReportSigning(Archive& archive, QString programDir, Clock clock = {});
 
     // meaning: one of signatureMeanings(). document: the SHA-256 of the PDF signed; empty: the last one the
     // archive gave out for the report.
@@ -86,9 +94,12 @@ public:
 
 private:
     SigningStep checkDuties() const;
+    // loginfailures.set rewritten as the table has it; a file that cannot be written is logged.
+    void keepFailures(const FailedLoginTable& table) const;
 
     Archive& m_archive;
     QString m_programDir;
+    Clock m_clock;
     QString m_reportId;
     QString m_account;
     QString m_meaning;

@@ -4657,6 +4657,10 @@ Records digest: %3</translation>
         <source>账户“%1”已以“%2”签署报告 %3，不能再以“%4”签署（%5）</source>
         <translation>Account &quot;%1&quot; signed report %3 as &quot;%2&quot; and cannot sign it as &quot;%4&quot; too (%5)</translation>
     </message>
+    <message>
+        <source>账户“%1”的密码刚输错过：请 %2 秒后再签署</source>
+        <translation>a wrong password was given for the account “%1” just now: sign again in %2 s</translation>
+    </message>
 </context>
 <context>
     <name>kt::ReportWriter</name>

@@ -132,6 +132,8 @@ private slots:
             const CtlRun s = sign(m_archive, user, QStringLiteral("编写"), QString::fromUtf8(r.password));
             QVERIFY2(s.exitCode == 1, qPrintable(r.user + s.err));
             QVERIFY2(s.err.contains(QStringLiteral("未签署")), qPrintable(s.err));
+            // The wait after a wrong password passed (the row of failures gone).
+            QFile::remove(m_dir.filePath("loginfailures.set"));
         }
         int count = -1;
         execOn(m_archive, "SELECT COUNT(*) FROM signatures", &count);
@@ -169,6 +171,47 @@ private slots:
             QVERIFY2(page1.contains(shown), qPrintable(shown + u'\n' + page1));
         QVERIFY(!pdfText(m_dir.filePath("unsigned.pdf")).contains(QStringLiteral("王小明")));
         QCOMPARE(run({"audit", "--archive", m_archive, "--verify"}).exitCode, 0);
+    }
+
+    // Wrong passwords in a row make the account wait, as after failed logins: a try within the wait is
+    // refused with the time left and its password not checked, even the right one; the wait over, the right
+    // password signs and ends the row.
+    void wrongPasswordsInARowMakeTheSignerWait() {
+        const QString failures = m_dir.filePath("loginfailures.set");
+        QFile::remove(failures);
+        const auto refusals = [&] {
+            int n = -1;
+            execOn(m_archive,
+                   "SELECT COUNT(*) FROM audit WHERE kind = 'report.signRefused' AND user_name = 'li'", &n);
+            return n;
+        };
+        const int before = refusals();
+        const CtlRun wrong = sign(m_archive, "li", "Approved", "wrong");
+        QVERIFY2(wrong.exitCode == 1 && wrong.err.contains(QStringLiteral("用户名或密码不对")),
+                 qPrintable(wrong.err));
+        for (int i = 0; i < 5; ++i) {
+            const CtlRun soon = sign(m_archive, "li", "Approved", i == 4 ? "li-pass" : "wrong");
+            QVERIFY2(soon.exitCode == 1 &&
+                         soon.err.contains(QStringLiteral("账户“li”的密码刚输错过：请 1 秒后再签署")),
+                     qPrintable(soon.err));
+        }
+        QCOMPARE(refusals(), before + 1); // the tries within the wait were not checked
+
+        // Five failures in a row, the last 10 s ago: 16 s to wait, 6 s left. The last 20 s ago: over.
+        const auto failedAgo = [&](int seconds) {
+            const QString at = QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODateWithMs);
+            writeFile(failures, "\"li\",\"5," + at.toUtf8() + "\"\r\n");
+        };
+        failedAgo(10);
+        const CtlRun waiting = sign(m_archive, "li", "Approved", "li-pass");
+        QVERIFY2(waiting.exitCode == 1 && waiting.err.contains(QStringLiteral("请 6 秒后再签署")),
+                 qPrintable(waiting.err));
+        failedAgo(20);
+        const CtlRun signedNow = sign(m_archive, "li", "Approved", "li-pass");
+        QVERIFY2(signedNow.exitCode == 0, qPrintable(signedNow.err));
+        QFile kept(failures);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(!kept.readAll().contains("\"li\""));
     }
 
     // A profile set from the command line leaves its "通道设置" entry: the channel's profile before, the new

@@ -41,29 +41,44 @@ TEST(CollectorPostgres, TenMinutesWithoutTheDatabaseLoseNoReadingAndNoRecord) {
     const QDateTime startUtc = QDateTime::currentDateTimeUtc();
     WatchSettings settings;
     settings.downloadEveryMs = 3 * kMinute;
+    settings.syncClock = true;
     QString error;
     const auto known = store.known(&error);
     ASSERT_TRUE(known) << error.toStdString();
     LineCollector line({{QStringLiteral("甲"), 2, {1, 2}, {}}, {QStringLiteral("乙"), 3, {1, 2}, {}}}, *known,
                        settings, [&] { return startUtc.addMSecs(rig.clock.nowMs()); });
     std::vector<bool> keptRounds;
+    std::vector<int> clockWrites; // the rounds (from 1) that set a clock
     const auto poll = [&] {
         rig.clock.advance(kMinute);
         const RoundReport report = line.round(rig.link);
         const CollectorStore::Kept kept = store.keep(report);
         for (const CollectorStore::Setback& setback : kept.setbacks)
             line.resetMark(setback.name, setback.mark);
+        line.setArchiveReachable(kept.ok);
         keptRounds.push_back(kept.ok);
+        for (const WatchReport& r : report.recorders) {
+            if (r.download && r.download->clockWrite)
+                clockWrites.push_back(int(keptRounds.size()));
+        }
     };
     for (int n = 0; n < 5; ++n)
         poll();
     server.stop();
+    // Both clocks put off while the archive is away: not set before their entries can be kept.
+    ASSERT_TRUE(rig.sim.command(QStringLiteral("@2 time 2026-06-01 12:00:00")));
+    ASSERT_TRUE(rig.sim.command(QStringLiteral("@3 time 2026-06-01 12:00:00")));
     for (int n = 0; n < 10; ++n)
         poll();
     ASSERT_TRUE(server.resume()) << server.why().toStdString();
     for (int n = 0; n < 5; ++n)
         poll();
     EXPECT_EQ(std::count(keptRounds.begin(), keptRounds.end(), false), 10) << "the ten rounds without it";
+    ASSERT_EQ(clockWrites.size(), 2u);
+    EXPECT_GT(clockWrites.front(), 15) << "no clock set while the archive could not keep its entry";
+    AuditFilter filter;
+    filter.kind = audit::kClockWrite;
+    EXPECT_EQ(archive.auditEntries(filter).entries.size(), 2u);
 
     for (const QString& name : {QStringLiteral("甲"), QStringLiteral("乙")}) {
         const ArchiveCurrentReadings readings =

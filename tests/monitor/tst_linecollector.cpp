@@ -235,6 +235,23 @@ TEST_F(Collector, AClockOffByMoreThanTwoSecondsIsSetWithItsAuditEntryAtMostOnceA
     EXPECT_EQ(archive.auditEntries(filter).entries.size(), 2u);
 }
 
+TEST_F(Collector, AMemoryReachingEightyPercentIsDownloadedBeforeItsPeriod) {
+    WatchSettings settings;
+    settings.downloadEveryMs = 24 * kHour;
+    // 4,300 records of 5,461, one more by the first download and one a minute after it: 80 % (4,368.8
+    // records) is reached 68 minutes after that download.
+    start({"--records", "4300", "--interval", "60"}, {2}, settings);
+    ASSERT_TRUE(poll().recorders.at(0).download);
+    std::vector<int> downloadsAt;
+    for (int minute = 1; minute <= 90; ++minute) {
+        if (poll().recorders.at(0).download)
+            downloadsAt.push_back(minute);
+    }
+    ASSERT_EQ(downloadsAt.size(), 1u) << "once at the crossing, not at every poll after it";
+    EXPECT_GE(downloadsAt[0], 67);
+    EXPECT_LE(downloadsAt[0], 69);
+}
+
 TEST(Duration, SystemdSpans) {
     const std::vector<std::pair<QString, std::optional<std::int64_t>>> cases{
         {"30s", 30'000},         {"5min", 300'000},           {"1h", 3'600'000},     {"90", 90'000},

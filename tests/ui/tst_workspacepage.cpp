@@ -846,6 +846,8 @@ private slots:
             const QString state = signInDialog(QString::fromUtf8(a.meaning), a.password, &emptied);
             QVERIFY2(state.contains(QString::fromUtf8(a.shown)), qPrintable(state));
             QVERIFY(emptied);
+            // The wait after a wrong password passed (the row of failures gone).
+            QFile::remove(m_dir.filePath(QStringLiteral("loginfailures.set")));
             Archive archive(location);
             const ArchiveSignatures kept = archive.signatures(id);
             QVERIFY(kept.ok);
