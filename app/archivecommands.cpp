@@ -389,9 +389,10 @@ bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
     m_model.setText("txtRecorderName", name);
     QString registerError;
     const std::optional<QString> registered = registeredNameFor(*key, &registerError);
+    // An unreadable register leaves the name as typed: the store that follows names the archive's fault.
     if (!registerError.isEmpty()) {
-        tell(Texts::tr("登记的记录仪无法读取，记录仪名称未保存"), Message::Icon::Warning, registerError);
-        return false;
+        qCWarning(lcArchiveCommands) << "register not readable:" << registerError;
+        m_model.note(Texts::tr("登记的记录仪无法读取：%1").arg(registerError));
     }
     if (registered && *registered != name && !renameRegistered(*registered, name)) {
         m_model.setText("txtRecorderName", *registered);

@@ -511,10 +511,6 @@ Do you really want to run &quot;%1&quot;?</numerusform>
         <translation>UTC%1</translation>
     </message>
     <message>
-        <source>登记的记录仪无法读取，记录仪名称未保存</source>
-        <translation>The register of recorders cannot be read; the recorder name was not saved</translation>
-    </message>
-    <message>
         <source>记录仪“%1”未能改名</source>
         <translation>Recorder &quot;%1&quot; could not be renamed</translation>
     </message>
@@ -547,6 +543,10 @@ Its records, channel settings and clock settings in the archive will follow the 
     <message>
         <source>“%1”已登记为另一台记录仪的名称，请换一个名称</source>
         <translation>&quot;%1&quot; is registered as the name of another recorder; choose another name</translation>
+    </message>
+    <message>
+        <source>登记的记录仪无法读取：%1</source>
+        <translation>The registered recorders cannot be read: %1</translation>
     </message>
 </context>
 <context>
