@@ -84,6 +84,13 @@ QStringList auditKinds() {
     return kinds;
 }
 
+QString auditOneLine(const QString& value) {
+    QString out = value;
+    return out.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
+}
+
 QByteArray auditCanonicalText(const AuditEntry& entry) {
     QByteArray out;
     out.reserve(256);

@@ -60,6 +60,10 @@ inline const QString kAuditGenesis = QString(64, u'0');
 // seq, utc, local, user, kind, recorder, old, new, reason and previous, in that order, each ending in LF.
 // In a value a backslash is written "\\", a line feed "\n" and a carriage return "\r".
 QByteArray auditCanonicalText(const AuditEntry& entry);
+// A field on one line as the canonical text writes it (a backslash "\\", a line feed "\n", a carriage return
+// "\r"), for the listings: a line break typed into a name or a reason cannot start a line that looks like
+// another entry.
+QString auditOneLine(const QString& value);
 QString auditHashOf(const AuditEntry& entry);
 
 // The outcome of checking a chain. On a break, `broken` is the first entry that fails and `reason` says how.

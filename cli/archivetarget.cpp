@@ -107,7 +107,7 @@ StepResult readArchivedRange(const CliArguments& arguments, const QString& progr
 
 StepResult recorderName(const CliArguments& arguments, const Connection& connection, QString* name) {
     if (!arguments.recorder.isEmpty()) {
-        *name = cleanRecorderName(arguments.recorder);
+        *name = arguments.recorder; // cleaned as every --recorder is
         return {};
     }
     if (connection.portNumber <= 0)

@@ -1,3 +1,4 @@
+#include "archive/archivesettings.h"
 #include "archive/reportentries.h"
 #include "cli/archivetarget.h"
 #include "cli/output.h"
@@ -33,17 +34,19 @@ QJsonObject entryObject(const AuditEntry& e) {
             {"previous", e.previous},       {"hash", e.hash}};
 }
 
+// One line per entry: the fields' line breaks shown escaped.
 QString entryLine(const AuditEntry& e) {
-    QString line =
-        QStringLiteral("%1  %2  %3  %4").arg(e.seq).arg(e.localTime, e.user, auditKindText(e.event.kind));
+    QString line = QStringLiteral("%1  %2  %3  %4")
+                       .arg(QString::number(e.seq), auditOneLine(e.localTime), auditOneLine(e.user),
+                            auditKindText(e.event.kind));
     if (!e.event.recorder.isEmpty())
-        line += Texts::tr("  记录仪“%1”").arg(e.event.recorder);
+        line += Texts::tr("  记录仪“%1”").arg(auditOneLine(e.event.recorder));
     if (!e.event.oldValue.isEmpty())
-        line += Texts::tr("  原：%1").arg(e.event.oldValue);
+        line += Texts::tr("  原：%1").arg(auditOneLine(e.event.oldValue));
     if (!e.event.newValue.isEmpty())
-        line += Texts::tr("  新：%1").arg(e.event.newValue);
+        line += Texts::tr("  新：%1").arg(auditOneLine(e.event.newValue));
     if (!e.event.reason.isEmpty())
-        line += Texts::tr("  原因：%1").arg(e.event.reason);
+        line += Texts::tr("  原因：%1").arg(auditOneLine(e.event.reason));
     return line;
 }
 
@@ -174,7 +177,7 @@ QList<QCommandLineOption> auditOptions() {
 QString readAuditOptions(const QCommandLineParser& parser, const QStringList&, CliArguments* a) {
     a->archiveFile = parser.value("archive");
     a->archiveSet = a->archiveFile.isEmpty();
-    a->recorder = parser.value("recorder").trimmed();
+    a->recorder = cleanRecorderName(parser.value("recorder"));
     a->user = parser.value("user").trimmed();
     a->kind = parser.value("kind").trimmed();
     a->verify = parser.isSet("verify");

@@ -1,3 +1,4 @@
+#include "archive/archivesettings.h"
 #include "cli/archivetarget.h"
 #include "cli/clilog.h"
 #include "cli/recorderreads.h"
@@ -188,7 +189,7 @@ QString readClockOptions(const QCommandLineParser& parser, const QStringList&, C
     if (!wholeNumber(parser, "max-offset", 0, 86400, &v, &reason))
         return reason;
     a->maxOffsetSeconds = int(v);
-    a->recorder = parser.value("recorder").trimmed();
+    a->recorder = cleanRecorderName(parser.value("recorder"));
     return archiveChoice(parser, a);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "cli/subcommandoptions.h"
 
+#include "archive/archivesettings.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -154,7 +156,7 @@ QString archiveChoice(const QCommandLineParser& parser, CliArguments* a) {
 }
 
 QString recordArchiveOptions(const QCommandLineParser& parser, CliArguments* a) {
-    a->recorder = parser.value("recorder").trimmed();
+    a->recorder = cleanRecorderName(parser.value("recorder"));
     if (QString reason = archiveChoice(parser, a); !reason.isEmpty())
         return reason;
     if (a->csvFile == u"-" && a->rawFile == u"-")

@@ -60,16 +60,18 @@ QString chainText(const AuditReport& r) {
     return Texts::tr("在第 %1 条断开：%2").arg(*r.chain->broken).arg(r.chain->reason);
 }
 
+// The stored fields with their line breaks shown escaped, as the command line's listing shows them; only the
+// kind's two names are two lines.
 QStringList cells(const AuditEntry& e) {
     return {QString::number(e.seq),
             utcText(e.utcMs),
             storedLocalText(e.localTime),
-            e.user,
+            auditOneLine(e.user),
             auditKindText(e.event.kind) + u'\n' + e.event.kind,
-            e.event.recorder,
-            e.event.oldValue,
-            e.event.newValue,
-            e.event.reason};
+            auditOneLine(e.event.recorder),
+            auditOneLine(e.event.oldValue),
+            auditOneLine(e.event.newValue),
+            auditOneLine(e.event.reason)};
 }
 
 // The rows of the entries laid out on pages: the columns' places, each row's height and the rows of each

@@ -844,6 +844,30 @@ private slots:
                  qPrintable(analysed.out));
     }
 
+    // One rule for a recorder's name, whichever command is given it: a line break in it is a space. In the
+    // audit listing a line break in a reason is shown escaped, so that it cannot start a line that looks
+    // like another entry.
+    void lineBreaksInNamesAndReasons() {
+        START_SITE(site, {"--records", "5"});
+        const QString archive = site.path("archive.sqlite");
+        VERIFY_EXIT(site.run({"download", "--archive", archive, "--recorder", "冷库\n二号"}), 0);
+        const CtlRun exported =
+            site.run({"export", "--archive", archive, "--recorder", "冷库\n二号", "--csv", "-", "--json"});
+        VERIFY_EXIT(exported, 0);
+        VERIFY_EXIT(
+            site.run({"profile", "--archive", archive, "--recorder", "冷库\n二号", "--channel", "1", "--high",
+                      "30", "--reason", "改\n9  2027-01-01T00:00:00.000+08:00  admin  写时钟"}),
+            0);
+        const CtlRun listed = site.run({"audit", "--archive", archive});
+        VERIFY_EXIT(listed, 0);
+        const QStringList lines = listed.lines();
+        QVERIFY2(lines.last().contains("记录仪“冷库 二号”") &&
+                     lines.last().contains("原因：改\\n9  2027-01-01T00:00:00.000+08:00  admin  写时钟"),
+                 qPrintable(listed.out));
+        for (const QString& line : lines)
+            QVERIFY2(line.contains(QRegularExpression("^\\d+  ")), qPrintable(listed.out));
+    }
+
     // Limits, offsets and gains far out of any reading's range are refused with the bound, and nothing is
     // kept: the figures judged by them would be infinite.
     void profileRefusesValuesOutOfBounds() {
