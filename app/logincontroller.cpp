@@ -26,12 +26,20 @@ QString emptyName() {
     return Texts::tr("用户名不能为空!");
 }
 
+// The refusals' texts: shown in the window's language, kept in the audit trail as the other entries are, in
+// Chinese whatever the window speaks.
+const char* const kWrongLogin = QT_TRANSLATE_NOOP("kt::LoginController", "用户名或密码错误!");
+const char* const kLoginFailed =
+    QT_TRANSLATE_NOOP("kt::LoginController", " 登录失败，请检查您是否有此权限或与系统管理员联系！");
+const char* const kWaitAfterFailures =
+    QT_TRANSLATE_NOOP("kt::LoginController", "连续登录失败，请 %1 秒后再试");
+
 QString wrongLogin() {
-    return Texts::tr("用户名或密码错误!");
+    return Texts::tr(kWrongLogin);
 }
 
 QString loginFailed() {
-    return Texts::tr(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
+    return Texts::tr(kLoginFailed);
 }
 
 Message errorMessage(const QString& text) {
@@ -276,8 +284,7 @@ LoginOutcome LoginController::attempt(const QString& userName, const QString& pa
         if (outcome.loggedIn)
             m_audit(currentUser, {audit::kLogin, {}, {}, QStringLiteral("登录成功"), {}});
         else
-            m_audit(userName,
-                    {audit::kLoginRefused, {}, {}, outcome.message ? outcome.message->text : QString(), {}});
+            m_audit(userName, {audit::kLoginRefused, {}, {}, outcome.auditText, {}});
     }
     return outcome;
 }
@@ -285,10 +292,11 @@ LoginOutcome LoginController::attempt(const QString& userName, const QString& pa
 LoginOutcome LoginController::checkLogin(const QString& userName, const QString& password, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
-        return {false, errorMessage(emptyName()), {}};
+        return {false, errorMessage(emptyName()), {}, {}};
     if (const auto wait = waitBefore(userName); wait > std::chrono::milliseconds(0)) {
         const auto seconds = (wait.count() + 999) / 1000;
-        return {false, errorMessage(Texts::tr("连续登录失败，请 %1 秒后再试").arg(seconds)), wait};
+        return {false, errorMessage(Texts::tr(kWaitAfterFailures).arg(seconds)), wait,
+                QString::fromUtf8(kWaitAfterFailures).arg(seconds)};
     }
     QList<int> clearSlots;
     bool keyringRefusalNoted = false;
@@ -328,7 +336,7 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
             break;
         case Remembering::Failed:
             currentUser.clear();
-            return {false, failureMessage(reason), {}};
+            return {false, failureMessage(reason), {}, QString::fromUtf8(kLoginFailed)};
         }
     }
     if (budgetSpent)
@@ -342,7 +350,7 @@ LoginOutcome LoginController::checkLogin(const QString& userName, const QString&
     if (m_failures.remove(currentUser) > 0)
         saveFailedLogins(currentUser);
     rehashClearEntries(clearSlots, password);
-    return {true, {}, {}};
+    return {true, {}, {}, {}};
 }
 
 LoginOutcome LoginController::refuseWrongLogin(const QString& userName) {
@@ -350,7 +358,8 @@ LoginOutcome LoginController::refuseWrongLogin(const QString& userName) {
     failures.count = std::min(failures.count + 1, 1000);
     failures.lastFailureMs = m_clock().count();
     saveFailedLogins(userName);
-    return {false, errorMessage(wrongLogin()), delayAfterFailures(failures.count)};
+    return {false, errorMessage(wrongLogin()), delayAfterFailures(failures.count),
+            QString::fromUtf8(kWrongLogin)};
 }
 
 // The keyring first: when it cannot take the password, startlogin.set gains no entry that would name a
@@ -453,27 +462,30 @@ LoginOutcome LoginController::createFirstAccount(const QString& userName, const 
                                                  const QString& repeated, bool remember) {
     currentUser.clear();
     if (userName.isEmpty())
-        return {false, errorMessage(emptyName()), {}};
+        return {false, errorMessage(emptyName()), {}, {}};
     if (!isWritableField(userName))
         return {false,
                 errorMessage(Texts::tr("The user name must not contain double quotes or line breaks.")),
+                {},
                 {}};
     if (password.isEmpty())
-        return {false, errorMessage(Texts::tr("The password must not be empty.")), {}};
+        return {false, errorMessage(Texts::tr("The password must not be empty.")), {}, {}};
     if (password != repeated)
-        return {false, errorMessage(Texts::tr("The two passwords do not match.")), {}};
+        return {false, errorMessage(Texts::tr("The two passwords do not match.")), {}, {}};
     const QString path = m_env.filePath(kAccountFileName);
     if (QFileInfo::exists(path)) {
         qCWarning(lcLogin) << "login.set appeared after the login window opened; it is used as it is";
     } else {
         const QString hash = hashPassword(password);
         if (hash.isEmpty())
-            return {false, failureMessage(Texts::tr("The password could not be hashed.")), {}};
+            return {false, failureMessage(Texts::tr("The password could not be hashed.")), {}, {}};
         QString error;
         if (!writeFileAtomically(path, formatLoginEntry({userName, hash}), &error, FileAccess::OwnerOnly)) {
             qCWarning(lcLogin) << "login.set could not be created:" << error;
-            return {
-                false, failureMessage(QStringLiteral("login.set could not be written: %1").arg(error)), {}};
+            return {false,
+                    failureMessage(QStringLiteral("login.set could not be written: %1").arg(error)),
+                    {},
+                    {}};
         }
         qCInfo(lcLogin) << "login.set created with the first account" << userName;
     }

@@ -30,6 +30,7 @@ struct LoginOutcome {
     bool loggedIn = false;
     std::optional<Message> message;
     std::chrono::milliseconds retryAfter{0};
+    QString auditText; // a refusal's text as the audit trail keeps it, in Chinese as its other entries
 };
 
 // The login: the account file login.set, the remembered login in startlogin.set and the keyring, and the

@@ -279,7 +279,7 @@ struct [[nodiscard]] ArchiveCollectorDownloads {
 // under kt.archive.
 class Archive {
 public:
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
     static constexpr int kChannels = 2; // channels kept per record; further ones are not stored
 
     explicit Archive(ArchiveLocation location);

@@ -154,14 +154,18 @@ ArchiveWatched Archive::watched() {
 ArchiveWrite Archive::putCollectorRun(const CollectorRun& run) {
     return inTransaction(ArchiveTexts::tr("存入采集服务状态"), [&](QSqlQuery& query) {
         query.prepare(QStringLiteral(
-            "INSERT INTO collector_run (id, running, since_ms, beat_ms, poll_ms, host) VALUES (1,?,?,?,?,?) "
+            "INSERT INTO collector_run (id, running, since_ms, beat_ms, poll_ms, host, mqtt_broker, "
+            "mqtt_connected) VALUES (1,?,?,?,?,?,?,?) "
             "ON CONFLICT (id) DO UPDATE SET running = excluded.running, since_ms = excluded.since_ms, "
-            "beat_ms = excluded.beat_ms, poll_ms = excluded.poll_ms, host = excluded.host"));
+            "beat_ms = excluded.beat_ms, poll_ms = excluded.poll_ms, host = excluded.host, "
+            "mqtt_broker = excluded.mqtt_broker, mqtt_connected = excluded.mqtt_connected"));
         query.addBindValue(run.running ? 1 : 0);
         query.addBindValue(qint64(run.sinceMs));
         query.addBindValue(qint64(run.beatMs));
         query.addBindValue(qint64(run.pollMs));
         query.addBindValue(run.host);
+        query.addBindValue(run.mqttBroker.isNull() ? QStringLiteral("") : run.mqttBroker);
+        query.addBindValue(run.mqttConnected ? 1 : 0);
         return query.exec() ? QString() : reasonOf(query);
     });
 }
@@ -169,13 +173,15 @@ ArchiveWrite Archive::putCollectorRun(const CollectorRun& run) {
 ArchiveCollectorRun Archive::collectorRun() {
     return read<ArchiveCollectorRun>(ArchiveTexts::tr("读取采集服务状态"), [&](ArchiveCollectorRun& result) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        if (!query.exec(QStringLiteral(
-                "SELECT running, since_ms, beat_ms, poll_ms, host FROM collector_run WHERE id = 1")))
+        if (!query.exec(QStringLiteral("SELECT running, since_ms, beat_ms, poll_ms, host, mqtt_broker, "
+                                       "mqtt_connected FROM collector_run "
+                                       "WHERE id = 1")))
             return reasonOf(query);
         if (query.next())
             result.run = CollectorRun{query.value(0).toInt() != 0, query.value(1).toLongLong(),
                                       query.value(2).toLongLong(), query.value(3).toLongLong(),
-                                      query.value(4).toString()};
+                                      query.value(4).toString(),   query.value(5).toString(),
+                                      query.value(6).toInt() != 0};
         return QString();
     });
 }

@@ -150,6 +150,11 @@ const std::vector<Migration>& migrations() {
         // service's run and its downloads.
         {collectorTables(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")),
          collectorTables(QStringLiteral("BIGSERIAL PRIMARY KEY"))},
+        // 7: the MQTT broker the collector publishes on, and whether it is connected.
+        {{QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_broker TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_connected INTEGER NOT NULL DEFAULT 0")},
+         {QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_broker TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE collector_run ADD COLUMN mqtt_connected INTEGER NOT NULL DEFAULT 0")}},
     };
     return steps;
 }

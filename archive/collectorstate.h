@@ -66,6 +66,8 @@ struct CollectorRun {
     std::int64_t beatMs = 0;
     std::int64_t pollMs = 0;
     QString host;
+    QString mqttBroker; // the broker it publishes on ("mqtt://host:1883"); empty: none
+    bool mqttConnected = false;
     friend bool operator==(const CollectorRun&, const CollectorRun&) = default;
 };
 

@@ -68,6 +68,14 @@ QString stateText(const QString& state) {
     return state;
 }
 
+// The broker the collector publishes on: null when it publishes on none; connected only while it runs.
+QJsonValue mqttJson(const SiteStatus& status) {
+    if (!status.run || status.run->mqttBroker.isEmpty())
+        return QJsonValue();
+    return QJsonObject{{"broker", status.run->mqttBroker},
+                       {"connected", status.running && status.run->mqttConnected}};
+}
+
 QString recorderLine(const SiteRecorder& r) {
     QStringList values;
     for (const SiteValue& v : r.values)
@@ -126,7 +134,8 @@ StepResult runStatus(const CliArguments& arguments, const QString& programDir, O
         out.object({{"collector",
                      QJsonObject{{"running", status.running},
                                  {"since", momentJson(run ? std::optional(run->sinceMs) : std::nullopt)},
-                                 {"host", run ? QJsonValue(run->host) : QJsonValue()}}},
+                                 {"host", run ? QJsonValue(run->host) : QJsonValue()},
+                                 {"mqtt", mqttJson(status)}}},
                     {"recorders", recorders}});
         return {};
     }
@@ -136,6 +145,11 @@ StepResult runStatus(const CliArguments& arguments, const QString& programDir, O
         out.line(Texts::tr("采集服务：%1，自 %2，主机 %3")
                      .arg(status.running ? Texts::tr("运行中") : Texts::tr("未运行"),
                           momentText(status.run->sinceMs), status.run->host));
+    if (status.run && !status.run->mqttBroker.isEmpty())
+        out.line(Texts::tr("MQTT 代理 %1：%2")
+                     .arg(status.run->mqttBroker, status.running && status.run->mqttConnected
+                                                      ? Texts::tr("已连接")
+                                                      : Texts::tr("未连接")));
     for (const SiteRecorder& r : status.recorders)
         out.line(recorderLine(r));
     return {};

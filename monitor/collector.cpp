@@ -188,13 +188,21 @@ void Collector::kept(Line& line, const RoundReport& report) {
     }
     if (!line.stopping && report.reopenInMs > 0 && report.reopenInMs < m_settings.pollMs)
         line.reopen.start(int(report.reopenInMs));
+    emit roundReported(report);
     emit roundKept(line.port, kept.ok);
+}
+
+void Collector::setBroker(const QString& broker, bool connected) {
+    m_broker = broker;
+    m_brokerConnected = connected;
+    if (m_sinceMs != 0)
+        keepRun(true);
 }
 
 void Collector::keepRun(bool running) {
     const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-    if (const ArchiveWrite w =
-            m_archive.putCollectorRun({running, m_sinceMs, now, m_settings.pollMs, m_host});
+    if (const ArchiveWrite w = m_archive.putCollectorRun(
+            {running, m_sinceMs, now, m_settings.pollMs, m_host, m_broker, running && m_brokerConnected});
         !w.ok)
         qCWarning(lcCollector).noquote() << "the service's state not kept:" << w.error;
 }

@@ -41,7 +41,13 @@ public:
 
     std::size_t lineCount() const { return m_lines.size(); }
 
+    // The MQTT broker the service publishes on (empty: none) and whether it is connected, kept with the
+    // run for the front ends.
+    void setBroker(const QString& broker, bool connected);
+
 signals:
+    // What a round of the line found, once the archive has it (or could not keep it).
+    void roundReported(const RoundReport& report);
     // A round of the line was kept (or could not be: ok false).
     void roundKept(const QString& port, bool ok);
 
@@ -72,6 +78,8 @@ private:
     const WatchSettings m_settings;
     const PortMap m_ports;
     const QString m_host;
+    QString m_broker;
+    bool m_brokerConnected = false;
     std::int64_t m_sinceMs = 0;
     QTimer m_poll;
     std::map<QString, std::unique_ptr<Line>> m_lines; // by port

@@ -9,7 +9,7 @@ qt6-base-dev qt6-serialport-dev libqt6serialport6
 qt6-charts-dev libqt6opengl6-dev
 qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 libgtest-dev libgmock-dev libbenchmark-dev
-libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev libsystemd-dev
+libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev libsystemd-dev libmosquitto-dev mosquitto mosquitto-clients
 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql-15
 libsecret-1-0 gnome-keyring dbus dbus-x11
 fonts-wqy-microhei

@@ -6,6 +6,8 @@
 #include "model/stopsignals.h"
 #include "model/textfiles.h"
 #include "monitor/collector.h"
+#include "service/mqttoptions.h"
+#include "service/mqttpublisher.h"
 #include "service/serviceoptions.h"
 #include "service/systemdnotify.h"
 
@@ -21,6 +23,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 
 namespace kt {
@@ -67,6 +70,34 @@ void loadTranslation(QTranslator& translator) {
     }
 }
 
+// The publisher the options ask for, its user and password read; nothing with the reason when they cannot
+// be used.
+std::optional<MqttSettings> mqttSettings(const ServiceOptions& options, QString* why) {
+    std::optional<MqttSettings> settings = parseMqttUrl(options.mqttUrl);
+    if (!settings) {
+        *why = Texts::tr("--mqtt 的地址“%1”无效").arg(options.mqttUrl);
+        return std::nullopt;
+    }
+    if (!options.mqttCredentials.isEmpty() && !readMqttCredentials(options.mqttCredentials, &*settings, why))
+        return std::nullopt;
+    settings->caFile = options.mqttCa;
+    settings->site = options.mqttSite.isEmpty() ? QSysInfo::machineHostName() : options.mqttSite;
+    return settings;
+}
+
+// The register's recorders for the publisher's discovery configs; a register that cannot be read leaves
+// the configs as they are.
+void publishRegister(Archive& archive, MqttPublisher* publisher) {
+    if (!publisher)
+        return;
+    const ArchiveRegister registered = archive.registeredRecorders();
+    if (!registered.ok) {
+        qCWarning(lcService).noquote() << "register not read for MQTT:" << registered.error;
+        return;
+    }
+    publisher->setRegister({registered.recorders.begin(), registered.recorders.end()});
+}
+
 int fail(const QString& reason, int status) {
     QTextStream(stderr) << "kt3650d: " << reason << '\n';
     return status;
@@ -111,6 +142,22 @@ int main(int argc, char** argv) {
     Collector collector(archive, settings,
                         PortMap::load(QDir(options->programDir).filePath(QStringLiteral("ports.set"))),
                         QSysInfo::machineHostName(), &spool);
+    std::unique_ptr<MqttPublisher> publisher;
+    if (!options->mqttUrl.isEmpty()) {
+        const std::optional<MqttSettings> mqtt = mqttSettings(*options, &why);
+        if (!mqtt)
+            return fail(why, 2);
+        publisher = std::make_unique<MqttPublisher>(*mqtt, QStringLiteral(KT_VERSION));
+        if (!publisher->start(&why))
+            return fail(Texts::tr("无法连接 MQTT 代理 %1：%2").arg(mqtt->broker(), why), 2);
+        QObject::connect(&collector, &Collector::roundReported, publisher.get(),
+                         &MqttPublisher::publishRound);
+        collector.setBroker(mqtt->broker(), false);
+        QObject::connect(publisher.get(), &MqttPublisher::connectedChanged, &collector,
+                         [&collector, broker = mqtt->broker()](bool connected) {
+                             collector.setBroker(broker, connected);
+                         });
+    }
     SystemdNotify notify;
     StopSignals stopSignals;
 
@@ -120,6 +167,7 @@ int main(int argc, char** argv) {
     const auto start = [&] {
         QString error;
         if (collector.start(&error)) {
+            publishRegister(archive, publisher.get());
             notify.status(Texts::tr("%1 条线路，档案 %2").arg(collector.lineCount()).arg(archive.name()));
             qCInfo(lcService).noquote() << "serving" << collector.lineCount() << "lines of" << archive.name();
             return;
@@ -134,15 +182,19 @@ int main(int argc, char** argv) {
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [&](int signalNumber) {
         if (signalNumber == SIGHUP) {
             QString error;
-            if (collector.reload(&error))
+            if (collector.reload(&error)) {
+                publishRegister(archive, publisher.get());
                 qCInfo(lcService).noquote() << "register read again:" << collector.lineCount() << "lines";
-            else
+            } else {
                 qCWarning(lcService).noquote() << "register not read again:" << error;
+            }
             return;
         }
         notify.stopping();
         retry.stop();
         collector.stop();
+        if (publisher)
+            publisher->stop();
         app.quit();
     });
     notify.ready();

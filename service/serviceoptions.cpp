@@ -1,6 +1,7 @@
 #include "service/serviceoptions.h"
 
 #include "monitor/duration.h"
+#include "service/mqttoptions.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +17,8 @@ constexpr std::int64_t kShortestPollMs = 1000;
 
 QString ServiceOptions::usage() {
     return Texts::tr("用法：kt3650d --dir 目录 (--archive 文件 | --archive-set) [--poll 60s] "
-                     "[--download-every 1h] [--sync-clock] [--verbose]");
+                     "[--download-every 1h] [--sync-clock] [--verbose] [--mqtt mqtt[s]://主机:端口 "
+                     "[--mqtt-credentials 文件] [--mqtt-ca 文件] [--mqtt-site 名称]]");
 }
 
 QString ServiceOptions::help() {
@@ -28,6 +30,11 @@ QString ServiceOptions::help() {
                      "  --download-every SPAN  下载新记录的周期（默认 1h）\n"
                      "  --sync-clock           时钟偏差超过 2 秒时按本机时间校准，每台每天至多一次\n"
                      "  --verbose              输出 kt.* 日志的详细信息\n"
+                     "  --mqtt URL             向 MQTT 代理发布当前值与状态，如 mqtt://localhost:1883、"
+                     "mqtts://broker:8883\n"
+                     "  --mqtt-credentials FILE  用户名（第一行）与密码（第二行），文件权限须为 600\n"
+                     "  --mqtt-ca FILE         mqtts 的 CA 证书（默认用系统的）\n"
+                     "  --mqtt-site NAME       主题中的现场名（默认本机主机名）\n"
                      "  -h, --help             本说明\n"
                      "  -v, --version          版本\n");
 }
@@ -52,8 +59,9 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments
             o.verbose = true;
             continue;
         }
-        if (option != u"--dir" && option != u"--archive" && option != u"--poll" &&
-            option != u"--download-every")
+        static const QStringList kValued{"--dir",  "--archive",          "--poll",    "--download-every",
+                                         "--mqtt", "--mqtt-credentials", "--mqtt-ca", "--mqtt-site"};
+        if (!kValued.contains(option))
             return fail(Texts::tr("未知选项 %1").arg(option));
         if (i + 1 >= arguments.size())
             return fail(Texts::tr("%1 需要一个值").arg(option));
@@ -62,6 +70,17 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments
             o.programDir = value;
         } else if (option == u"--archive") {
             o.archiveFile = value;
+        } else if (option == u"--mqtt") {
+            if (!parseMqttUrl(value))
+                return fail(Texts::tr("--mqtt 的地址“%1”无效（如 mqtt://主机:1883 或 mqtts://主机:8883）")
+                                .arg(value));
+            o.mqttUrl = value;
+        } else if (option == u"--mqtt-credentials") {
+            o.mqttCredentials = value;
+        } else if (option == u"--mqtt-ca") {
+            o.mqttCa = value;
+        } else if (option == u"--mqtt-site") {
+            o.mqttSite = value;
         } else {
             const std::optional<std::int64_t> ms = durationMs(value);
             if (!ms || *ms < kShortestPollMs)
@@ -73,6 +92,8 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList& arguments
         return fail(Texts::tr("需要 --dir 目录"));
     if (o.archiveFile.isEmpty() == !o.archiveSet)
         return fail(Texts::tr("需要 --archive 文件 或 --archive-set 之一"));
+    if (o.mqttUrl.isEmpty() && !(o.mqttCredentials.isEmpty() && o.mqttCa.isEmpty() && o.mqttSite.isEmpty()))
+        return fail(Texts::tr("--mqtt-credentials、--mqtt-ca 与 --mqtt-site 需要 --mqtt"));
     return o;
 }
 

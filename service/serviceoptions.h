@@ -9,7 +9,8 @@
 namespace kt {
 
 // kt3650d's command line: --dir DIR (--archive FILE | --archive-set) [--poll 60s] [--download-every 1h]
-// [--sync-clock] [--verbose]. Durations as systemd writes them.
+// [--sync-clock] [--verbose] [--mqtt URL [--mqtt-credentials FILE] [--mqtt-ca FILE] [--mqtt-site NAME]].
+// Durations as systemd writes them.
 struct ServiceOptions {
     QString programDir;
     QString archiveFile;
@@ -18,6 +19,10 @@ struct ServiceOptions {
     std::int64_t downloadEveryMs = 3'600'000;
     bool syncClock = false;
     bool verbose = false;
+    QString mqttUrl; // empty: no MQTT
+    QString mqttCredentials;
+    QString mqttCa;
+    QString mqttSite; // empty: this computer's host name
 
     // Nothing with the reason in *why for a command line that is not one of these.
     static std::optional<ServiceOptions> parse(const QStringList& arguments, QString* why);

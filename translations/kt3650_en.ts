@@ -2792,6 +2792,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>Period: %1 to %2, %3; %4</translation>
     </message>
     <message>
+        <source>MQTT 代理 %1：%2</source>
+        <translation>MQTT broker %1: %2</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
         <source>记录仪“%1”已改名为“%2”：%3 条记录改名，%4 条与之时刻相同的已在其中</source>
         <translation>Recorder &quot;%1&quot; renamed &quot;%2&quot;: %3 records renamed, %4 with the same instant were already there</translation>
     </message>
@@ -2809,10 +2821,6 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>档案无法读取：%1</source>
         <translation>The archive cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>用法：kt3650d --dir 目录 (--archive 文件 | --archive-set) [--poll 60s] [--download-every 1h] [--sync-clock] [--verbose]</source>
-        <translation>Usage: kt3650d --dir DIR (--archive FILE | --archive-set) [--poll 60s] [--download-every 1h] [--sync-clock] [--verbose]</translation>
     </message>
     <message>
         <source>未知选项 %1</source>
@@ -2835,6 +2843,30 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <translation>One of --archive FILE or --archive-set is required</translation>
     </message>
     <message>
+        <source>--mqtt 的地址“%1”无效</source>
+        <translation>The --mqtt address “%1” is not valid</translation>
+    </message>
+    <message>
+        <source>无法连接 MQTT 代理 %1：%2</source>
+        <translation>Cannot connect to the MQTT broker %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 的权限为 %2：只许其所有者读写（chmod 600）</source>
+        <translation>%1 has mode %2: only its owner may read or write it (chmod 600)</translation>
+    </message>
+    <message>
+        <source>%1 的第一行应为用户名，第二行为密码</source>
+        <translation>%1 must hold the user on its first line and the password on its second</translation>
+    </message>
+    <message>
+        <source>用法：kt3650d --dir 目录 (--archive 文件 | --archive-set) [--poll 60s] [--download-every 1h] [--sync-clock] [--verbose] [--mqtt mqtt[s]://主机:端口 [--mqtt-credentials 文件] [--mqtt-ca 文件] [--mqtt-site 名称]]</source>
+        <translation>Usage: kt3650d --dir DIR (--archive FILE | --archive-set) [--poll 60s] [--download-every 1h] [--sync-clock] [--verbose] [--mqtt mqtt[s]://HOST:PORT [--mqtt-credentials FILE] [--mqtt-ca FILE] [--mqtt-site NAME]]</translation>
+    </message>
+    <message>
         <source>  --dir DIR              程序目录：archive.set、archive.sqlite、ports.set
   --archive FILE         SQLite 档案
   --archive-set          程序目录中 archive.set 指定的档案
@@ -2842,6 +2874,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
   --download-every SPAN  下载新记录的周期（默认 1h）
   --sync-clock           时钟偏差超过 2 秒时按本机时间校准，每台每天至多一次
   --verbose              输出 kt.* 日志的详细信息
+  --mqtt URL             向 MQTT 代理发布当前值与状态，如 mqtt://localhost:1883、mqtts://broker:8883
+  --mqtt-credentials FILE  用户名（第一行）与密码（第二行），文件权限须为 600
+  --mqtt-ca FILE         mqtts 的 CA 证书（默认用系统的）
+  --mqtt-site NAME       主题中的现场名（默认本机主机名）
   -h, --help             本说明
   -v, --version          版本
 </source>
@@ -2852,9 +2888,21 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
   --download-every SPAN  the period of the downloads of new records (1h)
   --sync-clock           set a clock off by more than 2 s from this computer, once a day at most
   --verbose              the kt.* informational messages too
+  --mqtt URL             publish the current values and states on an MQTT broker, such as mqtt://localhost:1883, mqtts://broker:8883
+  --mqtt-credentials FILE  the user (first line) and password (second line); the file must be mode 600
+  --mqtt-ca FILE         the CA certificate for mqtts (the system&apos;s by default)
+  --mqtt-site NAME       the site in the topics (this computer&apos;s host name by default)
   -h, --help             this text
   -v, --version          the version
 </translation>
+    </message>
+    <message>
+        <source>--mqtt 的地址“%1”无效（如 mqtt://主机:1883 或 mqtts://主机:8883）</source>
+        <translation>The --mqtt address “%1” is not valid (such as mqtt://HOST:1883 or mqtts://HOST:8883)</translation>
+    </message>
+    <message>
+        <source>--mqtt-credentials、--mqtt-ca 与 --mqtt-site 需要 --mqtt</source>
+        <translation>--mqtt-credentials, --mqtt-ca and --mqtt-site need --mqtt</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,13 @@
 #include "login/failedlogins.h"
 #include "login/loginfiles.h"
 #include "login/passwordhash.h"
+#include "model/language.h"
 #include "model/textfiles.h"
 #include "tests/support/fulldisk.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -318,6 +320,25 @@ TEST_F(LoginTest, EachLoginAndEachRefusalIsHandedToTheAuditWithoutThePassword) {
         for (const QString& text : {e.oldValue, e.newValue, e.reason})
             EXPECT_FALSE(text.contains(QStringLiteral("pw"))) << text.toStdString();
     }
+}
+
+// An English window shows the refusal in English; the audit trail keeps it in Chinese, as its other entries.
+TEST_F(LoginTest, ARefusalIsKeptInChineseWhateverTheWindowSpeaks) {
+    write(kAccountFileName, "\"admin\",\"s3cret pw\"\r\n");
+    const InstalledTranslation english(Language::English, QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(english.problems().isEmpty()) << english.problems().join(u' ').toStdString();
+    const auto login = start();
+    std::vector<AuditEvent> events;
+    login->setAuditHook([&](const QString&, const AuditEvent& e) { events.push_back(e); });
+    const LoginOutcome wrong = login->attempt(QStringLiteral("admin"), QStringLiteral("wrong pw"), false);
+    ASSERT_TRUE(wrong.message);
+    EXPECT_EQ(wrong.message->text, QCoreApplication::translate("kt::LoginController", "用户名或密码错误!"));
+    EXPECT_NE(wrong.message->text, QStringLiteral("用户名或密码错误!"));
+    const LoginOutcome soon = login->attempt(QStringLiteral("admin"), QStringLiteral("s3cret pw"), false);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].newValue, QStringLiteral("用户名或密码错误!"));
+    EXPECT_EQ(events[1].newValue, QStringLiteral("连续登录失败，请 1 秒后再试"));
+    EXPECT_FALSE(soon.loggedIn);
 }
 
 TEST_F(LoginTest, InitialAccountGivenAsHashIsTakenAsItIs) {

@@ -104,7 +104,8 @@ TEST_F(Service, ServesTwoLinesAndTellsKt3650ctlStatusThenEndsOnSigtermWithStatus
     ASSERT_EQ(status.exitCode, 0) << status.err.toStdString();
     const QJsonObject json = status.json();
     const QJsonObject collector = json.value("collector").toObject();
-    EXPECT_EQ(collector.keys(), (QStringList{"host", "running", "since"}));
+    EXPECT_EQ(collector.keys(), (QStringList{"host", "mqtt", "running", "since"}));
+    EXPECT_TRUE(collector.value("mqtt").isNull()); // it publishes on no broker
     EXPECT_TRUE(collector.value("running").toBool());
     const QJsonArray recorders = json.value("recorders").toArray();
     ASSERT_EQ(recorders.size(), 3);
