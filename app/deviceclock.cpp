@@ -1,5 +1,6 @@
 #include "app/deviceclock.h"
 
+#include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "device/deviceservice.h"
 #include "link/link.h"
@@ -140,7 +141,7 @@ void DeviceClock::cmdTimeRead_Click() {
 }
 
 void DeviceClock::readClock(Fields fields) {
-    m_link.clearTexts();
+    clearExchangeTexts(m_model);
     // The recorder reads its clock as the request arrives, not when the wait for the reply ends.
     const QDateTime pc = m_env.now();
     const RecorderClock clock = DeviceService(m_link, station()).clock();
@@ -208,10 +209,10 @@ void DeviceClock::writeClock(const ClockBytes& clock) {
 void DeviceClock::readClockBack() {
     // The offset line alone: the fields keep what was written, txtCommand and txtState the coil write and
     // its reply.
-    const QString request = m_link.requestText();
+    const QString request = m_model.text("txtCommand");
     const QString state = m_model.text("txtState");
     readClock(Fields::Kept);
-    m_link.restoreRequestText(request);
+    m_model.setText("txtCommand", request);
     m_model.setText("txtState", state);
 }
 

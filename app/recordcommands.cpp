@@ -1,5 +1,6 @@
 #include "app/recordcommands.h"
 
+#include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "device/deviceservice.h"
 #include "link/hextext.h"
@@ -87,7 +88,7 @@ void RecordCommands::cmdPoint_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("读记录信息"));
     if (!scope)
         return;
-    m_link.clearTexts();
+    clearExchangeTexts(m_model);
     m_model.setText("txtRecord", {});
     m_countersStation.reset();
     m_countersProblem = Texts::tr("串口未打开");

@@ -1,5 +1,6 @@
 #include "app/recordinginterval.h"
 
+#include "app/linkpresenter.h"
 #include "app/mainmodel.h"
 #include "link/link.h"
 #include "link/recordercodec.h"
@@ -66,7 +67,7 @@ void RecordingInterval::cmdReadInterv_Click() {
     const auto scope = m_link.beginCommand(Texts::tr("读参数"));
     if (!scope)
         return;
-    m_link.clearTexts();
+    clearExchangeTexts(m_model);
     const RecordingIntervalValue interval = DeviceService(m_link, station()).interval();
     if (interval.seconds)
         m_model.setText("txtRecInt", QString::number(*interval.seconds));

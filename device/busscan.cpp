@@ -26,7 +26,7 @@ std::optional<QByteArray> BusScan::read(std::uint8_t station, std::uint16_t star
     exchange.station = Station::of(station);
     exchange.endsWhenComplete = true;
     exchange.probes = true;
-    exchange.clears = Link::Exchange::Clears::RequestText;
+    exchange.purpose = Link::Exchange::Purpose::Scan;
     const Link::Result result = m_link.exchange(exchange);
     if (result.outcome != Link::Result::Outcome::Replied || result.status != ReplyStatus::Complete)
         return std::nullopt;

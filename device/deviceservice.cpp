@@ -100,7 +100,7 @@ DeviceStatus DeviceService::setInterval(std::uint8_t high, std::uint8_t low) {
 LiveValues DeviceService::live(std::uint8_t function, std::uint16_t start, std::uint8_t count,
                                const std::function<void()>& halfway) {
     Link::Exchange exchange{Request::read(function, start, count), kLiveFirstWaitMs, true};
-    exchange.clears = Link::Exchange::Clears::AllTexts;
+    exchange.purpose = Link::Exchange::Purpose::Live;
     exchange.station = m_station;
     exchange.betweenWaits = halfway;
     exchange.secondWaitMs = kLiveSecondWaitMs;

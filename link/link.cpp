@@ -1,6 +1,5 @@
 #include "link/link.h"
 
-#include "link/crc16.h"
 #include "link/hextext.h"
 #include "link/linetime.h"
 #include "link/linklog.h"
@@ -11,12 +10,6 @@
 #include <algorithm>
 
 namespace kt {
-
-namespace {
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(kt::Link)
-};
-} // namespace
 
 Q_LOGGING_CATEGORY(lcLink, "kt.link", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcLinkHex, "kt.link.hex", QtWarningMsg)
@@ -74,15 +67,9 @@ bool Link::requirePort() {
     return false;
 }
 
-void Link::clearTexts() {
-    m_requestText.clear();
-    emit replyShown({});
-    emit requestTextChanged({});
-}
-
-void Link::restoreRequestText(const QString& text) {
-    m_requestText = text;
-    emit requestTextChanged(m_requestText);
+void Link::refuse(Exchange::Purpose purpose, const QString& reason) {
+    emit exchangeBegun(purpose);
+    emit noted(reason);
 }
 
 bool Link::send(const QByteArray& frame) {
@@ -96,8 +83,7 @@ bool Link::send(const QByteArray& frame) {
     const bool written = m_port.write(frame);
     if (!written)
         qCWarning(lcLink) << "the port refused the frame";
-    m_requestText += requestTextOf(frame);
-    emit requestTextChanged(m_requestText);
+    emit frameSent(frame);
     return written;
 }
 
@@ -142,19 +128,16 @@ bool Link::waitForReply(const Exchange& exchange, std::uint8_t station, QByteArr
 
 Link::Result Link::exchange(const Exchange& exchange, const std::function<void(const QByteArray&)>& decode) {
     using Outcome = Result::Outcome;
-    if (exchange.clears == Exchange::Clears::AllTexts) {
-        clearTexts();
-    } else if (exchange.clears == Exchange::Clears::RequestText) {
-        m_requestText.clear();
-        emit requestTextChanged({});
-    }
+    emit exchangeBegun(exchange.purpose);
     if (!requirePort())
         return Result(Outcome::PortClosed);
-    for (const QString* refusal : {&exchange.refusal, &exchange.station.refusal}) {
-        if (!refusal->isEmpty()) {
-            emit noted(*refusal);
-            return Result(Outcome::Refused);
-        }
+    if (!exchange.refusal.isEmpty()) {
+        emit noted(exchange.refusal);
+        return Result(Outcome::Refused);
+    }
+    if (exchange.station.invalidText) {
+        emit stationRefused(*exchange.station.invalidText);
+        return Result(Outcome::Refused);
     }
     if (!exchange.station.byte) {
         qCCritical(lcLink) << "an exchange without a station refused";
@@ -186,8 +169,7 @@ Link::Result Link::exchange(const Exchange& exchange, const std::function<void(c
         emit replied(station, exchange.request.function, result.status);
     if (decode)
         decode(result.reply);
-    if (exchange.shows == Exchange::Shows::Reply || hasValidCrc(result.reply))
-        emit replyShown(ShowHex(result.reply));
+    emit frameReceived(result.reply, result.status, exchange.purpose);
     return result;
 }
 

@@ -17,8 +17,9 @@
 namespace kt {
 
 // The request/response exchange on one port that every device command follows, and the guard that keeps the
-// port to one command routine at a time. The link knows no window: what an operator may see of an exchange
-// (the request text, the reply text, notes, the moment a request goes out) leaves it as signals.
+// port to one command routine at a time. The link knows no window: each exchange leaves it as neutral
+// signals (it begins, its frame is sent, its reply is received), with notes and the moment a request goes
+// out; a presenter turns them into texts.
 //
 // A command routine takes a CommandScope first; while it lives (waits between its exchanges included) no
 // other routine gets one. Every send refuses to go out without a scope.
@@ -70,11 +71,10 @@ public:
         std::int32_t waitMs;
         // Read requests hand 2n + 5 to the port as its receive threshold.
         bool setsReplyLength;
-        enum class Clears { Nothing, RequestText, AllTexts };
-        // The texts emptied before the port check: none (the routine did it), the request text, or the
-        // request and the reply text.
-        Clears clears = Clears::Nothing;
-        // The station the request goes to; one that names a refusal sends nothing (after `refusal`).
+        // What the exchange is for, so that an observer can tell exchanges of one function apart.
+        enum class Purpose { Query, Live, Write, Scan, Memory };
+        Purpose purpose = Purpose::Query;
+        // The station the request goes to; one without a byte sends nothing (after `refusal`).
         Station station;
         // A reason the request cannot go out; once the port is found open the operator is told and nothing
         // is sent.
@@ -88,9 +88,6 @@ public:
         // The request asks whether a station is there at all: no reply is an answer, not a fault, and is not
         // told (no `replied` for a missing reply).
         bool probes = false;
-        enum class Shows { Reply, ReplyWithGoodCrc };
-        // Whether the reply text is shown always or only when the reply's CRC matches.
-        Shows shows = Shows::Reply;
     };
 
     // How an exchange ended.
@@ -113,28 +110,26 @@ public:
         const QByteArray* operator->() const { return &reply; }
     };
 
-    // Empties the reply text and the request text: the first step of a command routine.
-    void clearTexts();
-    // The request texts of the routine so far; a routine that made an exchange of its own may put back what
-    // was shown before it.
-    const QString& requestText() const { return m_requestText; }
-    void restoreRequestText(const QString& text);
-    // Tells the operator why a routine sends nothing (the status line's note).
-    void refuse(const QString& reason) { emit noted(reason); }
+    // Tells the operator why an exchange of this purpose sends nothing (the status line's note): it begins
+    // and goes no further.
+    void refuse(Exchange::Purpose purpose, const QString& reason);
 
-    // The one request sequence every command follows: texts emptied (as the exchange says), port check,
-    // refusal, station, request started, the silent interval since the last reply, input reset, threshold,
-    // send, request text, wait, reply, decode, reply text. A shutdown during the wait ends it before the
-    // decoding.
+    // The one request sequence every command follows: begun, port check, refusal, station, request started,
+    // the silent interval since the last reply, input reset, threshold, send, wait, reply, decode, received.
+    // A shutdown during the wait ends it before the decoding.
     Result exchange(const Exchange& exchange, const std::function<void(const QByteArray&)>& decode = {});
 
 signals:
-    // The request texts of the routine so far ("02 03 00 1C 00 04 85 FC "), empty when cleared.
-    void requestTextChanged(const QString& text);
-    // The reply text of the last exchange (ShowHex), or empty when cleared.
-    void replyShown(const QString& text);
+    // An exchange begins, before the port check: nothing of it may have gone out yet.
+    void exchangeBegun(kt::Link::Exchange::Purpose purpose);
+    // The exchange's frame went to the port (whether or not the port took it).
+    void frameSent(const QByteArray& frame);
+    // The exchange's wait is over: everything that came (maybe nothing) and what it is, after the decoding.
+    void frameReceived(const QByteArray& reply, kt::ReplyStatus status, kt::Link::Exchange::Purpose purpose);
     // A note for the operator: a refused command or request, a lost port.
     void noted(const QString& text);
+    // The exchange's station came from a text that names none (Station::invalidText): nothing went out.
+    void stationRefused(const QString& text);
     // A request is about to go out (the indicator's yellow image).
     void requestStarted();
 
@@ -149,7 +144,7 @@ signals:
     void commandStarted(const QString& command);
 
 private:
-    // Sends the frame and appends its request text to the routine's request text.
+    // Sends the frame and tells of it.
     [[nodiscard]] bool send(const QByteArray& frame);
     // Everything received so far.
     QByteArray takeReply();
@@ -163,7 +158,6 @@ private:
     bool m_busy = false;
     QString m_command;             // of the scope held; empty for a tick
     bool m_portClosedTold = false; // the command in progress said that the port is closed
-    QString m_requestText;
     // When the last reply byte came, on the waiter's clock: told by the port's bytesArrived, else when taken.
     std::optional<std::int64_t> m_lastReplyByteUs;
     bool m_arrivalTold = false; // the port told of bytes since the last request went out

@@ -9,7 +9,7 @@ namespace kt {
 Station Station::fromText(const QString& text) {
     const auto v = parseNumber(text);
     if (!v || *v != std::floor(*v) || *v < 1 || *v > 250)
-        return {std::nullopt, tr("设备地址“%1”无效：应为1到250的整数，命令未发送").arg(text)};
+        return {std::nullopt, text};
     return of(std::uint8_t(*v));
 }
 

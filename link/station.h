@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -8,15 +7,14 @@
 
 namespace kt {
 
-// The recorder station an exchange goes to: its byte, or the reason an operator's text gives none (nothing
-// goes out and the operator is told). A default Station names neither and sends nothing.
+// The recorder station an exchange goes to: its byte, or the operator's text that names none (nothing goes
+// out and the operator is told). A default Station names neither and sends nothing.
 struct Station {
-    Q_DECLARE_TR_FUNCTIONS(Station)
-public:
     std::optional<std::uint8_t> byte;
-    QString refusal;
+    // Set when the station came from a text that is not a whole number from 1 to 250.
+    std::optional<QString> invalidText;
 
-    static Station of(std::uint8_t byte) { return {byte, {}}; }
+    static Station of(std::uint8_t byte) { return {byte, std::nullopt}; }
     // The station field's text: a whole number from 1 to 250.
     static Station fromText(const QString& text);
     bool valid() const { return byte.has_value(); }

@@ -29,12 +29,12 @@ QString byteRangeRefusal(std::initializer_list<int> values) {
     return {};
 }
 
-// A write empties the texts first and shows its reply, which it never examines.
+// A write shows its reply, which it never examines.
 Link::Result writeExchange(Link& link, const Station& station, Request request, std::int32_t waitMs,
                            QString refusal) {
     Link::Exchange exchange{std::move(request), waitMs};
     exchange.station = station;
-    exchange.clears = Link::Exchange::Clears::AllTexts;
+    exchange.purpose = Link::Exchange::Purpose::Write;
     exchange.refusal = std::move(refusal);
     return link.exchange(exchange);
 }
@@ -61,8 +61,8 @@ Link::Result ModbusSetRegs(Link& link, const Station& station, int startRegister
                            const QByteArray& dataBytes) {
     if (startRegister < 0 || startRegister > 0xFFFF || regCount < 1 || regCount > kMaxWriteRegisters ||
         dataBytes.size() != qsizetype(2) * regCount) {
-        link.clearTexts();
-        link.refuse(QCoreApplication::translate("kt::Link", "多寄存器写入参数无效，命令未发送"));
+        link.refuse(Link::Exchange::Purpose::Write,
+                    QCoreApplication::translate("kt::Link", "多寄存器写入参数无效，命令未发送"));
         return Link::Result(Link::Result::Outcome::Refused);
     }
     return writeExchange(link, station, Request::writeRegisters(std::uint16_t(startRegister), dataBytes),

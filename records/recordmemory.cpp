@@ -87,8 +87,7 @@ QByteArray MemoryPage::data() const {
 MemoryPage RecordMemory::readPage(std::int32_t address, std::int32_t registers) {
     Link::Exchange exchange{
         {}, registers >= kLongReadRegisters ? registers * kLongReadMsPerRegister : kShortReadWaitMs};
-    exchange.clears = Link::Exchange::Clears::RequestText;
-    exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
+    exchange.purpose = Link::Exchange::Purpose::Memory;
     exchange.station = m_station;
     if (address < 0 || address > kHighestByteAddress || registers < 1 || registers > 0xFF)
         exchange.refusal =
@@ -164,8 +163,7 @@ RecordMemory::BlockEnd RecordMemory::readBlock(const FastReadPlan& plan, std::in
     Link::Exchange exchange{Request::read(function::ReadInputRegisters, std::uint16_t(plan.startOf(block)),
                                           std::uint16_t(plan.blockRegisters)),
                             options.timing.timeoutMs(plan.blockRegisters)};
-    exchange.clears = Link::Exchange::Clears::RequestText;
-    exchange.shows = Link::Exchange::Shows::ReplyWithGoodCrc;
+    exchange.purpose = Link::Exchange::Purpose::Memory;
     exchange.endsWhenComplete = true;
     exchange.station = m_station;
     BlockEnd end = BlockEnd::Failed;

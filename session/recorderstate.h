@@ -13,7 +13,7 @@ namespace kt {
 // kt3650ctl's connection gives the station.
 class RecorderState {
 public:
-    // A station that names none (its refusal in the operator's words) sends nothing.
+    // A station that names none (the operator's text of it kept) sends nothing.
     const Station& station() const { return m_station; }
     void setStation(Station station) { m_station = std::move(station); }
 

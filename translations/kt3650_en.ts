@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
-    <name>Station</name>
+    <name>kt::LinkPresenter</name>
     <message>
         <source>设备地址“%1”无效：应为1到250的整数，命令未发送</source>
         <translation>Station address &quot;%1&quot; is not valid: it must be a whole number from 1 to 250. The command was not sent.</translation>

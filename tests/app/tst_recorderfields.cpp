@@ -33,8 +33,7 @@ TEST_P(StationTexts, followEveryChange) {
     model.setText("txtStationID", QString::fromUtf8(row.text));
     EXPECT_EQ(recorder.station().byte, row.byte);
     if (!row.byte) {
-        EXPECT_EQ(recorder.station().refusal, QStringLiteral("设备地址“%1”无效：应为1到250的整数，命令未发送")
-                                                  .arg(QString::fromUtf8(row.text)));
+        EXPECT_EQ(recorder.station().invalidText, QString::fromUtf8(row.text));
     }
 }
 

@@ -112,10 +112,10 @@ TEST_P(Service, NothingGoesOutOnAClosedPortOrToAStationThatIsNone) {
         const auto scope = rig.link.beginCommand(QStringLiteral("test"));
         const Station none = Station::fromText(QStringLiteral("251"));
         EXPECT_FALSE(none.valid());
-        QStringList notes;
-        QObject::connect(&rig.link, &Link::noted, [&](const QString& text) { notes << text; });
+        QStringList refused;
+        QObject::connect(&rig.link, &Link::stationRefused, [&](const QString& text) { refused << text; });
         EXPECT_EQ(DeviceService(rig.link, none).interval().status.outcome, Outcome::Refused);
-        EXPECT_EQ(notes, QStringList{none.refusal});
+        EXPECT_EQ(refused, QStringList{"251"});
         rig.port.close();
         EXPECT_EQ(DeviceService(rig.link, kStation).counters().countStatus.outcome, Outcome::PortClosed);
         EXPECT_EQ(DeviceService(rig.link, kStation).counters().pointerStatus.outcome, Outcome::NotSent)

@@ -32,13 +32,28 @@ const char* const kIntervalReadWire = "02 03 00 2D 00 01 14 30";
 const QByteArray kIntervalReply = hexBytes("02 03 02 00 3C FC 55");
 
 // The exchange to the station of the station field, as the commands send it.
-// What the link tells of its exchanges: the request text, the reply text, notes and requests started.
+// What the link tells of its exchanges, taken as the window takes it: the frames sent since the texts were
+// last emptied (a write empties them as it begins), the reply received, notes and requests started.
 struct Echo {
     explicit Echo(Link& link) {
-        QObject::connect(&link, &Link::requestTextChanged, [this](const QString& text) { request = text; });
-        QObject::connect(&link, &Link::replyShown, [this](const QString& text) { reply = text; });
+        QObject::connect(&link, &Link::exchangeBegun, [this](Link::Exchange::Purpose purpose) {
+            if (purpose == Link::Exchange::Purpose::Write)
+                clear();
+        });
+        QObject::connect(&link, &Link::frameSent,
+                         [this](const QByteArray& frame) { request += requestHex(frame); });
+        QObject::connect(&link, &Link::frameReceived,
+                         [this](const QByteArray& bytes, ReplyStatus, Link::Exchange::Purpose) {
+                             reply = shownHex(bytes);
+                         });
         QObject::connect(&link, &Link::noted, [this](const QString& text) { notes << text; });
+        QObject::connect(&link, &Link::stationRefused,
+                         [this](const QString& text) { notes << QStringLiteral("station '%1'").arg(text); });
         QObject::connect(&link, &Link::requestStarted, [this] { ++started; });
+    }
+    void clear() {
+        request.clear();
+        reply.clear();
     }
     QString request;
     QString reply;
@@ -72,7 +87,7 @@ protected:
                          const std::function<void(const QByteArray&)>& decode = {}) {
         const auto scope = link->beginCommand(QStringLiteral("读参数"));
         EXPECT_TRUE(scope);
-        link->clearTexts();
+        echo.clear();
         return link->exchange(withStation(request), decode);
     }
 
@@ -189,7 +204,7 @@ TEST_F(Exchange, AClosedPortSendsNothingAndEmptiesBothTexts) {
     ASSERT_TRUE(scope);
     echo.request = QStringLiteral("old request");
     echo.reply = QStringLiteral("old reply");
-    link->clearTexts();
+    echo.clear();
     EXPECT_FALSE(link->exchange(withStation(kClockRead)));
     EXPECT_EQ(echo.request, "");
     EXPECT_EQ(echo.reply, "");
@@ -235,7 +250,7 @@ TEST_F(Exchange, ASecondCommandWhileOneWaitsIsRefusedWithANote) {
     {
         const auto first = link->beginCommand(QStringLiteral("读时钟"));
         ASSERT_TRUE(first);
-        link->clearTexts();
+        echo.clear();
         ASSERT_TRUE(link->exchange(withStation(kClockRead)));
     }
     EXPECT_TRUE(secondRefused);
@@ -362,7 +377,7 @@ TEST_P(Refusals, SendNothingAndSayWhyInTheStatusLine) {
     {
         const auto scope = link->beginCommand(QStringLiteral("写参数"));
         ASSERT_TRUE(scope);
-        link->clearTexts();
+        echo.clear();
         GetParam().attempt(*link, station());
     }
     EXPECT_FALSE(echo.notes.value(echo.notes.size() - 1).isEmpty());
@@ -453,7 +468,7 @@ TEST_F(Exchange, AfterShutdownNoCommandStarts) {
     QTimer::singleShot(50, [&] { link->waiter().shutdown(); });
     {
         const auto scope = link->beginCommand(QStringLiteral("读时钟"));
-        link->clearTexts();
+        echo.clear();
         EXPECT_TRUE(link->exchange(withStation(kClockRead))) << "the request went out before the shutdown";
     }
     EXPECT_FALSE(link->beginCommand(QStringLiteral("读参数")));
