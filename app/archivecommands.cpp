@@ -144,9 +144,21 @@ void ArchiveCommands::wire() {
                      });
 }
 
-void ArchiveCommands::passDecoded() {
-    if (m_settings.importAfterPass)
-        importLastPass(true);
+void ArchiveCommands::passDecoded(const DownloadCheck* check) {
+    if (!m_settings.importAfterPass)
+        return;
+    if (check && !check->findings.isEmpty() && m_lastPass.table().rowCount() > 0) {
+        const Question question{
+            caption(), Texts::tr("下载检查发现问题：%1\n仍要把这些记录存入档案吗？").arg(check->summary),
+            Message::Icon::Warning, Texts::tr("选“否”则不存入，可检查后再用“存入档案”")};
+        if (m_model.ask(question) != Answer::Yes) {
+            const QString state = Texts::tr("未存入档案：下载检查发现问题");
+            m_model.setText("lblArchiveState", state);
+            m_model.note(state);
+            return;
+        }
+    }
+    importLastPass(true);
 }
 
 void ArchiveCommands::tell(const QString& text, Message::Icon icon, const QString& informative) {

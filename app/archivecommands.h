@@ -5,6 +5,7 @@
 #include "archive/archivesettings.h"
 #include "archive/audittrail.h"
 #include "archive/profilechange.h"
+#include "records/downloadcheck.h"
 #include "records/recordtable.h"
 
 #include <QObject>
@@ -65,8 +66,10 @@ public:
     // replaces the two clear commands by their guarded forms.
     void wire();
     // A decoding pass ended and the last pass holds its records (none for an empty raw text): they are
-    // stored at once when chkArchiveAfterPass is set.
-    void passDecoded();
+    // stored at once when chkArchiveAfterPass is set. A pass whose download check found something (fewer
+    // records than the recorder holds, gaps, times going backwards) is stored only when the operator says
+    // so; check is the pass's, null when it was not checked.
+    void passDecoded(const DownloadCheck* check);
     // Where the PostgreSQL password is kept; without one the archive connects without a password.
     void setCredentialStore(CredentialStore* store) { m_store = store; }
     // The account the audit entries name: the logged-in one (the system user until a login).

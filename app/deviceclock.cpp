@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+#include <optional>
+
 namespace kt {
 
 namespace {
@@ -149,13 +152,23 @@ void DeviceClock::readClock(Fields fields) {
         showClockReply(m_model, clock.reply);
     if (!clock.status.sent() || clock.reply.isEmpty()) {
         m_model.setText(kOffsetField, {});
+        markOffset(false);
         return;
     }
     const auto& recorder = clock.time;
     // The recorder counts whole seconds: the part of a second of this computer's clock is left out.
     const QDateTime pcSecond = pc.addMSecs(-pc.time().msec());
-    m_model.setText(kOffsetField, recorder ? clockOffsetText(pcSecond.secsTo(*recorder))
-                                           : Texts::tr("仪器时钟不是有效的日期时间"));
+    const std::optional<qint64> offset =
+        recorder ? std::optional(pcSecond.secsTo(*recorder)) : std::optional<qint64>();
+    m_model.setText(kOffsetField,
+                    offset ? clockOffsetText(*offset) : Texts::tr("仪器时钟不是有效的日期时间"));
+    markOffset(!offset || std::abs(*offset) > kMarkedOffsetSeconds);
+}
+
+void DeviceClock::markOffset(bool far) {
+    m_model.setMarked(kOffsetField, far);
+    const QString offer = Texts::tr("仪器时钟与电脑相差超过 1 分钟或无效：可按“同步时钟”按本机时间校准");
+    m_model.setToolTip(kOffsetField, far ? offer : QString());
 }
 
 void DeviceClock::cmdCurrent_Click() {

@@ -62,6 +62,10 @@ private:
     enum class Fields { Filled, Kept };
     // One clock read: the offset line, and the fields when they are to be filled.
     void readClock(Fields fields);
+    // A clock more than a minute off, or no valid time: the offset line marked, and "同步时钟" offered in
+    // its tool tip (a note would stand over the reply's own).
+    void markOffset(bool far);
+    static constexpr qint64 kMarkedOffsetSeconds = 60;
     // After "写时钟": the recorder's offset now, with everything else left as the write left it.
     void readClockBack();
     // The four register writes, the coil and the read-back, inside the caller's command scope.

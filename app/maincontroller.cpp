@@ -83,20 +83,29 @@ MainController::MainController(MainModel& model, Link& link, ProgramEnvironment 
     m_deviceAudit.wire(); // after the device commands: it records their writes
     // One table per pass, the last pass: the workspace shows it (an empty raw text leaves the workspace as
     // it was), the archive stores it for "存入档案".
+    // The pass is checked as the workspace shows it, before it is stored after every pass.
     m_decoding.setPassFinished([this](const DecodingResult& result) {
         m_lastPass.set(passTable(m_channels, result));
-        m_archive.passDecoded();
-        if (result.end != DecodingEnd::EmptySource) {
-            m_reports.originOfPass();
-            showDecodingPass(m_workspace, m_model, m_lastPass.sharedTable(),
-                             m_archive.passProfiles(m_model.text("txtRecorderName")));
+        if (result.end == DecodingEnd::EmptySource) {
+            m_archive.passDecoded(nullptr);
+            return;
         }
+        m_reports.originOfPass();
+        showDecodingPass(m_workspace, m_model, m_lastPass.sharedTable(),
+                         m_archive.passProfiles(m_model.text("txtRecorderName")));
+        m_archive.passDecoded(&m_workspace.check());
     });
     // An archive range goes to "记录分析", the page after "记录操作".
     m_archive.setBrowseHandler([this](const RecordTable& table, const QString& source,
                                       const QVector<ProfileTimeline>& profiles, const QString& recorder,
                                       const QString& archive) {
-        m_reports.originOfArchive(archive);
+        // The register's port and station of the recorder, for the report's header.
+        std::optional<RegisteredRecorder> registered;
+        if (const ArchiveRegister read = m_archive.registeredRecorders(); read.ok) {
+            for (const RegisteredRecorder& r : read.recorders)
+                registered = r.name == recorder ? std::optional(r) : registered;
+        }
+        m_reports.originOfArchive(archive, registered);
         m_workspace.show(table, source, std::nullopt, profiles, recorder);
         m_model.setCurrentPage(kWorkspacePage);
     });

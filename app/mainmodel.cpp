@@ -184,6 +184,18 @@ void MainModel::setStale(FieldName name, bool stale) {
     emit staleChanged(name.toString(), stale);
 }
 
+bool MainModel::isMarked(FieldName name) const {
+    return field(name).marked;
+}
+
+void MainModel::setMarked(FieldName name, bool marked) {
+    Field& f = field(name);
+    if (f.marked == marked)
+        return;
+    f.marked = marked;
+    emit markedChanged(name.toString(), marked);
+}
+
 void MainModel::setCommandEnabled(const QString& name, bool enabled) {
     if (isCommandEnabled(name) == enabled)
         return;

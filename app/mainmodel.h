@@ -76,6 +76,9 @@ public:
     // A field whose text did not come from the latest reading: the UI shows it greyed.
     bool isStale(FieldName name) const;
     void setStale(FieldName name, bool stale);
+    // A field whose value needs the operator's attention (a recorder clock far off): the UI shows it in red.
+    bool isMarked(FieldName name) const;
+    void setMarked(FieldName name, bool marked);
 
     // Commands that must not start again while they run: their buttons are disabled meanwhile.
     bool isCommandEnabled(const QString& name) const { return !m_disabledCommands.contains(name); }
@@ -138,6 +141,7 @@ signals:
     void checkedRowsChanged(const QString& name, const QList<int>& rows);
     void toolTipChanged(const QString& name, const QString& text);
     void staleChanged(const QString& name, bool stale);
+    void markedChanged(const QString& name, bool marked);
     void commandEnabledChanged(const QString& name, bool enabled);
     void busyChanged(bool busy);
     void progressChanged(int done, int total);
@@ -152,6 +156,7 @@ private:
         int selected = -1;
         QString toolTip;
         bool stale = false;
+        bool marked = false;
     };
     Field& field(FieldName name) { return m_fields[name.index()]; }
     const Field& field(FieldName name) const { return m_fields[name.index()]; }

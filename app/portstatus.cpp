@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace kt {
 
 namespace {
@@ -33,14 +35,25 @@ PortStatus::PortStatus(MainModel& model, Link& link, QObject* parent)
         if (name == kPortList.toString())
             showSelectedDevice();
     });
-    connect(&m_link, &Link::portLost, this, &PortStatus::update);
+    connect(&m_link, &Link::portLost, this, [this] {
+        m_connectionLost = m_link.port().isOpen();
+        update();
+    });
+    connect(&m_link, &Link::requestStarted, this, [this] {
+        if (std::exchange(m_connectionLost, false))
+            update();
+    });
     showSelectedDevice();
 }
 
 void PortStatus::update() {
     const SerialPortService& port = m_link.port();
-    m_model.setText("lblPortState",
-                    portStateText(port.portNumber(), port.deviceName(), port.settings(), port.isOpen()));
+    m_connectionLost = m_connectionLost && port.isOpen();
+    m_model.setText("lblPortState", m_connectionLost
+                                        ? Texts::tr("%1 网关连接已断开，下一条命令重新连接")
+                                              .arg(portAndDevice(port.portNumber(), port.deviceName()))
+                                        : portStateText(port.portNumber(), port.deviceName(), port.settings(),
+                                                        port.isOpen()));
     showSelectedDevice();
 }
 

@@ -65,6 +65,7 @@ void RecordCommands::wire() {
     QObject::connect(&m_model.timer3(), &QTimer::timeout, &m_receiver, [this] { Timer3_Timer(); });
     // A lost port ends the downloads: the blocks and ticks left would only wait and log empty reads.
     QObject::connect(&m_link, &Link::portLost, &m_receiver, [this] {
+        m_portLostWhileReading = m_keepReading;
         stopReading();
         endItemDownload();
         forgetCounters();
@@ -197,7 +198,7 @@ void RecordCommands::CmdReadByPage_Click() {
     startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
-    m_model.setVisible("PicCounter", true);
+    showDownloadStrip();
 
     const std::int64_t readable = readableBlocks(*pages);
     const int total = int(std::clamp<std::int64_t>(*pages, 0, std::numeric_limits<int>::max()));
@@ -211,8 +212,11 @@ void RecordCommands::CmdReadByPage_Click() {
         m_model.setProgress(int(i), total);
         m_model.setText("lblTimeLeft", timeLeftText(i, *pages, m_link.waiter().nowMs() - startMs));
         if (!m_keepReading) {
-            // A lost port ended it: the note of the loss stands.
-            if (m_link.port().isOpen())
+            // A lost serial port ended it: the note of the loss stands. A gateway's port stays open when its
+            // connection is lost, which ended it all the same.
+            if (m_portLostWhileReading && m_link.port().isOpen())
+                m_model.note(Texts::tr("读取中断：与网关的连接已断开，已读取 %1 / %2 块").arg(i).arg(*pages));
+            else if (!m_portLostWhileReading && m_link.port().isOpen())
                 m_model.note(Texts::tr("已停止：%1 / %2 块").arg(i).arg(*pages));
             break;
         }
@@ -233,6 +237,9 @@ void RecordCommands::CmdReadByPage_Click() {
         blocksSilent += m_lastPageStatus == ReplyStatus::Missing ? 1 : 0;
         blocksInvalid +=
             m_lastPageStatus != ReplyStatus::Missing && m_lastPageStatus != ReplyStatus::Complete ? 1 : 0;
+        // A block that failed shows at once: the count going on alone would look like a working download.
+        if (m_lastPageStatus != ReplyStatus::Complete)
+            m_model.setText("Label4(3)", Texts::tr("%1 块无应答或有误").arg(blocksSilent + blocksInvalid));
         if (!m_link.WaitMs(kBlockPauseMs))
             break;
     }
@@ -252,6 +259,15 @@ void RecordCommands::CmdReadByPage_Click() {
     m_model.setVisible("PicCounter", false);
     m_model.setProgress(0, 0);
     m_model.setText("lblTimeLeft", {});
+}
+
+void RecordCommands::showDownloadStrip() {
+    // What the strip and the fast strip show of an earlier pass or download does not belong to this one.
+    m_model.setText("Label5(0)", Texts::tr("已读取"));
+    m_model.setText("Label4(3)", QStringLiteral(" "));
+    m_model.setVisible("prgFastRead", false);
+    m_model.setText("lblFastRead", {});
+    m_model.setVisible("PicCounter", true);
 }
 
 void RecordCommands::cmdStopGet_Click() {
@@ -288,7 +304,7 @@ void RecordCommands::cmdRedall_Click() {
     startReading();
     m_model.setText("txtReceive", {});
     m_model.setText("txtHaveDone", {});
-    m_model.setVisible("PicCounter", true);
+    showDownloadStrip();
     m_itemRun = ItemRun{true, 0, 0, m_link.waiter().nowMs()};
     m_model.timer3().setInterval(500);
     m_model.timer3().start();

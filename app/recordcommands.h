@@ -64,7 +64,10 @@ public:
     // Whether a page, item or whole-memory download may go on: set when one starts, cleared by "停止", by
     // the loss of the port and when the window closes. A download looks at it before each block or record.
     [[nodiscard]] bool keepsReading() const { return m_keepReading; }
-    void startReading() { m_keepReading = true; }
+    void startReading() {
+        m_keepReading = true;
+        m_portLostWhileReading = false;
+    }
     void stopReading() { m_keepReading = false; }
 
     // Reads registerCount registers of record memory from the byte address startAddress (function 04) and
@@ -91,6 +94,8 @@ private:
     void readOnePage();
     // The raw text rule of single reads: the text without leading and trailing spaces, then the piece.
     void appendRawText(const QString& piece);
+    // The progress strip at the start of a page or item download, emptied of what an earlier one left.
+    void showDownloadStrip();
     // Appends to one of the program's log files; a failure is told once per command and never stops a read.
     void appendLog(const QString& fileName, const QByteArray& bytes);
     void beginReports() { m_reportedFiles.clear(); }
@@ -104,6 +109,8 @@ private:
     const ChannelSetup& m_channels;
     const RecorderState& m_recorder;
     bool m_keepReading = false;
+    bool m_portLostWhileReading =
+        false;          // since startReading(): the port, or a gateway's connection, was lost
     QObject m_receiver; // context of the timer and port connections, so they end with these commands
     QSet<QString> m_reportedFiles;
     std::optional<std::uint8_t> m_countersStation;

@@ -42,10 +42,16 @@ int RecordTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kFirstChannelColumn + m_table->channelCount();
 }
 
+std::int64_t RecordTableModel::shownNumber(int row) const {
+    // An archive range keeps no record numbers: its rows are counted in their order instead.
+    const std::int64_t number = m_table->numbers.at(row);
+    return number > 0 ? number : row + 1;
+}
+
 QString RecordTableModel::cellText(int viewRow, int column) const {
     const int row = m_order.at(viewRow);
     if (column == kNumberColumn)
-        return m_table->numbers.at(row) > 0 ? QString::number(m_table->numbers.at(row)) : QString();
+        return QString::number(shownNumber(row));
     if (column == kTimeColumn)
         return m_table->hasInstants() && m_table->times.at(row) != RecordTable::kNoTime
                    ? readingTimeText(*m_table, row, true)
@@ -135,7 +141,7 @@ void RecordTableModel::sortRows() {
             std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(b) < key(a); });
     };
     if (m_sortColumn == kNumberColumn) {
-        sortBy([&](int r) { return t.numbers[r]; });
+        sortBy([&](int r) { return shownNumber(r); });
     } else if (m_sortColumn == kTimeColumn) {
         // kNoTime is the smallest. By instant where the table knows them: the two showings of an hour the
         // clock was set back sort apart, each in its place.

@@ -44,6 +44,8 @@ public:
     // lines, in view order; a cell of the spanned columns that is not selected stays empty.
     QString tabSeparated(const QModelIndexList& cells) const;
     QString cellText(int viewRow, int column) const;
+    // The 序号 of a table row: its record number, or its place in a range without them.
+    std::int64_t shownNumber(int row) const;
 
 private:
     void sortRows(); // m_order and m_position by the sort column and order

@@ -96,9 +96,14 @@ void ReportCommands::originOfPass() {
     m_workspace.setDownload(m_lastDownload);
 }
 
-void ReportCommands::originOfArchive(const QString& archive) {
+void ReportCommands::originOfArchive(const QString& archive,
+                                     const std::optional<RegisteredRecorder>& registered) {
     ReportDownload download;
     download.archive = archive;
+    if (registered) {
+        download.port = registered->port;
+        download.station = QString::number(registered->station);
+    }
     m_workspace.setDownload(download);
 }
 

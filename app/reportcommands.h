@@ -64,8 +64,9 @@ public:
 
     // The origin of the pass about to be shown: the last download.
     void originOfPass();
-    // The origin of an archive range.
-    void originOfArchive(const QString& archive);
+    // The origin of an archive range: its archive, and the port and station the register has for its
+    // recorder.
+    void originOfArchive(const QString& archive, const std::optional<RegisteredRecorder>& registered = {});
 
     // Writes the report of the records shown to path (atomically) and keeps its row in the archive.
     ReportOutcome writeReport(const QString& path, bool appendix);

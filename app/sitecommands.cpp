@@ -15,6 +15,9 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace kt {
 
@@ -48,6 +51,15 @@ QString foundLine(const FoundStation& f) {
     const QString offset = f.offsetSeconds() ? clockOffsetText(*f.offsetSeconds()) : Texts::tr("时钟无效");
     return Texts::tr("站号 %1：记录 %2 条，间隔 %3，%4")
         .arg(QString::number(f.station), QString::number(f.records), interval, offset);
+}
+
+// A port's place in the register's lists: its text before a closing number, then that number.
+std::pair<QString, qint64> portOrder(const QString& port) {
+    static const QRegularExpression numbered(QStringLiteral("^(.*?)([0-9]{1,15})$"));
+    const QRegularExpressionMatch match = numbered.match(port);
+    if (!match.hasMatch())
+        return {port, -1};
+    return {match.captured(1), match.captured(2).toLongLong()};
 }
 
 } // namespace
@@ -147,10 +159,20 @@ void SiteCommands::refreshRegister() {
         m_model.note(Texts::tr("登记的记录仪无法读取：%1").arg(read.error));
         return;
     }
-    m_register = read.recorders;
+    // In the order of the line: by port (COM2 before COM10), then by station, then by name.
+    QVector<qsizetype> order(read.recorders.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const RegisteredRecorder& x = read.recorders.at(a);
+        const RegisteredRecorder& y = read.recorders.at(b);
+        return std::tuple(portOrder(x.port), x.station, x.name) <
+               std::tuple(portOrder(y.port), y.station, y.name);
+    });
+    m_register.clear();
     QStringList entries;
-    for (qsizetype i = 0; i < m_register.size(); ++i) {
-        const RegisteredRecorder& r = m_register.at(i);
+    for (const qsizetype i : std::as_const(order)) {
+        const RegisteredRecorder& r = read.recorders.at(i);
+        m_register << r;
         const std::optional<ClockSetting> clock =
             i < read.latestClock.size() ? read.latestClock.at(i) : std::nullopt;
         entries << (clock ? Texts::tr("%1（%2，%3号站，%4）")
@@ -184,6 +206,13 @@ void SiteCommands::pickRecorder(int list) {
     if (m_model.selectedIndex(kPortList) != portIndex || service.portNumber() != *port || !service.isOpen()) {
         m_model.setSelectedIndex(kPortList, portIndex);
         m_selectPort();
+    }
+    // Another recorder: what was read from the one before, and the archive's word on it, do not stand for it.
+    if (m_model.text(kStation) != QString::number(recorder.station) ||
+        m_model.text("txtRecorderName") != recorder.name) {
+        for (const FieldName field : {FieldName("txtRecord"), FieldName("txtRecPoint"),
+                                      FieldName("txtRecPages"), FieldName("lblArchiveState")})
+            m_model.setText(field, {});
     }
     m_model.setText(kStation, QString::number(recorder.station));
     if (recorder.type0 >= 0)

@@ -17,25 +17,26 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kt::AuditTrail)
 };
 
+// Each kind's name for the operator, in the interface language; the entries keep the code.
 struct KindName {
     const QString* code;
     const char* text;
 };
 const KindName kKindNames[] = {
-    {&audit::kArchiveSchema, "档案结构升级"},
-    {&audit::kClockWrite, "写时钟"},
-    {&audit::kIntervalWrite, "写记录间隔"},
-    {&audit::kClearCount, "清条数"},
-    {&audit::kClearPointer, "清指针"},
-    {&audit::kRecordsStored, "存入档案"},
-    {&audit::kLogin, "登录"},
-    {&audit::kLoginRefused, "登录被拒绝"},
-    {&audit::kReportMade, "生成报告"},
-    {&audit::kReportSigned, "签署报告"},
-    {&audit::kSignRefused, "签署被拒绝"},
-    {&audit::kProfileSet, "通道设置"},
-    {&audit::kRecorderRenamed, "记录仪改名"},
-    {&audit::kWholeDownload, "重新下载全部记录"},
+    {&audit::kArchiveSchema, QT_TRANSLATE_NOOP("kt::AuditTrail", "档案结构升级")},
+    {&audit::kClockWrite, QT_TRANSLATE_NOOP("kt::AuditTrail", "写时钟")},
+    {&audit::kIntervalWrite, QT_TRANSLATE_NOOP("kt::AuditTrail", "写记录间隔")},
+    {&audit::kClearCount, QT_TRANSLATE_NOOP("kt::AuditTrail", "清条数")},
+    {&audit::kClearPointer, QT_TRANSLATE_NOOP("kt::AuditTrail", "清指针")},
+    {&audit::kRecordsStored, QT_TRANSLATE_NOOP("kt::AuditTrail", "存入档案")},
+    {&audit::kLogin, QT_TRANSLATE_NOOP("kt::AuditTrail", "登录")},
+    {&audit::kLoginRefused, QT_TRANSLATE_NOOP("kt::AuditTrail", "登录被拒绝")},
+    {&audit::kReportMade, QT_TRANSLATE_NOOP("kt::AuditTrail", "生成报告")},
+    {&audit::kReportSigned, QT_TRANSLATE_NOOP("kt::AuditTrail", "签署报告")},
+    {&audit::kSignRefused, QT_TRANSLATE_NOOP("kt::AuditTrail", "签署被拒绝")},
+    {&audit::kProfileSet, QT_TRANSLATE_NOOP("kt::AuditTrail", "通道设置")},
+    {&audit::kRecorderRenamed, QT_TRANSLATE_NOOP("kt::AuditTrail", "记录仪改名")},
+    {&audit::kWholeDownload, QT_TRANSLATE_NOOP("kt::AuditTrail", "重新下载全部记录")},
 };
 
 void appendEscaped(QByteArray& out, const QString& value) {
@@ -72,7 +73,7 @@ void appendLine(QByteArray& out, const char* name, const QString& value) {
 QString auditKindText(const QString& kind) {
     for (const KindName& k : kKindNames) {
         if (*k.code == kind)
-            return QString::fromUtf8(k.text);
+            return QCoreApplication::translate("kt::AuditTrail", k.text);
     }
     return kind;
 }

@@ -96,7 +96,8 @@ void describeTool(QCommandLineParser& parser) {
         "subcommand",
         ArgumentTexts::tr("info、download、clock、live、export、analyse、report、profile、au"
                           "dit、scan、sign 或 verify-report"),
-        "<subcommand> [options]");
+        // The usage line's syntax in the language of Qt's own "[选项]" before it.
+        ArgumentTexts::tr("<子命令> [选项]"));
 }
 
 void describeSubcommand(QCommandLineParser& parser, const SubcommandOptions& s) {

@@ -102,6 +102,15 @@ StepResult runReport(const CliArguments& given, const QString& programDir, Outpu
         Output::reason(siteError);
     content.recorder = arguments.recorder;
     content.download.archive = archive.name();
+    // The port and the station the register names for the recorder, when it does.
+    if (const ArchiveRegister registered = archive.registeredRecorders(); registered.ok) {
+        for (const RegisteredRecorder& r : registered.recorders) {
+            if (r.name == arguments.recorder) {
+                content.download.port = r.port;
+                content.download.station = QString::number(r.station);
+            }
+        }
+    }
     content.download.check = checkDownload(range.table, std::nullopt, std::nullopt).summary;
     content.analysis = analyseTable(range.table, profiles.timelines(), options);
     content.table =

@@ -3,6 +3,7 @@
 #include "link/hextext.h"
 #include "link/linetime.h"
 #include "link/linklog.h"
+#include "link/networkline.h"
 #include "link/registermap.h"
 
 #include <QScopeGuard>
@@ -22,7 +23,10 @@ Link::Link(SerialPortService& port, QObject* parent)
         m_arrivalTold = true;
     });
     connect(&m_port, &SerialPortService::portLost, this, [this](const QString& reason) {
-        emit noted(tr("串口已断开（%1）：%2").arg(m_port.deviceName(), reason));
+        // A gateway is named as one: its connection is what was lost, not a serial port.
+        const QString device = m_port.deviceName();
+        emit noted(NetworkAddress::parse(device) ? tr("与网关的连接已断开（%1）：%2").arg(device, reason)
+                                                 : tr("串口已断开（%1）：%2").arg(device, reason));
         emit portLost(reason);
     });
 }

@@ -53,7 +53,7 @@ bool NetworkLine::connectToGateway(int timeoutMs, QString* reason) {
     m_closing = false;
     if (!connected) {
         const QString why = m_socket.error() == QAbstractSocket::SocketTimeoutError
-                                ? QStringLiteral("no connection within %1 s").arg(timeoutMs / 1000.0)
+                                ? tr("%1 秒内未能连接").arg(timeoutMs / 1000.0)
                                 : m_socket.errorString();
         qCInfo(lcLink) << "cannot connect to" << m_address.text() << why;
         if (reason)
@@ -157,9 +157,8 @@ bool NetworkLine::takeMbapReplies(QByteArray& buffer, std::optional<std::uint16_
 void NetworkLine::onError(QAbstractSocket::SocketError error) {
     if (m_closing)
         return;
-    const QString why = error == QAbstractSocket::RemoteHostClosedError
-                            ? QStringLiteral("the gateway closed the connection")
-                            : m_socket.errorString();
+    const QString why =
+        error == QAbstractSocket::RemoteHostClosedError ? tr("网关关闭了连接") : m_socket.errorString();
     qCWarning(lcLink) << "connection lost:" << m_address.text() << why;
     emit lost(why);
 }

@@ -2,8 +2,13 @@
 
 #include "link/linklog.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <unistd.h>
 #endif
 
 namespace kt {
@@ -46,10 +51,8 @@ bool QtSerialPortService::openNetwork(const NetworkAddress& address, QString* re
     auto line = std::make_unique<NetworkLine>(address);
     if (!line->connectToGateway(kConnectMs, reason))
         return false;
-    connect(line.get(), &NetworkLine::lost, this, [this](const QString& why) {
-        emit portLost(QStringLiteral("The connection to %1 was lost (%2); the next command connects again.")
-                          .arg(m_network->address().text(), why));
-    });
+    connect(line.get(), &NetworkLine::lost, this,
+            [this](const QString& why) { emit portLost(tr("%1；下一条命令将重新连接").arg(why)); });
     connect(line.get(), &NetworkLine::bytesArrived, this, &SerialPortService::bytesArrived);
     m_network = std::move(line);
     qCInfo(lcLink) << "opened" << address.text();
@@ -62,7 +65,10 @@ bool QtSerialPortService::reconnect() {
     QString why;
     if (m_network->connectToGateway(kConnectMs, &why))
         return true;
-    emit portLost(QStringLiteral("Cannot connect to %1 again (%2).").arg(m_network->address().text(), why));
+    // The gateway is gone: the port closes, so that the window shows it closed and no command waits on it.
+    qCInfo(lcLink) << "closed" << deviceName() << why;
+    m_network.reset();
+    emit portLost(tr("无法再次连接（%1），端口已关闭").arg(why));
     return false;
 }
 
@@ -74,7 +80,7 @@ bool QtSerialPortService::open(QString* reason) {
     m_port.setPortName(deviceName());
     applySettings();
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString why = describePortError(m_port.error(), m_port.errorString());
+        const QString why = describeOpenError(m_port.error(), m_port.errorString(), deviceName());
         qCInfo(lcLink) << "cannot open" << deviceName() << why;
         if (reason)
             *reason = why;
@@ -168,14 +174,71 @@ void QtSerialPortService::onError(QSerialPort::SerialPortError error) {
     m_port.clearError();
 }
 
+namespace {
+// The folders QSerialPort looks in, in its order, for the lock file of a port it opens ("LCK..ttyUSB0").
+const QStringList& lockFolders() {
+    static const QStringList folders{
+        QStringLiteral("/var/lock"),         QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"),   QStringLiteral("/tmp"),       QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock"),  QStringLiteral("/data/local/tmp")};
+    return folders;
+}
+
+// The lock file a program holds on the device, by QSerialPort's naming: the path without "/dev/", its
+// slashes as "_", after "LCK..". Empty when there is none or its process is gone.
+QString heldLock(const QString& device, qint64* pid, QString* program) {
+    QStringList names;
+    for (QString path : {device, QFileInfo(device).canonicalFilePath()}) {
+        if (path.isEmpty())
+            continue;
+        if (path.startsWith(QLatin1String("/dev/")))
+            path.remove(0, 5);
+        names << QStringLiteral("LCK..") + path.replace(u'/', u'_');
+    }
+    for (const QString& folder : lockFolders()) {
+        for (const QString& name : std::as_const(names)) {
+            QString lock = QDir(folder).filePath(name);
+            QString host;
+            if (QFileInfo::exists(lock) && QLockFile(lock).getLockInfo(pid, &host, program) &&
+                QFileInfo::exists(QStringLiteral("/proc/%1").arg(*pid)))
+                return lock;
+        }
+    }
+    return {};
+}
+} // namespace
+
+QString describeOpenError(QSerialPort::SerialPortError error, const QString& systemText,
+                          const QString& device) {
+    if (error != QSerialPort::PermissionError)
+        return describePortError(error, systemText);
+    // Qt reports a lock held by another program, a device opened for exclusive use (EBUSY) and one this
+    // user may not open alike: only the last is a matter of groups.
+    qint64 pid = 0;
+    QString program;
+    if (const QString lock = heldLock(device, &pid, &program); !lock.isEmpty())
+        return QStringLiteral("The port is held by another program (%1, process %2; lock file %3): close it "
+                              "there first.")
+            .arg(program.isEmpty() ? QStringLiteral("?") : program)
+            .arg(pid)
+            .arg(lock);
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    if (::access(path.constData(), R_OK | W_OK) == 0)
+        return QStringLiteral("The port is held by another program, which opened it for its own use "
+                              "(%1): close it there first.")
+            .arg(systemText);
+#endif
+    return describePortError(error, systemText);
+}
+
 QString describePortError(QSerialPort::SerialPortError error, const QString& systemText) {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("No such device.");
     case QSerialPort::PermissionError:
-        return QStringLiteral("Permission denied, or the port is held by another program. "
-                              "On Linux the user must be in the dialout group (sudo adduser $USER dialout, "
-                              "then log in again).");
+        return QStringLiteral("Permission denied. On Linux the user must be in the dialout group "
+                              "(sudo adduser $USER dialout, then log in again).");
     case QSerialPort::OpenError:
         return QStringLiteral("The port is already open.");
     case QSerialPort::ResourceError:

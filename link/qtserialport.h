@@ -13,6 +13,7 @@ namespace kt {
 // The serial port service on QSerialPort, or on a TCP connection when the port number stands for a
 // network address ("tcp://10.0.0.7:4001", "modbus-tcp://10.0.0.7:502"; see NetworkLine). A lost connection
 // is reported as portLost like a vanished device, but the port stays open: the next write connects again.
+// When that fails too, the port closes and says so as portLost.
 class QtSerialPortService : public SerialPortService {
     Q_OBJECT
 public:
@@ -58,5 +59,9 @@ private:
 
 // The one place where the port layer's errors become the operator's words.
 QString describePortError(QSerialPort::SerialPortError error, const QString& systemText);
+// The same for a device that would not open: a port another program holds (its lock file and process, or
+// a device busy in its exclusive use) is told apart from one this user may not open.
+QString describeOpenError(QSerialPort::SerialPortError error, const QString& systemText,
+                          const QString& device);
 
 } // namespace kt

@@ -22,8 +22,9 @@ struct Texts {
 constexpr double kMarginMm = 12;
 constexpr double kFooterHeightMm = 8;
 constexpr int kColumns = 9;
-// Each column's share of the width: number, UTC, local time, user, event, recorder, old, new, reason.
-constexpr std::array<double, kColumns> kShares{0.04, 0.11, 0.15, 0.07, 0.09, 0.08, 0.175, 0.175, 0.11};
+// Each column's share of the width: number, UTC, local time, user, event, recorder, old, new, reason. The
+// event's is as wide as its longest code ("report.signRefused") needs, so that no code breaks inside.
+constexpr std::array<double, kColumns> kShares{0.04, 0.11, 0.14, 0.07, 0.12, 0.08, 0.16, 0.17, 0.11};
 constexpr int kCellFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 QString offsetText(const QDateTime& t) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace kt {
 
@@ -115,6 +116,11 @@ QString downloadRows(const ReportDownload& d) {
     QString rows;
     if (!d.archive.isEmpty()) {
         rows += row({Texts::tr("下载"), Texts::tr("从档案（%1）").arg(d.archive)});
+        // Where the register has the recorder: the port and the station its records were read from.
+        if (!d.port.isEmpty())
+            rows += row({Texts::tr("端口"), d.port});
+        if (!d.station.isEmpty())
+            rows += row({Texts::tr("站号"), d.station});
     } else {
         rows += row({Texts::tr("端口"), d.port.isEmpty() ? Texts::tr("未知") : d.port});
         rows += row({Texts::tr("站号"), d.station.isEmpty() ? Texts::tr("未知") : d.station});
@@ -172,8 +178,11 @@ QString headerHtml(const ReportContent& c) {
     if (!a.offsets.isEmpty())
         rows += row({Texts::tr("时区"), zoneText(a)});
     rows += downloadRows(c.download);
-    rows += row({Texts::tr("生成"),
-                 Texts::tr("%1，%2").arg(c.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.madeBy)});
+    rows += row({Texts::tr("生成"), Texts::tr("%1 UTC%2，%3")
+                                        .arg(c.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                             utcOffsetText(c.made.offsetFromUtc()), c.madeBy)});
+    rows += row({Texts::tr("核对"),
+                 Texts::tr("kt3650ctl verify-report 本文件：按报告编号和记录摘要对照档案核对记录与签名")});
     QString html = QStringLiteral("<h2>%1</h2>").arg(esc(Texts::tr("记录报告"))) + table(rows);
 
     QString channels = row({Texts::tr("通道"), Texts::tr("测量"), Texts::tr("测点"), Texts::tr("限值"),
@@ -181,10 +190,14 @@ QString headerHtml(const ReportContent& c) {
                            true);
     for (const ChannelAnalysis& ch : a.channels) {
         const ChannelProfile* p = ch.currentProfile();
+        // The delay with the alarm's mode: the time of one excursion, or all the time on one side.
+        const QString delay = p ? Texts::tr("%1 分钟（%2）")
+                                      .arg(QString::number(p->alarmDelayMinutes),
+                                           p->cumulative ? Texts::tr("累计") : Texts::tr("单次"))
+                                : QString();
         channels +=
             row({QString::number(ch.channel + 1), shownCaption(ch.quantity), p ? p->place : QString(),
-                 limitText(p, ch.unit), p ? Texts::tr("%1 分钟").arg(p->alarmDelayMinutes) : QString(),
-                 p ? p->calibration.certificate : QString(),
+                 limitText(p, ch.unit), delay, p ? p->calibration.certificate : QString(),
                  p && p->calibration.due.isValid() ? p->calibration.due.toString(Qt::ISODate) : QString()});
     }
     return html + QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("通道"))) + table(channels) +
@@ -232,8 +245,18 @@ QString excursionsHtml(const ReportContent& c) {
                          valueAt(c, value(e.peak, ch.unit), e.peakRow, e.peakTime)});
         }
     }
+    // Each limited channel's time above and below, on a line of its own under the title.
+    QString times;
+    for (const ChannelAnalysis& ch : a.channels) {
+        const ChannelProfile* p = ch.currentProfile();
+        if (p && (p->low || p->high))
+            times += QStringLiteral("<p>%1</p>")
+                         .arg(esc(Texts::tr("通道 %1：超上限 %2，超下限 %3")
+                                      .arg(QString::number(ch.channel + 1), duration(ch.figures.timeAbove),
+                                           duration(ch.figures.timeBelow))));
+    }
     const QString title = QStringLiteral("<h3>%1</h3>").arg(esc(Texts::tr("超限：%1 次").arg(count)));
-    return count > 0 ? title + table(rows) : title;
+    return title + times + (count > 0 ? table(rows) : QString());
 }
 
 QString daysHtml(const TableAnalysis& a) {
@@ -384,17 +407,20 @@ void drawChart(QPainter& painter, const QRectF& rect, const ChannelAnalysis& ch,
         painter.drawPolyline(polyline.constData(), int(polyline.size()));
     QPen limitPen(QColor(200, 0, 0), 3, Qt::DashLine);
     for (const LimitSpan& s : spans) {
-        for (const auto& [limit, label] : {std::pair{s.profile->high, Texts::tr("上限 %1")},
-                                           std::pair{s.profile->low, Texts::tr("下限 %1")}}) {
+        // Each label outside the band, above the upper line and below the lower one, where the readings
+        // within the limits do not run.
+        for (const auto& [limit, label, above] : {std::tuple{s.profile->high, Texts::tr("上限 %1"), true},
+                                                  std::tuple{s.profile->low, Texts::tr("下限 %1"), false}}) {
             if (!limit)
                 continue;
             const double y = yOf(*limit);
             painter.setPen(limitPen);
             painter.drawLine(QPointF(xOf(s.from), y), QPointF(xOf(s.to), y));
             painter.setPen(QColor(200, 0, 0));
-            painter.drawText(
-                QRectF(xOf(s.from), y - line * 1.2, xOf(s.to) - xOf(s.from) - line * 0.3, line * 1.2),
-                Qt::AlignRight | Qt::AlignBottom, label.arg(value(*limit, ch.unit)));
+            painter.drawText(QRectF(xOf(s.from), above ? y - line * 1.2 : y + line * 0.1,
+                                    xOf(s.to) - xOf(s.from) - line * 0.3, line * 1.2),
+                             Qt::AlignRight | (above ? Qt::AlignBottom : Qt::AlignTop),
+                             label.arg(value(*limit, ch.unit)));
         }
     }
     painter.restore();
@@ -518,8 +544,7 @@ public:
             double y = 2.5 * m_line;
             painter.drawText(QPointF(left, y), Texts::tr("时间"));
             for (int ch = 0; ch < channels.size(); ++ch)
-                painter.drawText(valueCell(left, ch, y), Qt::AlignRight | Qt::AlignBaseline,
-                                 Texts::tr("通道 %1").arg(channels[ch].channel + 1));
+                drawRightAligned(painter, left, ch, y, Texts::tr("通道 %1").arg(channels[ch].channel + 1));
             const qsizetype last = std::min<qsizetype>(m_rows.size(), first + m_linesPerColumn);
             for (qsizetype i = first; i < last; ++i) {
                 y += m_line;
@@ -529,8 +554,7 @@ public:
                     const int c = channels[ch].channel;
                     const double v = c < t.values.size() && r < t.values[c].size() ? t.values[c][r] : NAN;
                     if (!std::isnan(v))
-                        painter.drawText(valueCell(left, ch, y), Qt::AlignRight | Qt::AlignBaseline,
-                                         value(v, m_units[ch]));
+                        drawRightAligned(painter, left, ch, y, value(v, m_units[ch]));
                 }
             }
         }
@@ -538,9 +562,13 @@ public:
     }
 
 private:
-    // The cell of channel ch's value on the line whose baseline is y.
-    QRectF valueCell(double left, int ch, double y) const {
-        return {left + m_timeWidth + ch * m_valueWidth, y - m_line, m_valueWidth, m_line};
+    // Channel ch's text on the line whose baseline is y, flush with the right of its cell: on the baseline
+    // of the time beside it (a rectangle's text would sit at the rectangle's top).
+    void drawRightAligned(QPainter& painter, double left, int ch, double y, const QString& text) const {
+        const double right = left + m_timeWidth + (ch + 1) * m_valueWidth;
+        painter.drawText(
+            QPointF(right - QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text), y),
+            text);
     }
 
     const ReportContent& m_content;

@@ -548,6 +548,20 @@ Its records, channel settings and clock settings in the archive will follow the 
         <source>登记的记录仪无法读取：%1</source>
         <translation>The registered recorders cannot be read: %1</translation>
     </message>
+    <message>
+        <source>下载检查发现问题：%1
+仍要把这些记录存入档案吗？</source>
+        <translation>The download check found problems: %1
+Store these records in the archive all the same?</translation>
+    </message>
+    <message>
+        <source>选“否”则不存入，可检查后再用“存入档案”</source>
+        <translation>With “No” nothing is stored; check the records, then use “Store in archive”</translation>
+    </message>
+    <message>
+        <source>未存入档案：下载检查发现问题</source>
+        <translation>Not stored in the archive: the download check found problems</translation>
+    </message>
 </context>
 <context>
     <name>kt::ArchivePanel</name>
@@ -730,10 +744,6 @@ Its records, channel settings and clock settings in the archive will follow the 
         <translation>The audit trail cannot be read: %1</translation>
     </message>
     <message>
-        <source>%1条</source>
-        <translation>%1 entries</translation>
-    </message>
-    <message>
         <source>导出审计记录</source>
         <translation>Export audit trail</translation>
     </message>
@@ -774,6 +784,18 @@ Its records, channel settings and clock settings in the archive will follow the 
     <message>
         <source>PDF 文件 (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>如 %1</source>
+        <translation>e.g. %1</translation>
+    </message>
+    <message>
+        <source>全部条目：%1条</source>
+        <translation>All entries: %1</translation>
+    </message>
+    <message>
+        <source>%1条（%2）</source>
+        <translation>%1 entries (%2)</translation>
     </message>
 </context>
 <context>
@@ -928,6 +950,58 @@ Its records, channel settings and clock settings in the archive will follow the 
 <context>
     <name>kt::AuditTrail</name>
     <message>
+        <source>档案结构升级</source>
+        <translation>Archive schema upgraded</translation>
+    </message>
+    <message>
+        <source>写时钟</source>
+        <translation>Clock written</translation>
+    </message>
+    <message>
+        <source>写记录间隔</source>
+        <translation>Interval written</translation>
+    </message>
+    <message>
+        <source>清条数</source>
+        <translation>Record count cleared</translation>
+    </message>
+    <message>
+        <source>清指针</source>
+        <translation>Pointer cleared</translation>
+    </message>
+    <message>
+        <source>存入档案</source>
+        <translation>Records stored</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>登录被拒绝</source>
+        <translation>Login refused</translation>
+    </message>
+    <message>
+        <source>生成报告</source>
+        <translation>Report made</translation>
+    </message>
+    <message>
+        <source>签署报告</source>
+        <translation>Report signed</translation>
+    </message>
+    <message>
+        <source>签署被拒绝</source>
+        <translation>Signing refused</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>重新下载全部记录</source>
+        <translation>All records downloaded again</translation>
+    </message>
+    <message>
         <source>第%1条的序号不在第%2条之后</source>
         <translation>entry %1 is not numbered after entry %2</translation>
     </message>
@@ -950,6 +1024,10 @@ Its records, channel settings and clock settings in the archive will follow the 
     <message>
         <source>第%1条的内容与它的摘要不符（条目已被改动）</source>
         <translation>the content of entry %1 does not match its digest (the entry was changed)</translation>
+    </message>
+    <message>
+        <source>记录仪改名</source>
+        <translation>Recorder renamed</translation>
     </message>
 </context>
 <context>
@@ -1433,6 +1511,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
         <translation>Check a PDF report: whether it is the file the archive gave out, whether the records and channel settings are unchanged, whether the signatures agree; exit code 0 when all hold, else 7 (no serial port)</translation>
     </message>
     <message>
+        <source>&lt;子命令&gt; [选项]</source>
+        <translation>&lt;subcommand&gt; [options]</translation>
+    </message>
+    <message>
         <source>--mkt-dh-r 应在 %1 到 %2 K 之间</source>
         <translation>--mkt-dh-r must lie between %1 and %2 K</translation>
     </message>
@@ -1640,6 +1722,10 @@ Exit codes: 0 success, 1 other failure, 2 usage error, 3 serial port cannot be o
     <message>
         <source>同步时钟</source>
         <translation>Sync clock</translation>
+    </message>
+    <message>
+        <source>仪器时钟与电脑相差超过 1 分钟或无效：可按“同步时钟”按本机时间校准</source>
+        <translation>The recorder clock is more than a minute off this computer, or not valid: “Sync clock” sets it to this computer’s time</translation>
     </message>
 </context>
 <context>
@@ -2969,6 +3055,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
         <source>串口未打开，“%1”未发送请求</source>
         <translation>The serial port is not open; &quot;%1&quot; sent no request</translation>
     </message>
+    <message>
+        <source>与网关的连接已断开（%1）：%2</source>
+        <translation>The connection to the gateway was lost (%1): %2</translation>
+    </message>
 </context>
 <context>
     <name>kt::LiveReading</name>
@@ -3648,6 +3738,17 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
 </context>
 <context>
+    <name>kt::NetworkLine</name>
+    <message>
+        <source>%1 秒内未能连接</source>
+        <translation>no connection within %1 s</translation>
+    </message>
+    <message>
+        <source>网关关闭了连接</source>
+        <translation>the gateway closed the connection</translation>
+    </message>
+</context>
+<context>
     <name>kt::OverlayDialog</name>
     <message>
         <source>叠加对比</source>
@@ -3737,6 +3838,10 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>未选中列表中的串口号</source>
         <translation>No port of the list is selected</translation>
+    </message>
+    <message>
+        <source>%1 网关连接已断开，下一条命令重新连接</source>
+        <translation>%1 gateway connection lost; the next command connects again</translation>
     </message>
 </context>
 <context>
@@ -3985,6 +4090,17 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     </message>
 </context>
 <context>
+    <name>kt::QtSerialPortService</name>
+    <message>
+        <source>%1；下一条命令将重新连接</source>
+        <translation>%1; the next command connects again</translation>
+    </message>
+    <message>
+        <source>无法再次连接（%1），端口已关闭</source>
+        <translation>cannot connect again (%1); the port is closed</translation>
+    </message>
+</context>
+<context>
     <name>kt::RawDataCommands</name>
     <message>
         <source>原始数据 (*.txt);;所有文件 (*)</source>
@@ -4191,6 +4307,18 @@ Audit trail intact: %n entries, the digest chain unbroken</numerusform>
     <message>
         <source>读取结束：%1 块中 %2</source>
         <translation>Reading ended: of %1 blocks, %2</translation>
+    </message>
+    <message>
+        <source>读取中断：与网关的连接已断开，已读取 %1 / %2 块</source>
+        <translation>Reading interrupted: the connection to the gateway was lost after %1 / %2 blocks</translation>
+    </message>
+    <message>
+        <source>%1 块无应答或有误</source>
+        <translation>%1 blocks without a reply or with a faulty one</translation>
+    </message>
+    <message>
+        <source>已读取</source>
+        <translation>Read</translation>
     </message>
 </context>
 <context>
@@ -5037,6 +5165,34 @@ Records digest SHA-256 %6</translation>
     <message>
         <source>UTC%1</source>
         <translation>UTC%1</translation>
+    </message>
+    <message>
+        <source>%1 UTC%2，%3</source>
+        <translation>%1 UTC%2, %3</translation>
+    </message>
+    <message>
+        <source>核对</source>
+        <translation>Checking</translation>
+    </message>
+    <message>
+        <source>kt3650ctl verify-report 本文件：按报告编号和记录摘要对照档案核对记录与签名</source>
+        <translation>kt3650ctl verify-report THIS-FILE: checks the records and signatures against the archive by the report id and the records digest</translation>
+    </message>
+    <message>
+        <source>%1 分钟（%2）</source>
+        <translation>%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>cumulative</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>single</translation>
+    </message>
+    <message>
+        <source>通道 %1：超上限 %2，超下限 %3</source>
+        <translation>Channel %1: above the high limit %2, below the low limit %3</translation>
     </message>
     <message>
         <source>覆盖</source>

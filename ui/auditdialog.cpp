@@ -83,11 +83,12 @@ AuditDialog::AuditDialog(ArchiveCommands& archive, QWidget* parent)
     m_from = new QLineEdit;
     m_from->setObjectName(QStringLiteral("txtAuditFrom"));
     m_from->setAccessibleName(tr("起始时间"));
-    m_from->setPlaceholderText(QStringLiteral("2026-12-01 00:00"));
+    // Hints that read as hints: an empty field is no filter, and a time in it would look like one.
+    m_from->setPlaceholderText(tr("如 %1").arg(QStringLiteral("2026-12-01 00:00")));
     m_to = new QLineEdit;
     m_to->setObjectName(QStringLiteral("txtAuditTo"));
     m_to->setAccessibleName(tr("结束时间"));
-    m_to->setPlaceholderText(QStringLiteral("2026-12-31 23:59"));
+    m_to->setPlaceholderText(tr("如 %1").arg(QStringLiteral("2026-12-31 23:59")));
     filter->addWidget(captionFor(tr("记录仪"), m_recorder));
     filter->addWidget(m_recorder, 1);
     filter->addWidget(captionFor(tr("用户"), m_user));
@@ -154,7 +155,11 @@ bool AuditDialog::query() {
         m_state->setText(tr("审计记录无法读取：%1").arg(error));
         return false;
     }
-    m_state->setText(tr("%1条").arg(m_entries.size()));
+    const bool everything = filter.recorder.isEmpty() && filter.user.isEmpty() && filter.kind.isEmpty() &&
+                            !filter.fromUtcMs && !filter.toUtcMs;
+    m_state->setText(
+        everything ? tr("全部条目：%1条").arg(m_entries.size())
+                   : tr("%1条（%2）").arg(QString::number(m_entries.size()), auditSelectionText(filter)));
     return true;
 }
 

@@ -125,6 +125,7 @@ ModelBinding::ModelBinding(MainModel& model, QWidget& root, QObject* parent)
     connect(&m_model, &MainModel::checkedRowsChanged, this, &ModelBinding::applyCheckedRows);
     connect(&m_model, &MainModel::toolTipChanged, this, &ModelBinding::applyToolTip);
     connect(&m_model, &MainModel::staleChanged, this, &ModelBinding::applyStale);
+    connect(&m_model, &MainModel::markedChanged, this, &ModelBinding::applyMarked);
     connect(&m_model, &MainModel::commandEnabledChanged, this, &ModelBinding::applyCommandEnabled);
     connect(&m_model, &MainModel::busyChanged, this, &ModelBinding::applyBusy);
     applyBusy(m_model.isBusy());
@@ -152,6 +153,8 @@ void ModelBinding::bindField(QWidget* widget, FieldName field) {
     applyToolTip(name, m_model.toolTip(field));
     if (m_model.isStale(field))
         applyStale(name, true);
+    if (m_model.isMarked(field))
+        applyMarked(name, true);
 }
 
 void ModelBinding::bindLineEdit(QLineEdit* edit, FieldName field) {
@@ -280,6 +283,23 @@ void ModelBinding::applyStale(const QString& name, bool stale) {
         greyed.setColor(QPalette::Inactive, role, grey);
     }
     widget->setPalette(greyed);
+}
+
+void ModelBinding::applyMarked(const QString& name, bool marked) {
+    QWidget* widget = m_fields.value(name);
+    if (!widget)
+        return;
+    if (!marked) {
+        if (m_paletteBeforeMark.contains(name))
+            widget->setPalette(m_paletteBeforeMark.take(name));
+        return;
+    }
+    if (!m_paletteBeforeMark.contains(name))
+        m_paletteBeforeMark.insert(name, widget->palette());
+    QPalette red = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        red.setColor(role, QColor(0xc0, 0x00, 0x00));
+    widget->setPalette(red);
 }
 
 void ModelBinding::applyCommandEnabled(const QString& name, bool enabled) {

@@ -69,6 +69,7 @@ private:
     void applyCheckedRows(const QString& name, const QList<int>& rows);
     void applyToolTip(const QString& name, const QString& text);
     void applyStale(const QString& name, bool stale);
+    void applyMarked(const QString& name, bool marked);
     void applyCommandEnabled(const QString& name, bool enabled);
     void applyBusy(bool busy);
 
@@ -87,6 +88,7 @@ private:
     QHash<QString, QWidget*> m_fields;
     QHash<QString, QPushButton*> m_buttons;
     QHash<QString, QPalette> m_paletteBeforeStale;
+    QHash<QString, QPalette> m_paletteBeforeMark;
     std::array<QWidget*, 3> m_images{}; // by Indicator
     QString m_echo;
     bool m_applying = false;

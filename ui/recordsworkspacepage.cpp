@@ -268,6 +268,10 @@ void RecordsWorkspacePage::showTable() {
         item->setData(kFindingTimeRole, qint64(RecordTable::kNoTime));
     }
     m_table->resizeColumnToContents(1);
+    // Each channel's header whole ("环境温度 (℃)", "Air temperature (°C)"), whatever the values' width.
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int column = 2; column < m_workspace.tableModel().columnCount(); ++column)
+        header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
     m_chart->setRecords(m_workspace.sharedTable(), &m_workspace.chartData(), m_workspace.overlay());
     m_derived->setEnabled(m_workspace.hasDerivedChannels());
     m_chart->setJudgement(m_workspace.analysis());

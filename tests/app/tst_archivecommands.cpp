@@ -221,6 +221,34 @@ private slots:
         QVERIFY(rig.fileContent("archive.set").contains("\"importAfterPass\",0\r\n"));
     }
 
+    // 5 of the recorder's 12 records decoded, as when it stopped answering mid-download: the pass is not
+    // stored after it without the operator's word, and is once the operator says so.
+    void aPassWhoseCheckFoundSomethingIsStoredOnlyWhenTheOperatorSaysSo() {
+        AnsweringRig rig;
+        QVERIFY2(rig.start({"--records", "12"}), qPrintable(rig.why));
+        rig.model.setText("chkArchiveAfterPass", "1");
+        rig.model.trigger("chkArchiveAfterPass");
+        const auto decodeFiveOfTwelve = [&rig] {
+            rig.model.setText("txtReceive", rawTextOf(rig.sim.dump().mid(0, 5)));
+            rig.model.setText("txtRecord", QStringLiteral("12"));
+            rig.model.trigger("Command3");
+        };
+        rig.answer = Answer::No;
+        decodeFiveOfTwelve();
+        QCOMPARE(rig.questions.size(), 1);
+        QVERIFY2(rig.questions.last().text.startsWith(QStringLiteral("下载检查发现问题：5 条")),
+                 qPrintable(rig.questions.last().text));
+        QCOMPARE(rig.archived(), 0);
+        QCOMPARE(rig.model.text("lblArchiveState"), QStringLiteral("未存入档案：下载检查发现问题"));
+
+        rig.answer = Answer::Yes;
+        decodeFiveOfTwelve();
+        QCOMPARE(rig.questions.size(), 2);
+        QCOMPARE(rig.archived(), 5);
+        QCOMPARE(rig.model.text("lblArchiveState"),
+                 QStringLiteral("“COM1-2号站”存入档案：新增5条，已有0条，时间无效0条"));
+    }
+
     void anArchiveThatCannotBeWrittenIsNamedAndTheProgramGoesOn() {
         AnsweringRig rig;
         QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("archive.sqlite"))); // a folder where the file goes
@@ -315,6 +343,27 @@ private slots:
         rig.model.trigger("cmdArchiveBrowse");
         QCOMPARE(shown.size(), 2);
         QCOMPARE(rig.messages.last().text, QStringLiteral("时间格式应为 2024-05-17 08:30 或 2024-05-17"));
+    }
+
+    // A range shown from the archive carries the register's port and station of its recorder to the report.
+    void browsedRangeNamesTheRegisteredPortAndStation() {
+        AnsweringRig rig;
+        QVERIFY2(rig.start({"--records", "30"}), qPrintable(rig.why));
+        rig.decodeMemory();
+        rig.model.trigger("cmdArchiveImport");
+        {
+            Archive archive(ArchiveLocation::sqlite(rig.file("archive.sqlite")));
+            QString why;
+            QVERIFY2(
+                archive.registerRecorder(
+                    {QStringLiteral("COM1-2号站"), QStringLiteral("/dev/ttyUSB3"), 2, 9600, 1, 2, {}}, &why),
+                qPrintable(why));
+        }
+        rig.model.trigger("cmdArchiveBrowse");
+        const ReportDownload& origin = rig.controller->workspace().download();
+        QCOMPARE(origin.archive, QDir::toNativeSeparators(rig.file("archive.sqlite")));
+        QCOMPARE(origin.port, QStringLiteral("/dev/ttyUSB3"));
+        QCOMPARE(origin.station, QStringLiteral("2"));
     }
 
     // The question before a clear, and what goes out after each answer.

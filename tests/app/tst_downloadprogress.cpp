@@ -1,3 +1,4 @@
+#include "app/mainmodel.h"
 #include "records/timeleft.h"
 #include "tests/app/simrig.h"
 
@@ -63,6 +64,34 @@ private slots:
         QCOMPARE(rig.model.text("txtReceive").size(), 3 * 4 * 200);
         QCOMPARE(rig.notes.last(), QStringLiteral("读取结束：13 块中 9 块无应答"));
         QVERIFY(rig.notes.filter("读取完成").isEmpty());
+    }
+
+    // The same silence seen in the strip while it happens: the failed blocks are counted beside the
+    // progress from the first one on, and nothing of the decoding pass before stays in it.
+    void theStripShowsFailedBlocksAsTheyHappen() {
+        SimRig rig(Line::Virtual);
+        QVERIFY(rig.start({"--records", "200"}));
+        rig.model.setText("Label5(0)", QStringLiteral("正在处理"));
+        rig.model.setText("Label4(3)", QStringLiteral("共100条"));
+        rig.model.setText("lblFastRead", QStringLiteral("44/44 读取完成"));
+        rig.model.setText("txtRecPages", "13");
+        QStringList failed;
+        QStringList during;
+        QObject::connect(&rig.model, &MainModel::textChanged, [&](const QString& name, const QString& text) {
+            if (name == u"Label4(3)")
+                failed << text;
+            if (name == u"lblCountIC")
+                during << rig.model.text("Label5(0)") + u' ' + rig.model.text("lblFastRead");
+        });
+        rig.after(4000, [&rig] { QVERIFY(rig.simCommand("fault silent")); });
+        rig.model.trigger("CmdReadByPage");
+        QStringList expected{QStringLiteral(" ")};
+        for (int n = 1; n <= 9; ++n)
+            expected << QStringLiteral("%1 块无应答或有误").arg(n);
+        QCOMPARE(failed, expected);
+        QVERIFY(!during.isEmpty());
+        for (const QString& shown : std::as_const(during))
+            QCOMPARE(shown, QStringLiteral("已读取 "));
     }
 
     // Every text the time-left label showed, in order.

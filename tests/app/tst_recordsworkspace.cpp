@@ -304,10 +304,13 @@ private slots:
         QVERIFY(!m.headerData(3, Qt::Horizontal, Qt::ToolTipRole).isValid());
         QCOMPARE(m.cellText(4, 2), QStringLiteral("4.25"));
         QCOMPARE(m.cellText(5, 2), QStringLiteral("5.75"));
+        // The range keeps no record numbers: 序号 counts its rows.
+        QCOMPARE(m.cellText(4, 0), QStringLiteral("5"));
         QCOMPARE(m.data(m.index(5, 2), Qt::ToolTipRole).toString(), QStringLiteral("读数 5.25，校准后 5.75"));
         QVERIFY(!m.data(m.index(5, 3), Qt::ToolTipRole).isValid());
         m.sort(2, Qt::DescendingOrder);
         QCOMPARE(m.cellText(0, 2), QStringLiteral("9.75"));
+        QCOMPARE(m.cellText(0, 0), QStringLiteral("10"));
         QCOMPARE(rig.workspace().table().values[0][9], 9.25);
 
         QString error;

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <tuple>
+
 using namespace kt;
 
 namespace {
@@ -210,9 +212,15 @@ private slots:
                     .at(rig.model.selectedIndex("cboRecorder(0)"))
                     .startsWith("冷库A"));
 
-        // A port given by its number; the types it leaves open stay as they were.
+        // A port given by its number; the types it leaves open stay as they were. What was read from the
+        // recorder before, and the archive's word on it, are gone until this one is read.
+        rig.model.setText("lblArchiveState",
+                          QStringLiteral("“冷库A”存入档案：新增7条，已有0条，时间无效0条"));
         rig.pick(0, QStringLiteral("按号"));
         QCOMPARE(rig.model.text("txtStationID"), QStringLiteral("9"));
+        for (const FieldName field : {FieldName("txtRecord"), FieldName("txtRecPoint"),
+                                      FieldName("txtRecPages"), FieldName("lblArchiveState")})
+            QVERIFY2(rig.model.text(field).isEmpty(), qPrintable(field.toString()));
         QCOMPARE(rig.controller->channels().typeCodes[0], 4.0);
         rig.model.trigger("cmdPoint");
         QCOMPARE(rig.model.text("txtRecord"), QStringLiteral("3"));
@@ -227,6 +235,25 @@ private slots:
         QVERIFY(rig.model.items("cboRecorder(1)")
                     .at(rig.model.selectedIndex("cboRecorder(1)"))
                     .startsWith("冷库A"));
+    }
+
+    // The lists go by port and by station as a number: station 2 before 17, whatever the names.
+    void theRegisterIsListedInTheLinesOrder() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        for (const auto& [name, port, station] :
+             {std::tuple{"COM1-17号站", "COM1", 17}, std::tuple{"甲", "COM2", 1},
+              std::tuple{"COM1-2号站", "COM1", 2}, std::tuple{"B", "COM10", 3},
+              std::tuple{"乙", "COM1", 5}}) {
+            QVERIFY2(rig.registerRecorder(
+                         {QString::fromUtf8(name), QString::fromUtf8(port), station, 9600, -1, -1, {}}),
+                     qPrintable(rig.why));
+        }
+        rig.model.trigger("cboRecorder_DropDown");
+        QStringList names;
+        for (const QString& entry : rig.model.items("cboRecorder(1)"))
+            names << entry.section(u'（', 0, 0);
+        QCOMPARE(names, (QStringList{"COM1-2号站", "乙", "COM1-17号站", "甲", "B"}));
     }
 
     void browseOffersTheArchivedRecordersWithTheirSpans() {

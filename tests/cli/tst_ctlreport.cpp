@@ -80,6 +80,10 @@ private slots:
         const ArchiveImport imported = archive.import(QStringLiteral("冷库一号"), table);
         QVERIFY2(imported.ok, qPrintable(imported.error));
         QCOMPARE(imported.added, 10);
+        QString why;
+        QVERIFY2(archive.registerRecorder(
+                     {QStringLiteral("冷库一号"), QStringLiteral("/dev/ttyUSB0"), 5, 9600, 1, 2, {}}, &why),
+                 qPrintable(why));
         const CtlRun set = run({"profile", "--archive", m_archive, "--recorder", "冷库一号", "--channel", "1",
                                 "--place", "冷库 2 号 上层", "--low", "20", "--high", "25", "--delay", "1",
                                 "--certificate", "JL-2025-0113", "--due", "2027-06-30"});
@@ -126,6 +130,8 @@ private slots:
         const double mkt = -10000.0 / std::log(expSum / kTemperatures.size()) - 273.15;
         QVERIFY2(text.contains(QStringLiteral("%1 ℃").arg(mkt, 0, 'f', 2)), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("超上限")) && text.contains(QStringLiteral("超下限")));
+        // The register's port and station of the recorder.
+        QVERIFY2(text.simplified().contains(QStringLiteral("端口 /dev/ttyUSB0 站号 5")), qPrintable(text));
         QVERIFY(
             text.contains(QStringLiteral("报警（2025-03-02 08:02:00）"))); // a minute above 25 ℃ from 08:02
 

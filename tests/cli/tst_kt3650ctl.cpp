@@ -683,6 +683,22 @@ private slots:
             QVERIFY2(r.out.contains(option), qPrintable(option + u'\n' + r.out));
     }
 
+    // The usage line reads in one language: Qt's "[选项]" and the subcommand's syntax alike.
+    void theUsageLineIsInOneLanguage() {
+        const CtlRun chinese = runCtl({"--help"});
+        VERIFY_EXIT(chinese, 0);
+        const QString chineseUsage = chinese.out.section(u'\n', 0, 0);
+        QVERIFY2(chineseUsage.contains(QStringLiteral("[选项] <子命令> [选项]")), qPrintable(chineseUsage));
+        QVERIFY2(!chineseUsage.contains(QStringLiteral("options")), qPrintable(chineseUsage));
+        const CtlRun english = runCtl({"--lang", "en", "--help"});
+        VERIFY_EXIT(english, 0);
+        const QString englishUsage = english.out.section(u'\n', 0, 0);
+        QVERIFY2(englishUsage.contains(QStringLiteral("[options] <subcommand> [options]")),
+                 qPrintable(englishUsage));
+        QVERIFY2(!englishUsage.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))),
+                 qPrintable(englishUsage));
+    }
+
     void versionNamesTheTool() {
         const CtlRun r = runCtl({"--version"});
         VERIFY_EXIT(r, 0);

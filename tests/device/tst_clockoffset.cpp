@@ -66,6 +66,21 @@ private slots:
         QVERIFY2(offset == u"仪器比电脑慢 12 秒" || offset == u"仪器比电脑慢 11 秒", qPrintable(offset));
     }
 
+    // A recorder 962 days behind is marked, and "同步时钟" offered; one 12 s behind is not.
+    void aClockFarOffIsMarkedAndTheSyncOffered() {
+        START_RIG(rig);
+        QVERIFY(rig.sim.command("time 2022-07-14 08:05:09"));
+        rig.model.trigger("cmdTimeRead");
+        QVERIFY2(rig.model.text("lblClockOffset").startsWith(u"仪器比电脑慢 96"),
+                 qPrintable(rig.model.text("lblClockOffset")));
+        QVERIFY(rig.model.isMarked("lblClockOffset"));
+        QVERIFY(rig.model.toolTip("lblClockOffset").contains(u"“同步时钟”"));
+        QVERIFY(rig.sim.command("time 2025-03-02 08:04:57"));
+        rig.model.trigger("cmdTimeRead");
+        QVERIFY(!rig.model.isMarked("lblClockOffset"));
+        QCOMPARE(rig.model.toolTip("lblClockOffset"), QString());
+    }
+
     void clockReadFastByAnHour() {
         START_RIG(rig);
         QVERIFY(rig.sim.command("time 2025-03-02 09:05:09"));

@@ -291,4 +291,26 @@ TEST(QtSerialPortOnPty, LineSettingsReachTheDevice) {
     EXPECT_EQ(PtyPair::baudOf(pty.termiosOfSlave()), 38400) << "applied at once while open";
     EXPECT_EQ(port.deviceName(), pty.linkPath());
 }
+// A port this program holds already, as the window holds it while kt3650ctl is started beside it: the
+// second opening names the holder, not the user's groups.
+TEST(QtSerialPortOnPty, APortHeldElsewhereIsNotAPermissionProblem) {
+    PtyPair pty;
+    QtSerialPortService window(PortMap({{1, pty.linkPath()}}));
+    QString reason;
+    ASSERT_TRUE(window.open(&reason)) << reason.toStdString();
+    QtSerialPortService tool(PortMap({{1, pty.linkPath()}}));
+    ASSERT_FALSE(tool.open(&reason));
+    const std::string why = reason.toStdString();
+    EXPECT_NE(why.find("held by another program"), std::string::npos) << why;
+    EXPECT_EQ(why.find("dialout"), std::string::npos) << why;
+    EXPECT_EQ(why.find("Permission denied"), std::string::npos) << why;
+    // Where Qt keeps a lock file, its process is named: this one.
+    if (why.find("lock file") != std::string::npos) {
+        EXPECT_NE(why.find("process " + std::to_string(QCoreApplication::applicationPid())),
+                  std::string::npos)
+            << why;
+    }
+    window.close();
+    EXPECT_TRUE(tool.open(&reason)) << reason.toStdString();
+}
 } // namespace

@@ -1,5 +1,6 @@
 // The report's PDF read back by pdftotext: an id and a digest full of "ff" come back letter for letter, as
 // verify-report and an auditor's copy rely on; the times of a clock set back an hour read apart.
+#include "reports/auditpdf.h"
 #include "reports/reportwriter.h"
 #include "tests/support/clocksetback.h"
 
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cmath>
 #include <tuple>
@@ -47,9 +49,7 @@ struct PageWords {
     double width = 0;
     QVector<std::tuple<QString, double, double, double>> words; // text, left, right, top
 };
-PageWords firstPageWords(const ReportContent& content) {
-    QString error;
-    const QByteArray pdf = reportPdf(content, &error);
+PageWords pageWordsOf(const QByteArray& pdf, int number) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.pdf"));
     QFile file(path);
@@ -58,8 +58,8 @@ PageWords firstPageWords(const ReportContent& content) {
     file.close();
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-             QStringLiteral("1"), path, QStringLiteral("-")});
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(number), QStringLiteral("-l"),
+             QString::number(number), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000))
         return {};
     const QString xml = QString::fromUtf8(p.readAllStandardOutput());
@@ -74,6 +74,24 @@ PageWords firstPageWords(const ReportContent& content) {
             {m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
     }
     return page;
+}
+PageWords firstPageWords(const ReportContent& content) {
+    QString error;
+    return pageWordsOf(reportPdf(content, &error), 1);
+}
+
+// The text pdftotext reads from a PDF; empty on failure.
+QString textOf(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    QFile file(path);
+    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
 // A report of the clock-set-back records (with or without their instants), judged by its limits, from 01:00
@@ -172,6 +190,76 @@ private slots:
         }
         QCOMPARE(labelWords, 4 * 3); // four ticks of "10-25 hh:mm +hh:mm"
     }
+    // The header of an archive range: the port and the station the register names, the moment it was made
+    // with its offset from UTC, how to check it; each channel's alarm mode, and the time above and below.
+    void headerNamesWhereAndWhenAndHowToCheck() {
+        ReportContent content = clockSetBackReport(false);
+        content.download.archive = QStringLiteral("/srv/档案.sqlite");
+        content.download.port = QStringLiteral("COM3");
+        content.download.station = QStringLiteral("5");
+        content.made = QDateTime(QDate(2026, 12, 31), QTime(10, 0), QTimeZone(8 * 3600));
+        content.madeBy = QStringLiteral("zhang");
+        const QString text = unspaced(pdfText(content));
+        const ChannelProfile limits = test::clockSetBackLimits();
+        for (const QString& shown :
+             {QStringLiteral("端口COM3"), QStringLiteral("站号5"),
+              QStringLiteral("2026-12-3110:00:00UTC+08:00，zhang"),
+              QStringLiteral("核对kt3650ctlverify-report"),
+              QStringLiteral("%1分钟（%2）")
+                  .arg(limits.alarmDelayMinutes)
+                  .arg(limits.cumulative ? QStringLiteral("累计") : QStringLiteral("单次")),
+              QStringLiteral("通道1：超上限")})
+            QVERIFY2(text.contains(shown), qPrintable(shown + u'\n' + text));
+    }
+
+    // The appendix's values stand on their time's line: each value's top is that of a time on its left.
+    void appendixValuesStandOnTheirTimesLine() {
+        ReportContent content = clockSetBackReport(false);
+        content.appendix = true;
+        QString error;
+        const QByteArray pdf = reportPdf(content, &error);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+        const PageWords page = pageWordsOf(pdf, int(textOf(pdf).count(u'\f')));
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+        static const QRegularExpression number(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+        int values = 0;
+        for (const auto& [text, left, right, top] : page.words) {
+            if (!number.match(text).hasMatch())
+                continue;
+            ++values;
+            bool besideItsTime = false;
+            for (const auto& [otherText, otherLeft, otherRight, otherTop] : page.words)
+                besideItsTime = besideItsTime || (time.match(otherText).hasMatch() && otherRight < left &&
+                                                  std::abs(otherTop - top) < 0.5);
+            QVERIFY2(besideItsTime, qPrintable(QStringLiteral("%1 at %2").arg(text).arg(top)));
+        }
+        QVERIFY(values > 10);
+    }
+
+    // A code in the audit PDF's event column reads whole, "report.signRefused", not broken inside.
+    void auditCodesAreNotBrokenInside() {
+        AuditReport report;
+        report.archive = QStringLiteral("/srv/档案.sqlite");
+        report.selection = QStringLiteral("全部条目");
+        AuditEntry entry;
+        entry.seq = 1;
+        entry.utcMs = QDateTime(QDate(2026, 12, 31), QTime(2, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        entry.localTime = QStringLiteral("2026-12-31T10:00:00.000+08:00");
+        entry.user = QStringLiteral("wang");
+        entry.event = {QStringLiteral("report.signRefused"),
+                       QStringLiteral("冷库一号"),
+                       {},
+                       {},
+                       QStringLiteral("密码不对")};
+        report.entries.push_back(entry);
+        report.chain = AuditCheck{1, std::nullopt, {}};
+        report.program = QStringLiteral("kt3650ctl");
+        report.version = QStringLiteral("1.0");
+        QString error;
+        const QString text = textOf(auditPdf(report, &error));
+        QVERIFY2(text.contains(QStringLiteral("report.signRefused")), qPrintable(error + text));
+    }
+
     void timesOfAClockSetBackReadApart() {
         QFETCH(bool, instants);
         QFETCH(bool, appendix);

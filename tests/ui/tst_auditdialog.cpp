@@ -68,10 +68,15 @@ private slots:
         QCOMPARE(table->item(2, 2)->text(), QStringLiteral("李四"));
         QCOMPARE(table->item(2, 3)->text(), QStringLiteral("写记录间隔"));
         QCOMPARE(table->item(2, 5)->text(), QStringLiteral("60 秒"));
+        // Every entry listed, and said so; the empty time fields show hints, not times that read as a filter.
+        QCOMPARE(state->text(), QStringLiteral("全部条目：3条"));
+        for (const char* field : {"txtAuditFrom", "txtAuditTo"})
+            QVERIFY(dialog.findChild<QLineEdit*>(field)->placeholderText().startsWith(QStringLiteral("如 ")));
 
         dialog.findChild<QComboBox*>("cboAuditRecorder")->setEditText(QStringLiteral("冷库一号"));
         QVERIFY(dialog.query());
         QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(state->text(), QStringLiteral("1条（记录仪“冷库一号”）"));
         QCOMPARE(table->item(0, 3)->text(), QStringLiteral("写时钟"));
         dialog.findChild<QComboBox*>("cboAuditRecorder")->setEditText(QString());
         auto* kind = dialog.findChild<QComboBox*>("cboAuditKind");

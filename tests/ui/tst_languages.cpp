@@ -16,6 +16,7 @@
 #include "records/decodedtable.h"
 #include "records/downloadcheck.h"
 #include "tests/support/fakeserialport.h"
+#include "ui/auditdialog.h"
 #include "ui/loginwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/recordsworkspacepage.h"
@@ -37,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +286,61 @@ private slots:
         });
         report->click();
         QCOMPARE(name, QStringLiteral("Report-20240517.pdf"));
+    }
+
+    // The audit dialog names each kind of entry in the window's language; the entries keep their codes.
+    void theAuditDialogIsInEnglish() {
+        Program program(Language::English);
+        program.open();
+        QVERIFY(program.controller.archive().record({QStringLiteral("clock.write"),
+                                                     QStringLiteral("冷库一号"),
+                                                     QStringLiteral("旧"),
+                                                     QStringLiteral("新"),
+                                                     {}},
+                                                    QStringLiteral("zhang")));
+        AuditDialog dialog(program.controller.archive(), program.window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblAudit"));
+        QVERIFY(table && table->rowCount() >= 1);
+        // The entries' stored words stay as they were kept: recorder, old and new value, reason.
+        QStringList allowed;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 4; column < table->columnCount(); ++column)
+                allowed << table->item(row, column)->text();
+        }
+        const QStringList texts = visibleTexts(&dialog);
+        QVERIFY2(withChinese(texts, allowed).isEmpty(), qPrintable(withChinese(texts, allowed).join(u'\n')));
+        QCOMPARE(table->item(table->rowCount() - 1, 3)->text(), QStringLiteral("Clock written"));
+    }
+
+    // The records table's channel headers show whole in either language: each column is as wide as its
+    // header asks.
+    void theRecordsTableHeadersShowWhole_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("zh") << Language::Chinese;
+        QTest::newRow("en") << Language::English;
+    }
+    void theRecordsTableHeadersShowWhole() {
+        QFETCH(Language, language);
+        Program program(language);
+        program.open();
+        QTableView* table = nullptr;
+        for (auto* view : program.window->findChildren<QTableView*>())
+            table =
+                view->accessibleName() == QCoreApplication::translate("kt::RecordsWorkspacePage", "记录表")
+                    ? view
+                    : table;
+        QVERIFY(table);
+        QHeaderView* header = table->horizontalHeader();
+        for (int column = 2; column < header->count(); ++column) {
+            const QString text = table->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(text),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(text)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->fontMetrics().horizontalAdvance(text))));
+        }
     }
 
     void chineseShowsEnglishOnlyInTheLoginWindowAndNames() {

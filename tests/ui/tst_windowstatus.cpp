@@ -351,6 +351,12 @@ private slots:
         }
         m_model->setText("lblClockOffset", QStringLiteral("仪器比电脑慢 12 秒"));
         QCOMPARE(offset->text(), QStringLiteral("仪器比电脑慢 12 秒"));
+        // Marked: in red, and as it was once the mark is gone.
+        const QColor before = offset->palette().color(QPalette::WindowText);
+        m_model->setMarked("lblClockOffset", true);
+        QCOMPARE(offset->palette().color(QPalette::WindowText), QColor(0xc0, 0x00, 0x00));
+        m_model->setMarked("lblClockOffset", false);
+        QCOMPARE(offset->palette().color(QPalette::WindowText), before);
     }
 };
 
