@@ -381,7 +381,11 @@ void ArchiveCommands::followRecorder() {
     const auto key = currentKey();
     if (!key)
         return;
-    const QString name = recorderNameFor(*key);
+    QString error;
+    const std::optional<QString> registered = registeredNameFor(*key, &error);
+    if (!error.isEmpty())
+        qCWarning(lcArchiveCommands) << "register not readable, using recorders.set:" << error;
+    const QString name = registered.value_or(recorderNameFor(*key));
     m_model.setText("txtRecorderName", name);
     if (m_model.selectedIndex("cboArchiveRecorder") < 0)
         chooseArchivedRecorder(name);
@@ -395,6 +399,17 @@ bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
         return false;
     }
     m_model.setText("txtRecorderName", name);
+    QString registerError;
+    const std::optional<QString> registered = registeredNameFor(*key, &registerError);
+    // An unreadable register leaves the name as typed: the store that follows names the archive's fault.
+    if (!registerError.isEmpty()) {
+        qCWarning(lcArchiveCommands) << "register not readable:" << registerError;
+        m_model.note(Texts::tr("登记的记录仪无法读取：%1").arg(registerError));
+    }
+    if (registered && *registered != name && !renameRegistered(*registered, name)) {
+        m_model.setText("txtRecorderName", *registered);
+        return false;
+    }
     if (m_names.value(*key, defaultRecorderName(*key)) == name && !tellSuccess)
         return true;
     RecorderNames names = m_names;
@@ -411,6 +426,50 @@ bool ArchiveCommands::rememberRecorderName(bool tellSuccess) {
     if (tellSuccess)
         m_model.note(
             Texts::tr("记录仪名称已保存：COM%1 %2号站 为“%3”").arg(key->port).arg(key->station).arg(name));
+    return true;
+}
+
+std::optional<QString> ArchiveCommands::registeredNameFor(const RecorderKey& key, QString* error) const {
+    if (!m_registeredName)
+        return std::nullopt;
+    return m_registeredName(key, error);
+}
+
+bool ArchiveCommands::renameRegistered(const QString& from, const QString& to) {
+    const auto closeAfter = qScopeGuard([this] { closeArchive(); });
+    const ArchiveRecorders held = archive().recorders();
+    const ArchiveRegister registered = archive().registeredRecorders();
+    if (!held.ok || !registered.ok) {
+        tell(Texts::tr("记录仪“%1”未能改名").arg(from), Message::Icon::Warning,
+             held.ok ? registered.error : held.error);
+        return false;
+    }
+    // Register names are unique: one there already is another recorder, which a rename must not absorb.
+    if (std::any_of(registered.recorders.cbegin(), registered.recorders.cend(),
+                    [&](const RegisteredRecorder& r) { return r.name == to; })) {
+        tell(Texts::tr("“%1”已登记为另一台记录仪的名称，请换一个名称").arg(to), Message::Icon::Warning);
+        return false;
+    }
+    Question question{
+        Texts::tr("记录仪改名"),
+        Texts::tr("把登记的记录仪“%1”改名为“%2”吗？\n它在档案中的记录、通道设置和时钟设置都将随新名称。")
+            .arg(from, to)};
+    if (held.names.contains(to))
+        question.informative =
+            Texts::tr("档案中已有“%1”的记录：两个名称的记录将合并，同一时刻的记录只保留一条。").arg(to);
+    if (m_model.ask(question) != Answer::Yes) {
+        m_model.note(Texts::tr("记录仪未改名，仍为“%1”").arg(from));
+        return false;
+    }
+    Archive& opened = archive();
+    opened.setActor(m_actor);
+    const ArchiveRename renamed = opened.renameRecorder(from, to, true, Texts::tr("在窗口中改名"));
+    if (!renamed.ok) {
+        tell(Texts::tr("记录仪“%1”未能改名").arg(from), Message::Icon::Warning, renamed.error);
+        return false;
+    }
+    m_model.note(
+        Texts::tr("记录仪“%1”已改名为“%2”：%3条记录随新名称").arg(from, to, QString::number(renamed.moved)));
     return true;
 }
 

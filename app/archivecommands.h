@@ -34,7 +34,10 @@ std::optional<std::int64_t> typedRecorderTime(const QString& text, bool endOfDay
 QString clockZoneText(std::int64_t offsetSeconds);
 
 // The commands of the record archive, attached to the window model by control name:
-// - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称");
+// - the recorder's name per port and station (txtRecorderName, kept in recorders.set; "保存名称"); for a
+//   recorder of the register it is the register's name, and a name changed in the field renames the
+//   registered recorder in the archive (asked first, audited; its records, profiles and clock settings
+//   follow);
 // - "存入档案": the records of the last decoding pass (the LastPass given) into the archive, and with
 //   chkArchiveAfterPass set (kept in archive.set) the same after every pass;
 // - "查看档案": an archive range (cboArchiveRecorder, txtArchiveFrom, txtArchiveTo) handed to the browse
@@ -101,6 +104,10 @@ public:
     void setProfileEditor(std::function<void(const QString& recorder)> editor) {
         m_profileEditor = std::move(editor);
     }
+    // The name the register gives the recorder at a port and station: nullopt when none is registered
+    // there; a register that cannot be read leaves its reason in error. The site commands set it.
+    using RegisteredName = std::function<std::optional<QString>(const RecorderKey& key, QString* error)>;
+    void setRegisteredName(RegisteredName lookup) { m_registeredName = std::move(lookup); }
     void openProfileEditor(const QString& recorder);
     // Told after every profile kept, with the recorder's new timelines.
     void setProfilesHandler(ProfilesHandler handler) { m_profilesStored = std::move(handler); }
@@ -158,6 +165,11 @@ private:
     void followRecorder();
     std::optional<RecorderKey> currentKey() const;
     bool rememberRecorderName(bool tellSuccess);
+    // The register's name for the recorder at key; nullopt when none is registered there or the register
+    // cannot be read (the reason in error).
+    std::optional<QString> registeredNameFor(const RecorderKey& key, QString* error) const;
+    // Renames the registered recorder from to to in the archive once the operator agreed; false otherwise.
+    bool renameRegistered(const QString& from, const QString& to);
     bool saveSettings();
     void importLastPass(bool afterPass);
     void guardClear(const QString& command, void (RecordCommands::*clear)());
@@ -181,6 +193,7 @@ private:
     BrowseHandler m_browse;
     std::function<void()> m_auditViewer;
     std::function<void(const QString&)> m_profileEditor;
+    RegisteredName m_registeredName;
     ProfilesHandler m_profilesStored;
     ArchiveSettings m_settings;
     RecorderNames m_names;

@@ -82,6 +82,8 @@ void SiteCommands::wire() {
     m_model.setCommand("cmdStopScan", [this] { stopScan(); });
     m_model.setCommand("cmdScanRegister", [this] { registerScanned(); });
     m_model.setVisible("prgBusScan", false);
+    m_archive.setRegisteredName(
+        [this](const RecorderKey& key, QString* error) { return registeredNameAt(key, error); });
 
     QObject::connect(&m_model, &MainModel::selectionChanged, &m_receiver, [this](const QString& name, int) {
         if (name == kPortList.toString() && !m_picking)
@@ -125,6 +127,21 @@ int SiteCommands::registeredIndexInUse() const {
             return int(i);
     }
     return -1;
+}
+
+std::optional<QString> SiteCommands::registeredNameAt(const RecorderKey& key, QString* error) {
+    if (!m_archive.archiveExists())
+        return std::nullopt;
+    const ArchiveRegister read = m_archive.registeredRecorders();
+    if (!read.ok) {
+        *error = read.error;
+        return std::nullopt;
+    }
+    for (const RegisteredRecorder& r : read.recorders) {
+        if (r.station == key.station && portNumberOf(r.port) == key.port)
+            return r.name;
+    }
+    return std::nullopt;
 }
 
 void SiteCommands::showRegisterSelection() {

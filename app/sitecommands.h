@@ -55,6 +55,8 @@ private:
     std::optional<int> portNumberOf(const QString& port) const;
     // The register's entry for the port and station in use, if any.
     int registeredIndexInUse() const;
+    // The name the archive's register gives the recorder at key, read afresh; nullopt when none.
+    std::optional<QString> registeredNameAt(const RecorderKey& key, QString* error);
     void showRegisterSelection();
     int baudInUse() const;
     // Selects the speed in the speed list; a standard speed the list lacks (the list offers 9600, 19200

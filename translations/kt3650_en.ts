@@ -516,6 +516,44 @@ Do you really want to run &quot;%1&quot;?</numerusform>
         <translation>UTC%1</translation>
     </message>
     <message>
+        <source>记录仪“%1”未能改名</source>
+        <translation>Recorder &quot;%1&quot; could not be renamed</translation>
+    </message>
+    <message>
+        <source>记录仪改名</source>
+        <translation>Rename recorder</translation>
+    </message>
+    <message>
+        <source>把登记的记录仪“%1”改名为“%2”吗？
+它在档案中的记录、通道设置和时钟设置都将随新名称。</source>
+        <translation>Rename the registered recorder &quot;%1&quot; to &quot;%2&quot;?
+Its records, channel settings and clock settings in the archive will follow the new name.</translation>
+    </message>
+    <message>
+        <source>档案中已有“%1”的记录：两个名称的记录将合并，同一时刻的记录只保留一条。</source>
+        <translation>The archive already holds records of &quot;%1&quot;: the records of both names will be merged, one record per instant.</translation>
+    </message>
+    <message>
+        <source>记录仪未改名，仍为“%1”</source>
+        <translation>Recorder not renamed; it is still &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>在窗口中改名</source>
+        <translation>renamed in the window</translation>
+    </message>
+    <message>
+        <source>记录仪“%1”已改名为“%2”：%3条记录随新名称</source>
+        <translation>Recorder &quot;%1&quot; renamed to &quot;%2&quot;: %3 records follow the new name</translation>
+    </message>
+    <message>
+        <source>“%1”已登记为另一台记录仪的名称，请换一个名称</source>
+        <translation>&quot;%1&quot; is registered as the name of another recorder; choose another name</translation>
+    </message>
+    <message>
+        <source>登记的记录仪无法读取：%1</source>
+        <translation>The registered recorders cannot be read: %1</translation>
+    </message>
+    <message>
         <source>下载检查发现问题：%1
 仍要把这些记录存入档案吗？</source>
         <translation>The download check found problems: %1

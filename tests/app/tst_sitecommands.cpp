@@ -1,8 +1,10 @@
 // The site's recorders in the window against the simulator serving stations 1, 5 and 9 on a pty: "扫描站号"
 // with its progress, "停止" and "登记所选"; the register's lists setting port, speed, station and channel
 // types for the commands, each with its clock's zone; "查看档案" offering the archived recorders with the
-// span of their records, each end with its zone.
+// span of their records, each end with its zone; a registered recorder renamed in the name field, then
+// downloaded by kt3650ctl download --all under its one name.
 #include "archive/archive.h"
+#include "tests/cli/ctlprocess.h"
 #include "tests/support/programrig.h"
 
 #include <QtTest>
@@ -305,6 +307,71 @@ private slots:
         // The register shows the zone of the clock's latest setting.
         QCOMPARE(rig.model.items("cboRecorder(1)"),
                  QStringList{QStringLiteral("冷库A（%1，5号站，UTC+02:00）").arg(rig.port.deviceFor(1))});
+    }
+
+    // The name field renames the registered recorder, asked first; download --all then stores under the
+    // new name, the only one the archive has.
+    void aRegisteredRecorderRenamedInTheWindowIsDownloadedUnderItsNewName() {
+        SiteRig rig;
+        QVERIFY2(rig.startStations(), qPrintable(rig.why));
+        QVERIFY2(rig.registerRecorder({"COM1-5号站", rig.port.deviceFor(1), 5, 9600, 1, 2, {}}),
+                 qPrintable(rig.why));
+        QVERIFY2(rig.registerRecorder({"冷库B", rig.port.deviceFor(1), 9, 9600, 1, 2, {}}),
+                 qPrintable(rig.why));
+        QList<Question> asked;
+        Answer answer = Answer::No;
+        rig.model.setAnswerer([&](const Question& q) {
+            asked << q;
+            return answer;
+        });
+        rig.pick(0, QStringLiteral("COM1-5号站"));
+        QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("COM1-5号站"));
+
+        // Refused: the field shows the register's name again, and nothing is renamed.
+        rig.model.setText("txtRecorderName", QStringLiteral("冷库A"));
+        rig.model.trigger("cmdRecorderName");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.last().text.contains(QStringLiteral("“COM1-5号站”改名为“冷库A”")),
+                 qPrintable(asked.last().text));
+        QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("COM1-5号站"));
+        QCOMPARE(rig.registered().at(0).name, QStringLiteral("COM1-5号站"));
+
+        // The name of another registered recorder is refused before anything is asked.
+        answer = Answer::Yes;
+        rig.model.setText("txtRecorderName", QStringLiteral("冷库B"));
+        rig.model.trigger("cmdRecorderName");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(rig.messages.last().text.contains(QStringLiteral("“冷库B”已登记")),
+                 qPrintable(rig.messages.last().text));
+        QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("COM1-5号站"));
+
+        rig.model.setText("txtRecorderName", QStringLiteral("冷库A"));
+        rig.model.trigger("cmdRecorderName");
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(rig.registered().at(0).name, QStringLiteral("冷库A"));
+        QCOMPARE(rig.registered().at(0).station, 5);
+        QFile names(rig.file("recorders.set"));
+        QVERIFY(names.open(QIODevice::ReadOnly));
+        const QString kept = QString::fromUtf8(names.readAll());
+        QVERIFY2(kept.contains(QStringLiteral("冷库A")) && !kept.contains(QStringLiteral("COM1-5号站")),
+                 qPrintable(kept));
+        // The station field leads back to the register's name.
+        rig.model.setText("txtStationID", "1");
+        rig.model.setText("txtStationID", "5");
+        QCOMPARE(rig.model.text("txtRecorderName"), QStringLiteral("冷库A"));
+
+        rig.port.close(); // the line is the tool's now
+        const CtlRun all = runCtl(
+            {"download", "--all", "--archive", rig.file("archive.sqlite"), "--dir", rig.env.programDir},
+            90000);
+        QVERIFY2(all.finished && all.exitCode == 0, qPrintable(all.out + all.err));
+        QVERIFY2(all.out.contains(QStringLiteral("冷库A")) && all.out.contains(QStringLiteral("新增 7 条")),
+                 qPrintable(all.out));
+        Archive archive(ArchiveLocation::sqlite(rig.file("archive.sqlite")));
+        const ArchiveRecorders held = archive.recorders();
+        QVERIFY2(held.ok, qPrintable(held.error));
+        QCOMPARE(held.names, (QStringList{QStringLiteral("冷库A"), QStringLiteral("冷库B")}));
+        QCOMPARE(archive.registeredRecorders().recorders.size(), 2);
     }
 };
 
