@@ -463,7 +463,8 @@ bool ArchiveCommands::renameRegistered(const QString& from, const QString& to) {
     }
     Archive& opened = archive();
     opened.setActor(m_actor);
-    const ArchiveRename renamed = opened.renameRecorder(from, to, true, Texts::tr("在窗口中改名"));
+    // The audit trail keeps its reasons in Chinese, whatever the window speaks.
+    const ArchiveRename renamed = opened.renameRecorder(from, to, true, QStringLiteral("在窗口中改名"));
     if (!renamed.ok) {
         tell(Texts::tr("记录仪“%1”未能改名").arg(from), Message::Icon::Warning, renamed.error);
         return false;

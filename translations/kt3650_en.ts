@@ -538,10 +538,6 @@ Its records, channel settings and clock settings in the archive will follow the 
         <translation>Recorder not renamed; it is still &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>在窗口中改名</source>
-        <translation>renamed in the window</translation>
-    </message>
-    <message>
         <source>记录仪“%1”已改名为“%2”：%3条记录随新名称</source>
         <translation>Recorder &quot;%1&quot; renamed to &quot;%2&quot;: %3 records follow the new name</translation>
     </message>
