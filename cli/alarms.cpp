@@ -1,6 +1,7 @@
 #include "cli/archivetarget.h"
 #include "cli/subcommandoptions.h"
 #include "cli/subcommands.h"
+#include "model/localmoment.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,10 +17,7 @@ struct Texts {
 
 // A moment as ISO 8601 in this computer's zone with its offset; null when there is none.
 QJsonValue momentJson(const std::optional<std::int64_t>& utcMs) {
-    if (!utcMs)
-        return QJsonValue();
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(*utcMs).toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    return utcMs ? QJsonValue(localMomentIso(*utcMs)) : QJsonValue();
 }
 QString momentText(const std::optional<std::int64_t>& utcMs) {
     return utcMs ? QDateTime::fromMSecsSinceEpoch(*utcMs).toLocalTime().toString(

@@ -1,9 +1,9 @@
 #include "service/mqttpayloads.h"
 
+#include "model/localmoment.h"
 #include "model/measurementtypes.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,12 +15,6 @@ namespace kt {
 namespace {
 constexpr char kRoot[] = "kt3650";
 constexpr char kDiscoveryRoot[] = "homeassistant";
-
-// A moment in this computer's zone with its offset ("2027-01-04T21:30:00+08:00").
-QString momentText(std::int64_t utcMs) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(utcMs).toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-}
 
 QJsonObject deviceBlock(const QString& site, const RegisteredRecorder& recorder, const QString& version) {
     return {{"identifiers", QJsonArray{discoveryNode(site, recorder.name)}},
@@ -107,7 +101,7 @@ QByteArray statePayload(const QString& site, const WatchedRecorder& recorder) {
     QJsonArray channels;
     QJsonValue time;
     if (const std::optional<CurrentReading>& reading = recorder.lastReading) {
-        time = momentText(reading->utcMs);
+        time = localMomentIso(reading->utcMs);
         int channel = 0;
         for (const CurrentReading::Channel& c : reading->channels) {
             ++channel;
@@ -132,7 +126,7 @@ QByteArray statePayload(const QString& site, const WatchedRecorder& recorder) {
           recorder.memoryFill ? QJsonValue(std::round(*recorder.memoryFill * 1e4) / 1e4) : QJsonValue()},
          {"open_alarms", recorder.openAlarms},
          {"last_contact",
-          recorder.lastContactMs ? QJsonValue(momentText(*recorder.lastContactMs)) : QJsonValue()}});
+          recorder.lastContactMs ? QJsonValue(localMomentIso(*recorder.lastContactMs)) : QJsonValue()}});
 }
 
 QByteArray alarmPayload(const QString& site, const QString& recorder, const QString& previous,
@@ -142,7 +136,7 @@ QByteArray alarmPayload(const QString& site, const QString& recorder, const QStr
                     {"previous", previous},
                     {"state", state},
                     {"open_alarms", openAlarms},
-                    {"time", momentText(utcMs)}});
+                    {"time", localMomentIso(utcMs)}});
 }
 
 QByteArray channelConfig(const QString& site, const RegisteredRecorder& recorder, int channel,
